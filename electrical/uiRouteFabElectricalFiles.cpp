@@ -18,6 +18,7 @@
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"
+#include "routing/routeStorageNodes.h"
 #include "routing/segmentDataStream.h"
 #include "routing/suFileStorage.h"
 #include "routing/wireListStream.h"
@@ -56,17 +57,11 @@ std::map<std::wstring, std::string>* storageOf(uiBaseDoc_c* doc) {
 }
 
 // The route's own node of the parent document's storage, named by the
-// route's component: each electrical route of an assembly keeps its streams
-// apart from the others'.
+// route's components: each electrical route of an assembly keeps its
+// streams apart from the others'.
 suFileStorage routeNodeOf(uiBaseDoc_c* parent, const moFabricatedRoute_c* r) {
-    std::wstring node;
     auto* doc = parent && parent->IsKindOf(RUNTIME_CLASS(uiModelDoc_c)) ? static_cast<uiModelDoc_c*>(parent) : nullptr;
-    if (doc && doc->getModel() && r)
-        for (moComponent_c* c : doc->getModel()->getComponents()) {
-            moModel_c* sub = c->getModel(0);
-            if (isRouteAssembly(sub) && static_cast<moRouteAssembly_c*>(sub)->getRoute() == r) node = c->name().str();
-        }
-    return suFileStorage(storageOf(parent), node);
+    return suFileStorage(storageOf(parent), doc ? routeNodeIn(doc->getModel(), r) : std::wstring());
 }
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include "fabrication/spoolIds.h"
 #include "fabrication/uoSelRoutingSpool.h"
 #include "log/hostLog.h"
+#include "model/documentWriter.h"
 #include "model/moComponent.h"
 #include "model/moModel.h"
 #include "model/moRoutingSpoolFolder.h"
@@ -22,6 +23,21 @@ moComponent_c* componentNamed(uiAssemblyDoc_c* top, const CString& name) {
     if (moComponent_c* c = top->findComponentByName(name)) return c;
     moModel_c* edited = top->getEditTargetModel();
     return edited ? edited->findComponentByName(name) : nullptr;
+}
+
+// What a spool changes: the top's folders and the route assembly's
+// segments, as their documents would be written.
+std::string spoolStateOf(uiAssemblyDoc_c* top, uiAssemblyDoc_c* routeDoc) {
+    std::string out;
+    for (moModel_c* m : {top->getModel(), routeDoc->getModel()}) {
+        if (!m) continue;
+        docData_s d;
+        d.type = m->kind();
+        d.model = m;
+        out += documentBytes(d, std::wstring());
+        d.model = nullptr;
+    }
+    return out;
 }
 }  // namespace
 
@@ -100,6 +116,18 @@ int spoolScriptOps_c::editSpool(std::string* why) {
         *why = "no route is being edited";
         return 0;
     }
-    static_cast<uiRouteFab_c*>(active)->editOrDeriveSpool();
+    // As for a new spool: the folders and the route's segments as they are
+    // before the page, the verb's own undo step when the spool was filed and
+    // the command pushed none. A refused or cancelled spool changes nothing
+    // and leaves no step.
+    auto* routeDoc = static_cast<uiRouteFab_c*>(active);
+    moFabricatedRoute_c* route = routeDoc->getMoFabricatedRoute();
+    auto undo = std::make_unique<rtRoutingSpoolFolderUndoObject>(top, top->getModel(), nullptr,
+                                                                 ut_LoadString(kTextEditSpool), route);
+    const int steps = top->getUndoStack()->size();
+    const std::string before = spoolStateOf(top, active);
+    routeDoc->editOrDeriveSpool();
+    if (top->getUndoStack()->size() == steps && spoolStateOf(top, active) != before)
+        top->getUndoStack()->push(undo.release());
     return 1;
 }

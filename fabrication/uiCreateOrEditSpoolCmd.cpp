@@ -437,6 +437,13 @@ int uiCreateOrEditSpoolCmd_c::isValidDataForSpool(utStatus_c* status) {
 // ---- the page's end --------------------------------------------------------------
 
 void uiCreateOrEditSpoolCmd_c::iAbort() {
+    // No spool is made: the segments the selection marked lose its name
+    // and colour, and those given a property for it lose the property.
+    if (moPropertySketchMap_c* map = routeModel && propertiesBefore ? routeModel->getPropertySketchMap() : nullptr) {
+        map->restoreProperties(*propertiesBefore);
+        map->update();
+    }
+    propertiesBefore.reset();
     if (pageAttached && !fromPage) {
         const int old = messageFromCmd;
         messageFromCmd = 1;
@@ -561,6 +568,9 @@ void uiCreateOrEditSpoolCmd_c::addLineFittingsToFolder(const sgEntHandle& ent, s
 
 void uiCreateOrEditSpoolCmd_c::addSelection(uiSelectionMan_c* sel, const CString& name, unsigned long color) {
     moPropertySketchMap_c* map = routeModel ? routeModel->getPropertySketchMap() : nullptr;
+    if (map && !propertiesBefore)
+        propertiesBefore =
+            std::make_unique<std::map<std::pair<int, int>, moBaseRouteProperty_c>>(map->copyProperties());
     if (sel && map)
         for (uoSelectedObj_c* item : sel->getSelectedObjects(uoSelType_sketchSegment)) {
             // The item's own handle: not ours to free.

@@ -2,7 +2,10 @@
 #include "afx/CString.h"
 #include "ui/uiBaseCommand.h"
 
+#include <map>
+#include <memory>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 class moBaseRouteProperty_c;
@@ -136,4 +139,7 @@ private:
     moRoutingSpoolFolder_c* spoolFolder = nullptr;
     std::vector<moBaseRouteProperty_c*> routeSegments;
     moFabricatedRoute_c* routeModel = nullptr;
+    // The route's properties before the selection marked them with the
+    // spool: a spool refused or cancelled leaves the route as it was.
+    std::unique_ptr<std::map<std::pair<int, int>, moBaseRouteProperty_c>> propertiesBefore;
 };

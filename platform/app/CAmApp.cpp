@@ -13,6 +13,7 @@
 #include "resources/stringTable.h"
 #include "routing/elecDataStreamManager.h"
 #include "routing/moFabricatedRoute.h"
+#include "routing/routeStorageNodes.h"
 #include "routing/suFileStorage.h"
 #include "ui/CMainFrame.h"
 #include "ui/uiDocTemplate.h"
@@ -145,17 +146,15 @@ void moveSharedElectricalStreams(uiModelDoc_c* doc) {
             if (auto it = streams.find(key); it != streams.end()) shared[key] = it->second;
     if (shared.empty() || !doc->getModel()) return;
     bool taken = false;
-    for (moComponent_c* c : doc->getModel()->getComponents()) {
-        moModel_c* sub = c->getModel(0);
-        moFabricatedRoute_c* route = routeOfModel(sub);
-        if (!route || !route->isElectricalRoute()) continue;
-        const std::wstring node = c->name().str() + L"/";
+    forEachRouteNode(doc->getModel(), [&](moComponent_c*, moFabricatedRoute_c* route, const std::wstring& name) {
+        if (!route || !route->isElectricalRoute()) return;
+        const std::wstring node = name + L"/";
         bool hasOwn = false;
         for (const auto& [key, bytes] : streams) hasOwn = hasOwn || key.compare(0, node.size(), node) == 0;
-        if (hasOwn) continue;
+        if (hasOwn) return;
         for (const auto& [key, bytes] : shared) streams[node + key] = bytes;
         taken = true;
-    }
+    });
     // Streams no route took (its harness unresolved at open) stay where they
     // are, so that the next save does not lose them.
     if (!taken) return;
@@ -166,14 +165,11 @@ void moveSharedElectricalStreams(uiModelDoc_c* doc) {
 void loadElectricalStreams(uiModelDoc_c* doc) {
     moveSharedElectricalStreams(doc);
     if (!CAmApp::routeDocCreator || !doc->getModel()) return;
-    for (moComponent_c* c : doc->getModel()->getComponents()) {
-        moModel_c* sub = c->getModel(0);
-        moFabricatedRoute_c* route = routeOfModel(sub);
-        if (!route || !route->isElectricalRoute()) continue;
+    forEachRouteNode(doc->getModel(), [&](moComponent_c*, moFabricatedRoute_c* route, const std::wstring& node) {
+        if (!route || !route->isElectricalRoute()) return;
         // Each route's streams lie in its own node of the storage (named by
-        // its component); a document written before that keeps one set.
-        if (!suFileStorage(&doc->storages(), c->name().str()).read(elecDataStreamManager_c::streamName(kFromToStream)))
-            continue;
+        // its components); a document written before that keeps one set.
+        if (!suFileStorage(&doc->storages(), node).read(elecDataStreamManager_c::streamName(kFromToStream))) return;
         uiBaseDoc_c* routeDoc = CAmApp::routeDocCreator->newUiRouteFab_c(route, doc);
         if (routeDoc && routeDoc->IsKindOf(RUNTIME_CLASS(uiAssemblyDoc_c))) {
             auto* fab = static_cast<uiAssemblyDoc_c*>(routeDoc);
@@ -187,7 +183,7 @@ void loadElectricalStreams(uiModelDoc_c* doc) {
             }
         }
         delete routeDoc;
-    }
+    });
 }
 
 // The routes of an opened assembly were made in it: their route documents

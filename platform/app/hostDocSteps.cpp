@@ -7,6 +7,7 @@
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
 #include "routing/moFabricatedRoute.h"
+#include "routing/routeStorageNodes.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiPlantSave.h"
 #include "ui/uiRouteAppCtrl.h"
@@ -44,10 +45,18 @@ int hostDocSteps_c::save(const std::string& path, std::string* why) {
     if (!path.empty()) {
         // A copy refers to its components by file: one that was never
         // written (a new route assembly) is written first, else the copy
-        // would open without it.
+        // would open without it; and so is every route below it, as the
+        // plant's own save writes them, else the copy would open a route
+        // as it was before its last edits.
         std::vector<std::pair<moModel_c*, CString>> unwritten;
         std::vector<std::string> lost;
         if (doc->getModel()) neverWritten(doc->getModel(), &unwritten, &lost);
+        forEachRouteNode(doc->getModel(), [&](moComponent_c* c, moFabricatedRoute_c*, const std::wstring&) {
+            moModel_c* sub = c->getModel(0);
+            bool listed = !sub;
+            for (const auto& u : unwritten) listed = listed || u.first == sub;
+            if (!listed) unwritten.push_back({sub, sub->pathName().IsEmpty() ? c->file() : sub->pathName()});
+        });
         if (!lost.empty()) {
             std::string names;
             for (const std::string& n : lost) names += (names.empty() ? "" : ", ") + n;

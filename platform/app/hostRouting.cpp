@@ -325,8 +325,13 @@ int hostRouting_c::removeConnectionPoints(uiAssemblyDoc_c* top, const CString& c
 }
 
 int hostRouting_c::undo(uiAssemblyDoc_c* top, std::string* why) {
-    if (!top || !top->getUndoStack()->pop()) {
+    if (!top || top->getUndoStack()->size() == 0) {
         *why = "nothing to undo";
+        return 0;
+    }
+    const std::string name = utf8(top->getUndoStack()->top()->getName());
+    if (!top->getUndoStack()->pop()) {
+        *why = "the undo of \"" + name + "\" failed";
         return 0;
     }
     return 1;

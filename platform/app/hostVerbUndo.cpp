@@ -11,7 +11,9 @@
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRoutePipeRef.h"
 #include "routing/moFabricatedRoute.h"
+#include "routing/moFromToEntry.h"
 #include "routing/moPropertySketchMap.h"
+#include "routing/routeStorageNodes.h"
 #include "routing/rtFixedLengthData.h"
 #include "routing/rtmoFabRoutePenetratingPipe.h"
 #include "sketch/sgSketch.h"
@@ -33,13 +35,19 @@
 namespace {
 struct verbStep_s {
     const char* verb;
+    // The name of the host's step for a verb the routing library runs
+    // without recording it; null for a verb the library records itself.
     const char* step;
     // The verb pushes steps that leave part of its change behind: the
     // host's step takes their place.
     bool replacesItsSteps = false;
+    // No model edit of its own: it opens, closes, saves or rebuilds
+    // documents, takes steps off and puts them back, or sets what the host
+    // itself holds (a lock from outside, a setting), which no designer
+    // undoes. The undo check does not judge it.
+    bool notAnEdit = false;
 };
-// Each verb the routing library runs without recording it, and the name of
-// the host's step for it.
+// The script verbs whose undo the host itself knows of.
 constexpr verbStep_s kVerbSteps[] = {
     {"covering-data", "Covering"},
     {"covering-part", "Covering Part"},
@@ -55,27 +63,58 @@ constexpr verbStep_s kVerbSteps[] = {
     {"ribbon-twist", "Ribbon Twist"},
     // The splice's split step leaves the folder the splice point went into.
     {"api-splice", "Splice", true},
+    {"open", nullptr, false, true},
+    {"close", nullptr, false, true},
+    {"activate", nullptr, false, true},
+    {"save", nullptr, false, true},
+    {"rebuild", nullptr, false, true},
+    {"undo", nullptr, false, true},
+    {"redo", nullptr, false, true},
+    {"start", nullptr, false, true},
+    {"quit", nullptr, false, true},
+    {"host-state", nullptr, false, true},
 };
 
-// What a save of the top document would write: its model and every route
-// sub-assembly below it.
+const verbStep_s* verbStepOf(const std::string& verb) {
+    for (const verbStep_s& v : kVerbSteps)
+        if (verb == v.verb) return &v;
+    return nullptr;
+}
+
+// What a save of the top document would write: its model with its
+// storage's streams, every route sub-assembly below it (also below plain
+// sub-assemblies) and the part files each route made and names itself.
 std::string savedStateOf(uiAssemblyDoc_c* top) {
     std::string out;
-    std::vector<moModel_c*> todo;
-    if (top && top->getModel()) todo.push_back(top->getModel());
-    std::set<moModel_c*> seen;
-    while (!todo.empty()) {
-        moModel_c* m = todo.back();
-        todo.pop_back();
-        if (!seen.insert(m).second) continue;
+    if (!top || !top->getModel()) return out;
+    auto bytesOf = [&](moModel_c* m, const std::map<std::wstring, std::string>* storages) {
         docData_s d;
         d.type = m->kind();
         d.model = m;
+        if (storages) d.storages = *storages;
         out += documentBytes(d, winFiles_c::get().absolute(m->pathName().str()));
         d.model = nullptr;
-        for (moComponent_c* c : m->getComponents())
-            if (moModel_c* sub = c->getModel(0); sub && isRouteAssembly(sub)) todo.push_back(sub);
-    }
+    };
+    bytesOf(top->getModel(), &top->storages());
+    std::set<moModel_c*> seen;
+    forEachRouteNode(top->getModel(), [&](moComponent_c* c, moFabricatedRoute_c* route, const std::wstring&) {
+        moModel_c* sub = c->getModel(0);
+        if (!sub || !seen.insert(sub).second) return;
+        bytesOf(sub, nullptr);
+        if (!route) return;
+        // The from-to list edited since the edit began: its end writes it
+        // into the routing stream the save keeps.
+        if (const std::vector<moFromToEntry_s>* list = route->isFromToLoaded() ? route->getFromToList() : nullptr)
+            for (const moFromToEntry_s& e : *list)
+                out += "from-to " + toUtf8(e.refName[0].str()) + " " + toUtf8(e.cpointName[0].str()) + " " +
+                       toUtf8(e.refName[1].str()) + " " + toUtf8(e.cpointName[1].str()) + "\n";
+        std::set<std::wstring> made;
+        for (const std::wstring& f : route->generatedPartFiles()) made.insert(lowerW(winFiles_c::get().absolute(f)));
+        for (moComponent_c* p : sub->getComponents())
+            if (moModel_c* part = p->getModel(0);
+                part && seen.insert(part).second && made.count(lowerW(winFiles_c::get().absolute(p->file().str()))))
+                bytesOf(part, nullptr);
+    });
     return out;
 }
 
@@ -298,10 +337,13 @@ private:
         for (uiUndoObject_c* p : m_parts) {
             uiUndoObject_c* c = m_counterpart ? p->makeCounterpart() : nullptr;
             if (m_counterpart && !c) m_counterpart->m_broken = true;
+            uiUndoObject_c* mates = p->getAttachedMateUndo();
+            if (c && mates) c->setAttachedMateUndo(mates->makeCounterpart());
             if (c) back.insert(back.begin(), c);
             if (!(redo ? p->redo() : p->undo())) done = 0;
-            if (!redo)
-                if (uiUndoObject_c* mates = p->getAttachedMateUndo()) mates->undo();
+            // A part's mates: as before it on undo; on redo (the part is a
+            // counterpart) as after it. Either way its mate step's undo.
+            if (mates) mates->undo();
         }
         if (m_counterpart) m_counterpart->m_parts = std::move(back);
         else
@@ -343,15 +385,13 @@ std::string hostVerbUndo_c::verbOf(const std::string& line) {
 }
 
 std::string hostVerbUndo_c::stepNameOf(const std::string& line) {
-    const std::string verb = verbOf(line);
-    for (const verbStep_s& v : kVerbSteps)
-        if (verb == v.verb) return v.step;
-    return std::string();
+    const verbStep_s* v = verbStepOf(verbOf(line));
+    return v && v->step ? v->step : std::string();
 }
 
 bool hostVerbUndo_c::replacesItsSteps(const std::string& stepName) {
     for (const verbStep_s& v : kVerbSteps)
-        if (stepName == v.step) return v.replacesItsSteps;
+        if (v.step && stepName == v.step) return v.replacesItsSteps;
     return false;
 }
 
@@ -376,9 +416,14 @@ hostVerbUndo_c::hostVerbUndo_c(const hostScriptStep_s& s) : m_verb(s.verbText) {
     m_top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
     if (!m_top) return;
     m_depth = m_top->getUndoStack()->size();
-    uoSketch* edited = s.undoName.empty() ? nullptr : m_top->getSketchInProgress();
-    if (!edited || !edited->getSketch()) return;
-    m_step = routeStateStep(s.undoName, m_top, edited->getSketch());
+    if (s.undoName.empty()) return;
+    uoSketch* edited = m_top->getSketchInProgress();
+    sgSketch* sketch = edited ? edited->getSketch() : nullptr;
+    // A route hook works on the route being edited, its sketch open or not.
+    if (!sketch)
+        if (moFabricatedRoute_c* r = routeOfModel(m_top->getEditTargetModel())) sketch = r->getRouteSketch();
+    if (!sketch) return;
+    m_step = routeStateStep(s.undoName, m_top, sketch);
     m_before = savedStateOf(m_top);
     m_replaces = replacesItsSteps(s.undoName);
 }
@@ -407,15 +452,9 @@ void hostVerbUndo_c::finish(int ok) {
 }
 
 namespace {
-// Verbs that are no model edit of their own: they open, close, save or
-// rebuild documents, take steps off and put them back, or set what the host
-// itself holds (a lock from outside, a setting), which no designer undoes.
 bool judged(const std::string& verb) {
-    static const char* const kNotEdits[] = {"open", "close", "activate", "save", "rebuild",
-                                            "undo", "redo",  "start",    "quit", "host-state"};
-    for (const char* v : kNotEdits)
-        if (verb == v) return false;
-    return true;
+    const verbStep_s* v = verbStepOf(verb);
+    return !v || !v->notAnEdit;
 }
 
 int stepsPushedSince(size_t from) {
@@ -423,7 +462,11 @@ int stepsPushedSince(size_t from) {
     int n = 0;
     for (size_t i = from; i < lines.size(); ++i) {
         if (lines[i].rfind("undo pushed ", 0) == 0) ++n;
-        else if (lines[i].rfind("undo discarded ", 0) == 0 || lines[i].rfind("undo taken ", 0) == 0) --n;
+        // A step the verb took back itself (a shown alternative withdrawn)
+        // is not left either.
+        else if (lines[i].rfind("undo discarded ", 0) == 0 || lines[i].rfind("undo taken ", 0) == 0 ||
+                 lines[i] == "undo popped")
+            --n;
     }
     return n;
 }

@@ -185,6 +185,8 @@ const messageText_s* messageTexts() {
         {90003, L"The document was not saved and keeps what it held: %1"},
         {90004, L"Some components could not be read; each keeps its reference, unresolved: %1"},
         {90005, L"The document could not be saved as %1."},
+        {90006, L"The step \"%1\" could not be undone; it stays to be undone."},
+        {90007, L"The step \"%1\" could not be made again; it stays to be redone."},
         {2014, L"Configuration of a flattened route"},
         {16256, L"A drawing cannot be made of a route in a virtual component."},
         {18365, L"The flattened route has loops; editing it may change the loops."},

@@ -21,6 +21,12 @@ int uiAsmMateUndoObject_c::undo() {
     return 1;
 }
 
+uiUndoObject_c* uiAsmMateUndoObject_c::makeCounterpart() {
+    auto* now = new uiAsmMateUndoObject_c(m_assembly, getName());
+    now->m_result = m_result;
+    return now;
+}
+
 uiUndoObject_c* uiAssemblyDoc_c::makeNewAsmMateUndoObject(const CString& name) {
     return new uiAsmMateUndoObject_c(getModel(), name);
 }

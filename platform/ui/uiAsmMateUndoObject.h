@@ -16,6 +16,9 @@ public:
     uiAsmMateUndoObject_c(moModel_c* assembly, const CString& name);
     ~uiAsmMateUndoObject_c() override;
     int undo() override;
+    // The assembly's mates as they are now, put back by its undo: what a
+    // redo of the step the object hangs on makes again.
+    uiUndoObject_c* makeCounterpart() override;
     // Set by the step the object hangs on once its changes are complete.
     int m_result = 0;
 

@@ -1,5 +1,6 @@
 #include "ui/uiComponentMoveUndoObject.h"
 #include "model/moComponent.h"
+#include "model/moConfigurationMgr.h"
 #include "model/moFtrFolder.h"
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
@@ -27,12 +28,26 @@ uiComponentMoveUndoObject_c::uiComponentMoveUndoObject_c(uiModelDoc_c* doc, sgSk
 }
 
 uiComponentMoveUndoObject_c::contents_s uiComponentMoveUndoObject_c::contentsOf(moModel_c* m) {
-    contents_s c{m, m->getComponents(), {}, m->customProperties(), m->customPropertyNames(), {}, {}, {}};
+    contents_s c{m, m->getComponents(), {}, m->customProperties(), m->customPropertyNames(), {}, {}, {}, {}};
     for (moComponent_c* comp : c.components) c.serials.push_back(comp->getSerial());
     for (moFtrFolder_c* f : m->getFeatureFolders()) c.folders.emplace_back(f, f->getIncludedComponents());
     if (moFabricatedRoute_c* route = routeOfModel(m)) {
         c.pipes = route->getPipes();
         c.tubes = route->getTubes();
+        for (moComponent_c* comp : c.components)
+            if (moModel_c* part = comp->getModel(0); part && part->kind() == moModel_c::kindPart) {
+                c.parts.push_back({comp, comp->getSerial(), part->customProperties(), part->customPropertyNames(), {}});
+                if (const moConfigurationMgr_c* mgr = part->configurationMgr())
+                    for (int i = 0; i < mgr->count(); ++i) {
+                        const moConfigurationMgr_c::configuration_s* k = mgr->getConfiguration(i);
+                        std::map<std::wstring, std::wstring> named;
+                        for (const auto& [key, value] : k->properties) {
+                            auto n = k->propertyNames.find(key);
+                            named[n != k->propertyNames.end() ? n->second : key] = value;
+                        }
+                        c.parts.back().configurations.emplace_back(k->name, std::move(named));
+                    }
+            }
     }
     return c;
 }
@@ -70,6 +85,20 @@ void putBackList(const std::vector<T*>& was, std::vector<T*> now, std::vector<T*
     for (T* item : order) {
         out.erase(std::remove(out.begin(), out.end(), item), out.end());
         add(item);
+    }
+}
+
+// The model's custom properties as they were: those added since go.
+void putBackProperties(moModel_c* m, const std::map<std::wstring, std::wstring>& values,
+                       const std::map<std::wstring, std::wstring>& names) {
+    if (m->customProperties() == values && m->customPropertyNames() == names) return;
+    std::vector<std::wstring> gone;
+    for (const auto& [key, value] : m->customPropertyNames())
+        if (!names.count(key)) gone.push_back(value);
+    for (const std::wstring& name : gone) m->removeCustomProperty(CString(name));
+    for (const auto& [key, value] : values) {
+        auto name = names.find(key);
+        m->setCustomProperty(CString(name != names.end() ? name->second : key), CString(value));
     }
 }
 }  // namespace
@@ -110,14 +139,17 @@ void uiComponentMoveUndoObject_c::putBackContents() {
                 [route](moFabRouteTubeRef_c* t) { route->removeSmartTubeRef(t); },
                 [route](moFabRouteTubeRef_c* t) { route->addTube(t); });
         }
-        std::vector<std::wstring> gone;
-        for (const auto& [key, value] : m->customPropertyNames())
-            if (!was.names.count(key)) gone.push_back(value);
-        for (const std::wstring& name : gone) m->removeCustomProperty(CString(name));
-        for (const auto& [key, value] : was.values) {
-            auto name = was.names.find(key);
-            m->setCustomProperty(CString(name != was.names.end() ? name->second : key), CString(value));
-        }
+        putBackProperties(m, was.values, was.names);
+        // The parts of the components still in the route.
+        for (const contents_s::partValues_s& p : was.parts)
+            if (sameComponent(p.comp, p.serial) && has(m->getComponents(), p.comp))
+                if (moModel_c* part = p.comp->getModel(0)) {
+                    putBackProperties(part, p.values, p.names);
+                    if (moConfigurationMgr_c* mgr = part->configurationMgr())
+                        for (const auto& [config, values] : p.configurations)
+                            for (const auto& [name, value] : values)
+                                mgr->setConfigProperty(config, CString(name), CString(value));
+                }
     }
 }
 

@@ -52,6 +52,17 @@ private:
         std::vector<std::pair<moFtrFolder_c*, std::vector<moComponent_c*>>> folders;
         std::vector<moFabRoutePipeRef_c*> pipes;
         std::vector<moFabRouteTubeRef_c*> tubes;
+        // The custom properties of the part each of a route's components
+        // shows: the route's update after a move writes each pipe's length
+        // into its part (which it may make anew).
+        struct partValues_s {
+            moComponent_c* comp;
+            std::uint64_t serial;
+            std::map<std::wstring, std::wstring> values, names;
+            // Each configuration's own properties, by configuration name.
+            std::vector<std::pair<CString, std::map<std::wstring, std::wstring>>> configurations;
+        };
+        std::vector<partValues_s> parts;
     };
     // What an undo or redo took out of the models, shared by a step and its
     // counterpart; freed with the last of them while still out.

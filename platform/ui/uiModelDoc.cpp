@@ -15,6 +15,7 @@
 #include "model/moRouteAssembly.h"
 #include "resources/stringTable.h"
 #include "routing/moFabricatedRoute.h"
+#include "routing/routeStorageNodes.h"
 #include "sketch/sgSketch.h"
 #include "ui/auDocument.h"
 #include "ui/suDocumentProperties.h"
@@ -381,6 +382,9 @@ int wouldSave(moModel_c* model, int type, const CString& title, const std::map<s
 }  // namespace
 
 int uiModelDoc_c::saveCopyAs(const CString& path) {
+    // The streams of a route deleted since go with it.
+    if (const int gone = dropNodesOfGoneComponents(m_model, &m_storages))
+        hostLogLine("route streams dropped " + std::to_string(gone));
     bool ldr = isAssemblyDoc() && static_cast<uiAssemblyDoc_c*>(this)->isEditLDR();
     return saveModel(m_model, m_docType, GetTitle(), m_storages, ldr, path);
 }
@@ -427,8 +431,15 @@ int keepMadePartsWithRoute(moModel_c* routeAsm, const CString& routeFile) {
             continue;
         }
         const suFullPath_c name(c->file());
-        const CString to = folder + L"\\" + name.getNameWithExt();
-        if (!saveModel(part, 1, name.getName(), {}, false, to)) return 0;
+        // A file of that name already there is another document's (another
+        // plant's part of the same name): the part takes a free name.
+        CString title = name.getName();
+        CString to = folder + L"\\" + name.getNameWithExt();
+        for (int n = 2; fileSizeOf(to.str()) >= 0; ++n) {
+            title = name.getName() + L"_" + CString(std::to_wstring(n).c_str());
+            to = folder + L"\\" + title + name.getExtension();
+        }
+        if (!saveModel(part, 1, title, {}, false, to)) return 0;
         hostLog_c::get().addW(L"part kept with route " + c->name().str() + L" at " + to.str());
         for (std::wstring& f : made)
             if (lowerW(winFiles_c::get().absolute(f)) == from) f = to.str();
@@ -442,12 +453,9 @@ int keepMadePartsWithRoute(moModel_c* routeAsm, const CString& routeFile) {
 
 void removeUnsavedRouteParts(uiModelDoc_c* closing) {
     moModel_c* model = closing ? closing->getModel() : nullptr;
-    if (!model) return;
-    for (moComponent_c* c : model->getComponents()) {
-        moModel_c* sub = c->getModel(0);
-        if (isRouteAssembly(sub))
-            removeUnusedGeneratedParts(static_cast<moRouteAssembly_c*>(sub)->getRoute(), filesSavedDocumentsName());
-    }
+    forEachRouteNode(model, [](moComponent_c*, moFabricatedRoute_c* route, const std::wstring&) {
+        removeUnusedGeneratedParts(route, filesSavedDocumentsName());
+    });
 }
 
 void noteFilesOpenedDocumentNames(uiModelDoc_c* opened) {

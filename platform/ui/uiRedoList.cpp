@@ -1,9 +1,13 @@
 #include "ui/uiRedoList.h"
+#include "app/messageBox.h"
 #include "log/hostLog.h"
+#include "resources/stringTable.h"
 #include "ui/uiUndoObject.h"
 #include "ui/uiUndoStack.h"
 
 namespace {
+constexpr int kMsgStepNotRedone = 90007;
+
 // Stands for an undone step that cannot be redone.
 class redoRefusal_c : public uiUndoObject_c {
 public:
@@ -29,14 +33,27 @@ void uiRedoList_c::push(uiUndoObject_c* u) {
 int uiRedoList_c::pop() {
     if (m_steps.empty()) return 0;
     uiUndoObject_c* u = m_steps.back();
-    m_steps.pop_back();
-    // What the redo changes is what the next undo puts back.
+    // What the redo changes is what the next undo puts back, its mates with
+    // it.
     uiUndoObject_c* back = m_undo ? u->makeCounterpart() : nullptr;
+    uiUndoObject_c* mates = u->getAttachedMateUndo();
+    if (back && mates) back->setAttachedMateUndo(mates->makeCounterpart());
     ++m_redoing;
     const int done = u->redo();
+    // A redo step's mates are the state after the step: put back by undo.
+    if (done && mates) mates->undo();
     if (back && done) m_undo->push(back);
     else delete back;
     --m_redoing;
+    if (!done) {
+        // The step stays to be redone. The place of a step that cannot be
+        // made again refuses by its nature, and whoever asked says so; any
+        // other step failed.
+        hostLogLine("redo failed " + toUtf8(u->getName().str()));
+        if (u->isRedoSupported()) ui_MessageBox(ut_FormatString1(kMsgStepNotRedone, u->getName()), MB_ICONEXCLAMATION);
+        return 0;
+    }
+    m_steps.pop_back();
     delete u;
     hostLogLine("redo popped");
     return done;

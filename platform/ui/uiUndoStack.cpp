@@ -1,7 +1,13 @@
 #include "ui/uiUndoStack.h"
+#include "app/messageBox.h"
 #include "log/hostLog.h"
+#include "resources/stringTable.h"
 #include "ui/uiRedoList.h"
 #include "ui/uiUndoObject.h"
+
+namespace {
+constexpr int kMsgStepNotUndone = 90006;
+}  // namespace
 
 uiUndoStack_c::~uiUndoStack_c() {
     clear();
@@ -22,18 +28,27 @@ void uiUndoStack_c::push(uiUndoObject_c* u) {
 int uiUndoStack_c::pop() {
     if (m_steps.empty()) return 0;
     uiUndoObject_c* u = m_steps.back();
-    m_steps.pop_back();
-    // Steps undone before one that cannot be redone cannot be made again
-    // past it; its place on the redo list refuses with its name.
     const int redoable = u->isRedoSupported();
-    if (!redoable && m_redo) m_redo->clear();
-    // The state the undo leaves is what a redo makes again.
+    // The state the undo leaves is what a redo makes again, its mates with it.
     uiUndoObject_c* forward = redoable && m_redo ? u->makeCounterpart() : nullptr;
-    u->undo();
-    if (uiUndoObject_c* mates = u->getAttachedMateUndo()) mates->undo();
+    uiUndoObject_c* mates = u->getAttachedMateUndo();
+    if (forward && mates) forward->setAttachedMateUndo(mates->makeCounterpart());
+    if (!u->undo()) {
+        // The step stays where it was and nothing new can be redone: the
+        // designer is told, and the next undo tries the same step again.
+        delete forward;
+        hostLogLine("undo failed " + toUtf8(u->getName().str()));
+        ui_MessageBox(ut_FormatString1(kMsgStepNotUndone, u->getName()), MB_ICONEXCLAMATION);
+        return 0;
+    }
+    if (mates) mates->undo();
+    m_steps.pop_back();
     const CString name = u->getName();
     delete u;
     hostLogLine("undo popped");
+    // Steps undone before one that cannot be redone cannot be made again
+    // past it; its place on the redo list refuses with its name.
+    if (!redoable && m_redo) m_redo->clear();
     if (forward) m_redo->push(forward);
     if (!redoable && m_redo) m_redo->pushRefusal(name);
     return 1;

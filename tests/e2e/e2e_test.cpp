@@ -136,20 +136,24 @@ namespace {
 // Examples a step of which does not yet leave exactly one undo step of its
 // own, and why; every other example is played with the host's undo check.
 const std::map<std::string, const char*> kUndoCheckNotYet = {
-    {"flange-auto-route/escape", "an Auto Route left with Escape leaves a step that changed nothing"},
-    {"flange-auto-route/from-to", "the from-to import's step changes the host's list, saved only when the edit ends"},
     {"harness-bundle/harness-bundle", "showing the guidelines changes the route sketch with no step"},
     {"harness-wires/harness-wires", "showing the guidelines changes the route sketch with no step"},
     {"pnid-guidelines/pnid-guidelines", "showing the guidelines changes the route sketch with no step"},
     {"harness-commands/harness-commands", "posted commands change the harness with no step"},
-    {"harness-flatten/harness-flatten", "a route value set outside a sketch edit leaves no step"},
+    {"harness-flatten/harness-flatten",
+     "showing a configuration and flattening change the flattened route with no step"},
     {"harness-editing/clamps", "a fixed length taken off by its command leaves no step"},
     {"inline-valve/tee-branch", "the connection points of a dropped tee are filed with no step"},
-    {"pipe-spools/spools", "edit-spool changes a spool folder with no step"},
-    {"reuse-bend/bend-branches", "a re-used copy dropped leaves no step"},
-    {"reuse-route/move-flange", "a re-used copy dropped leaves no step"},
+    {"reuse-bend/bend-branches",
+     "a re-used copy dropped leaves no step: its undo would have to take back the placement the drop records in the "
+     "route assembly's configuration"},
+    {"reuse-route/move-flange",
+     "a re-used copy dropped leaves no step: its undo would have to take back the placement the drop records in the "
+     "route assembly's configuration"},
     {"reuse-route/reuse-pipe", "a re-used copy dropped, and a configuration shown, leave no step"},
-    {"reuse-route/reuse-tube", "a re-used copy dropped leaves no step"},
+    {"reuse-route/reuse-tube",
+     "a re-used copy dropped leaves no step: its undo would have to take back the placement the drop records in the "
+     "route assembly's configuration"},
     {"rules-drop/rules", "the rules hook drops a fitting with no step"},
 };
 }  // namespace
@@ -2855,6 +2859,17 @@ std::vector<undoCase_s> undoCases() {
          true, "select-contour 0.45 0 0.08\nroute-op repair\nkey tab\nkey enter\n"},
         {"manipulatorArrow", kRibbonRouted, "manipulator Route1 1 arrow 3 0.02 4\n", "Route1", true},
         {"manipulatorRing", kRibbonRouted, "manipulator Route1 1 ring 7 30 3\n", "Route1", true},
+        // Route hooks on a route whose sketch is no longer open push the
+        // host's step all the same.
+        {"alignWithSketch",
+         kFlangePairStarted + "add-cpoints FlangeB\npage 7263 pick FlangeA FlangeB\ninvoke OnAutoRoute\nkey "
+                              "enter\nend-sketch\nselect FlangeA FlangeB\ndialog 11242 click 1956 ok\n",
+         "route-hook align-with-sketch\n", "Route1", true,
+         "select FlangeA FlangeB\ndialog 11242 click 1956 ok\nroute-hook align-with-sketch\n"},
+        {"routeValue",
+         "start\nopen C:\\examples\\harness-flatten\\plant\\harness plant.qmlasm\npage 9683 choose 1\npage 7263 "
+         "stay\ninvoke OnAutoRoute\nedit-route Harness1\nend-sketch\n",
+         "route-hook route-value MinLen 0.01 0.35 0.1 0\n", "Harness1", true},
         {"slope",
          kDrainStarted + "sketch-line 0 1 0.7712 0 1 6.5\nrebuild\nselect-clear\nselect-at 0 1 0.6\nselect-at 0 1 "
                          "3\nselect plane Top\nselect-at 0 1 0.5\n",

@@ -505,3 +505,80 @@ TEST_F(harnessFixture, AnOlderPlantsStreamsStayWithItsOwnHarness) {
     ASSERT_NE(routeNamedIn(plant, L"Route2"), nullptr);
     EXPECT_EQ(wiresOf(routeNamedIn(plant, L"Route2")), "") << "the second harness takes no wires of the first";
 }
+
+namespace {
+// The plant's harness with its wires routed and its lists written into the
+// plant's storage.
+void writeListsOf(moFabricatedRoute_c* r, uiModelDoc_c* plant) {
+    uiRouteFab_c doc(r, static_cast<uiAssemblyDoc_c*>(plant));
+    doc.updateWireRouting(0, 0, 0x7E);
+    ASSERT_EQ(doc.outputFromToAndSegmentLists(), 1);
+}
+}  // namespace
+
+// A harness below a plain sub-assembly (a skid) keeps its streams in a node
+// of its own, named down to it: opened again it reads its wires, and a
+// harness of the plant's own with no node takes none of them.
+TEST_F(harnessFixture, AHarnessInASkidKeepsItsOwnElectricalData) {
+    writeFile(L"C:\\plant\\route1.qmlasm", kElectricalRoute);
+    writeFile(L"C:\\plant\\route2.qmlasm", kElectricalRoute);
+    writeAssembly(L"C:\\plant\\skid.qmlasm", {{"Route1", "route1.qmlasm"}});
+    writeAssembly(L"C:\\plant\\top.qmlasm", {{"Skid1", "skid.qmlasm"}, {"Route2", "route2.qmlasm"}});
+    uiModelDoc_c* plant = open(L"C:\\plant\\top.qmlasm");
+    ASSERT_NE(plant, nullptr);
+    uiAssemblyDoc_c::getOrSetTop(nullptr, static_cast<uiAssemblyDoc_c*>(plant), 0);
+    moComponent_c* skid = plant->getModel()->findComponentByName(CString(L"Skid1"));
+    ASSERT_NE(skid, nullptr);
+    moFabricatedRoute_c* nested = nullptr;
+    for (moComponent_c* c : skid->getModel(0)->getComponents()) nested = routeOfModel(c->getModel(0));
+    ASSERT_NE(nested, nullptr);
+    buildHarness(nested, 1);
+    writeListsOf(nested, plant);
+    const std::string wires = wiresOf(nested);
+    ASSERT_NE(wires, "");
+    EXPECT_TRUE(plant->storages().count(L"Skid1/Route1/" + elecDataStreamManager_c::streamName(8)));
+    EXPECT_FALSE(plant->storages().count(elecDataStreamManager_c::streamName(8)));
+    ASSERT_EQ(plant->save(), 1);
+    ASSERT_EQ(am_GetApp()->closeDocument(plant), 1);
+
+    plant = open(L"C:\\plant\\top.qmlasm");
+    ASSERT_NE(plant, nullptr) << log().text();
+    skid = plant->getModel()->findComponentByName(CString(L"Skid1"));
+    ASSERT_NE(skid, nullptr);
+    nested = nullptr;
+    for (moComponent_c* c : skid->getModel(0)->getComponents()) nested = routeOfModel(c->getModel(0));
+    EXPECT_EQ(wiresOf(nested), wires);
+    EXPECT_EQ(wiresOf(routeNamedIn(plant, L"Route2")), "") << "the plant's own harness takes no wires of the skid's";
+}
+
+// A harness deleted from the plant takes its streams with it at the next
+// save: a later component of the same name starts with no wires.
+TEST_F(harnessFixture, ADeletedHarnesssWiresGoWithIt) {
+    writeFile(L"C:\\plant\\route1.qmlasm", kElectricalRoute);
+    writeFile(L"C:\\plant\\route2.qmlasm", kElectricalRoute);
+    writeAssembly(L"C:\\plant\\top.qmlasm", {{"Route1", "route1.qmlasm"}});
+    uiModelDoc_c* plant = open(L"C:\\plant\\top.qmlasm");
+    ASSERT_NE(plant, nullptr);
+    uiAssemblyDoc_c::getOrSetTop(nullptr, static_cast<uiAssemblyDoc_c*>(plant), 0);
+    moFabricatedRoute_c* r = routeNamedIn(plant, L"Route1");
+    ASSERT_NE(r, nullptr);
+    buildHarness(r, 1);
+    writeListsOf(r, plant);
+    ASSERT_NE(wiresOf(r), "");
+    ASSERT_EQ(plant->save(), 1);
+    moComponent_c* gone = plant->getModel()->findComponentByName(CString(L"Route1"));
+    ASSERT_EQ(plant->getModel()->removeComponent(gone), 1);
+    delete gone;
+    ASSERT_EQ(plant->save(), 1);
+    ASSERT_EQ(am_GetApp()->closeDocument(plant), 1);
+    // A new harness, never rebuilt, under the deleted one's name.
+    std::string text;
+    ASSERT_TRUE(readFileBytes(L"C:\\plant\\top.qmlasm", text));
+    nlohmann::json j = nlohmann::json::parse(text);
+    j["components"].push_back({{"name", "Route1"}, {"file", "route2.qmlasm"}});
+    writeFile(L"C:\\plant\\top.qmlasm", j.dump());
+    plant = open(L"C:\\plant\\top.qmlasm");
+    ASSERT_NE(plant, nullptr);
+    ASSERT_NE(routeNamedIn(plant, L"Route1"), nullptr);
+    EXPECT_EQ(wiresOf(routeNamedIn(plant, L"Route1")), "");
+}

@@ -448,8 +448,21 @@ TEST_F(spoolRun, TheFrontMakesTheSpoolOfTheSelectionOrNothing) {
         adjoining.AddTail(comp[L"V2"]);
         uiRouteFab_c doc(route(), top());
         utStatus_c status;
+        // The spool name and colour each route line carries.
+        auto marks = [&]() {
+            std::string out;
+            for (int l = 0; l < sketch()->slotCount(sgEntHandle::typeLine); ++l) {
+                sgEntHandle line(sketch(), l, sgEntHandle::typeLine);
+                const moBaseRouteProperty_c* p = route()->getPropertySketchMap()->getProperty(&line);
+                out += p ? toUtf8(p->getSpoolName().str()) + "/" + std::to_string(p->getSpoolColor()) + " " : "- ";
+            }
+            return out;
+        };
+        const std::string before = marks();
         EXPECT_EQ(doc.createSpool(L"P-101-2", 0x00ff00, nullptr, nullptr, &adjoining, 0xff0000, &status, 0), c.answer);
         EXPECT_EQ(status.getMsgId(), c.msg);
+        // A refused spool leaves the route's lines as they were.
+        if (!c.answer) EXPECT_EQ(marks(), before);
         moRoutingSpoolFolder_c* folder = spoolFolder(L"P-101-2");
         EXPECT_EQ(folder != nullptr, c.answer == 1);
         if (folder) {

@@ -553,6 +553,37 @@ TEST_F(routeRoundTrip, ACopyRefusedLeavesNoFileBehind) {
     }
 }
 
+// A copy of a plant (`save PATH`) whose route was written once and edited
+// since writes the route as it is now, and moves the parts the route made
+// in the session's temporary folder beside it: the copy opens with the
+// route it was saved with.
+TEST_F(routeRoundTrip, ACopyWritesARouteEditedSinceItWasWritten) {
+    startHost();
+    uiAssemblyDoc_c* top = openTop();
+    moFabricatedRoute_c* route = routeOf(top);
+    ASSERT_TRUE(route);
+    route->setRouteValues(0.2, 0.0762, 0.0603);
+    const std::wstring made = winFiles_c::get().tempFolder() + L"Pipe^Route1.qmlprt";
+    writeFile(made, R"({"type":"part"})");
+    auto* pipe = new moComponent_c(CString(L"Pipe^Route1-1"), CString(made));
+    pipe->setModel(new moModel_c(moModel_c::kindPart));
+    top->findComponentByName(CString(L"Route1"))->getModel(0)->addComponent(pipe);
+    route->setGeneratedPartFiles({made});
+    std::string why;
+    ASSERT_EQ(hostDocSteps_c::save("C:\\plant\\copy.qmlasm", &why), 1) << why;
+    EXPECT_EQ(pipe->file(), CString(L"C:\\plant\\Pipe^Route1.qmlprt"));
+    EXPECT_GT(fileSizeOf(L"C:\\plant\\Pipe^Route1.qmlprt"), 0);
+    EXPECT_NE(bytesOf("/plant/Route1.qmlasm").find("Pipe^Route1.qmlprt"), std::string::npos);
+    ASSERT_EQ(am_GetApp()->closeDocument(top), 1);
+    top = static_cast<uiAssemblyDoc_c*>(am_GetApp()->openDocument(CString(L"C:\\plant\\copy.qmlasm")));
+    ASSERT_TRUE(top && routeOf(top));
+    EXPECT_EQ(routeOf(top)->getStubLength(0), 0.2);
+    moComponent_c* again =
+        top->findComponentByName(CString(L"Route1"))->getModel(0)->findComponentByName(CString(L"Pipe^Route1-1"));
+    ASSERT_TRUE(again);
+    EXPECT_NE(again->getModel(0), nullptr);
+}
+
 // A route below a plain sub-assembly (a skid holding its own line) is
 // written with the plant and checked before it: its change comes back
 // after a reopen, and a value it could not keep stops the whole save.

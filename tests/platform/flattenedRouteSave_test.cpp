@@ -246,6 +246,25 @@ TEST_F(flattenedRouteSave, ACopyOfAPlantKeepsTheNeverWrittenHarnesssParts) {
     EXPECT_NE(again->getModel(0), nullptr);
 }
 
+// A part of the same name already beside the route is another document's:
+// the made part is saved under a free name and the other keeps its bytes.
+TEST_F(flattenedRouteSave, AMadePartDoesNotOverwriteAFileOfTheSameName) {
+    const std::string other = R"({"type":"part","title":"another plant's cable"})";
+    writeFile(L"C:\\board\\Cable^Route1.qmlprt", other);
+    moFabricatedRoute_c* route = openRoute(routeText());
+    ASSERT_NE(route, nullptr);
+    moComponent_c* cable = addCablePartMadeThisSession(route);
+    ASSERT_EQ(top->save(), 1);
+    std::ifstream in(root() + "/board/Cable^Route1.qmlprt");
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    EXPECT_EQ(bytes.str(), other);
+    EXPECT_EQ(cable->file(), CString(L"C:\\board\\Cable^Route1_2.qmlprt"));
+    EXPECT_GT(fileSizeOf(L"C:\\board\\Cable^Route1_2.qmlprt"), 0);
+    EXPECT_EQ(route->generatedPartFiles(), std::vector<std::wstring>{L"C:\\board\\Cable^Route1_2.qmlprt"});
+    EXPECT_NE(routeFile().find("Cable^Route1_2.qmlprt"), std::string::npos);
+}
+
 TEST_F(flattenedRouteSave, AFormBoardMoveIsKeptWithTheDocument) {
     moFabricatedRoute_c* route = openRoute(routeText());
     ASSERT_NE(route, nullptr);

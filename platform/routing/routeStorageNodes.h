@@ -1,0 +1,28 @@
+#pragma once
+#include "qmlexport.h"
+
+#include <functional>
+#include <map>
+#include <string>
+
+class moComponent_c;
+class moFabricatedRoute_c;
+class moModel_c;
+
+// Each route of an assembly's document keeps its streams in its own node of
+// the document's storage, named by the components from the assembly down to
+// the route's sub-assembly, joined by "/" ("Harness1", "Skid1/Harness1"): a
+// route below a plain sub-assembly is kept apart from the others too.
+
+// Calls `each` for every route sub-assembly below `assembly` (each once,
+// also below plain sub-assemblies) with its component, its route (null
+// while unresolved) and its node.
+QMLAPI void forEachRouteNode(
+    moModel_c* assembly, const std::function<void(moComponent_c*, moFabricatedRoute_c*, const std::wstring&)>& each);
+// The node of `route` in the storage of the document of `assembly`; empty
+// when the route is not below it.
+QMLAPI std::wstring routeNodeIn(moModel_c* assembly, const moFabricatedRoute_c* route);
+// Drops the route streams of nodes that name no component below `assembly`
+// any more (a route sub-assembly deleted): a later component of that name
+// starts without them. Other streams stay. Answers how many went.
+QMLAPI int dropNodesOfGoneComponents(moModel_c* assembly, std::map<std::wstring, std::string>* streams);

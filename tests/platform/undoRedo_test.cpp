@@ -1,0 +1,130 @@
+#include "log/hostLog.h"
+#include "model/moMateNGeoms.h"
+#include "model/moModel.h"
+#include "support/hostFixture.h"
+#include "ui/uiAsmMateUndoObject.h"
+#include "ui/uiModelDoc.h"
+#include "ui/uiRedoList.h"
+#include "ui/uiUndoObject.h"
+#include "ui/uiUndoStack.h"
+
+#include <string>
+
+namespace {
+
+// A step over one value: undo puts back what it was before, redo what it was
+// after. Either can be made to fail, changing nothing.
+class valueStep_c : public uiUndoObject_c {
+public:
+    valueStep_c(const wchar_t* name, int* value, int to, const bool* undoFails, const bool* redoFails)
+        : uiUndoObject_c(CString(name)), m_value(value), m_to(to), m_undoFails(undoFails), m_redoFails(redoFails) {}
+    int undo() override {
+        if (*m_undoFails) return 0;
+        *m_value = m_to;
+        return 1;
+    }
+    int redo() override {
+        if (*m_redoFails) return 0;
+        *m_value = m_to;
+        return 1;
+    }
+    int isRedoSupported() const override { return 1; }
+    uiUndoObject_c* makeCounterpart() override {
+        return new valueStep_c(getName().GetString(), m_value, *m_value, m_undoFails, m_redoFails);
+    }
+
+private:
+    int* m_value;
+    int m_to;
+    const bool* m_undoFails;
+    const bool* m_redoFails;
+};
+
+class undoRedo : public hostFixture {
+protected:
+    void SetUp() override {
+        hostFixture::SetUp();
+        writeAssembly(L"C:\\work\\top.qmlasm", {});
+        m_doc = open(L"C:\\work\\top.qmlasm");
+        ASSERT_NE(m_doc, nullptr);
+    }
+    bool loggedFrom(const std::string& head) {
+        for (const std::string& l : hostLog_c::get().lines())
+            if (l.rfind(head, 0) == 0) return true;
+        return false;
+    }
+    uiUndoStack_c* undoStack() { return m_doc->getUndoStack(); }
+    uiRedoList_c* redoList() { return m_doc->getRedoList(); }
+    // The value was `before`, a step set it to `after`.
+    void stepTo(int after) {
+        const int before = value;
+        value = after;
+        undoStack()->push(new valueStep_c(L"Set Value", &value, before, &undoFails, &redoFails));
+    }
+    uiModelDoc_c* m_doc = nullptr;
+    int value = 0;
+    bool undoFails = false;
+    bool redoFails = false;
+};
+
+// A failed undo or redo says so with its message and keeps the step where it
+// was; what had been undone before stays to be redone, and nothing is added.
+TEST_F(undoRedo, AFailedUndoOrRedoKeepsItsStepAndSaysSo) {
+    stepTo(1);
+    stepTo(2);
+    ASSERT_EQ(undoStack()->pop(), 1);
+    ASSERT_EQ(value, 1);
+    ASSERT_EQ(redoList()->size(), 1);
+
+    undoFails = true;
+    EXPECT_EQ(undoStack()->pop(), 0);
+    EXPECT_EQ(value, 1);
+    EXPECT_EQ(undoStack()->size(), 1);
+    EXPECT_EQ(redoList()->size(), 1);
+    EXPECT_TRUE(logged("undo failed Set Value"));
+    EXPECT_TRUE(loggedFrom("message box 90006 "));
+
+    undoFails = false;
+    redoFails = true;
+    EXPECT_EQ(redoList()->pop(), 0);
+    EXPECT_EQ(value, 1);
+    EXPECT_EQ(redoList()->size(), 1);
+    EXPECT_EQ(undoStack()->size(), 1);
+    EXPECT_TRUE(logged("redo failed Set Value"));
+    EXPECT_TRUE(loggedFrom("message box 90007 "));
+    EXPECT_FALSE(logged("redo popped"));
+
+    // Once it can, the same step is made again, and undone again.
+    redoFails = false;
+    EXPECT_EQ(redoList()->pop(), 1);
+    EXPECT_EQ(value, 2);
+    EXPECT_EQ(redoList()->size(), 0);
+    EXPECT_EQ(undoStack()->pop(), 1);
+    EXPECT_EQ(undoStack()->pop(), 1);
+    EXPECT_EQ(value, 0);
+    EXPECT_EQ(redoList()->pop(), 1);
+    EXPECT_EQ(redoList()->pop(), 1);
+    EXPECT_EQ(value, 2);
+}
+
+// The mates a step changed come back with its undo and go again with its
+// redo, as often as the designer goes back and forth.
+TEST_F(undoRedo, AStepsMatesAreUndoneAndRedone) {
+    moModel_c* assembly = m_doc->getModel();
+    ASSERT_NE(assembly, nullptr);
+    auto* mates = new uiAsmMateUndoObject_c(assembly, CString(L"Mates"));
+    assembly->restoreMates({new moMateCoincident()});
+    stepTo(1);
+    undoStack()->top()->setAttachedMateUndo(mates);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_EQ(undoStack()->pop(), 1);
+        EXPECT_EQ(value, 0);
+        EXPECT_EQ(assembly->getMateList().size(), 0u);
+        ASSERT_EQ(redoList()->pop(), 1);
+        EXPECT_EQ(value, 1);
+        EXPECT_EQ(assembly->getMateList().size(), 1u);
+    }
+}
+
+}  // namespace

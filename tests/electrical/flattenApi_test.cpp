@@ -12,6 +12,7 @@
 #include "model/moModel.h"
 #include "model/moRefPlane.h"
 #include "model/moRefWrapper.h"
+#include "pagedata/flattenRouteClosure.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteFittingRef.h"
@@ -22,6 +23,7 @@
 #include "routing/rtmoSimplifiedFlattenRoute.h"
 #include "sketch/sgPointHandle.h"
 #include "sketch/sgSketch.h"
+#include "ui/dlgLoader.h"
 #include "ui/uiBaseView.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiRouteAppCtrl.h"
@@ -30,6 +32,7 @@
 #include "ui/uoSketch.h"
 #include "win/files.h"
 
+#include <functional>
 #include <vector>
 
 class flattenApi : public harnessFixture {
@@ -443,6 +446,76 @@ TEST_F(flattenApi, AFailedFlatteningGivesTheEarlierOneBack) {
     EXPECT_TRUE(route()->getOtherFlattenedRoutes().empty());
     EXPECT_EQ(configs()->count(), 2);
     EXPECT_TRUE(configs()->getConfiguration(configs()->getConfigFromList(L"Flat Route1 - Default"))->flags & 0x20000);
+}
+
+// Whichever road shows a flat configuration (the script's configuration
+// verb, the assembly showing a route's configuration for its edit), the
+// route shows the flattened route made in it.
+TEST_F(flattenApi, ShowingAFlatConfigurationShowsItsFlattenedRoute) {
+    uiRouteFab_c doc(route(), top());
+    ASSERT_EQ(flatten(doc), 0);
+    moFlattenedRoute_c* first = route()->getFlattenedRoute();
+    configs()->setCurConfig(L"Default");
+    ASSERT_EQ(flatten(doc), 0);
+    moFlattenedRoute_c* second = route()->getFlattenedRoute();
+    ASSERT_NE(first, second);
+    struct road_s {
+        const char* what;
+        std::function<int(const CString&)> show;
+    } roads[] = {
+        {"configuration verb",
+         [&](const CString& name) {
+             std::string why;
+             return hostDocumentEvents_c::setConfiguration(top(), name, &why);
+         }},
+        {"shown by the assembly", [&](const CString& name) { return top()->iShowConfiguration(name, 0, 0, 1, 0, 0); }},
+    };
+    for (const road_s& r : roads) {
+        ASSERT_EQ(r.show(L"Flat Route1 - Default"), 1) << r.what;
+        EXPECT_EQ(route()->getFlattenedRoute(), first) << r.what;
+        ASSERT_EQ(r.show(L"Flat Route2 - Default"), 1) << r.what;
+        EXPECT_EQ(route()->getFlattenedRoute(), second) << r.what;
+        EXPECT_EQ(route()->getOtherFlattenedRoutes(), std::vector<moFlattenedRoute_c*>{first}) << r.what;
+    }
+}
+
+// The flatten page's flattened route (of no configuration) stays through
+// the automation's flattenings: a failed one gives it back, a successful
+// one keeps it for the configurations without their own, which show it
+// again.
+TEST_F(flattenApi, TheFlattenPagesRouteOutlivesTheAutomationsFlattenings) {
+    uiRouteFab_c doc(route(), top());
+    configs()->setCurConfig(L"Default");
+    {
+        flattenRouteClosure_c closure(route());
+        dlgLoader_c page(15185, L"qmlroutingdve", top(), &closure);
+    }
+    moFlattenedRoute_c* pages = route()->getFlattenedRoute();
+    ASSERT_NE(pages, nullptr);
+    ASSERT_EQ(pages->getConfigurationName(), CString());
+    const size_t bodies = pages->getSmartTubeRefs().size();
+    // A clamp on the bend inside a segment cannot be laid flat.
+    auto* comp = new moComponent_c(L"Clamp", L"Clamp.qmlprt");
+    routeAssembly()->addComponent(comp);
+    auto* clamp = new moFabRouteFittingRef_c(route(), comp);
+    clamp->setHandle(new sgPointHandle(sketch(), m_k));
+    route()->addFitting(clamp);
+    EXPECT_EQ(flatten(doc), 1);
+    EXPECT_EQ(route()->getFlattenedRoute(), pages);
+    EXPECT_TRUE(route()->getOtherFlattenedRoutes().empty());
+    EXPECT_EQ(pages->getSmartTubeRefs().size(), bodies);
+    ASSERT_EQ(route()->removeFitting(clamp), 1);
+    delete clamp;
+    ASSERT_EQ(flatten(doc), 0);
+    moFlattenedRoute_c* flat = route()->getFlattenedRoute();
+    ASSERT_NE(flat, pages);
+    EXPECT_EQ(route()->getOtherFlattenedRoutes(), std::vector<moFlattenedRoute_c*>{pages});
+    std::string why;
+    ASSERT_EQ(hostDocumentEvents_c::setConfiguration(top(), L"Default", &why), 1) << why;
+    EXPECT_EQ(route()->getFlattenedRoute(), pages);
+    ASSERT_EQ(hostDocumentEvents_c::setConfiguration(top(), flat->getConfigurationName(), &why), 1) << why;
+    EXPECT_EQ(route()->getFlattenedRoute(), flat);
+    EXPECT_EQ(route()->getOtherFlattenedRoutes(), std::vector<moFlattenedRoute_c*>{pages});
 }
 
 // The flat sketch is laid in the assembly's first reference plane, taken in

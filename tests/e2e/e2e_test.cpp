@@ -1945,27 +1945,30 @@ TEST_F(e2eTest, HarnessFlattenedByTheAutomationIntoItsOwnConfiguration) {
     // With the route's edit ended, the flattened route is brought up to
     // date after the call and after each rebuild without a refusal.
     EXPECT_EQ(r.out.find("message box 10146"), std::string::npos);
-    EXPECT_EQ(countLines(r.out, "flattening on"), 7);
+    EXPECT_EQ(countLines(r.out, "flattening on"), 10);
     // Flattened; a 3D segment lengthened and rebuilt; a segment moved on the
     // form board; rebuilt, then saved, closed and opened, then rebuilt
     // again: from that rebuild on the flattened model stays the same, also
     // when a second flattening made its own and the first configuration
-    // was made current again.
+    // was made current again; until the 3D route changed once more, with
+    // the second configuration current.
     std::vector<std::string> digests;
     for (size_t at = r.out.find(line); at != std::string::npos; at = r.out.find(line, at + 1))
         digests.push_back(r.out.substr(at + line.size(), 8));
-    ASSERT_EQ(digests.size(), 7u) << lastLines(r.out, 40);
+    ASSERT_EQ(digests.size(), 8u) << lastLines(r.out, 40);
     EXPECT_NE(digests[1], digests[0]);
     EXPECT_NE(digests[2], digests[1]);
     EXPECT_EQ(digests[4], digests[3]);
     EXPECT_EQ(digests[5], digests[3]);
     EXPECT_EQ(digests[6], digests[3]);
-    expectInOrder(r.out,
-                  {"configuration added Flat Route2 - Default", "flatten api answered 0",
-                   "flattened route current Flat Route1 - Default", "flattened body Tube3 segment 3 length 346.722 mm",
-                   "document opened C:\\examples\\harness-flatten\\plant\\harness plant.qmlasm",
-                   "configuration Flat Route2 - Default flags 0x20000", "flattened route current Flat Route2 - Default",
-                   "flattened body Tube3 segment 3 length 300.000 mm"});
+    EXPECT_NE(digests[7], digests[3]);
+    expectInOrder(
+        r.out, {"configuration added Flat Route2 - Default", "flatten api answered 0",
+                "flattened route current Flat Route1 - Default", "flattened body Tube3 segment 3 length 346.722 mm",
+                "document opened C:\\examples\\harness-flatten\\plant\\harness plant.qmlasm",
+                "configuration Flat Route2 - Default flags 0x20000", "flattened route current Flat Route2 - Default",
+                "flattened body Tube3 segment 3 length 300.000 mm", "flattened body Tube3 segment 3 length 350.000 mm",
+                "flattened route current Flat Route1 - Default", "flattened body Tube3 segment 3 length 396.656 mm"});
     // The flattened route's bodies are in part files made from the part
     // template, saved with the plant's other made parts.
     expectInOrder(
@@ -2002,7 +2005,7 @@ TEST_F(e2eTest, HarnessFlattenedByTheAutomationIntoItsOwnConfiguration) {
                           "flattened route laid out again"});
     // The configuration the flattened route is suppressed in shows its
     // bodies as they are, also after the reopen.
-    EXPECT_EQ(countLines(r.out, "flattened route Harness1 shown in Default: 5 bodies, up to date"), 9);
+    EXPECT_EQ(countLines(r.out, "flattened route Harness1 shown in Default: 5 bodies, up to date"), 11);
     // The parts the harness made are saved in the plant's folder of virtual
     // components and read from there when it is opened again: nothing is
     // made again in place.

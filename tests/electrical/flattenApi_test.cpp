@@ -295,6 +295,47 @@ TEST_F(flattenApi, TheOtherConfigurationsShowTheBodiesAsTheyAreNow) {
     EXPECT_EQ(lengthIn(L"Flat Route1 - Default", L"Tube3"), -1.0) << "the active configuration shows the part itself";
 }
 
+// The 3D route changed: the flattened route of every flat configuration
+// follows, the one kept aside too, with its own form-board moves.
+TEST_F(flattenApi, EveryFlatConfigurationsRouteFollowsThe3DRoute) {
+    uiRouteFab_c doc(route(), top());
+    ASSERT_EQ(flatten(doc), 0);
+    moFlattenedRoute_c* first = route()->getFlattenedRoute();
+    ASSERT_EQ(hostRouteHooks_c::flattenedRouteChanged(route()), 1);
+    ASSERT_EQ(first->moveFlatPoints({0}, mgVector_c(0, 0.05, 0)), 1);
+    configs()->setCurConfig(L"Default");
+    ASSERT_EQ(flatten(doc), 0);
+    moFlattenedRoute_c* second = route()->getFlattenedRoute();
+    ASSERT_EQ(hostRouteHooks_c::flattenedRouteChanged(route()), 1);
+    auto tubeOf = [](const moFlattenedRoute_c* flat, unsigned segment) {
+        for (const moFabRouteTubeRef_c* t : flat->getSmartTubeRefs())
+            if (!t->isCovering() && t->getRouteSegmentId() == segment) return t->getLength();
+        return -1.0;
+    };
+    ASSERT_NEAR(tubeOf(first, 3), 0.25, 1e-9);
+    // Segment 3 lengthened in 3D by 0.1 m.
+    sgPointHandle(sketch(), m_j3).set(mgPoint_c(0.45, 0.1, 0.0));
+    ASSERT_EQ(hostRouteHooks_c::flattenedRouteChanged(route()), 1);
+    EXPECT_EQ(route()->getFlattenedRoute(), second);
+    for (const moFlattenedRoute_c* flat : {first, second}) {
+        SCOPED_TRACE(toUtf8(flat->getConfigurationName().str()));
+        EXPECT_NEAR(tubeOf(flat, 3), 0.35, 1e-9);
+        EXPECT_NEAR(tubeOf(flat, 2), 0.3, 1e-9);
+    }
+    EXPECT_EQ(first->getUserPointMoves().count(0), 1u);
+    EXPECT_TRUE(second->getUserPointMoves().empty());
+    // The configurations other than its own show the aside one's bodies as
+    // they are now, the one current now among them; its own shows the part.
+    auto shownIn = [&](const wchar_t* config) {
+        for (const auto& [name, length] : first->getDisplayedBodies(config))
+            if (name.CompareNoCase(L"Tube3") == 0) return length;
+        return -1.0;
+    };
+    EXPECT_NEAR(shownIn(L"Flat Route2 - Default"), 0.35, 1e-9);
+    EXPECT_NEAR(shownIn(L"Default"), 0.35, 1e-9);
+    EXPECT_EQ(shownIn(L"Flat Route1 - Default"), -1.0);
+}
+
 // The assembly's mates are deactivated before its new configuration is
 // made: they hold nothing while the flattened route is laid out.
 TEST_F(flattenApi, TheAssemblysMatesAreDeactivated) {

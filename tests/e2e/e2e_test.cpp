@@ -2139,6 +2139,40 @@ quit
     EXPECT_EQ(p.r.out.find("cannot be found"), std::string::npos) << p.r.out;
 }
 
+// A plain covering marked skipped stays with its segment, and the flattened
+// route passes it over, also after a save and reopen; the fixed-length one
+// beside it is laid out.
+TEST_F(plantRunTest, ASkippedCoveringIsNotLaidOutFlat) {
+    plantRun_s p = runPlant("flat-skip", R"(start
+open C:\examples\harness-flatten\plant\harness plant.qmlasm
+page 9683 choose 1
+page 7263 stay
+invoke OnAutoRoute
+edit-route Harness1
+select-at 0.1 0 0
+covering-data plain Sleeve skip
+expect-log plain covering Sleeve on segment 1 skipped
+select-clear
+select-at 0.2 0.05 0
+covering-data fixed Braid
+select-clear
+flatten-api 1 0
+flat-route Harness1
+save
+close
+open C:\examples\harness-flatten\plant\harness plant.qmlasm
+edit-route Harness1
+rebuild
+flat-route Harness1
+quit
+)");
+    ASSERT_EQ(p.r.exitCode, 0) << p.r.err << lastLines(p.r.out, 30);
+    const std::string line =
+        "flattened route Harness1: 3 segments, 3 tube bodies, 1 coverings (1 fixed-length), 3 notes";
+    EXPECT_EQ(countLines(p.r.out, line), 2) << lastLines(p.r.out, 30);
+    EXPECT_EQ(p.r.out.find("flattened body Sleeve"), std::string::npos);
+}
+
 // Stock lengths on: the couplings the first rebuild made stay through save,
 // close, open and rebuild.
 TEST_F(plantRunTest, StockLengthCouplingsSurvive) {

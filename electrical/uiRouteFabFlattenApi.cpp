@@ -193,7 +193,9 @@ int uiRouteFab_c::iApiCreateFlatRouteAfterAddingConfig(long a1, long a2, double 
             r->deleteFlattenedRoute();
             if (earlier) r->adoptFlattenedRoute(earlier);
         }
-        mgr->setCurConfig(activeName);
+        // The assembly shows the old configuration again, with the
+        // flattened routes it shows.
+        if (!parent || !parent->iShowConfiguration(activeName, 0, 0, 1, 0, 0)) mgr->setCurConfig(activeName);
         mgr->removeConfig(newName);
         hostLog_c::get().addW(L"configuration deleted " + newName.str());
         return result;

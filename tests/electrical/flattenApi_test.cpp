@@ -86,6 +86,7 @@ TEST_F(flattenApi, FailuresPutTheOldConfigurationBack) {
     EXPECT_EQ(flatten(doc), 2);
     EXPECT_EQ(configs()->count(), 1);
     EXPECT_EQ(configs()->getActiveName(), CString(L"Default"));
+    EXPECT_TRUE(logged("configuration shown Default")) << "the assembly shows it again";
     EXPECT_EQ(route()->getFlattenedRoute(), nullptr);
     EXPECT_EQ(logCount("message box"), 0);
 }

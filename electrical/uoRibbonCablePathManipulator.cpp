@@ -370,6 +370,8 @@ void uoRibbonCablePathManipulatorProxy_c::onUpdateDrag(int handle, const mgPoint
 
 void uoRibbonCablePathManipulatorProxy_c::onEndNoDrag() {
     uoMoveManipulator_c* m = getManipulator();
+    // A ribbon manipulator is worked in the document's active view.
+    if (m && m->isRibbonCablePathManipulator() && m->getDocument()) m->setView(m->getDocument()->activeBrepView());
     uiMoveManipulatorProxy_c::onEndNoDrag();
     if (!m || !m->isRibbonCablePathManipulator()) return;
     auto* ribbon = static_cast<uoRibbonCablePathManipulator_c*>(m);

@@ -357,8 +357,11 @@ TEST_F(ribbonTest, APressWithoutDragFollowsTheButtonAndTheView) {
     for (const auto& c : cases) {
         view->setManipulatorPickFlag(c.viewFlag);
         suKeyHeld_c held(c.button);
+        x->setHandleActive(1, 0);
         proxy->onEndNoDrag();
         EXPECT_EQ(x->isTriadOn(), c.triad) << c.button << " " << c.viewFlag;
+        EXPECT_EQ(x->getView(), view) << "worked in the active view";
+        EXPECT_EQ(x->isHandleActive(), 0) << "the press let go of its handle";
     }
     view->setManipulatorPickFlag(1);
 }

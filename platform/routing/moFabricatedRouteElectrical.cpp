@@ -168,6 +168,14 @@ moFlattenedRoute_c* moFabricatedRoute_c::makeFlattenedRouteCurrent(const CString
     return f;
 }
 
+int moFabricatedRoute_c::deleteOtherFlattenedRoute(const moFlattenedRoute_c* flat) {
+    auto it = std::find(m_otherFlats.begin(), m_otherFlats.end(), flat);
+    if (it == m_otherFlats.end()) return 0;
+    delete *it;
+    m_otherFlats.erase(it);
+    return 1;
+}
+
 void moFabricatedRoute_c::deleteFlattenedRoute() {
     moFlattenedRoute_c* f = m_ownedFlat;
     m_ownedFlat = nullptr;

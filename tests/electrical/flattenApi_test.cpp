@@ -532,8 +532,18 @@ TEST_F(flattenApi, TheFlattenPagesRouteOutlivesTheAutomationsFlattenings) {
         flattenRouteClosure_c closure(route());
         dlgLoader_c page(15185, L"qmlroutingdve", top(), &closure);
     }
+    moFlattenedRoute_c* replaced = route()->getFlattenedRoute();
+    ASSERT_NE(replaced, nullptr);
+    // Flattened again from the page: the new one replaces it, nothing of
+    // it is kept.
+    {
+        flattenRouteClosure_c closure(route());
+        dlgLoader_c page(15185, L"qmlroutingdve", top(), &closure);
+    }
     moFlattenedRoute_c* pages = route()->getFlattenedRoute();
     ASSERT_NE(pages, nullptr);
+    ASSERT_NE(pages, replaced);
+    EXPECT_TRUE(route()->getOtherFlattenedRoutes().empty());
     ASSERT_EQ(pages->getConfigurationName(), CString());
     const size_t bodies = pages->getSmartTubeRefs().size();
     // A clamp on the bend inside a segment cannot be laid flat.

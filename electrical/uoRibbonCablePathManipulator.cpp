@@ -382,7 +382,12 @@ void uoRibbonCablePathManipulatorProxy_c::onEndNoDrag() {
     // the press was the right button's or the view does not let a clicked
     // manipulator stay.
     uiBaseView_c* view = m->getDocument() ? m->getDocument()->activeBrepView() : nullptr;
-    if (!(suGetKeyState(VK_RBUTTON) & 0x8000) && view && view->getManipulatorPickFlag() == 1) m->animateTriadOn();
+    if (!(suGetKeyState(VK_RBUTTON) & 0x8000) && view && view->getManipulatorPickFlag() == 1) {
+        m->animateTriadOn();
+        // The document's move manipulator from now on; the route document
+        // that made it still frees it.
+        m->getDocument()->setMoveManipulator(m, 0);
+    }
 }
 
 uoRibbonCablePathManipulator_c* createRibbonCablePathManipulator(uiModelDoc_c* doc, const sgPointHandle* point,

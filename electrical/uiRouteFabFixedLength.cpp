@@ -104,16 +104,18 @@ int uiRouteFab_c::fitStandardCable(const sgEntHandle* ent) {
     if (ents.empty()) return 1;
     rtFixedLengthRouteSegmentHelper measure(ents, 1);
     const double actual = measure.getActualLength();
-    // A cable shorter than its segment is refused before anything changes.
+    // The segment takes the cable's length and diameter; a cable shorter
+    // than the segment keeps them without putting the length in force.
+    prop->setFixedLength(cable->m_length, 0);
+    if (prop->routeType() == moRouteElectrical && prop->subType() != moRouteSubTypeConduit) {
+        prop->setValue(moBaseRouteProperty_c::valDiameter, cable->m_diameter);
+        prop->setDiameterOwn(1);
+    }
     if (actual > cable->m_length + kFixedLengthTol) {
         ui_MessageBoxId(cable->m_kind == 1 ? kMsgCableTooShort : kMsgWireTooShort, MB_ICONEXCLAMATION);
         return 0;
     }
     prop->setFixedLength(cable->m_length, 1);
-    if (prop->routeType() == moRouteElectrical && prop->subType() != moRouteSubTypeConduit) {
-        prop->setValue(moBaseRouteProperty_c::valDiameter, cable->m_diameter);
-        prop->setDiameterOwn(1);
-    }
     auto* record = new rtFixedLengthData_c(cable->m_length, route->unusedFixedLengthId(), 0);
     record->addSegmentId(segment);
     prop->setFixedLengthRecordId(record->getId());

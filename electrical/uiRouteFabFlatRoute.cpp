@@ -180,16 +180,19 @@ moConfigurationMgr_c* configurationsOf(uiBaseDoc_c* parent) {
     return doc && doc->getModel() ? doc->getModel()->configurationMgr() : nullptr;
 }
 
-// The configurations of the document that holds the route, less the
-// active one: they show the flattened route's bodies too.
-std::vector<CString> otherConfigurations(uiBaseDoc_c* parent) {
+// The configurations of the document that holds the route, less the one
+// that holds the flattened route itself (its own configuration, else the
+// active one): they show the flattened route's bodies too.
+std::vector<CString> otherConfigurations(uiBaseDoc_c* parent, const moFlattenedRoute_c* flat) {
     std::vector<CString> others;
     moConfigurationMgr_c* mgr = configurationsOf(parent);
     if (!mgr) return others;
     mgr->getConfigurationsList(3, 1, &others);
-    const CString active = mgr->getActiveName();
-    others.erase(std::remove_if(others.begin(), others.end(), [&](const CString& c) { return c == active; }),
-                 others.end());
+    const CString own =
+        flat && !flat->getConfigurationName().IsEmpty() ? flat->getConfigurationName() : mgr->getActiveName();
+    others.erase(
+        std::remove_if(others.begin(), others.end(), [&](const CString& c) { return c.CompareNoCase(own) == 0; }),
+        others.end());
     return others;
 }
 
@@ -394,7 +397,7 @@ int uiRouteFab_c::updateFlatRoute(bool partial) {
         tube->m_flag = 0;
     }
     uiBaseDoc_c* holder = getParentDoc() ? getParentDoc() : topDocument();
-    if (const std::vector<CString> others = otherConfigurations(holder); !others.empty())
+    if (const std::vector<CString> others = otherConfigurations(holder, flat); !others.empty())
         flat->updateDisplay(routeComponentCopy(holder, r).get(), others, 1);
     std::vector<moFabRouteTubeRef_c*> removal;
     for (moFabRouteTubeRef_c* t : existing)
@@ -569,7 +572,7 @@ int uiRouteFab_c::updateFlatCoverings(moPipeSketchMap_c* pipeMap) {
         }
     }
     uiBaseDoc_c* holder = getParentDoc() ? getParentDoc() : topDocument();
-    if (const std::vector<CString> others = otherConfigurations(holder); !others.empty())
+    if (const std::vector<CString> others = otherConfigurations(holder, flat); !others.empty())
         flat->updateDisplay(routeComponentCopy(holder, r).get(), others, 1);
     // Coverings no entry took any more go, each once.
     for (byProperty_t* m : {&fixedMap, &plainMap})

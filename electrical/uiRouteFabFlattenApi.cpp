@@ -182,18 +182,20 @@ int uiRouteFab_c::iApiCreateFlatRouteAfterAddingConfig(long a1, long a2, double 
     // A copy of the route's component for the flattening; freed on every
     // exit.
     std::unique_ptr<moComponent_c> targetCopy(moComponentCopy(target, 0));
-    // A flattened route the route already had stays its configuration's:
-    // a failure below brings it back.
+    // A flattened route the route already had is kept aside by the
+    // flattening (its configuration's, or the flatten page's): a failure
+    // below brings it back.
     moFlattenedRoute_c* earlier = r ? r->getFlattenedRoute() : nullptr;
-    const CString earlierConfig = earlier ? earlier->getConfigurationName() : CString();
     // Every failure after the configuration was made shows the old one
     // again and takes the new one and the flattened route it made away.
     auto undo = [&](int result) {
         if (r && r->getFlattenedRoute() != earlier) {
             r->deleteFlattenedRoute();
-            if (!earlierConfig.IsEmpty()) r->makeFlattenedRouteCurrent(earlierConfig);
+            if (earlier) r->adoptFlattenedRoute(earlier);
         }
-        mgr->setCurConfig(activeName);
+        // The assembly shows the old configuration again, with the
+        // flattened routes it shows.
+        if (!parent || !parent->iShowConfiguration(activeName, 0, 0, 1, 0, 0)) mgr->setCurConfig(activeName);
         mgr->removeConfig(newName);
         hostLog_c::get().addW(L"configuration deleted " + newName.str());
         return result;

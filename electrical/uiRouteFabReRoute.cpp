@@ -122,11 +122,20 @@ void handExternalLinesTo(sgSketch* sk, sgPointHandle& anchor) {
     auto onAnchor = [&](const sgPointHandle& p) {
         return p.getIndex() == anchor.getIndex() || p.getPoint().distance(at) <= kSamePointTol;
     };
+    std::vector<int> left;
     for (sgLineHandle l = sk->lineBegin(); l != sk->lineEnd(); sk->nextHandle(l)) {
         if (!l.isValid() || l.isNotPermanent() || !l.isExternal()) continue;
-        if (onAnchor(l.getStartPointHandle())) anchor.useForSegment(l, 0);
-        else if (onAnchor(l.getEndPointHandle())) anchor.useForSegment(l, 1);
+        for (int end : {0, 1}) {
+            const sgPointHandle p = end ? l.getEndPointHandle() : l.getStartPointHandle();
+            if (!onAnchor(p)) continue;
+            if (p.getIndex() != anchor.getIndex() && anchor.useForSegment(l, end)) left.push_back(p.getIndex());
+            break;
+        }
     }
+    // A point of the line's own that nothing uses any more goes: the
+    // sketch keeps no stray point where the clip was.
+    for (int i : left)
+        if (sgPointHandle p(sk, i); p.isValid() && p.useCount() == 0) sk->deleteEntity(p);
 }
 
 // The rest of one clip line's re-routing with its neighbours A (at the

@@ -370,6 +370,8 @@ void uoRibbonCablePathManipulatorProxy_c::onUpdateDrag(int handle, const mgPoint
 
 void uoRibbonCablePathManipulatorProxy_c::onEndNoDrag() {
     uoMoveManipulator_c* m = getManipulator();
+    // A ribbon manipulator is worked in the document's active view.
+    if (m && m->isRibbonCablePathManipulator() && m->getDocument()) m->setView(m->getDocument()->activeBrepView());
     uiMoveManipulatorProxy_c::onEndNoDrag();
     if (!m || !m->isRibbonCablePathManipulator()) return;
     auto* ribbon = static_cast<uoRibbonCablePathManipulator_c*>(m);
@@ -380,7 +382,12 @@ void uoRibbonCablePathManipulatorProxy_c::onEndNoDrag() {
     // the press was the right button's or the view does not let a clicked
     // manipulator stay.
     uiBaseView_c* view = m->getDocument() ? m->getDocument()->activeBrepView() : nullptr;
-    if (!(suGetKeyState(VK_RBUTTON) & 0x8000) && view && view->getManipulatorPickFlag() == 1) m->animateTriadOn();
+    if (!(suGetKeyState(VK_RBUTTON) & 0x8000) && view && view->getManipulatorPickFlag() == 1) {
+        m->animateTriadOn();
+        // The document's move manipulator from now on; the route document
+        // that made it still frees it.
+        m->getDocument()->setMoveManipulator(m, 0);
+    }
 }
 
 uoRibbonCablePathManipulator_c* createRibbonCablePathManipulator(uiModelDoc_c* doc, const sgPointHandle* point,

@@ -189,7 +189,8 @@ int addCovering(moCoveringData_s c, std::string* why) {
     prop->addCovering(c);
     hostLogLine(std::string(c.fixedLength ? "fixed-length" : "plain") + " covering " + toUtf8(c.name.str()) +
                 " on segment " + std::to_string(prop->routeSegmentId()) +
-                (c.insulationSpec.IsEmpty() ? std::string() : " insulation " + toUtf8(c.insulationSpec.str())));
+                (c.insulationSpec.IsEmpty() ? std::string() : " insulation " + toUtf8(c.insulationSpec.str())) +
+                (c.skip ? " skipped" : ""));
     return 1;
 }
 
@@ -197,6 +198,7 @@ int coveringData(const hostScriptStep_s& s, std::string* why) {
     moCoveringData_s c;
     c.name = CString(fromUtf8(s.text));
     c.fixedLength = s.value;
+    c.skip = s.kind;
     return addCovering(c, why);
 }
 
@@ -282,7 +284,10 @@ bool parseHostCommandsLine(const std::string& verb, const std::string& rest, hos
         else step->text = rest.substr(b, e - b + 1);
         return true;
     }
-    if (words.size() != u->words) {
+    // A plain covering may end in "skip": it stays with the segment and the
+    // flattened route passes it over.
+    const bool skipped = verb == "covering-data" && words.size() == 3 && words[0] == "plain" && words[2] == "skip";
+    if (words.size() != u->words && !skipped) {
         *error = u->usage;
         return true;
     }
@@ -309,6 +314,7 @@ bool parseHostCommandsLine(const std::string& verb, const std::string& rest, hos
             return true;
         }
         step->value = words[0] == "fixed" ? 1 : 0;
+        step->kind = skipped ? 1 : 0;
         step->text = words[1];
         return true;
     }

@@ -6,6 +6,7 @@
 #include "model/moConfigurationMgr.h"
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
+#include "routing/flattenedRoutesShown.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/suFileStorage.h"
 #include "ui/uiModelDoc.h"
@@ -45,11 +46,7 @@ int hostDocumentEvents_c::setConfiguration(uiModelDoc_c* doc, const CString& nam
     if (!m || !m->configurationMgr()->setCurConfig(name))
         return scriptFail(why, "no configuration " + toUtf8(name.str()));
     hostLogLine("configuration activated " + toUtf8(name.str()));
-    // A flat configuration shows the flattened routes made in it.
-    for (moComponent_c* c : m->getComponents())
-        if (moModel_c* cm = c->getModel(0); isRouteAssembly(cm))
-            if (moFabricatedRoute_c* r = static_cast<moRouteAssembly_c*>(cm)->getRoute())
-                r->makeFlattenedRouteCurrent(name);
+    showFlattenedRoutesOfConfiguration(m, name);
     if (doc->comObject()) doc->comObject()->events().fire(29, {CComVariant(static_cast<IDispatch*>(nullptr))});
     return 1;
 }

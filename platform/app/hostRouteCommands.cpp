@@ -108,9 +108,19 @@ uoAxisManipulator_c* uiModelDoc_c::getMoveManipulator() const {
 }
 
 void uiModelDoc_c::setMoveManipulator(uoAxisManipulator_c* m) {
-    if (m == m_ownedMoveManipulator) return;
-    delete m_ownedMoveManipulator;
-    m_ownedMoveManipulator = m;
+    setMoveManipulator(m, 1);
+}
+
+void uiModelDoc_c::setMoveManipulator(uoAxisManipulator_c* m, int owned) {
+    if (m && m == m_ownedMoveManipulator) return;
+    // The one the document owned gives way to the new one.
+    if (m_ownedMoveManipulator) {
+        uoAxisManipulator_c* was = m_ownedMoveManipulator;
+        m_ownedMoveManipulator = nullptr;
+        delete was;
+    }
+    if (owned) m_ownedMoveManipulator = m;
+    uoAxisManipulator_c::setMoveManipulator(this, m);
 }
 
 void uiAssemblyDoc_c::editInContext() {

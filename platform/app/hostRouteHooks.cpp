@@ -109,9 +109,18 @@ int hostRouteHooks_c::updateFlatRoute(moFlattenedRoute_c* flat, int partial) {
 int hostRouteHooks_c::flattenedRouteChanged(moFabricatedRoute_c* route) {
     moFlattenedRoute_c* flat = route ? route->getFlattenedRoute() : nullptr;
     if (!flat) return 0;
-    rtmoSimplifiedFlattenRoute_c(route, nullptr, nullptr, 0, 0).relayout();
-    flat->m_fullUpdateRequest = 1;
-    return updateFlatRoute(flat, 0);
+    rtmoSimplifiedFlattenRoute_c flattener(route, nullptr, nullptr, 0, 0);
+    auto update = [&](moFlattenedRoute_c* f) {
+        flattener.relayout(f);
+        f->m_fullUpdateRequest = 1;
+        return updateFlatRoute(f, 0);
+    };
+    const int result = update(flat);
+    // The flattened routes the other flat configurations keep show the
+    // route as it is now too, each with its own form-board moves.
+    const std::vector<moFlattenedRoute_c*> others = route->getOtherFlattenedRoutes();
+    for (moFlattenedRoute_c* f : others) update(f);
+    return result;
 }
 
 int hostRouteHooks_c::createBendTables(uiAssemblyDoc_c* routeDoc, const CString& path, int rowKind, long* status) {

@@ -22,12 +22,16 @@ void flattenPage(uiDvePage_c& page) {
     moFabricatedRoute_c* route = closure ? closure->m_route : nullptr;
     page.onClose = [route](uiDvePage_c&, int result) {
         if (result != PAGE_IDOK || !route) return;
+        moFlattenedRoute_c* earlier = route->getFlattenedRoute();
         utStatus_c status = rtmoSimplifiedFlattenRoute_c(route, nullptr, nullptr, 0, 0).flatten(nullptr, 0, 0, 0, 0);
         moFlattenedRoute_c* flat = route->getFlattenedRoute();
-        if (!status.isOk() || !flat) {
+        if (!status.isOk() || !flat || flat == earlier) {
             hostLogLine("page 15185 route not flattened");
             return;
         }
+        // The page's flattened route belongs to no configuration: the one
+        // the page made before is replaced, a configuration's is kept.
+        if (earlier && earlier->getConfigurationName().IsEmpty()) route->deleteOtherFlattenedRoute(earlier);
         // The flattened route's feature in the tree takes the next name of
         // its kind in the route's model.
         const CString base = ut_LoadString(kStrFlattenedRouteName);

@@ -498,16 +498,18 @@ bool readFlattenedRouteDocumentData(const json& doc, moFabricatedRoute_c* route,
         for (const json& o : others) {
             read.push_back(readFlat(o, route, assembly, why));
             if (!read.back()) return false;
-            // Only a flattened route of a configuration is kept beside the
-            // current one.
-            if (read.back()->getConfigurationName().IsEmpty())
-                return fail(why, "a flattened route of another configuration needs its \"configuration\"");
         }
     }
     if (doc.contains(kKey)) {
         read.push_back(readFlat(doc[kKey], route, assembly, why));
         if (!read.back()) return false;
     }
+    // One of no configuration is shown where no configuration has its own:
+    // two would leave it open which.
+    if (std::count_if(read.begin(), read.end(), [](const std::unique_ptr<moFlattenedRoute_c>& f) {
+            return f->getConfigurationName().IsEmpty();
+        }) > 1)
+        return fail(why, "only one flattened route may be without \"configuration\"");
     // Each adopted in turn: the one adopted before, a configuration's, is
     // kept; the current one comes last.
     for (auto& flat : read) route->adoptFlattenedRoute(flat.release());

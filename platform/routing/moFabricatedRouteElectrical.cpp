@@ -119,18 +119,32 @@ void moFabricatedRoute_c::updateSpliceSphereInfo() {
     hostLogLine("splice spheres updated " + std::to_string(splices));
 }
 
+namespace {
+// Keeps a flattened route among the others. Only one of no configuration is
+// kept (the one shown where no configuration has its own): a newer one
+// replaces it.
+void keepAside(std::vector<moFlattenedRoute_c*>& others, moFlattenedRoute_c* flat) {
+    if (!flat) return;
+    if (flat->getConfigurationName().IsEmpty())
+        for (auto it = others.begin(); it != others.end(); ++it)
+            if ((*it)->getConfigurationName().IsEmpty()) {
+                delete *it;
+                others.erase(it);
+                break;
+            }
+    others.push_back(flat);
+}
+}  // namespace
+
 void moFabricatedRoute_c::adoptFlattenedRoute(moFlattenedRoute_c* flat) {
     if (flat == m_ownedFlat) return;
-    // A flattened route of a configuration stays with it: that configuration
-    // still shows it (its bodies, notes and form-board moves) and brings it
-    // back when it is made current again.
-    if (m_ownedFlat && !m_ownedFlat->getConfigurationName().IsEmpty()) {
-        m_otherFlats.push_back(m_ownedFlat);
-        m_ownedFlat = nullptr;
-    }
-    deleteFlattenedRoute();
+    // The one shown so far stays: a configuration's with it (its bodies,
+    // notes and form-board moves), one of no configuration for the
+    // configurations without their own, and either comes back should the
+    // new one be taken away again.
     auto kept = std::find(m_otherFlats.begin(), m_otherFlats.end(), flat);
     if (kept != m_otherFlats.end()) m_otherFlats.erase(kept);
+    keepAside(m_otherFlats, m_ownedFlat);
     m_ownedFlat = flat;
     if (!flat) return;
     flat->setFabricatedRoute(this);
@@ -143,15 +157,23 @@ moFlattenedRoute_c* moFabricatedRoute_c::makeFlattenedRouteCurrent(const CString
     auto it = std::find_if(m_otherFlats.begin(), m_otherFlats.end(), [&](const moFlattenedRoute_c* f) {
         return f->getConfigurationName().CompareNoCase(configuration) == 0;
     });
+    // A configuration without its own shows the one of no configuration.
+    if (it == m_otherFlats.end() && (!m_ownedFlat || !m_ownedFlat->getConfigurationName().IsEmpty()))
+        it = std::find_if(m_otherFlats.begin(), m_otherFlats.end(),
+                          [](const moFlattenedRoute_c* f) { return f->getConfigurationName().IsEmpty(); });
     if (it == m_otherFlats.end()) return nullptr;
     moFlattenedRoute_c* f = *it;
-    m_otherFlats.erase(it);
-    // The current one is kept whatever it belongs to.
-    if (m_ownedFlat) m_otherFlats.push_back(m_ownedFlat);
-    m_ownedFlat = nullptr;
     adoptFlattenedRoute(f);
     hostLog_c::get().addW(L"flattened route current " + f->getConfigurationName().str());
     return f;
+}
+
+int moFabricatedRoute_c::deleteOtherFlattenedRoute(const moFlattenedRoute_c* flat) {
+    auto it = std::find(m_otherFlats.begin(), m_otherFlats.end(), flat);
+    if (it == m_otherFlats.end()) return 0;
+    delete *it;
+    m_otherFlats.erase(it);
+    return 1;
 }
 
 void moFabricatedRoute_c::deleteFlattenedRoute() {

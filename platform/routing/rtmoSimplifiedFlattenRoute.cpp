@@ -72,7 +72,10 @@ int rtmoSimplifiedFlattenRoute_c::layout(std::vector<double>* out, size_t* segme
 }
 
 int rtmoSimplifiedFlattenRoute_c::relayout() {
-    moFlattenedRoute_c* flat = m_route ? m_route->getFlattenedRoute() : nullptr;
+    return relayout(m_route ? m_route->getFlattenedRoute() : nullptr);
+}
+
+int rtmoSimplifiedFlattenRoute_c::relayout(moFlattenedRoute_c* flat) {
     sgSketch* sketch = flat ? flat->getFlatSketch() : nullptr;
     std::vector<double> out;
     size_t segments = 0;

@@ -33,6 +33,9 @@ public:
     // length; entities keep their indexes. 0 when the route has no flattened
     // copy, the engine is missing or the segments no longer match.
     int relayout();
+    // The same for one of the route's flattened routes (another
+    // configuration's, kept aside).
+    int relayout(moFlattenedRoute_c* flat);
     // The drawing of the last flattened route. Logs "flattened route drawing".
     int CreateDrawing();
     // Route segment id -> name of the component the flat layout connects

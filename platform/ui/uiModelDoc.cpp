@@ -14,6 +14,7 @@
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
 #include "resources/stringTable.h"
+#include "routing/flattenedRoutesShown.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/routeStorageNodes.h"
 #include "sketch/sgSketch.h"
@@ -648,6 +649,7 @@ int uiModelDoc_c::iShowConfiguration(const CString& name, int, int, int, int, in
         if (c && configs->getComponentPlacement(configs->getActiveIndex(), c->name(), &placement))
             c->setTransform(placement);
     }
+    showFlattenedRoutesOfConfiguration(model, name);
     hostLogLine("configuration shown " + toUtf8(name.str()));
     return 1;
 }

@@ -28,6 +28,11 @@ uoAxisManipulator_c* uoAxisManipulator_c::getMoveManipulator(const uiModelDoc_c*
     return it == shown().end() ? nullptr : it->second;
 }
 
+void uoAxisManipulator_c::setMoveManipulator(const uiModelDoc_c* doc, uoAxisManipulator_c* m) {
+    if (m) shown()[doc] = m;
+    else shown().erase(doc);
+}
+
 void uoAxisManipulator_c::getAxes(mgVector_c* x, mgVector_c* y, mgVector_c* z) const {
     if (x) *x = m_axes[0];
     if (y) *y = m_axes[1];

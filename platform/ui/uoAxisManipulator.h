@@ -20,8 +20,11 @@ public:
     uoAxisManipulator_c(const uoAxisManipulator_c&) = delete;
     uoAxisManipulator_c& operator=(const uoAxisManipulator_c&) = delete;
 
-    // The document's move manipulator, or null when none is up.
+    // The document's move manipulator, or null when none is up. A new one
+    // becomes it; setMoveManipulator makes one it again (the document
+    // decides who frees it).
     static uoAxisManipulator_c* getMoveManipulator(const uiModelDoc_c* doc);
+    static void setMoveManipulator(const uiModelDoc_c* doc, uoAxisManipulator_c* m);
     void getAxes(mgVector_c* x, mgVector_c* y, mgVector_c* z) const;
     void place(const mgPoint_c& at, const mgVector_c& x, const mgVector_c& y, const mgVector_c& z, int);
     const mgPoint_c& getPosition() const { return m_at; }

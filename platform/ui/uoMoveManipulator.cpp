@@ -98,4 +98,7 @@ void uoMoveManipulator_c::onEndDrag(int) {
 
 void uiMoveManipulatorProxy_c::onUpdateDrag(int, const mgPoint_c&) {}
 
-void uiMoveManipulatorProxy_c::onEndNoDrag() {}
+void uiMoveManipulatorProxy_c::onEndNoDrag() {
+    // The handle pressed was let go where it was: no handle is dragged.
+    if (m_manipulator) m_manipulator->setHandleActive(0, 0);
+}

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+class uiBaseView_c;
 class uiModelDoc_c;
 class uiMoveManipulatorProxy_c;
 
@@ -79,6 +80,10 @@ public:
         m_handleActive = active;
         m_planeLeft = planeWithLeftButton;
     }
+    int isHandleActive() const { return m_handleActive; }
+    // The view the manipulator is worked in (null: none given yet).
+    uiBaseView_c* getView() const { return m_view; }
+    void setView(uiBaseView_c* view) { m_view = view; }
 
     uiMoveManipulatorProxy_c* getProxy() const { return m_proxy; }
     void setProxy(uiMoveManipulatorProxy_c* proxy) { m_proxy = proxy; }
@@ -104,6 +109,7 @@ private:
     mgPoint_c m_dragOrigin, m_cursor, m_lastDrag, m_prevDrag;
     double m_prevAngle = 0.0, m_curAngle = 0.0, m_sweep = 0.0;
     uiMoveManipulatorProxy_c* m_proxy = nullptr;  // owned
+    uiBaseView_c* m_view = nullptr;               // not owned
     // Neighbours in the list of live triads (creation order).
     uoMoveManipulator_c* m_prevLive = nullptr;
     uoMoveManipulator_c* m_nextLive = nullptr;
@@ -117,7 +123,8 @@ public:
     uoMoveManipulator_c* getManipulator() const { return m_manipulator; }
     void setManipulator(uoMoveManipulator_c* m) { m_manipulator = m; }
     long getValue() const { return m_value; }
-    // A drag step and a press without drag.
+    // A drag step and a press without drag; the press ends with no handle
+    // active.
     virtual void onUpdateDrag(int handle, const mgPoint_c& cursor);
     virtual void onEndNoDrag();
 

@@ -1893,14 +1893,14 @@ TEST_F(e2eTest, HarnessEditingAtTwoClamps) {
          "component suppressed Clamp-1 in Default",
          "component hidden Clamp-1 in Default",
          "message box 19843 style 0x24 answered 7: Straighten the route where the clips were removed?",
-         "route sketch Harness2: 21 points, 7 lines, 0 arcs, 3 splines, 1 relations, 0 dimensions, digest e0f46f4f",
+         "route sketch Harness2: 20 points, 7 lines, 0 arcs, 3 splines, 1 relations, 0 dimensions, digest 88602d43",
          "message box 19843 style 0x24 answered 6: Straighten the route where the clips were removed?",
          "entity spline 2 0 9 19",
          "message box 21545 style 0x30 answered 1: Select segments or points of the route that are held by clips.",
          "undo discarded Remove route clips",
          "component resolved Clamp-2 in Default",
          "component shown Clamp-2 in Default",
-         "route sketch Harness2: 21 points, 7 lines, 0 arcs, 3 splines, 1 relations, 0 dimensions, digest e0f46f4f",
+         "route sketch Harness2: 20 points, 7 lines, 0 arcs, 3 splines, 1 relations, 0 dimensions, digest 88602d43",
          "message box 20068 style 0x30 answered 1: The cable is shorter than the route segment.",
          "standard cable SC-1.0-500 answered 0",
          "standard cable SC-1.0-600 answered 1",
@@ -1949,27 +1949,30 @@ TEST_F(e2eTest, HarnessFlattenedByTheAutomationIntoItsOwnConfiguration) {
     // With the route's edit ended, the flattened route is brought up to
     // date after the call and after each rebuild without a refusal.
     EXPECT_EQ(r.out.find("message box 10146"), std::string::npos);
-    EXPECT_EQ(countLines(r.out, "flattening on"), 7);
+    EXPECT_EQ(countLines(r.out, "flattening on"), 10);
     // Flattened; a 3D segment lengthened and rebuilt; a segment moved on the
     // form board; rebuilt, then saved, closed and opened, then rebuilt
     // again: from that rebuild on the flattened model stays the same, also
     // when a second flattening made its own and the first configuration
-    // was made current again.
+    // was made current again; until the 3D route changed once more, with
+    // the second configuration current.
     std::vector<std::string> digests;
     for (size_t at = r.out.find(line); at != std::string::npos; at = r.out.find(line, at + 1))
         digests.push_back(r.out.substr(at + line.size(), 8));
-    ASSERT_EQ(digests.size(), 7u) << lastLines(r.out, 40);
+    ASSERT_EQ(digests.size(), 8u) << lastLines(r.out, 40);
     EXPECT_NE(digests[1], digests[0]);
     EXPECT_NE(digests[2], digests[1]);
     EXPECT_EQ(digests[4], digests[3]);
     EXPECT_EQ(digests[5], digests[3]);
     EXPECT_EQ(digests[6], digests[3]);
-    expectInOrder(r.out,
-                  {"configuration added Flat Route2 - Default", "flatten api answered 0",
-                   "flattened route current Flat Route1 - Default", "flattened body Tube3 segment 3 length 346.722 mm",
-                   "document opened C:\\examples\\harness-flatten\\plant\\harness plant.qmlasm",
-                   "configuration Flat Route2 - Default flags 0x20000", "flattened route current Flat Route2 - Default",
-                   "flattened body Tube3 segment 3 length 300.000 mm"});
+    EXPECT_NE(digests[7], digests[3]);
+    expectInOrder(
+        r.out, {"configuration added Flat Route2 - Default", "flatten api answered 0",
+                "flattened route current Flat Route1 - Default", "flattened body Tube3 segment 3 length 346.722 mm",
+                "document opened C:\\examples\\harness-flatten\\plant\\harness plant.qmlasm",
+                "configuration Flat Route2 - Default flags 0x20000", "flattened route current Flat Route2 - Default",
+                "flattened body Tube3 segment 3 length 300.000 mm", "flattened body Tube3 segment 3 length 350.000 mm",
+                "flattened route current Flat Route1 - Default", "flattened body Tube3 segment 3 length 396.656 mm"});
     // The flattened route's bodies are in part files made from the part
     // template, saved with the plant's other made parts.
     expectInOrder(
@@ -2006,7 +2009,7 @@ TEST_F(e2eTest, HarnessFlattenedByTheAutomationIntoItsOwnConfiguration) {
                           "flattened route laid out again"});
     // The configuration the flattened route is suppressed in shows its
     // bodies as they are, also after the reopen.
-    EXPECT_EQ(countLines(r.out, "flattened route Harness1 shown in Default: 5 bodies, up to date"), 9);
+    EXPECT_EQ(countLines(r.out, "flattened route Harness1 shown in Default: 5 bodies, up to date"), 11);
     // The parts the harness made are saved in the plant's folder of virtual
     // components and read from there when it is opened again: nothing is
     // made again in place.
@@ -2138,6 +2141,40 @@ quit
     // template, once; no part file is asked after.
     EXPECT_EQ(countLines(p.r.out, "file copied C:\\ProgramData\\qmlhost\\templates\\part.prtdot to "), 1) << p.r.out;
     EXPECT_EQ(p.r.out.find("cannot be found"), std::string::npos) << p.r.out;
+}
+
+// A plain covering marked skipped stays with its segment, and the flattened
+// route passes it over, also after a save and reopen; the fixed-length one
+// beside it is laid out.
+TEST_F(plantRunTest, ASkippedCoveringIsNotLaidOutFlat) {
+    plantRun_s p = runPlant("flat-skip", R"(start
+open C:\examples\harness-flatten\plant\harness plant.qmlasm
+page 9683 choose 1
+page 7263 stay
+invoke OnAutoRoute
+edit-route Harness1
+select-at 0.1 0 0
+covering-data plain Sleeve skip
+expect-log plain covering Sleeve on segment 1 skipped
+select-clear
+select-at 0.2 0.05 0
+covering-data fixed Braid
+select-clear
+flatten-api 1 0
+flat-route Harness1
+save
+close
+open C:\examples\harness-flatten\plant\harness plant.qmlasm
+edit-route Harness1
+rebuild
+flat-route Harness1
+quit
+)");
+    ASSERT_EQ(p.r.exitCode, 0) << p.r.err << lastLines(p.r.out, 30);
+    const std::string line =
+        "flattened route Harness1: 3 segments, 3 tube bodies, 1 coverings (1 fixed-length), 3 notes";
+    EXPECT_EQ(countLines(p.r.out, line), 2) << lastLines(p.r.out, 30);
+    EXPECT_EQ(p.r.out.find("flattened body Sleeve"), std::string::npos);
 }
 
 // Stock lengths on: the couplings the first rebuild made stay through save,

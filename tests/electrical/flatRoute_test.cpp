@@ -1,5 +1,6 @@
 #include "afx/suObList.h"
 #include "app/CAmApp.h"
+#include "app/appOpenRefusal.h"
 #include "app/hostRouteHooks.h"
 #include "app/uiEnvironment.h"
 #include "electrical/flattenFixture.h"
@@ -505,4 +506,26 @@ TEST(flatNotes, AnAnnotationViewLooksAlongTheFirstStandardViewOfTheNormal) {
     EXPECT_EQ(model.getAnnotationViews().size(), 3u);
     EXPECT_EQ(uiFlatRouteAnnotations_c::createAnnotationView(&model, mgVector_c(1, 1, 0)), nullptr);
     EXPECT_EQ(model.getCurrentViewId(), 2);
+}
+
+// The update works in the top document: one without a view of its own is
+// opened again first; when it cannot be, nothing of the flattened route is
+// rebuilt and the full update stays asked for.
+TEST_F(flatRouteFixture, TheUpdateNeedsTheTopDocumentOpen) {
+    uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
+    ASSERT_NE(top, nullptr);
+    ASSERT_FALSE(top->hasActiveBrepView());
+    const struct {
+        const char* what;
+        bool refused;
+        int answer;
+    } cases[] = {{"the file refuses to open", true, 0}, {"the file opens", false, 1}};
+    for (const auto& c : cases) {
+        am_RefuseFileOpen(c.refused ? top->GetPathName() : CString());
+        flat->m_fullUpdateRequest = 1;
+        log().clear();
+        EXPECT_EQ(hostRouteHooks_c::updateFlatRoute(flat, 0), c.answer) << c.what;
+        EXPECT_EQ(logCount("file open refused"), c.refused ? 1 : 0) << c.what;
+        EXPECT_EQ(flat->m_fullUpdateRequest, c.refused ? 1 : 0) << c.what;
+    }
 }

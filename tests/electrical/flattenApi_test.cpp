@@ -12,6 +12,7 @@
 #include "model/moModel.h"
 #include "model/moRefPlane.h"
 #include "model/moRefWrapper.h"
+#include "pagedata/flattenRouteClosure.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteFittingRef.h"
@@ -22,6 +23,7 @@
 #include "routing/rtmoSimplifiedFlattenRoute.h"
 #include "sketch/sgPointHandle.h"
 #include "sketch/sgSketch.h"
+#include "ui/dlgLoader.h"
 #include "ui/uiBaseView.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiRouteAppCtrl.h"
@@ -30,6 +32,7 @@
 #include "ui/uoSketch.h"
 #include "win/files.h"
 
+#include <functional>
 #include <vector>
 
 class flattenApi : public harnessFixture {
@@ -83,6 +86,7 @@ TEST_F(flattenApi, FailuresPutTheOldConfigurationBack) {
     EXPECT_EQ(flatten(doc), 2);
     EXPECT_EQ(configs()->count(), 1);
     EXPECT_EQ(configs()->getActiveName(), CString(L"Default"));
+    EXPECT_TRUE(logged("configuration shown Default")) << "the assembly shows it again";
     EXPECT_EQ(route()->getFlattenedRoute(), nullptr);
     EXPECT_EQ(logCount("message box"), 0);
 }
@@ -292,6 +296,47 @@ TEST_F(flattenApi, TheOtherConfigurationsShowTheBodiesAsTheyAreNow) {
     EXPECT_EQ(lengthIn(L"Flat Route1 - Default", L"Tube3"), -1.0) << "the active configuration shows the part itself";
 }
 
+// The 3D route changed: the flattened route of every flat configuration
+// follows, the one kept aside too, with its own form-board moves.
+TEST_F(flattenApi, EveryFlatConfigurationsRouteFollowsThe3DRoute) {
+    uiRouteFab_c doc(route(), top());
+    ASSERT_EQ(flatten(doc), 0);
+    moFlattenedRoute_c* first = route()->getFlattenedRoute();
+    ASSERT_EQ(hostRouteHooks_c::flattenedRouteChanged(route()), 1);
+    ASSERT_EQ(first->moveFlatPoints({0}, mgVector_c(0, 0.05, 0)), 1);
+    configs()->setCurConfig(L"Default");
+    ASSERT_EQ(flatten(doc), 0);
+    moFlattenedRoute_c* second = route()->getFlattenedRoute();
+    ASSERT_EQ(hostRouteHooks_c::flattenedRouteChanged(route()), 1);
+    auto tubeOf = [](const moFlattenedRoute_c* flat, unsigned segment) {
+        for (const moFabRouteTubeRef_c* t : flat->getSmartTubeRefs())
+            if (!t->isCovering() && t->getRouteSegmentId() == segment) return t->getLength();
+        return -1.0;
+    };
+    ASSERT_NEAR(tubeOf(first, 3), 0.25, 1e-9);
+    // Segment 3 lengthened in 3D by 0.1 m.
+    sgPointHandle(sketch(), m_j3).set(mgPoint_c(0.45, 0.1, 0.0));
+    ASSERT_EQ(hostRouteHooks_c::flattenedRouteChanged(route()), 1);
+    EXPECT_EQ(route()->getFlattenedRoute(), second);
+    for (const moFlattenedRoute_c* flat : {first, second}) {
+        SCOPED_TRACE(toUtf8(flat->getConfigurationName().str()));
+        EXPECT_NEAR(tubeOf(flat, 3), 0.35, 1e-9);
+        EXPECT_NEAR(tubeOf(flat, 2), 0.3, 1e-9);
+    }
+    EXPECT_EQ(first->getUserPointMoves().count(0), 1u);
+    EXPECT_TRUE(second->getUserPointMoves().empty());
+    // The configurations other than its own show the aside one's bodies as
+    // they are now, the one current now among them; its own shows the part.
+    auto shownIn = [&](const wchar_t* config) {
+        for (const auto& [name, length] : first->getDisplayedBodies(config))
+            if (name.CompareNoCase(L"Tube3") == 0) return length;
+        return -1.0;
+    };
+    EXPECT_NEAR(shownIn(L"Flat Route2 - Default"), 0.35, 1e-9);
+    EXPECT_NEAR(shownIn(L"Default"), 0.35, 1e-9);
+    EXPECT_EQ(shownIn(L"Flat Route1 - Default"), -1.0);
+}
+
 // The assembly's mates are deactivated before its new configuration is
 // made: they hold nothing while the flattened route is laid out.
 TEST_F(flattenApi, TheAssemblysMatesAreDeactivated) {
@@ -443,6 +488,86 @@ TEST_F(flattenApi, AFailedFlatteningGivesTheEarlierOneBack) {
     EXPECT_TRUE(route()->getOtherFlattenedRoutes().empty());
     EXPECT_EQ(configs()->count(), 2);
     EXPECT_TRUE(configs()->getConfiguration(configs()->getConfigFromList(L"Flat Route1 - Default"))->flags & 0x20000);
+}
+
+// Whichever road shows a flat configuration (the script's configuration
+// verb, the assembly showing a route's configuration for its edit), the
+// route shows the flattened route made in it.
+TEST_F(flattenApi, ShowingAFlatConfigurationShowsItsFlattenedRoute) {
+    uiRouteFab_c doc(route(), top());
+    ASSERT_EQ(flatten(doc), 0);
+    moFlattenedRoute_c* first = route()->getFlattenedRoute();
+    configs()->setCurConfig(L"Default");
+    ASSERT_EQ(flatten(doc), 0);
+    moFlattenedRoute_c* second = route()->getFlattenedRoute();
+    ASSERT_NE(first, second);
+    struct road_s {
+        const char* what;
+        std::function<int(const CString&)> show;
+    } roads[] = {
+        {"configuration verb",
+         [&](const CString& name) {
+             std::string why;
+             return hostDocumentEvents_c::setConfiguration(top(), name, &why);
+         }},
+        {"shown by the assembly", [&](const CString& name) { return top()->iShowConfiguration(name, 0, 0, 1, 0, 0); }},
+    };
+    for (const road_s& r : roads) {
+        ASSERT_EQ(r.show(L"Flat Route1 - Default"), 1) << r.what;
+        EXPECT_EQ(route()->getFlattenedRoute(), first) << r.what;
+        ASSERT_EQ(r.show(L"Flat Route2 - Default"), 1) << r.what;
+        EXPECT_EQ(route()->getFlattenedRoute(), second) << r.what;
+        EXPECT_EQ(route()->getOtherFlattenedRoutes(), std::vector<moFlattenedRoute_c*>{first}) << r.what;
+    }
+}
+
+// The flatten page's flattened route (of no configuration) stays through
+// the automation's flattenings: a failed one gives it back, a successful
+// one keeps it for the configurations without their own, which show it
+// again.
+TEST_F(flattenApi, TheFlattenPagesRouteOutlivesTheAutomationsFlattenings) {
+    uiRouteFab_c doc(route(), top());
+    configs()->setCurConfig(L"Default");
+    {
+        flattenRouteClosure_c closure(route());
+        dlgLoader_c page(15185, L"qmlroutingdve", top(), &closure);
+    }
+    moFlattenedRoute_c* replaced = route()->getFlattenedRoute();
+    ASSERT_NE(replaced, nullptr);
+    // Flattened again from the page: the new one replaces it, nothing of
+    // it is kept.
+    {
+        flattenRouteClosure_c closure(route());
+        dlgLoader_c page(15185, L"qmlroutingdve", top(), &closure);
+    }
+    moFlattenedRoute_c* pages = route()->getFlattenedRoute();
+    ASSERT_NE(pages, nullptr);
+    ASSERT_NE(pages, replaced);
+    EXPECT_TRUE(route()->getOtherFlattenedRoutes().empty());
+    ASSERT_EQ(pages->getConfigurationName(), CString());
+    const size_t bodies = pages->getSmartTubeRefs().size();
+    // A clamp on the bend inside a segment cannot be laid flat.
+    auto* comp = new moComponent_c(L"Clamp", L"Clamp.qmlprt");
+    routeAssembly()->addComponent(comp);
+    auto* clamp = new moFabRouteFittingRef_c(route(), comp);
+    clamp->setHandle(new sgPointHandle(sketch(), m_k));
+    route()->addFitting(clamp);
+    EXPECT_EQ(flatten(doc), 1);
+    EXPECT_EQ(route()->getFlattenedRoute(), pages);
+    EXPECT_TRUE(route()->getOtherFlattenedRoutes().empty());
+    EXPECT_EQ(pages->getSmartTubeRefs().size(), bodies);
+    ASSERT_EQ(route()->removeFitting(clamp), 1);
+    delete clamp;
+    ASSERT_EQ(flatten(doc), 0);
+    moFlattenedRoute_c* flat = route()->getFlattenedRoute();
+    ASSERT_NE(flat, pages);
+    EXPECT_EQ(route()->getOtherFlattenedRoutes(), std::vector<moFlattenedRoute_c*>{pages});
+    std::string why;
+    ASSERT_EQ(hostDocumentEvents_c::setConfiguration(top(), L"Default", &why), 1) << why;
+    EXPECT_EQ(route()->getFlattenedRoute(), pages);
+    ASSERT_EQ(hostDocumentEvents_c::setConfiguration(top(), flat->getConfigurationName(), &why), 1) << why;
+    EXPECT_EQ(route()->getFlattenedRoute(), flat);
+    EXPECT_EQ(route()->getOtherFlattenedRoutes(), std::vector<moFlattenedRoute_c*>{pages});
 }
 
 // The flat sketch is laid in the assembly's first reference plane, taken in

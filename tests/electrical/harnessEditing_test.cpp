@@ -395,7 +395,7 @@ TEST_F(reRouteTest, TheClampsLineTakesThePointTheSplineLeaves) {
     ASSERT_TRUE(clampLine.isValid());
     EXPECT_EQ(clampLine.getStartPointHandle().getIndex(), ps);
     EXPECT_EQ(sgPointHandle(sketch(), ps).useCount(), 1) << "the clamp's line alone ends there now";
-    EXPECT_EQ(sgPointHandle(sketch(), own).useCount(), 0);
+    EXPECT_FALSE(sgPointHandle(sketch(), own).isValid()) << "the line's own point, used by nothing now, is gone";
     // What the point hands over, case by case.
     struct case_s {
         const char* what;

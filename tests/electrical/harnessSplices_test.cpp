@@ -419,17 +419,23 @@ TEST_F(standardCableTest, ShortCableRefusedLongerAccepted) {
         int accepted;
         const char* message;
     };
+    // An electrical segment: the cable's diameter is written whatever the
+    // answer, as its length is; only an accepted cable puts the length in
+    // force.
+    prop->setRouteType(moRouteElectrical);
     for (const case_s& c :
          {case_s{1, 0.5, 0, "message box 20068"}, case_s{2, 0.5, 0, "message box 19829"}, case_s{2, 0.6, 1, nullptr}}) {
         cable.m_kind = c.kind;
         cable.m_length = c.length;
-        const double before = prop->fixedLength();
+        prop->setValue(moBaseRouteProperty_c::valDiameter, 0.0);
         EXPECT_EQ(doc->addStandardCable(&seg), c.accepted);
+        EXPECT_EQ(prop->fixedLength(), c.length);
+        EXPECT_EQ(prop->diameter(), 0.0016);
         if (!c.accepted) {
             EXPECT_EQ(logCount(c.message), 1);
-            EXPECT_EQ(prop->fixedLength(), before);
             EXPECT_EQ(prop->isFixedLengthOn(), 0);
-            EXPECT_EQ(prop->diameter(), 0.0);
+            EXPECT_TRUE(route()->getFixedLengthData().empty());
+            EXPECT_NEAR(seg.getLength(), 0.55, 1e-9) << "the segment keeps its length";
             continue;
         }
         EXPECT_EQ(prop->isFixedLengthOn(), 1);

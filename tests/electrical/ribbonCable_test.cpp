@@ -15,6 +15,7 @@
 #include "ui/uiBaseView.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiUndoStack.h"
+#include "ui/uoAxisManipulator.h"
 #include "ui/uoSketch.h"
 #include "win/suKeyState.h"
 
@@ -349,6 +350,9 @@ TEST_F(ribbonTest, APressWithoutDragFollowsTheButtonAndTheView) {
 
     uiBaseView_c* view = top()->activeBrepView();
     ASSERT_NE(view, nullptr);
+    // Another move manipulator is up when the press comes.
+    uoAxisManipulator_c other(top());
+    ASSERT_EQ(top()->getMoveManipulator(), &other);
     const struct {
         int button;
         int viewFlag;
@@ -357,8 +361,12 @@ TEST_F(ribbonTest, APressWithoutDragFollowsTheButtonAndTheView) {
     for (const auto& c : cases) {
         view->setManipulatorPickFlag(c.viewFlag);
         suKeyHeld_c held(c.button);
+        x->setHandleActive(1, 0);
         proxy->onEndNoDrag();
         EXPECT_EQ(x->isTriadOn(), c.triad) << c.button << " " << c.viewFlag;
+        EXPECT_EQ(x->getView(), view) << "worked in the active view";
+        EXPECT_EQ(x->isHandleActive(), 0) << "the press let go of its handle";
+        if (c.triad) EXPECT_EQ(top()->getMoveManipulator(), x) << "the document's move manipulator now";
     }
     view->setManipulatorPickFlag(1);
 }

@@ -57,6 +57,9 @@ TEST_F(hostFixture, FixedLengthsSurviveSaveCloseAndOpen) {
     map->getPropertyFromSegID(9)->setFixedLength(0.75, 1);
     map->getPropertyFromSegID(9)->setFixedLengthRecordId(lone->getId());
     route->addFixedLengthData(lone);
+    // The lone segment is a standard cable's: its diameter is its own.
+    map->getPropertyFromSegID(9)->setValue(moBaseRouteProperty_c::valDiameter, 0.0016);
+    map->getPropertyFromSegID(9)->setDiameterOwn(1);
     EXPECT_EQ(lone->getId(), 2) << "a new record takes an id no other has";
     ASSERT_EQ(top->save(), 1);
     ASSERT_EQ(am_GetApp()->closeDocument(top), 1);
@@ -77,14 +80,17 @@ TEST_F(hostFixture, FixedLengthsSurviveSaveCloseAndOpen) {
         unsigned segment;
         double length;
         int record;
+        int diameterOwn;
     };
-    for (const expect_s& e : {expect_s{4, 1.0, 1}, expect_s{7, 1.0, 1}, expect_s{9, 0.75, 2}}) {
+    for (const expect_s& e : {expect_s{4, 1.0, 1, 0}, expect_s{7, 1.0, 1, 0}, expect_s{9, 0.75, 2, 1}}) {
         moBaseRouteProperty_c* p = map->getPropertyFromSegID(e.segment);
         ASSERT_TRUE(p);
         EXPECT_EQ(p->isFixedLengthOn(), 1) << e.segment;
         EXPECT_EQ(p->fixedLength(), e.length) << e.segment;
         EXPECT_EQ(p->fixedLengthRecordId(), e.record) << e.segment;
+        EXPECT_EQ(p->isDiameterOwn(), e.diameterOwn) << e.segment;
     }
+    EXPECT_EQ(map->getPropertyFromSegID(9)->diameter(), 0.0016);
     EXPECT_EQ(route->unusedFixedLengthId(), 3);
 }
 

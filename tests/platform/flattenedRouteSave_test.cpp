@@ -334,15 +334,15 @@ TEST_F(flattenedRouteSave, BadFlattenedDataIsRefusedWithItsReason) {
         r.replace(r.find(from), from.size(), to);
         return r;
     };
-    // The flattened route again, without its configuration, as another
-    // configuration's.
-    auto otherOfNoConfiguration = [] {
+    // The flattened route without its configuration, and again so beside
+    // it.
+    auto twoOfNoConfiguration = [] {
         std::string r = routeText();
         const std::string config = "\"configuration\":\"Flat Route1 - Default\",";
-        const size_t from = r.find("{" + config), to = r.rfind('}');
-        std::string other = r.substr(from, to - from);
-        other.erase(1, config.size());
-        r.insert(to, ",\"otherFlattenedRoutes\":[" + other + "]");
+        const size_t from = r.find("{" + config);
+        r.erase(from + 1, config.size());
+        const size_t to = r.rfind('}');
+        r.insert(to, ",\"otherFlattenedRoutes\":[" + r.substr(from, to - from) + "]");
         return r;
     };
     const case_s cases[] = {
@@ -394,8 +394,8 @@ TEST_F(flattenedRouteSave, BadFlattenedDataIsRefusedWithItsReason) {
         {"a note with settings missing",
          replaced("\"entity\":[1,1],\"shown\"", "\"entity\":[1,1],\"settings\":[1,0,-1],\"shown\""), "a note needs"},
         {"no sketch", replaced("\"sketch\":", "\"sketsh\":"), "must be an object with"},
-        {"another configuration's flattened route of no configuration", otherOfNoConfiguration(),
-         "needs its \"configuration\""},
+        {"two flattened routes of no configuration", twoOfNoConfiguration(),
+         "only one flattened route may be without \"configuration\""},
         {"a skip flag that is no switch",
          replaced("{\"name\":\"Sleeve\",\"count\":1}]", "{\"name\":\"Sleeve\",\"skip\":1}]"), "a covering needs",
          "segment coverings: "},
@@ -453,4 +453,49 @@ TEST_F(flattenedRouteSave, TheFlattenedRouteOfAnotherConfigurationIsKeptWithTheD
     EXPECT_EQ(route->getFlattenedRoute(), again);
     EXPECT_EQ(describe(*again), expected);
     EXPECT_EQ(route->makeFlattenedRouteCurrent(L"Default"), nullptr);
+}
+
+// The flatten page's flattened route (of no configuration) kept beside a
+// flat configuration's while that configuration is shown: saved, the
+// document opens again with both, and the configurations without one of
+// their own show the page's again.
+TEST_F(flattenedRouteSave, ThePagesFlattenedRouteIsKeptWhileAConfigurationsIsShown) {
+    std::string text = routeText(",\"featureName\":\"Flat Route1\"");
+    const size_t from = text.find("{\"configuration\":\"Flat Route1 - Default\"");
+    const size_t to = text.rfind('}');
+    const std::string configured = text.substr(from, to - from);
+    // The current one is the page's: the same layout without configuration.
+    std::string page = configured;
+    page.replace(0, std::string("{\"configuration\":\"Flat Route1 - Default\",").size(), "{");
+    page.replace(page.find("\"Flat Route1\""), 13, "\"Flattened Route1\"");
+    text.replace(from, to - from, page);
+    text.insert(text.rfind('}'), ",\"otherFlattenedRoutes\":[" + configured + "]");
+    moFabricatedRoute_c* route = openRoute(text);
+    ASSERT_NE(route, nullptr);
+    ASSERT_NE(route->getFlattenedRoute(), nullptr);
+    ASSERT_EQ(route->getFlattenedRoute()->getConfigurationName(), CString());
+    const std::string pageRoute = describe(*route->getFlattenedRoute());
+    // The flat configuration shown: its own is current, the page's kept.
+    moFlattenedRoute_c* flat = route->makeFlattenedRouteCurrent(L"Flat Route1 - Default");
+    ASSERT_NE(flat, nullptr);
+    const std::string flatRoute = describe(*flat);
+    ASSERT_EQ(top->save(), 1);
+    const std::string first = routeFile();
+    ASSERT_EQ(am_GetApp()->closeDocument(top), 1);
+    top = static_cast<uiAssemblyDoc_c*>(am_GetApp()->openDocument(CString(L"C:\\board\\top.qmlasm")));
+    ASSERT_NE(top, nullptr);
+    route = routeOfModel(top->findComponentByName(CString(L"Route1"))->getModel(0));
+    ASSERT_NE(route, nullptr);
+    ASSERT_NE(route->getFlattenedRoute(), nullptr) << "the document lost its flattened routes";
+    EXPECT_EQ(describe(*route->getFlattenedRoute()), flatRoute);
+    ASSERT_EQ(route->getOtherFlattenedRoutes().size(), 1u);
+    EXPECT_EQ(describe(*route->getOtherFlattenedRoutes().front()), pageRoute);
+    ASSERT_EQ(top->save(), 1);
+    EXPECT_EQ(routeFile(), first);
+    // A configuration with none of its own shows the page's again; the
+    // flat one its own.
+    moFlattenedRoute_c* shown = route->makeFlattenedRouteCurrent(L"Default");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(describe(*shown), pageRoute);
+    EXPECT_EQ(describe(*route->makeFlattenedRouteCurrent(L"Flat Route1 - Default")), flatRoute);
 }

@@ -112,6 +112,9 @@ TEST(hostScriptReader, BadLinesAreRefusedWithLineAndReason) {
         {"select-route-parts", "line 1: select-route-parts needs a route component and a tube part component"},
         {"covering-data fixed", "line 1: covering-data needs plain or fixed and a covering name"},
         {"covering-data thick Loom", "line 1: covering-data needs plain or fixed and a covering name"},
+        // Only a plain covering is skipped; a fixed-length one is cut to its segment.
+        {"covering-data fixed Braid skip", "line 1: covering-data needs plain or fixed and a covering name"},
+        {"covering-data plain Sleeve keep", "line 1: covering-data needs plain or fixed and a covering name"},
         {"select-flat-line", "line 1: select-flat-line needs a route segment id"},
         {"select-flat-line -2", "line 1: select-flat-line segment id must be a whole number from 0"},
         {"select-flat-line 3x", "line 1: select-flat-line segment id must be a whole number from 0"},

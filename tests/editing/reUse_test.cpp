@@ -55,6 +55,15 @@ protected:
     }
     // The route sketch in edit in the top document (dimensions go there).
     void editRouteSketch() { top()->setSketchInProgress(new uoSketch(top(), owner(), sketch())); }
+    // A connector at the origin whose stub runs 0.2 along Z, with a part
+    // file behind it so that the host can show a copy of it in a drag.
+    struct connector_s {
+        int start;
+        sgLineHandle stub;
+        moFabRouteInLineFittingRef_c* fitting;
+        moComponent_c* component;
+    };
+    connector_s connectorWithStub();
     // The dimensions on an entity, as records.
     std::vector<const sgDimension_s*> dimsOn(const sgEntHandle& h) {
         std::vector<int> idx;
@@ -168,6 +177,16 @@ moFabRouteInLineFittingRef_c* fittingAt(reUseTest& t, moFabricatedRoute_c* route
     f->setCompPointHandle(new sgPointHandle(sk, pointIndex));
     route->addFitting(f);
     return f;
+}
+
+reUseTest::connector_s reUseTest::connectorWithStub() {
+    writePart(L"C:\\library\\connector.qmlprt");
+    const mgPoint_c cpAt(0, 0, 0);
+    const int a = point(0, 0, 0), b = point(0, 0, 0.2);
+    sgLineHandle stub(sketch(), line(a, b));
+    moFabRouteInLineFittingRef_c* f = fittingAt(*this, route(), routeAssembly(), sketch(), a, &cpAt, {0, 0, 1});
+    f->getComponent()->setFile(CString(L"C:\\library\\connector.qmlprt"));
+    return {a, stub, f, f->getComponent()};
 }
 }  // namespace
 
@@ -291,13 +310,10 @@ TEST_F(reUseTest, ConnectorDroppedOverEmptySpaceGoesNearestTheBoxMiddle) {
 // other entity stays, and the copy goes with no mate left naming it.
 TEST_F(reUseTest, ConnectorDropHandsTheCopysMatesToTheMovedConnector) {
     top()->setEditTargetModel(routeAssembly());
-    writePart(L"C:\\library\\connector.qmlprt");
-    const mgPoint_c cpAt(0, 0, 0);
-    const int a = point(0, 0, 0), b = point(0, 0, 0.2);
-    sgLineHandle stub(sketch(), line(a, b));
-    moFabRouteInLineFittingRef_c* f = fittingAt(*this, route(), routeAssembly(), sketch(), a, &cpAt, {0, 0, 1});
-    moComponent_c* moved = f->getComponent();
-    moved->setFile(CString(L"C:\\library\\connector.qmlprt"));
+    const connector_s connector = connectorWithStub();
+    const int a = connector.start;
+    moFabRouteInLineFittingRef_c* f = connector.fitting;
+    moComponent_c* moved = connector.component;
     auto* wall = new moComponent_c(CString(L"Wall-1"), CString(L"C:\\library\\wall.qmlprt"));
     routeAssembly()->addComponent(wall);
     reUseRouteAssemblyWrapperCmd_c w(top(), route());
@@ -345,31 +361,34 @@ TEST_F(reUseTest, ConnectorDropHandsTheCopysMatesToTheMovedConnector) {
 }
 
 // What the drop leaves in progress: an edit of the route sketch that runs
-// goes on (the same edit, with what it made, and no end of it logged); a
-// drop onto geometry without one leaves the route sketch in progress
-// through the edited assembly; over empty space without one, none.
+// goes on (the same edit, with what it made, and no end of it logged); an
+// edit of another sketch is set aside while the stub is dimensioned and
+// then goes on; a drop onto geometry without one leaves the route sketch
+// in progress through the edited assembly; over empty space without one,
+// none.
 TEST_F(reUseTest, AConnectorDropKeepsTheRouteSketchEditThatRuns) {
     top()->setEditTargetModel(routeAssembly());
-    writePart(L"C:\\library\\connector.qmlprt");
-    const mgPoint_c cpAt(0, 0, 0);
-    const int a = point(0, 0, 0), b = point(0, 0, 0.2);
-    sgLineHandle stub(sketch(), line(a, b));
-    moFabRouteInLineFittingRef_c* f = fittingAt(*this, route(), routeAssembly(), sketch(), a, &cpAt, {0, 0, 1});
-    moComponent_c* moved = f->getComponent();
-    moved->setFile(CString(L"C:\\library\\connector.qmlprt"));
+    const connector_s connector = connectorWithStub();
+    const sgLineHandle& stub = connector.stub;
+    moFabRouteInLineFittingRef_c* f = connector.fitting;
+    moComponent_c* moved = connector.component;
     reUseRouteAssemblyWrapperCmd_c w(top(), route());
     w.setdataForEntity(sketchEntityId(stub), 0.05, {});
     uiBaseView_c* view = top()->activeBrepView();
+    sgSketch other;
     const struct {
         const char* what;
-        bool editing, ontoGeometry;
-    } cases[] = {{"edited, onto geometry", true, true},
-                 {"edited, over empty space", true, false},
-                 {"not edited, onto geometry", false, true},
-                 {"not edited, over empty space", false, false}};
+        bool editing, ontoGeometry, otherEdited;
+    } cases[] = {{"edited, onto geometry", true, true, false},
+                 {"edited, over empty space", true, false, false},
+                 {"not edited, onto geometry", false, true, false},
+                 {"not edited, over empty space", false, false, false},
+                 {"another sketch edited, over empty space", false, false, true}};
     for (const auto& c : cases) {
         top()->setSketchInProgress(nullptr);
         if (c.editing) editRouteSketch();
+        if (c.otherEdited) top()->setSketchInProgress(new uoSketch(top(), nullptr, &other));
+        const size_t stubDims = dimsOn(stub).size();
         const uoSketch* running = top()->getSketchInProgress();
         const int ended = logCount("sketch edit ended");
         auto* cmd = new reUseRouteDragDropCmd_c(top(), 1, moved, f, nullptr);
@@ -389,9 +408,10 @@ TEST_F(reUseTest, AConnectorDropKeepsTheRouteSketchEditThatRuns) {
         EXPECT_TRUE(moved->getTransform().transform(mgPoint_c()).isSame(hit, 1e-9) || !c.ontoGeometry) << c.what;
         EXPECT_EQ(logCount("sketch edit ended"), ended) << c.what;
         uoSketch* now = top()->getSketchInProgress();
-        if (c.editing) {
+        EXPECT_EQ(dimsOn(stub).size(), stubDims + 1) << c.what << ": the stub's length dimension";
+        if (c.editing || c.otherEdited) {
             ASSERT_EQ(now, running) << c.what;
-            EXPECT_GE(now->getDisplayDims().GetCount(), 1) << c.what << ": the stub's length dimension";
+            EXPECT_EQ(now->getSketch(), c.editing ? sketch() : &other) << c.what;
         } else if (c.ontoGeometry) {
             ASSERT_NE(now, nullptr) << c.what;
             EXPECT_EQ(now->getSketch(), sketch()) << c.what;
@@ -400,6 +420,7 @@ TEST_F(reUseTest, AConnectorDropKeepsTheRouteSketchEditThatRuns) {
             EXPECT_EQ(now, nullptr) << c.what;
         }
     }
+    top()->setSketchInProgress(nullptr);
 }
 
 // A tube route dropped as a copy: every distinct tube part is saved once

@@ -764,10 +764,19 @@ int sgSketch::update(const mgXform_c* x, int* status, void*, int, int, void*, do
     if (m_persistentSolving && !m_persistentSolverValid) {
         m_persistentSolverValid = 1;
         ++m_persistentSolverBuilds;
+        m->solverRelations = m->relations.size();
+        m->solverDims = m->dims.size();
     }
     const int answer = m->status();
     if (status) *status = answer;
     return answer == 3 ? 0 : 1;
+}
+
+int sgSketch::enableArrayChangeNotification() {
+    if (!m_persistentSolverValid) return 0;
+    if (m->relations.size() == m->solverRelations && m->dims.size() == m->solverDims) return 0;
+    m_persistentSolverValid = 0;
+    return 1;
 }
 
 void sgSketch::setPersistentSolving(int on) {

@@ -342,8 +342,10 @@ int rtuiARConversionCmd_c::generateFlexRoute() {
             if (!getStartAndEndPoints(start, end, spline, targets, nullptr, &guideline, !bundleMode)) {
                 freeEndTargetPair(targets);
                 // The segments held for the route are let go again: nothing
-                // was routed, and the sketch keeps no mark of the attempt.
+                // was routed, and the sketch keeps no mark of the attempt,
+                // nor of a bundle cut at its junction for it.
                 for (sgEntHandle& seg : atSplineEnds) markSegmentForClipRouting(&seg, 0);
+                undo->undo();
                 return 0;
             }
             freeEndTargetPair(targets);

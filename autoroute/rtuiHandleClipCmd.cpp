@@ -315,6 +315,8 @@ int rtuiHandleClipCmd_c::relateRouteLineToAxis(int kind, int solve) {
         if (m_referenceClipAxis->addExternalEntity(sk, assemblyToSketch(), &external) &&
             sk->okToAddConstraint(kind, m_routeLine, &external))
             added = sk->addConstraint(kind, m_routeLine, &external);
+        // A solver the sketch keeps takes the new relation in.
+        if (added) sk->enableArrayChangeNotification();
     }
     if (solve) solveRouteSketch();
     return added;
@@ -887,6 +889,7 @@ moDisplayDistanceDim_c* rtuiHandleClipCmd_c::createOffsetDimension(std::vector<s
     sk->cleanupDrag(1, 1, 0.0);
     sk->setPersistentSolving(1);
     sk->invalidatePersistentSolver();
+    sk->enableArrayChangeNotification();
     sk->updateSplineTangStatus(1);
     sk->update(nullptr, nullptr, nullptr, 1, 1, nullptr, 0.0);
     sk->setPersistentSolving(0);

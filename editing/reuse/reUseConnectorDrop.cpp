@@ -84,7 +84,9 @@ int reUseRouteDragDropCmd_c::dropConnector(uiBaseView_c* view, unsigned long key
     if (!m_dropped && inserted && m_reference)
         m_dropped = moAssembly_c::getLastRef(routeAssembly, m_reference->getModel(0));
     if (!inserted) m_dropped = nullptr;  // the preview went with a drop over empty space
-    moComponent_c* copy = view && view->getDragComponent() ? view->getDragComponent() : m_dropped;
+    // Read now: the view lets go of it when the copy goes below.
+    moComponent_c* const dragComponent = view ? view->getDragComponent() : nullptr;
+    moComponent_c* copy = dragComponent ? dragComponent : m_dropped;
     const int refused = isRouteAssembly(routeAssembly) && copy && isRouteAssembly(copy->getModel(0));
     if (refused) ui_MessageBoxId(reUseMsgRouteIntoRoute, MB_ICONEXCLAMATION);
 
@@ -126,11 +128,13 @@ int reUseRouteDragDropCmd_c::dropConnector(uiBaseView_c* view, unsigned long key
         final = mgXform_c::translation(editXform.inverse().transform(foot).asVector());
     }
 
-    // The route sketch is in progress through the view's drag component
-    // when there is one; otherwise no sketch is.
-    moComponent_c* dragged = view ? view->getDragComponent() : nullptr;
-    doc->setSketchInProgress(dragged && route->getRouteSketch() ? new uoSketch(doc, dragged, route->getRouteSketch())
-                                                                : nullptr);
+    // A drop through the view's drag component leaves the route sketch in
+    // progress; the copy it was edited through is gone, so it is edited
+    // through the edited assembly. A sketch already in progress stays as it
+    // is: dropping it here would end an edit without its end (no route
+    // update, no clean-up, the dimensions made in it lost).
+    if (dragComponent && route->getRouteSketch() && !doc->getSketchInProgress())
+        doc->setSketchInProgress(new uoSketch(doc, routeAssembly->getOwnerComponent(), route->getRouteSketch()));
 
     unsigned word = 0;
     if (m_reference) {

@@ -78,12 +78,16 @@ moComponent_c* reUseComponentHoldingRoute(moModel_c* model, const moFabricatedRo
 reUseRouteSketchInEdit_c::reUseRouteSketchInEdit_c(uiModelDoc_c* doc, moComponent_c* through, sgSketch* sketch) {
     if (!doc || !sketch) return;
     if (doc->getSketchInProgress() && doc->getSketchInProgress()->getSketch() == sketch) return;
+    // An edit of another sketch is set aside whole and given back after.
+    m_setAside = doc->releaseSketchInProgress();
     doc->setSketchInProgress(new uoSketch(doc, through, sketch));
     m_doc = doc;
 }
 
 reUseRouteSketchInEdit_c::~reUseRouteSketchInEdit_c() {
-    if (m_doc) m_doc->setSketchInProgress(nullptr);
+    if (!m_doc) return;
+    m_doc->setSketchInProgress(nullptr);
+    m_doc->setSketchInProgress(m_setAside);
 }
 
 uiModelDoc_c* reUseDocumentHoldingRoute(const moFabricatedRoute_c* route, uiModelDoc_c* preferred) {

@@ -9,6 +9,7 @@ class reUseRouteDragDropCmd_c;
 class reUseTubingRouteDragDropCmd_c;
 class sgSketch;
 class uiModelDoc_c;
+class uoSketch;
 
 // Rebuilds the middle of every route segment as one spline between the
 // straight pieces kept at fittings and open ends, recording the old lengths
@@ -33,7 +34,8 @@ public:
     reUseRouteSketchInEdit_c& operator=(const reUseRouteSketchInEdit_c&) = delete;
 
 private:
-    uiModelDoc_c* m_doc = nullptr;  // set when this step put the sketch in edit
+    uiModelDoc_c* m_doc = nullptr;   // set when this step put the sketch in edit
+    uoSketch* m_setAside = nullptr;  // the edit of another sketch, until it is given back
 };
 
 // The component of the model (at any depth) whose model is the route's

@@ -205,6 +205,7 @@ void reUseRouteAssemblyWrapperCmd_c::addTangentsForfittings(moFabricatedRoute_c*
                 // condition: the next solve builds it again.
                 sk->setPersistentSolving(1);
                 sk->invalidatePersistentSolver();
+                sk->enableArrayChangeNotification();
                 sk->updateSplineTangStatus(1);
                 double t0 = 0.0, t1 = 1.0;
                 s.getEndParams(&t0, &t1);

@@ -5,6 +5,7 @@
 #include "log/hostLog.h"
 #include "model/moRouteAssembly.h"
 #include "sketch/sgSolveStatusDefault.h"
+#include "sketch/sgSplineKind.h"
 #include "sketch/sgSplineRefusal.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiRouteAppCtrl.h"
@@ -34,6 +35,12 @@ int setHostGuard(uiModelDoc_c* doc, const std::string& name, int value, std::str
     if (name == "refuseSplines") {
         if (value < 0) return scriptFail(why, "refuseSplines needs a count of 0 or more");
         sg_RefuseSplinesFrom(value);
+        hostLogLine("host state " + name + " = " + std::to_string(value));
+        return 1;
+    }
+    if (name == "oldSplines") {
+        if (value != 0 && value != 1) return scriptFail(why, "oldSplines needs 0 or 1");
+        sg_MakeOldSplines(value);
         hostLogLine("host state " + name + " = " + std::to_string(value));
         return 1;
     }

@@ -12,8 +12,10 @@
 #include "model/moRouteAssembly.h"
 #include "routing/CableDataListStream.h"
 #include "routing/elecDataStreamManager.h"
+#include "routing/moBaseRouteProperty.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moFlattenedRoute.h"
+#include "routing/moPropertySketchMap.h"
 #include "sketch/sgConstraintType.h"
 #include "sketch/sgSketch.h"
 #include "ui/su_CModelessDialog.h"
@@ -161,9 +163,10 @@ int runManipulator(const std::vector<std::string>& w, std::string* why) {
 }
 
 // The ribbon cable NAME of the cable library taken by the route being
-// edited, as its route properties give it: the cable's name, and its width
+// edited, as its route properties give it: the cable's name, its width
 // and thickness as the route's first and second ribbon values (the third is
-// not used here).
+// not used here), and its ways as the conductor count of the route's
+// property.
 int runRibbonCable(const std::string& name, std::string* why) {
     uiAssemblyDoc_c* top = topDoc();
     moModel_c* model = top && top->getActiveRoute() ? top->getEditTargetModel() : nullptr;
@@ -190,8 +193,12 @@ int runRibbonCable(const std::string& name, std::string* why) {
     }
     route->setRibbonCablePartName(cable.name);
     route->setRibbonRouteDetails(cable.width, cable.thickness, 0.0);
-    char text[96];
-    std::snprintf(text, sizeof text, " width %.10g thickness %.10g", cable.width, cable.thickness);
+    moPropertySketchMap_c* map = route->getPropertySketchMap();
+    moBaseRouteProperty_c* property = map ? map->getDefaultProperty() : nullptr;
+    if (property) property->setRibbonConductorCount(cable.ways);
+    char text[128];
+    std::snprintf(text, sizeof text, " width %.10g thickness %.10g conductors %d", cable.width, cable.thickness,
+                  property ? cable.ways : 0);
     hostLogLine("ribbon cable " + name + text);
     return 1;
 }

@@ -167,6 +167,8 @@ public:
         m_cableLength = route->getStandardCableLength();
         m_ribbonPart = route->getRibbonCablePartName();
         route->getRibbonRouteDetails(&m_ribbon[0], &m_ribbon[1], &m_ribbon[2]);
+        if (const moBaseRouteProperty_c* p = defaultPropertyOf(route))
+            m_ribbonConductors = p->getRibbonConductorCount();
     }
     ~hostRouteStateUndo_c() override { delete m_sketchStep; }
     hostRouteStateUndo_c(const hostRouteStateUndo_c&) = delete;
@@ -179,6 +181,7 @@ public:
         m_route->setStandardCableData(m_cable, m_cableSecond, m_cableLength);
         m_route->setRibbonCablePartName(m_ribbonPart);
         m_route->setRibbonRouteDetails(m_ribbon[0], m_ribbon[1], m_ribbon[2]);
+        if (moBaseRouteProperty_c* p = defaultPropertyOf(m_route)) p->setRibbonConductorCount(m_ribbonConductors);
         restorePenetrations();
         if (m_assembly && m_top && moModelHolds(m_top->getModel(), m_assembly)) {
             restoreFolders();
@@ -217,6 +220,10 @@ public:
     }
 
 private:
+    static moBaseRouteProperty_c* defaultPropertyOf(moFabricatedRoute_c* route) {
+        moPropertySketchMap_c* map = route->getPropertySketchMap();
+        return map ? map->getDefaultProperty() : nullptr;
+    }
     // A pipe is a penetrating one again, or a plain one again, as it was;
     // the next rebuild cuts it to match.
     void restorePenetrations() {
@@ -277,6 +284,7 @@ private:
     double m_cableLength = 0.0;
     CString m_ribbonPart;
     double m_ribbon[3] = {0.0, 0.0, 0.0};
+    int m_ribbonConductors = 0;
     uiModelDoc_c* m_top;
     moModel_c* m_assembly;
     // The components of the route sub-assembly: the configuration each

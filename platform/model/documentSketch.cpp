@@ -13,6 +13,8 @@ namespace {
 constexpr size_t kMaxSlots = 200000;
 constexpr double kMaxCoordinate = kMaxDocumentCoordinate;
 constexpr int kKnownFlags = impl::fConstruction | impl::fExternal | impl::fPermanent | impl::fTempRats | impl::fContour;
+// A spline also keeps its kind: light-weight routing, or of the older kind.
+constexpr int kKnownSplineFlags = kKnownFlags | impl::fLwsRouting | impl::fOldSpline;
 const char* const kSegmentKeys[] = {nullptr, "lines", "arcs", "splines"};
 
 bool fail(std::string* why, const std::string& w) {
@@ -56,8 +58,10 @@ void putCommon(json& o, int flags, int color, int status) {
     if (status != -1) o["status"] = status;
 }
 
-bool readCommon(const json& o, int* flags, int* color, int* status, const std::string& what, std::string* why) {
-    if (!readInt(o, "flags", 0, kKnownFlags, flags, what, why)) return false;
+bool readCommon(const json& o, int* flags, int* color, int* status, const std::string& what, std::string* why,
+                int known = kKnownFlags) {
+    if (!readInt(o, "flags", 0, known, flags, what, why)) return false;
+    if (*flags & ~known) return fail(why, what + " \"flags\" names a flag it cannot have");
     if (!readInt(o, "color", -1, 0xFFFFFF, color, what, why)) return false;
     return readInt(o, "status", -1, 3, status, what, why);
 }
@@ -251,7 +255,8 @@ bool sketchFromJson(const json& j, sgSketch* sk, std::string* why) {
                     if ((m.points[static_cast<size_t>(r.start)].pos - r.centre).length() < 1e-12)
                         return fail(why, "an arc that starts at its centre");
                 }
-                if (!readCommon(e, &r.flags, &r.color, &r.status, what, why)) return false;
+                if (!readCommon(e, &r.flags, &r.color, &r.status, what, why, t == 3 ? kKnownSplineFlags : kKnownFlags))
+                    return false;
                 r.alive = 1;
                 for (size_t k = 0; k < pts.size(); ++k) {
                     int interior = t == 3 && k != 0 && k + 1 != pts.size() ? 1 : 0;

@@ -13,6 +13,7 @@ namespace {
 constexpr size_t kMaxText = 260;
 // Model space is metres; no route value is bigger than a plant.
 constexpr double kMaxLength = 1e6;
+constexpr int kMaxConductors = 1000;
 
 const char* const kValueNames[moBaseRouteProperty_c::valCount] = {
     "diameter", "wallThickness", "bendRadius", "secondRadius", "stubLength", "minLength", "maxLength", "weight"};
@@ -119,6 +120,7 @@ ordered_json routePropertyToJson(const moBaseRouteProperty_c& p) {
     if (p.ductingKind()) o["ductingKind"] = p.ductingKind();
     if (p.weldGapSetting()) o["weldGapSetting"] = p.weldGapSetting();
     if (p.extraLength() != 0.0) o["extraLength"] = p.extraLength();
+    if (p.getRibbonConductorCount()) o["ribbonConductors"] = p.getRibbonConductorCount();
     return o;
 }
 
@@ -159,6 +161,12 @@ bool routePropertyFromJson(const json& j, moBaseRouteProperty_c* p, std::string*
         if (k == "overrideOn") {
             if (!v.is_boolean()) return fail(why, what + " must be true or false");
             p->setOverride(p->overrideText(), v.get<bool>() ? 1 : 0);
+            continue;
+        }
+        // A ribbon cable's conductors: as many as a connector has ways.
+        if (k == "ribbonConductors") {
+            if (!readInt(v, what, 1, kMaxConductors, &n, why)) return false;
+            p->setRibbonConductorCount(n);
             continue;
         }
         if (k == "bendKind" || k == "ductingKind" || k == "weldGapSetting") {

@@ -3,6 +3,7 @@
 #include "sketch/sgSketchImpl.h"
 #include "sketch/sgSketchSnapshot.h"
 #include "sketch/sgSolveAnswers.h"
+#include "sketch/sgSplineKind.h"
 #include "sketch/sgSplineRefusal.h"
 
 #include <algorithm>
@@ -92,7 +93,12 @@ namespace {
 // under it (-1 without a limit).
 unsigned g_refusalSetting = 0;
 int g_splinesPerSketch = -1;
+int g_oldSplines = 0;
 }  // namespace
+
+void sg_MakeOldSplines(int on) {
+    g_oldSplines = on ? 1 : 0;
+}
 
 void sg_RefuseSplinesFrom(int n) {
     ++g_refusalSetting;
@@ -115,7 +121,8 @@ int sgSketch::addSpline(const std::vector<int>& pts, int construction) {
     if (m->splinesLeft > 0) --m->splinesLeft;
     impl::entRec_s r;
     r.alive = 1;
-    r.flags = impl::fContour | (construction ? impl::fConstruction : 0) | (m_lwsSplines ? impl::fLwsRouting : 0);
+    r.flags = impl::fContour | (construction ? impl::fConstruction : 0) | (m_lwsSplines ? impl::fLwsRouting : 0) |
+              (g_oldSplines ? impl::fOldSpline : 0);
     r.start = pts.front();
     r.end = pts.back();
     r.pts = pts;
@@ -757,10 +764,19 @@ int sgSketch::update(const mgXform_c* x, int* status, void*, int, int, void*, do
     if (m_persistentSolving && !m_persistentSolverValid) {
         m_persistentSolverValid = 1;
         ++m_persistentSolverBuilds;
+        m->solverRelations = m->relations.size();
+        m->solverDims = m->dims.size();
     }
     const int answer = m->status();
     if (status) *status = answer;
     return answer == 3 ? 0 : 1;
+}
+
+int sgSketch::enableArrayChangeNotification() {
+    if (!m_persistentSolverValid) return 0;
+    if (m->relations.size() == m->solverRelations && m->dims.size() == m->solverDims) return 0;
+    m_persistentSolverValid = 0;
+    return 1;
 }
 
 void sgSketch::setPersistentSolving(int on) {

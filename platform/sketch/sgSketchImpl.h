@@ -151,6 +151,8 @@ struct sgSketch::impl_s {
     // under it (-1 without a limit). Each sketch counts on its own.
     unsigned refusalSeen = 0;
     int splinesLeft = -1;
+    // The relations and dimensions the kept solver was built with.
+    size_t solverRelations = 0, solverDims = 0;
 
     // Hash grid over point positions: cell -> point indexes.
     static constexpr double kCell = 1e-3;

@@ -91,6 +91,12 @@ void uiModelDoc_c::setSketchInProgress(uoSketch* s) {
     m_sketchInProgress = s;
 }
 
+uoSketch* uiModelDoc_c::releaseSketchInProgress() {
+    uoSketch* s = m_sketchInProgress;
+    m_sketchInProgress = nullptr;
+    return s;
+}
+
 void uiModelDoc_c::OnViewMoveManipulator() {
     ++m_moveManipulators;
     hostLogLine("move manipulator started");

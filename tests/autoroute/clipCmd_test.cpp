@@ -309,26 +309,44 @@ TEST_F(clipCmd, AnOffsetDimensionIsTakenOrMadeBetweenTwoLines) {
     const struct {
         const char* what;
         int existing;  // -1 none, else its driving flag
+        bool inOrder;  // made from the first line to the second
+        int kind;
         bool taken;
+        int applyOffset;
     } cases[] = {
-        {"one there that drives", 1, true},
-        {"one there that the geometry drives", 0, false},
-        {"none there", -1, false},
+        {"one there that drives", 1, false, sgDimension_s::distance, true, 0},
+        {"one there that the geometry drives", 0, false, sgDimension_s::distance, false, 0},
+        {"one in order that the geometry drives", 0, true, sgDimension_s::distance, true, 0},
+        {"none there", -1, false, sgDimension_s::distance, false, 0},
+        {"none there, the offset applied", -1, false, sgDimension_s::distance, false, 1},
+        {"an angle in order", 1, true, sgDimension_s::angle, true, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         SetUp();
         cmd->setClipAxisFromSelection(clip());
         cmd->setUseOffset(1);
+        cmd->setApplyOffsetToDimension(c.applyOffset);
+        cmd->setOffsetValue(0.004);
         sgLineHandle a = wire(0.003, 0, 0.002), b = wire(0.008, 0, 0.002);
-        const int there =
-            c.existing < 0 ? -1
-                           : sketch()->addDisplayDim(sgDimension_s::distance, &b, &a, 0.005, c.existing, mgPoint_c());
+        const int there = c.existing < 0 ? -1
+                          : c.inOrder    ? sketch()->addDisplayDim(c.kind, &a, &b, 0.005, c.existing, mgPoint_c())
+                                         : sketch()->addDisplayDim(c.kind, &b, &a, 0.005, c.existing, mgPoint_c());
         const int dims = sketch()->displayDimCount(), builds = sketch()->persistentSolverBuilds();
         const int raised = top()->getSelectionMan()->dimensionFlagRaises();
         std::vector<sgEntHandle*> pair{&a, &b};
         moDisplayDistanceDim_c* dim = cmd->createOffsetDimension(pair);
+        if (c.kind != sgDimension_s::distance) {
+            // Taken whatever it is; no distance dimension to answer with,
+            // and none made in its place.
+            EXPECT_EQ(dim, nullptr);
+            EXPECT_EQ(sketch()->displayDimCount(), dims);
+            TearDown();
+            continue;
+        }
         ASSERT_NE(dim, nullptr);
+        if (c.existing < 0)
+            EXPECT_NEAR(sketch()->getDisplayDim(dim->getIndex())->value, c.applyOffset ? 0.004 : 0.003, 1e-12);
         if (c.taken) {
             EXPECT_EQ(dim->getIndex(), there);
             EXPECT_EQ(sketch()->displayDimCount(), dims);

@@ -1546,7 +1546,7 @@ TEST_F(e2eTest, ReUsedRouteIsBentWithSplinesTangentToTheirStubs) {
     for (size_t at = r.out.find("page 21774 bend answered 1"); at != std::string::npos;
          at = r.out.find("page 21774 bend answered 1", at + 1))
         ++bends;
-    EXPECT_EQ(bends, 3u);
+    EXPECT_EQ(bends, 4u);
     EXPECT_NE(r.out.find("route sketch BranchRun-A-1: 16 points, 4 lines, 0 arcs, 4 splines"), std::string::npos);
     EXPECT_NE(r.out.find("route sketch BranchRun-T-1: 17 points, 4 lines, 0 arcs, 4 splines"), std::string::npos);
     EXPECT_TRUE(hasLine(r.out, "route segment single split line 10 at point 10 new line 11"));
@@ -1559,7 +1559,7 @@ TEST_F(e2eTest, ReUsedRouteIsBentWithSplinesTangentToTheirStubs) {
     EXPECT_EQ(times(r.out,
                     "route sketch Branch Run: 12 points, 11 lines, 0 arcs, 0 splines, 0 relations, "
                     "0 dimensions, digest ff261df5"),
-              3);
+              4);
     // Reopened, before and after the rebuild: the pipe copy's four length
     // dimensions are still there.
     const std::string kept =
@@ -1664,50 +1664,61 @@ TEST_F(e2eTest, ReUsedRouteIsBentWithSplinesTangentToTheirStubs) {
         }
         EXPECT_EQ(splines, 4);
     }
+    // A copy in one piece: every point its lines and splines end at is
+    // reached from the first through them, every line has a length, and the
+    // four flanges' points are its only ends (each ending one segment).
+    auto expectOnePiece = [&](const nlohmann::json& rs, const char* what) {
+        std::map<int, int> uses;
+        std::map<int, std::vector<int>> next;
+        auto join = [&](int a, int b) {
+            ++uses[a];
+            ++uses[b];
+            next[a].push_back(b);
+            next[b].push_back(a);
+        };
+        for (const nlohmann::json& l : rs["lines"]) {
+            if (l.is_null()) continue;
+            const int a = l["from"].get<int>(), b = l["to"].get<int>();
+            EXPECT_GT(dist(pointAt(rs, a), pointAt(rs, b)), 1e-6) << what << " line " << a << "-" << b;
+            join(a, b);
+        }
+        if (rs.contains("splines"))
+            for (const nlohmann::json& sp : rs["splines"])
+                if (!sp.is_null()) join(sp["points"].front().get<int>(), sp["points"].back().get<int>());
+        std::set<int> reached;
+        std::vector<int> open{next.begin()->first};
+        while (!open.empty()) {
+            const int p = open.back();
+            open.pop_back();
+            if (!reached.insert(p).second) continue;
+            for (int q : next[p]) open.push_back(q);
+        }
+        EXPECT_EQ(reached.size(), next.size()) << what << ": the route falls apart";
+        int ends = 0;
+        for (const auto& [point, count] : uses) ends += count == 1 ? 1 : 0;
+        EXPECT_EQ(ends, 4) << what;
+        return uses.size();
+    };
+    auto count = [](const nlohmann::json& rs, const char* key) {
+        int n = 0;
+        if (rs.contains(key))
+            for (const nlohmann::json& e : rs[key]) n += e.is_null() ? 0 : 1;
+        return n;
+    };
     // The copy made while every spline was refused keeps the source's eleven
-    // lines and no spline; every point is still joined to the rest.
+    // lines and no spline: a tree of eleven lines on twelve points, four
+    // flange ends and the junction's branches, nothing loose.
     const nlohmann::json refused = nlohmann::json::parse(readAll(folder / "BranchRun-N.qmlasm"));
-    const nlohmann::json& rs = refused["routeSketch"];
-    int lines = 0;
-    std::map<int, int> uses;
-    for (const nlohmann::json& l : rs["lines"]) {
-        if (l.is_null()) continue;
-        ++lines;
-        ++uses[l["from"].get<int>()];
-        ++uses[l["to"].get<int>()];
-    }
-    EXPECT_EQ(lines, 11);
-    int splines = 0;
-    if (rs.contains("splines"))
-        for (const nlohmann::json& sp : rs["splines"]) splines += sp.is_null() ? 0 : 1;
-    EXPECT_EQ(splines, 0);
-    // A tree of eleven lines on twelve points: four flange ends and the
-    // junction's branches, nothing loose.
-    EXPECT_EQ(uses.size(), 12u);
-    // In one piece: every point is reached from the first line's start
-    // through the lines, and every line has a length.
-    std::map<int, std::vector<int>> next;
-    for (const nlohmann::json& l : rs["lines"]) {
-        if (l.is_null()) continue;
-        const int a = l["from"].get<int>(), b = l["to"].get<int>();
-        EXPECT_GT(dist(pointAt(rs, a), pointAt(rs, b)), 1e-6) << "line " << a << "-" << b;
-        next[a].push_back(b);
-        next[b].push_back(a);
-    }
-    std::set<int> reached;
-    std::vector<int> open{next.begin()->first};
-    while (!open.empty()) {
-        const int p = open.back();
-        open.pop_back();
-        if (!reached.insert(p).second) continue;
-        for (int q : next[p]) open.push_back(q);
-    }
-    EXPECT_EQ(reached.size(), next.size()) << "the route falls apart";
-    // Ends are the four flanges' points, each used by one line; the rest
-    // pass the route on.
-    int ends = 0;
-    for (const auto& [point, count] : uses) ends += count == 1 ? 1 : 0;
-    EXPECT_EQ(ends, 4);
+    EXPECT_EQ(count(refused["routeSketch"], "lines"), 11);
+    EXPECT_EQ(count(refused["routeSketch"], "splines"), 0);
+    EXPECT_EQ(expectOnePiece(refused["routeSketch"], "every spline refused"), 12u);
+    // The copy made while the sketches made two splines and refused the
+    // rest: two segments bent, the one whose spline was refused keeps its
+    // lines, and nothing between them is lost.
+    const nlohmann::json partly = nlohmann::json::parse(readAll(folder / "BranchRun-P.qmlasm"));
+    EXPECT_EQ(count(partly["routeSketch"], "splines"), 2);
+    EXPECT_EQ(count(partly["routeSketch"], "lines"), 7);
+    expectOnePiece(partly["routeSketch"], "the third spline refused");
 }
 
 namespace {

@@ -55,6 +55,15 @@ protected:
     }
     // The route sketch in edit in the top document (dimensions go there).
     void editRouteSketch() { top()->setSketchInProgress(new uoSketch(top(), owner(), sketch())); }
+    // A connector at the origin whose stub runs 0.2 along Z, with a part
+    // file behind it so that the host can show a copy of it in a drag.
+    struct connector_s {
+        int start;
+        sgLineHandle stub;
+        moFabRouteInLineFittingRef_c* fitting;
+        moComponent_c* component;
+    };
+    connector_s connectorWithStub();
     // The dimensions on an entity, as records.
     std::vector<const sgDimension_s*> dimsOn(const sgEntHandle& h) {
         std::vector<int> idx;
@@ -169,6 +178,16 @@ moFabRouteInLineFittingRef_c* fittingAt(reUseTest& t, moFabricatedRoute_c* route
     route->addFitting(f);
     return f;
 }
+
+reUseTest::connector_s reUseTest::connectorWithStub() {
+    writePart(L"C:\\library\\connector.qmlprt");
+    const mgPoint_c cpAt(0, 0, 0);
+    const int a = point(0, 0, 0), b = point(0, 0, 0.2);
+    sgLineHandle stub(sketch(), line(a, b));
+    moFabRouteInLineFittingRef_c* f = fittingAt(*this, route(), routeAssembly(), sketch(), a, &cpAt, {0, 0, 1});
+    f->getComponent()->setFile(CString(L"C:\\library\\connector.qmlprt"));
+    return {a, stub, f, f->getComponent()};
+}
 }  // namespace
 
 // A connector dropped over empty space goes to the cursor ray's point
@@ -186,6 +205,7 @@ TEST_F(reUseTest, ConnectorDropLaysStubsFromConnectionPoints) {
     reUseRouteAssemblyWrapperCmd_c w(top(), route());
     w.setdataForEntity(sketchEntityId(stub), 0.05, {});
     editRouteSketch();
+    const uoSketch* running = top()->getSketchInProgress();
     moConfigurationMgr_c* configs = routeAssembly()->configurationMgr();
     ASSERT_EQ(configs->addConfiguration(CString(L"Default")), 1);
     ASSERT_EQ(configs->addConfiguration(CString(L"Long")), 1);
@@ -213,8 +233,9 @@ TEST_F(reUseTest, ConnectorDropLaysStubsFromConnectionPoints) {
         EXPECT_EQ(sketch()->persistentSolverBuilds() - builds, 1);
         EXPECT_EQ(sketch()->isPersistentSolving(), 1);
         EXPECT_EQ(sketch()->hasPersistentSolver(), 1);
-        // No preview is left in the view, so no sketch stays in progress.
-        EXPECT_EQ(top()->getSketchInProgress(), nullptr);
+        // The edit of the route sketch that was running goes on, with the
+        // dimension made in it.
+        EXPECT_EQ(top()->getSketchInProgress(), running);
     }
     EXPECT_TRUE(sgPointHandle(sketch(), a).getPoint().isSame(mgPoint_c(0, 0, 0)));
     EXPECT_TRUE(sgPointHandle(sketch(), b).getPoint().isSame(mgPoint_c(0, 0, 0.2)));
@@ -289,13 +310,10 @@ TEST_F(reUseTest, ConnectorDroppedOverEmptySpaceGoesNearestTheBoxMiddle) {
 // other entity stays, and the copy goes with no mate left naming it.
 TEST_F(reUseTest, ConnectorDropHandsTheCopysMatesToTheMovedConnector) {
     top()->setEditTargetModel(routeAssembly());
-    writePart(L"C:\\library\\connector.qmlprt");
-    const mgPoint_c cpAt(0, 0, 0);
-    const int a = point(0, 0, 0), b = point(0, 0, 0.2);
-    sgLineHandle stub(sketch(), line(a, b));
-    moFabRouteInLineFittingRef_c* f = fittingAt(*this, route(), routeAssembly(), sketch(), a, &cpAt, {0, 0, 1});
-    moComponent_c* moved = f->getComponent();
-    moved->setFile(CString(L"C:\\library\\connector.qmlprt"));
+    const connector_s connector = connectorWithStub();
+    const int a = connector.start;
+    moFabRouteInLineFittingRef_c* f = connector.fitting;
+    moComponent_c* moved = connector.component;
     auto* wall = new moComponent_c(CString(L"Wall-1"), CString(L"C:\\library\\wall.qmlprt"));
     routeAssembly()->addComponent(wall);
     reUseRouteAssemblyWrapperCmd_c w(top(), route());
@@ -340,6 +358,69 @@ TEST_F(reUseTest, ConnectorDropHandsTheCopysMatesToTheMovedConnector) {
     EXPECT_EQ(view->getDragComponent(), nullptr);
     for (moComponent_c* c : routeAssembly()->getComponents()) EXPECT_NE(c->name(), CString(L"connector-1"));
     EXPECT_TRUE(moved->getTransform().transform(mgPoint_c()).isSame(hit, 1e-9));
+}
+
+// What the drop leaves in progress: an edit of the route sketch that runs
+// goes on (the same edit, with what it made, and no end of it logged); an
+// edit of another sketch is set aside while the stub is dimensioned and
+// then goes on; a drop onto geometry without one leaves the route sketch
+// in progress through the edited assembly; over empty space without one,
+// none.
+TEST_F(reUseTest, AConnectorDropKeepsTheRouteSketchEditThatRuns) {
+    top()->setEditTargetModel(routeAssembly());
+    const connector_s connector = connectorWithStub();
+    const sgLineHandle& stub = connector.stub;
+    moFabRouteInLineFittingRef_c* f = connector.fitting;
+    moComponent_c* moved = connector.component;
+    reUseRouteAssemblyWrapperCmd_c w(top(), route());
+    w.setdataForEntity(sketchEntityId(stub), 0.05, {});
+    uiBaseView_c* view = top()->activeBrepView();
+    sgSketch other;
+    const struct {
+        const char* what;
+        bool editing, ontoGeometry, otherEdited;
+    } cases[] = {{"edited, onto geometry", true, true, false},
+                 {"edited, over empty space", true, false, false},
+                 {"not edited, onto geometry", false, true, false},
+                 {"not edited, over empty space", false, false, false},
+                 {"another sketch edited, over empty space", false, false, true}};
+    for (const auto& c : cases) {
+        top()->setSketchInProgress(nullptr);
+        if (c.editing) editRouteSketch();
+        if (c.otherEdited) top()->setSketchInProgress(new uoSketch(top(), nullptr, &other));
+        const size_t stubDims = dimsOn(stub).size();
+        const uoSketch* running = top()->getSketchInProgress();
+        const int ended = logCount("sketch edit ended");
+        auto* cmd = new reUseRouteDragDropCmd_c(top(), 1, moved, f, nullptr);
+        cmd->setInvokingCommand(&w);
+        cmd->createDataSourceForComponent(moved);
+        ASSERT_EQ(cmd->run(), 1) << c.what;
+        const mgPoint_c hit(0.5, 0.25, 0);
+        view->setCursorHit(c.ontoGeometry ? &hit : nullptr);
+        const CPoint pt = view->modelToScreenPt(hit);
+        int dragged = 0;
+        cmd->runHook([&] {
+            if (c.ontoGeometry) cmd->onDragEnter(view, 0, pt);
+            dragged = view->getDragComponent() != nullptr;
+            return cmd->onDrop(view, 0, pt);
+        });
+        ASSERT_EQ(dragged, c.ontoGeometry ? 1 : 0) << c.what;
+        EXPECT_TRUE(moved->getTransform().transform(mgPoint_c()).isSame(hit, 1e-9) || !c.ontoGeometry) << c.what;
+        EXPECT_EQ(logCount("sketch edit ended"), ended) << c.what;
+        uoSketch* now = top()->getSketchInProgress();
+        EXPECT_EQ(dimsOn(stub).size(), stubDims + 1) << c.what << ": the stub's length dimension";
+        if (c.editing || c.otherEdited) {
+            ASSERT_EQ(now, running) << c.what;
+            EXPECT_EQ(now->getSketch(), c.editing ? sketch() : &other) << c.what;
+        } else if (c.ontoGeometry) {
+            ASSERT_NE(now, nullptr) << c.what;
+            EXPECT_EQ(now->getSketch(), sketch()) << c.what;
+            EXPECT_EQ(now->getEditComponent(), owner()) << c.what;
+        } else {
+            EXPECT_EQ(now, nullptr) << c.what;
+        }
+    }
+    top()->setSketchInProgress(nullptr);
 }
 
 // A tube route dropped as a copy: every distinct tube part is saved once

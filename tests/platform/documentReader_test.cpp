@@ -127,6 +127,17 @@ TEST_F(hostFixture, BadDocumentsDoNotOpenAndTheHostSaysWhy) {
          "\"routeSketchSuppressed\" must be true or false"},
         {"route suppression outside a route assembly", L"C:\\bad\\suppressedRoute.qmlasm",
          R"({"type":"assembly","routeSuppressed":true})", "\"routeSuppressed\" without \"routeType\""},
+        {"ribbon conductors not a count", L"C:\\bad\\conductors.qmlasm",
+         R"({"type":"assembly","routeAssembly":true,"routeType":6,"routeProperty":{"ribbonConductors":0}})",
+         "route property \"ribbonConductors\" must be a whole number from 1 to 1000"},
+        {"a line of the older spline kind", L"C:\\bad\\oldLine.qmlasm",
+         R"({"type":"assembly","routeAssembly":true,"routeType":2,"routeSketch":{"points":[{"at":[0,0,0]},)"
+         R"({"at":[1,0,0]}],"lines":[{"from":0,"to":1,"flags":256}]}})",
+         "route sketch: line \"flags\" out of range"},
+        {"a spline marked for a paste", L"C:\\bad\\pasteSpline.qmlasm",
+         R"({"type":"assembly","routeAssembly":true,"routeType":2,"routeSketch":{"points":[{"at":[0,0,0]},)"
+         R"({"at":[1,0,0]}],"splines":[{"points":[0,1],"flags":64}]}})",
+         "route sketch: spline \"flags\" names a flag it cannot have"},
         {"component placed by a mirror", L"C:\\bad\\mirror.qmlasm",
          R"({"type":"assembly","components":[{"name":"P-1","file":"p.qmlprt",)"
          R"("transform":{"rotation":[[1,0,0],[0,1,0],[0,0,-1]]}}]})",

@@ -20,6 +20,8 @@
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgPointHandle.h"
 #include "sketch/sgSketch.h"
+#include "sketch/sgSplineHandle.h"
+#include "sketch/sgSplineKind.h"
 #include "support/hostFixture.h"
 #include "ui/uiModelDoc.h"
 #include "win/files.h"
@@ -206,6 +208,56 @@ TEST_F(routeRoundTrip, ARouteAndItsSketchKeepTheirSuppressedStates) {
         EXPECT_EQ(routeOf(top)->isSuppressed(), c.route);
         ASSERT_EQ(am_GetApp()->closeDocument(top), 1);
     }
+}
+
+// A spline keeps its kind through a reopen: one the host drew of the older
+// kind stays one (its end tangency is then asked of its relations), a
+// spline of the current kind stays current; saved again, the same bytes.
+TEST_F(routeRoundTrip, ASplineKeepsItsKindAfterAReopen) {
+    startHost();
+    uiAssemblyDoc_c* top = openTop();
+    moFabricatedRoute_c* route = routeOf(top);
+    ASSERT_TRUE(route && route->getRouteSketch());
+    sgSketch* sk = route->getRouteSketch();
+    auto through = [sk](double y) {
+        return std::vector<int>{sk->addNewPointH(mgPoint_c(0, y, 0)).getIndex(),
+                                sk->addNewPointH(mgPoint_c(0.5, y + 0.2, 0)).getIndex(),
+                                sk->addNewPointH(mgPoint_c(1, y, 0)).getIndex()};
+    };
+    const int current = sk->addSpline(through(0));
+    sg_MakeOldSplines(1);
+    const int older = sk->addSpline(through(1));
+    sg_MakeOldSplines(0);
+    ASSERT_GE(current, 0);
+    ASSERT_GE(older, 0);
+    ASSERT_EQ(sgSplineHandle(sk, older).isOldSpline(), 1);
+    ASSERT_EQ(top->save(), 1);
+    const std::string saved = bytesOf("/plant/Route1.qmlasm");
+    ASSERT_EQ(am_GetApp()->closeDocument(top), 1);
+    top = openTop();
+    route = routeOf(top);
+    ASSERT_TRUE(route && route->getRouteSketch()) << "the saved route opens again";
+    sk = route->getRouteSketch();
+    EXPECT_EQ(sgSplineHandle(sk, older).isOldSpline(), 1);
+    EXPECT_EQ(sgSplineHandle(sk, current).isOldSpline(), 0);
+    ASSERT_EQ(top->save(), 1);
+    EXPECT_EQ(bytesOf("/plant/Route1.qmlasm"), saved);
+}
+
+// A ribbon cable's conductor count is kept with the route's property: the
+// cable is made again with it after a reopen.
+TEST_F(routeRoundTrip, ARibbonRouteKeepsItsConductorCountAfterAReopen) {
+    startHost();
+    uiAssemblyDoc_c* top = openTop();
+    moFabricatedRoute_c* route = routeOf(top);
+    ASSERT_TRUE(route && route->getPropertySketchMap()->getDefaultProperty());
+    route->getPropertySketchMap()->getDefaultProperty()->setRibbonConductorCount(20);
+    ASSERT_EQ(top->save(), 1);
+    ASSERT_EQ(am_GetApp()->closeDocument(top), 1);
+    top = openTop();
+    route = routeOf(top);
+    ASSERT_TRUE(route && route->getPropertySketchMap()->getDefaultProperty());
+    EXPECT_EQ(route->getPropertySketchMap()->getDefaultProperty()->getRibbonConductorCount(), 20);
 }
 
 // A splice junction is still one after a reopen: with its part and stub,

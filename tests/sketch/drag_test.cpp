@@ -1,6 +1,8 @@
 // Dragging sketch geometry without a solver: the five rules the sketch
 // states, checked on the geometry the drag leaves.
 #include "afx/suObList.h"
+#include "sketch/sgDimension.h"
+#include "sketch/sgLineHandle.h"
 #include "sketch/sgRelation.h"
 #include "sketch/sgSketch.h"
 #include "sketch/sgSketchSnapshot.h"
@@ -199,8 +201,28 @@ TEST(sketchDrag, PersistentSolverIsBuiltOnceAndDroppedWhenInvalidated) {
         {"solve after invalidation", [](sgSketch& s) { s.update(); }, 1, 2},
         {"solver objects cleared", [](sgSketch& s) { s.clearAllSolverObjects(1); }, 0, 2},
         {"solve after clearing", [](sgSketch& s) { s.update(); }, 1, 3},
-        {"turned off", [](sgSketch& s) { s.setPersistentSolving(0); }, 0, 3},
-        {"solve when off", [](sgSketch& s) { s.update(); }, 0, 3},
+        {"change notified with nothing added", [](sgSketch& s) { EXPECT_EQ(s.enableArrayChangeNotification(), 0); }, 1,
+         3},
+        {"a relation added",
+         [](sgSketch& s) {
+             const sgPointHandle a = s.addNewPointH(mgPoint_c(0, 0, 0)), b = s.addNewPointH(mgPoint_c(1, 0, 0));
+             const sgLineHandle l(&s, s.addLine(a, b));
+             s.addConstraint(sgConstraintFixed, &l);
+         },
+         1, 3},
+        {"its change notified", [](sgSketch& s) { EXPECT_EQ(s.enableArrayChangeNotification(), 1); }, 0, 3},
+        {"solve with the relation", [](sgSketch& s) { s.update(); }, 1, 4},
+        {"a dimension added and notified",
+         [](sgSketch& s) {
+             const sgLineHandle l(&s, 0);
+             s.addDisplayDim(sgDimension_s::length, &l, nullptr, 1.0, 1, mgPoint_c());
+             EXPECT_EQ(s.enableArrayChangeNotification(), 1);
+         },
+         0, 4},
+        {"solve with the dimension", [](sgSketch& s) { s.update(); }, 1, 5},
+        {"turned off", [](sgSketch& s) { s.setPersistentSolving(0); }, 0, 5},
+        {"solve when off", [](sgSketch& s) { s.update(); }, 0, 5},
+        {"notified with no kept solver", [](sgSketch& s) { EXPECT_EQ(s.enableArrayChangeNotification(), 0); }, 0, 5},
     };
     for (const auto& st : steps) {
         st.act(sk);

@@ -4,6 +4,7 @@
 #include "app/appOpenRefusal.h"
 #include "app/hostApplication.h"
 #include "app/qmlHost.h"
+#include "sketch/sgSplineKind.h"
 #include "sketch/sgSplineRefusal.h"
 #include "win/files.h"
 #include "win/messageQueue.h"
@@ -27,6 +28,7 @@ void hostFixture::TearDown() {
     stopHost();
     // A test that made the sketches refuse splines leaves none refused.
     sg_RefuseSplinesFrom(0);
+    sg_MakeOldSplines(0);
     am_RefuseFileOpen(CString());
     std::error_code ec;
     if (!m_root.empty() && !std::getenv("QML_KEEP_TEST_ROOT")) fs::remove_all(m_root, ec);

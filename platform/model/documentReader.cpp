@@ -673,10 +673,14 @@ bool readRouteParts(const json& list, moModel_c* model, moFabricatedRoute_c* rou
         double customAngle = 0.0;
         if (p.contains("customAngle")) {
             const json& a = p["customAngle"];
-            if (!a.is_number() || !std::isfinite(a.get<double>()))
+            // The system makes only positive custom angles (an arc's sweep).
+            if (!a.is_number() || !std::isfinite(a.get<double>()) || a.get<double>() < 0.0)
                 return fail(why, "elbow " + inQuotes(name) + " has a bad custom angle");
             customAngle = a.get<double>();
         }
+        if (p.contains("custom") && !p["custom"].is_boolean())
+            return fail(why, "elbow " + inQuotes(name) + " has a bad custom flag");
+        const bool custom = customAngle != 0.0 || p.value("custom", false);
         int updateKind = 0;
         if (p.contains("updateKind")) {
             const json& k = p["updateKind"];
@@ -687,7 +691,7 @@ bool readRouteParts(const json& list, moModel_c* model, moFabricatedRoute_c* rou
         auto* ref = new moFabRouteFittingRef_c(route, comp);
         ref->setHandle(new sgArcHandle(sgEntHandle(sk, static_cast<int>(index), type)));
         ref->setCustomAngle(customAngle);
-        ref->setCustomFlag(customAngle != 0.0 ? 1 : 0);
+        ref->setCustomFlag(custom ? 1 : 0);
         ref->setUpdateKind(updateKind);
         route->addFitting(ref);
     }

@@ -165,6 +165,8 @@ ordered_json routeParts(moFabricatedRoute_c& route, const moModel_c* owner) {
             // A custom-angle elbow is aligned with its arc at each rebuild
             // and a checked one updated the checked way, also once reopened.
             if (f->getCustomAngle() != 0.0) e["customAngle"] = f->getCustomAngle();
+            // A custom elbow is updated the custom way even without an angle.
+            else if (f->getCustomFlag()) e["custom"] = true;
             if (f->getUpdateKind() != 0) e["updateKind"] = f->getUpdateKind();
             parts.push_back(std::move(e));
         }

@@ -2370,6 +2370,10 @@ TEST_F(e2eTest, ReopenedPlantsAreAsBefore) {
          "automation",
          {},
          {"splice SP-C1 0.200000000 0.115000000 0.000000000 5", "splice spheres 3 radius 0.004 colour 0xFF00"}},
+        // The tee dropped at the picked point stays, with its pipes.
+        {"piping-commands", "piping-commands", {}, {"route sketch Route1: 10 points, 6 lines, 3 arcs"}},
+        // The tube part and its bend table come back the same.
+        {"tube-bend-tables", "bend-tables", {}, {"file C:\\examples\\tube-bend-tables\\plant\\tubes\\"}},
     };
     for (const auto& c : cases) {
         const std::string name = std::string(c.example) + "-" + c.script;

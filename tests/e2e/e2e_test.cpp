@@ -1763,6 +1763,25 @@ TEST_F(e2eTest, RealignedReducerShowsAndLosesItsRotatedReducerCallout) {
     EXPECT_EQ(countLines(r.out, "command done uiRouteFabRealignCmd_c"), 2);
 }
 
+// Route errors of real route states, each handled from its box: five
+// kinds, in the order the example raises them. The reducer's error posts
+// the realign command once: not while the change-route page is up.
+TEST_F(e2eTest, EveryRouteErrorKindComesFromARouteStateAndIsHandled) {
+    runResult_s r = runExample("route-errors", "kinds.script", (m_tmp / "route-errors"));
+    ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 40);
+    expectInOrder(
+        r.out, {"callout shown Route Error: The spline bends tighter than the minimum bend radius.",
+                "callout shown Route Error: The pipe runs through another component.",
+                "callout shown Route Error: The fixed length 1.00000000 of this segment differs from "
+                "its length 1.20000000",
+                "callout shown Route Error: A stub points away from the route.",
+                "callout shown Route Error: The reducer does not match the direction of the route and "
+                "has to be rotated.",
+                "command posted 17659", "page opened 28501 qmlroutingdve with closure", "error 1 handled answered 1"});
+    EXPECT_EQ(countLines(r.out, "command posted 17659"), 1);
+    EXPECT_EQ(countPrefixed(r.out, "callout forced "), 3);
+}
+
 // Cancel on the change-route page closes it once and hands the end of the
 // edit back once.
 TEST_F(e2eTest, ChangeRoutePageClosesOnceAndPostsTheFinishOnce) {

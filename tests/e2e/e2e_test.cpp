@@ -2393,6 +2393,12 @@ TEST_F(e2eTest, ReopenedPlantsAreAsBefore) {
         {"piping-commands", "piping-commands", {}, {"route sketch Route1: 10 points, 6 lines, 3 arcs"}},
         // The tube part and its bend table come back the same.
         {"tube-bend-tables", "bend-tables", {}, {"file C:\\examples\\tube-bend-tables\\plant\\tubes\\"}},
+        // The hanger's axis in the route sketch keeps its component: the
+        // piping component file written again has its SUPPORT.
+        {"insulated-line-pcf",
+         "insulated-line",
+         {},
+         {"file C:\\examples\\insulated-line-pcf\\plant\\Route1.pcf 1926 bytes"}},
     };
     for (const auto& c : cases) {
         const std::string name = std::string(c.example) + "-" + c.script;

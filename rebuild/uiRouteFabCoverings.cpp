@@ -70,6 +70,13 @@ std::vector<sgEntHandle> segmentEntities(moPropertySketchMap_c* props, unsigned 
     return out;
 }
 
+// The route's covering part, as its first covering holds it. Taken again
+// after stale coverings went: the last of them takes the part with it.
+moComponent_c* coveringPartOf(moFabricatedRoute_c* route) {
+    const refList_t& coverings = route->getSmartCoverings();
+    return coverings.empty() ? nullptr : coverings.front()->getComponent();
+}
+
 void addOnce(suObList& list, CObject* o) {
     if (o && !list.Find(o)) list.AddTail(o);
 }
@@ -83,14 +90,10 @@ int uiRouteFab_c::updateAllCoverings(moPipeSketchMap_c* pipeMap, int*) {
     if (!route || !props) return 1;
     suObList stale;
     std::map<unsigned, refList_t> plain, fixed;
-    moComponent_c* coveringPart = nullptr;
 
     // Existing coverings: kept for re-use by name, or stale.
     refList_t existing = route->getSmartCoverings();
-    if (!existing.empty()) {
-        resolveLightweightComp(existing.front());
-        coveringPart = existing.front()->getComponent();
-    }
+    if (!existing.empty()) resolveLightweightComp(existing.front());
     for (moFabRouteTubeRef_c* c : existing) {
         if (c->getSkipMark()) continue;
         const sgEntHandle* ent = c->getTubeSegments().empty() ? nullptr : &c->getTubeSegments().front();
@@ -113,6 +116,7 @@ int uiRouteFab_c::updateAllCoverings(moPipeSketchMap_c* pipeMap, int*) {
     int deleted = 0;
     if (!stale.IsEmpty()) deleteTubesAndCoverings(&stale, pipeMap, &deleted, 0, 0);
     stale.RemoveAll();
+    moComponent_c* coveringPart = coveringPartOf(route);
 
     std::vector<unsigned> doneSegments;
     std::vector<uiModelDoc_c*> docs;
@@ -238,11 +242,7 @@ int uiRouteFab_c::updateCoverings(moPipeSketchMap_c* pipeMap) {
     if (!route || !props) return 1;
     suObList stale;
     refList_t existing = route->getSmartCoverings();
-    moComponent_c* coveringPart = nullptr;
-    if (!existing.empty()) {
-        resolveLightweightComp(existing.front());
-        coveringPart = existing.front()->getComponent();
-    }
+    if (!existing.empty()) resolveLightweightComp(existing.front());
     for (moFabRouteTubeRef_c* c : existing) {
         if (c->getSkipMark()) continue;
         if (!c->getComponent() || !c->getComponent()->getModel(0) || !c->isValidRef()) {
@@ -258,6 +258,7 @@ int uiRouteFab_c::updateCoverings(moPipeSketchMap_c* pipeMap) {
     int deleted = 0;
     if (!stale.IsEmpty()) deleteTubesAndCoverings(&stale, pipeMap, &deleted, 0, 0);
     stale.RemoveAll();
+    moComponent_c* coveringPart = coveringPartOf(route);
     bool partMissing = false;
     for (const coveredPart_s& part : coveredParts(route)) {
         moCoveringData_s data;

@@ -124,10 +124,11 @@ void uiRouteFab_c::onFinishRouteChanges() {
     updateFabRoute();
     // The property edits of this change are in the parts now.
     if (moPropertySketchMap_c* map = route ? route->getPropertySketchMap() : nullptr) map->iClearPropChangeUpdate();
-    // The top document and the one that holds the route take in the edit.
+    // The top document and the one that holds the route take in the edit;
+    // the holder is configured after its rebuild, also when it is the top.
     top->EditRebuild(0, 0, 0, 0, 1);
     uiBaseDoc_c* holder = getParentDoc();
-    if (holder && holder != top && holder->IsKindOf(RUNTIME_CLASS(uiAssemblyDoc_c))) {
+    if (holder && holder->IsKindOf(RUNTIME_CLASS(uiAssemblyDoc_c))) {
         auto* parent = static_cast<uiAssemblyDoc_c*>(holder);
         parent->EditRebuild(0, 0, 0, 0, 1);
         parent->iConfigure(nullptr, 1, 0, 1, 0, 1, false);

@@ -222,9 +222,9 @@ int uiRouteFab_c::updateAndCreateNewElbows(moPipeSketchMap_c* pipeMap, int* chan
         }
         if (placed) {
             if (errors) errors->removePointErrorsOfKind(id, RUNTIME_CLASS(DeleteElbowError));
-            // An elbow made on a spool's arc joins the spool.
-            if (p && !p->getSpoolName().IsEmpty())
-                uiCreateOrEditSpoolCmd_c::fileNewPartInSpool(p->getSpoolName(), p->getSpoolColor(), comp);
+            // An elbow made on a spool's arc joins the spool, in the arc's colour.
+            if (CString spool; elbow->isInSpool(&spool))
+                uiCreateOrEditSpoolCmd_c::fileNewPartInSpool(spool, p ? p->getSpoolColor() : 0, comp);
             // A new elbow exists only in the configuration it was made in.
             suppressCompInConfigs(1, elbow->getComponent(), route, routeAssemblyConfigurations(0));
         } else if (treatment == uiRouteCustElbowMaker_c::treatFormedBend) {

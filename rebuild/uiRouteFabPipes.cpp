@@ -277,10 +277,12 @@ int uiRouteFab_c::updateAndCreateNewPipes(moPipeSketchMap_c* pipeMap, int* chang
             newPipe = anyChange;
             lengthChanged.insert(pipe);
             // A pipe made on a spool's line (a line split off a spool's
-            // line, say) is part of that spool.
-            if (moBaseRouteProperty_c* own = map->getPropertyEx(&line); own && !own->getSpoolName().IsEmpty())
-                uiCreateOrEditSpoolCmd_c::fileNewPartInSpool(own->getSpoolName(), own->getSpoolColor(),
+            // line, say) is part of that spool, in the line's colour.
+            if (CString spool; pipe->isInSpool(&spool)) {
+                const moBaseRouteProperty_c* own = map->getPropertyEx(&line);
+                uiCreateOrEditSpoolCmd_c::fileNewPartInSpool(spool, own ? own->getSpoolColor() : 0,
                                                              pipe->getComponent());
+            }
         } else {
             stale.AddTail(pipe);
         }

@@ -18,6 +18,7 @@
 #include "model/moProfileFeature.h"
 #include "model/moRefAxis.h"
 #include "model/moRouteAssembly.h"
+#include "model/moRouteExternalAxes.h"
 #include "model/moRoutePoint.h"
 #include "routing/PnIDData.h"
 #include "routing/discreteWireDocumentData.h"
@@ -673,10 +674,14 @@ bool readRouteParts(const json& list, moModel_c* model, moFabricatedRoute_c* rou
         double customAngle = 0.0;
         if (p.contains("customAngle")) {
             const json& a = p["customAngle"];
-            if (!a.is_number() || !std::isfinite(a.get<double>()))
+            // The system makes only positive custom angles (an arc's sweep).
+            if (!a.is_number() || !std::isfinite(a.get<double>()) || a.get<double>() < 0.0)
                 return fail(why, "elbow " + inQuotes(name) + " has a bad custom angle");
             customAngle = a.get<double>();
         }
+        if (p.contains("custom") && !p["custom"].is_boolean())
+            return fail(why, "elbow " + inQuotes(name) + " has a bad custom flag");
+        const bool custom = customAngle != 0.0 || p.value("custom", false);
         int updateKind = 0;
         if (p.contains("updateKind")) {
             const json& k = p["updateKind"];
@@ -687,7 +692,7 @@ bool readRouteParts(const json& list, moModel_c* model, moFabricatedRoute_c* rou
         auto* ref = new moFabRouteFittingRef_c(route, comp);
         ref->setHandle(new sgArcHandle(sgEntHandle(sk, static_cast<int>(index), type)));
         ref->setCustomAngle(customAngle);
-        ref->setCustomFlag(customAngle != 0.0 ? 1 : 0);
+        ref->setCustomFlag(custom ? 1 : 0);
         ref->setUpdateKind(updateKind);
         route->addFitting(ref);
     }
@@ -974,6 +979,30 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
         if (j.contains("routeSketch") && !sketchFromJson(j["routeSketch"], route->getRouteSketch(), why)) return false;
         if (j.contains("routeParts") && !readRouteParts(j["routeParts"], model.get(), route, why)) return false;
     }
+    if (j.contains("externalAxes")) {
+        // Each names an external line of the route sketch and the axis of a
+        // component: the route's own (a clip), tied once the route's
+        // components are read, or one of the assembly above, tied when that
+        // is read.
+        const json& list = j["externalAxes"];
+        if (!route || !list.is_array() || list.size() > kMaxComponents)
+            return fail(why, "\"externalAxes\" must be a list of a route");
+        std::vector<moRouteExternalAxis_s> axes;
+        for (const json& a : list) {
+            if (!a.is_object() || !a.contains("line") || !a["line"].is_number_integer() || !a.contains("component") ||
+                !a["component"].is_string() || !a.contains("axis") || !a["axis"].is_string())
+                return fail(why, "an external axis must be {line, component, axis}");
+            const int64_t line = a["line"].get<int64_t>();
+            const std::string comp = a["component"].get<std::string>(), axis = a["axis"].get<std::string>();
+            if (line < 0 || line >= route->getRouteSketch()->slotCount(sgEntHandle::typeLine) ||
+                !sgLineHandle(route->getRouteSketch(), static_cast<int>(line)).isValid() ||
+                !sgLineHandle(route->getRouteSketch(), static_cast<int>(line)).isExternal() || comp.empty() ||
+                comp.size() > kMaxName || axis.empty() || axis.size() > kMaxName)
+                return fail(why, "external axis " + inQuotes(axis) + " on no external line");
+            axes.push_back({static_cast<int>(line), CString(fromUtf8(comp)), CString(fromUtf8(axis))});
+        }
+        moKeepRouteExternalAxes(model.get(), std::move(axes));
+    }
     if (j.contains("routeSketchSuppressed")) {
         bool suppressed = false;
         if (!optBool(j, "routeSketchSuppressed", &suppressed, why)) return false;
@@ -1160,6 +1189,17 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
             all.InsertAt(std::min(ref.place - kept, static_cast<int>(all.GetSize())), f);
         }
     }
+    // Axes of this route's own components that its sketch brought in, then
+    // those of this assembly's components that its routes' sketches did.
+    if (routeOfModel(model.get())) moTieRouteExternalAxes(model.get(), nullptr);
+    for (moComponent_c* comp : model->getComponents())
+        if (routeOfModel(comp->getModel(0)))
+            for (const CString& lost : moTieRouteExternalAxes(comp->getModel(0), model.get())) {
+                const std::string what = toUtf8(comp->name().str()) + ": axis " + toUtf8(lost.str()) +
+                                         " is no axis of a component of the assembly";
+                hostLogLine("component unresolved " + what);
+                d.unresolved.push_back(what);
+            }
     // Mates name the tree's components too.
     if (j.contains("mates")) {
         if (t != moModel_c::kindAssembly) return fail(why, "only an assembly has mates");

@@ -14,6 +14,7 @@
 #include "model/moProfileFeature.h"
 #include "model/moRefAxis.h"
 #include "model/moRouteAssembly.h"
+#include "model/moRouteExternalAxes.h"
 #include "model/moRoutePoint.h"
 #include "routing/discreteWireDocumentData.h"
 #include "routing/electricalDocumentData.h"
@@ -165,6 +166,8 @@ ordered_json routeParts(moFabricatedRoute_c& route, const moModel_c* owner) {
             // A custom-angle elbow is aligned with its arc at each rebuild
             // and a checked one updated the checked way, also once reopened.
             if (f->getCustomAngle() != 0.0) e["customAngle"] = f->getCustomAngle();
+            // A custom elbow is updated the custom way even without an angle.
+            else if (f->getCustomFlag()) e["custom"] = true;
             if (f->getUpdateKind() != 0) e["updateKind"] = f->getUpdateKind();
             parts.push_back(std::move(e));
         }
@@ -354,6 +357,11 @@ ordered_json documentJson(const docData_s& doc, const std::wstring& path) {
             if (route->isSuppressed()) j["routeSuppressed"] = true;
             ordered_json parts = routeParts(*route, m);
             if (!parts.empty()) j["routeParts"] = std::move(parts);
+            // Outside components' axes the route sketch brought in, by name.
+            ordered_json axes = ordered_json::array();
+            for (const moRouteExternalAxis_s& a : moRouteExternalAxesOf(m))
+                axes.push_back({{"line", a.line}, {"component", utf8(a.component)}, {"axis", utf8(a.axis)}});
+            if (!axes.empty()) j["externalAxes"] = std::move(axes);
             // The part files the route made (its pipes, tubes and elbows)
             // that its components name: reopened, it still knows them, so a
             // later save takes those it no longer uses away.

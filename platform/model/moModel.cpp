@@ -17,6 +17,7 @@
 #include "model/moRouteAssembly.h"
 #include "model/moRouteAssemblySketch.h"
 #include "model/moRouteCompType.h"
+#include "model/moRouteExternalAxes.h"
 #include "model/moRoutePoint.h"
 #include "model/moTubeBodyFeature.h"
 #include "routing/moFabricatedRoute.h"
@@ -224,6 +225,8 @@ int moModel_c::getFirstMateGroupPosition(int) const {
 moRouteAssembly_c::~moRouteAssembly_c() {
     moForgetRouteAssemblySketch(this);
     delete m_route;
+    // The axes its route sketch's lines pointed at go after the sketch.
+    moForgetRouteExternalAxes(this);
 }
 
 void moRouteAssembly_c::setRoute(moFabricatedRoute_c* r) {

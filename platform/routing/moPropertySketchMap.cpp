@@ -7,6 +7,7 @@
 #include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moJunction.h"
+#include "routing/moRouteSegmentGraph.h"
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgPointHandle.h"
 #include "sketch/sgSegmentHandle.h"
@@ -155,6 +156,13 @@ std::vector<std::pair<int, int>> moPropertySketchMap_c::getSketchEntitiesForRout
     if (segmentId == moBaseRouteProperty_c::kNoSegment) return out;
     for (auto& [k, p] : m_props)
         if (k.first >= 1 && p->routeSegmentId() == segmentId) out.push_back(k);
+    // A route drawn without segment ids (an auto-route) has its segments
+    // numbered by the route's segment graph, as getSegmentID answers them.
+    if (out.empty()) {
+        const auto graph = segmentGraph();
+        if (const moRouteSegmentGraph_c::segment_s* seg = graph->find(segmentId))
+            for (const auto& [type, index] : seg->entities) out.emplace_back(type, index);
+    }
     return out;
 }
 

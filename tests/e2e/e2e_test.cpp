@@ -1778,6 +1778,25 @@ TEST_F(e2eTest, RealignedReducerShowsAndLosesItsRotatedReducerCallout) {
     EXPECT_EQ(countLines(r.out, "command done uiRouteFabRealignCmd_c"), 2);
 }
 
+// Route errors of real route states, each handled from its box: five
+// kinds, in the order the example raises them. The reducer's error posts
+// the realign command once: not while the change-route page is up.
+TEST_F(e2eTest, EveryRouteErrorKindComesFromARouteStateAndIsHandled) {
+    runResult_s r = runExample("route-errors", "kinds.script", (m_tmp / "route-errors"));
+    ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 40);
+    expectInOrder(
+        r.out, {"callout shown Route Error: The spline bends tighter than the minimum bend radius.",
+                "callout shown Route Error: The pipe runs through another component.",
+                "callout shown Route Error: The fixed length 1.00000000 of this segment differs from "
+                "its length 1.20000000",
+                "callout shown Route Error: A stub points away from the route.",
+                "callout shown Route Error: The reducer does not match the direction of the route and "
+                "has to be rotated.",
+                "command posted 17659", "page opened 28501 qmlroutingdve with closure", "error 1 handled answered 1"});
+    EXPECT_EQ(countLines(r.out, "command posted 17659"), 1);
+    EXPECT_EQ(countPrefixed(r.out, "callout forced "), 3);
+}
+
 // Cancel on the change-route page closes it once and hands the end of the
 // edit back once.
 TEST_F(e2eTest, ChangeRoutePageClosesOnceAndPostsTheFinishOnce) {
@@ -2425,6 +2444,16 @@ TEST_F(e2eTest, ReopenedPlantsAreAsBefore) {
          "automation",
          {},
          {"splice SP-C1 0.200000000 0.115000000 0.000000000 5", "splice spheres 3 radius 0.004 colour 0xFF00"}},
+        // The tee dropped at the picked point stays, with its pipes.
+        {"piping-commands", "piping-commands", {}, {"route sketch Route1: 10 points, 6 lines, 3 arcs"}},
+        // The tube part and its bend table come back the same.
+        {"tube-bend-tables", "bend-tables", {}, {"file C:\\examples\\tube-bend-tables\\plant\\tubes\\"}},
+        // The hanger's axis in the route sketch keeps its component: the
+        // piping component file written again has its SUPPORT.
+        {"insulated-line-pcf",
+         "insulated-line",
+         {},
+         {"file C:\\examples\\insulated-line-pcf\\plant\\Route1.pcf 1926 bytes"}},
     };
     for (const auto& c : cases) {
         const std::string name = std::string(c.example) + "-" + c.script;

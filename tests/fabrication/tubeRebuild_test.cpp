@@ -206,6 +206,40 @@ TEST_F(tubeRebuild, AStaleCoveringLeavesTheCoveringPartTheOthersShare) {
     EXPECT_EQ(std::find(left.begin(), left.end(), part), left.end());
 }
 
+// The route's only covering moved to another segment: the stale one takes
+// the covering part with it, and the covering now wanted gets a new part
+// (both the rebuild's covering step and the older one).
+TEST_F(tubeRebuild, ACoveringMovedToAnotherSegmentGetsANewCoveringPart) {
+    for (int older : {0, 1}) {
+        SCOPED_TRACE(older ? "updateCoverings" : "updateAllCoverings");
+        moBaseRouteProperty_c* prop = lineProperty(m_line0, 7, 0.012, 0.05);
+        prop->clearCoverings();
+        prop->addCovering({1, 0, 0.0, CString(L"Insulation 9 mm")});
+        moComponent_c* part = doc()->getNewCoveringComp();
+        ASSERT_NE(part, nullptr);
+        const int bare = line(point(0, 2 + older, 0), point(0.1, 2 + older, 0));
+        auto* gone = new moFabRouteTubeRef_c(route(), part, {sgEntHandle(sketch(), bare, 1)});
+        gone->setTubeName(L"Insulation 9 mm");
+        route()->addSmartCoveringRef(gone);
+        moPipeSketchMap_c map(route());
+        int changed = 0;
+        log().clear();
+        EXPECT_EQ(older ? doc()->updateCoverings(&map) : doc()->updateAllCoverings(&map, &changed), 1);
+        ASSERT_EQ(route()->getSmartCoverings().size(), 1u);
+        moFabRouteTubeRef_c* now = route()->getSmartCoverings()[0];
+        EXPECT_NE(now, gone);
+        ASSERT_NE(now->getComponent(), nullptr);
+        EXPECT_NE(now->getComponent()->getModel(0), nullptr);
+        const auto& comps = routeAssembly()->getComponents();
+        EXPECT_NE(std::find(comps.begin(), comps.end(), now->getComponent()), comps.end());
+        EXPECT_EQ(logCount("covering built Insulation 9 mm over 5 segments"), 1) << log().text();
+        // Clean for the next row.
+        prop->clearCoverings();
+        doc()->updateAllCoverings(&map, &changed);
+        ASSERT_TRUE(route()->getSmartCoverings().empty());
+    }
+}
+
 // A fixed-length covering of a segment of three pipes is one covering over
 // the whole segment, built once.
 TEST_F(tubeRebuild, AFixedLengthCoveringIsBuiltOncePerSegment) {

@@ -5,8 +5,11 @@
 #include "app/hostRouting.h"
 #include "geom/mgXform.h"
 #include "model/mo3DProfileFeature.h"
+#include "model/moCompRefAxis.h"
 #include "model/moComponent.h"
 #include "model/moConfigurationMgr.h"
+#include "model/moModel.h"
+#include "model/moRefAxis.h"
 #include "model/moRouteAssembly.h"
 #include "model/moRoutePartFtrFolder.h"
 #include "routing/moBaseRouteProperty.h"
@@ -400,6 +403,66 @@ TEST_F(routeRoundTrip, ASegmentKeepsItsExtraLengthAfterAReopen) {
     }
     ASSERT_EQ(top->save(), 1);
     EXPECT_EQ(bytesOf("/plant/Route1.qmlasm"), saved);
+}
+
+// The axis of a component outside the route (a hanger's rod) brought into
+// the route sketch as an external line is tied to that component and axis
+// again after a reopen, and written the same. One whose component is gone
+// from the plant is reported unresolved and kept by name for the next save.
+TEST_F(routeRoundTrip, AnOutsideAxisInTheRouteSketchKeepsItsComponentAfterAReopen) {
+    for (bool hangerGone : {false, true}) {
+        SCOPED_TRACE(hangerGone);
+        writeFile(L"C:\\plant\\hanger.qmlprt",
+                  R"({"type":"part","referenceAxes":[{"name":"Rod Axis","start":[0,0,0],"end":[0,0.2,0]}]})");
+        writeFile(L"C:\\plant\\top.qmlasm",
+                  R"({"type":"assembly","components":[{"name":"Route1","file":"Route1.qmlasm"},
+            {"name":"Hanger","file":"hanger.qmlprt","transform":{"translation":[2,0,0]}}]})");
+        writeFile(L"C:\\plant\\Route1.qmlasm", kRoute);
+        startHost();
+        uiAssemblyDoc_c* top = openTop();
+        moFabricatedRoute_c* route = routeOf(top);
+        ASSERT_TRUE(route);
+        moComponent_c* hanger = top->findComponentByName(CString(L"Hanger"));
+        ASSERT_TRUE(hanger && hanger->getModel(0) && !hanger->getModel(0)->getRefAxes().empty());
+        moRefAxis_c* rod = hanger->getModel(0)->getRefAxes()[0];
+        const mgXform_c x = hanger->getTotalTransform();
+        moCompRefAxis_c axis(rod->getName(), rod->getStart() * x, rod->getEnd() * x, hanger);
+        axis.setRefGeom(rod);
+        sgEntHandle line;
+        ASSERT_EQ(axis.addExternalEntity(route->getRouteSketch(), mgXform_c(), &line), 1);
+        ASSERT_EQ(top->save(), 1);
+        const std::string saved = bytesOf("/plant/Route1.qmlasm");
+        EXPECT_NE(saved.find("\"externalAxes\""), std::string::npos);
+        ASSERT_EQ(am_GetApp()->closeDocument(top), 1);
+        if (hangerGone)
+            writeFile(L"C:\\plant\\top.qmlasm",
+                      R"({"type":"assembly","components":[{"name":"Route1","file":"Route1.qmlasm"}]})");
+        top = openTop();
+        route = routeOf(top);
+        ASSERT_TRUE(route);
+        const sgLineHandle again(route->getRouteSketch(), line.getIndex());
+        ASSERT_TRUE(again.isValid() && again.isExternal());
+        const std::vector<sgRefWrapper_s> wrappers = again.getRefWrappers();
+        EXPECT_EQ(logCount("component unresolved Route1: axis Hanger Rod Axis is no axis of a component of the "
+                           "assembly"),
+                  hangerGone ? 1 : 0);
+        if (hangerGone) {
+            EXPECT_TRUE(wrappers.empty());
+        } else {
+            ASSERT_EQ(wrappers.size(), 1u);
+            EXPECT_EQ(wrappers[0].component, top->findComponentByName(CString(L"Hanger")));
+            ASSERT_TRUE(wrappers[0].object && wrappers[0].object->IsKindOf(RUNTIME_CLASS(moCompRefAxis_c)));
+            const auto* tied = static_cast<const moCompRefAxis_c*>(wrappers[0].object);
+            EXPECT_EQ(tied->getName(), CString(L"Rod Axis"));
+            EXPECT_TRUE(tied->getStart().isSame(mgPoint_c(2, 0, 0)));
+        }
+        // Saved again, the route names the axis as before.
+        ASSERT_EQ(top->save(), 1);
+        EXPECT_EQ(bytesOf("/plant/Route1.qmlasm"), saved);
+        ASSERT_EQ(am_GetApp()->closeDocument(top), 1);
+        TearDown();
+        SetUp();
+    }
 }
 
 // A set-on branch saved with its plant still penetrates the run at the

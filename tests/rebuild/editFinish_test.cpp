@@ -237,6 +237,23 @@ TEST_F(editFinishTest, AFinishedEditRebuildsAndConfiguresTheParentWhenItIsNotThe
     EXPECT_EQ(top()->getSketchInProgress(), nullptr);
 }
 
+// The route held by the top document itself: the top is rebuilt for the
+// edit, then again as the route's holder, and configured after that.
+TEST_F(editFinishTest, AFinishedEditConfiguresTheTopAfterItsRebuildWhenItHoldsTheRoute) {
+    ASSERT_EQ(doc()->getParentDoc(), top());
+    polyline({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}});
+    ASSERT_EQ(top()->iDoEditSketch(top()->getModel()->getComponents()[0], sketch(), 0, 0), 1);
+    const std::string title = toUtf8(top()->GetTitle().str());
+    const int from = static_cast<int>(log().lines().size());
+    doc()->onFinishRouteChanges();
+    const int first = log().find("edit rebuild " + title, from);
+    ASSERT_GE(first, 0);
+    const int second = log().find("edit rebuild " + title, first + 1);
+    ASSERT_GT(second, first);
+    EXPECT_GT(log().find("document configured " + title, second), second);
+    EXPECT_EQ(top()->getSketchInProgress(), nullptr);
+}
+
 // The route sub-assembly edited in place in the top document: the edit
 // rebuild that ends the change marks it, and the top model that holds it,
 // for the update and builds their configurations again.
@@ -250,7 +267,8 @@ TEST_F(editFinishTest, AFinishedEditRebuildsTheRouteAssemblyEditedInPlace) {
     routeAsm->configurationMgr()->setNeedsRebuildAll(routeAsm, 1, 0, 0);
     const int marks = routeAsm->nodeMarks();
     doc()->onFinishRouteChanges();
-    EXPECT_EQ(routeAsm->nodeMarks(), marks + 1);
+    // Once for the edit and once as the top holds the route.
+    EXPECT_EQ(routeAsm->nodeMarks(), marks + 2);
     EXPECT_EQ(std::vector<int>(routeAsm->lastNodeMark(), routeAsm->lastNodeMark() + 3), (std::vector<int>{1, 0, 0}));
     EXPECT_EQ(routeAsm->configurationMgr()->needsRebuildAll(), 0);
     EXPECT_EQ(std::vector<int>(top()->getModel()->lastNodeMark(), top()->getModel()->lastNodeMark() + 3),

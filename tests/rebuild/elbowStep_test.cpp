@@ -235,55 +235,67 @@ TEST_F(elbowStepTest, ADuctsElbowNeedsOnlyItsPartFile) {
     }
 }
 
-// An elbow's custom angle (and with it its custom flag) and its update kind
-// are kept in the route file: reopened, the elbow is aligned and updated as
-// before. Bad values are refused with the reason.
+// An elbow's custom angle, its custom flag (also without an angle) and its
+// update kind are kept in the route file: reopened, the elbow is aligned and
+// updated as before. Bad values are refused with the reason.
 TEST_F(elbowStepTest, AnElbowsCustomAngleAndUpdateKindAreSavedWithTheRoute) {
-    polyline({{0, 0, 0}, {1, 0, 0}, {1, 0.5, 0}});
-    rebuild();
-    moFabRouteFittingRef_c* elbow = onlyElbow(route());
-    ASSERT_NE(elbow, nullptr);
     const double quarter = std::acos(-1.0) / 2;
-    elbow->setCustomAngle(quarter);
-    elbow->setCustomFlag(1);
-    elbow->setUpdateKind(1);
-    ASSERT_EQ(top()->save(), 1);
-    const std::wstring file = top()->getModel()->getComponents()[0]->file().str();
-    std::string bytes;
-    ASSERT_TRUE(readFileBytes(file, bytes));
-    struct case_s {
+    struct edit_s {
         std::string from, to, reason;
-    } const cases[] = {
-        {"", "", ""},
-        {"\"updateKind\": 1", "\"updateKind\": 1.5", "has a bad update kind"},
-        {"\"updateKind\": 1", "\"updateKind\": \"checked\"", "has a bad update kind"},
-        {"\"customAngle\":", "\"customAngle\": \"wide\", \"was\":", "has a bad custom angle"},
     };
-    for (const case_s& c : cases) {
-        SCOPED_TRACE(c.to);
-        std::string text = bytes;
-        if (!c.from.empty()) {
-            const size_t at = text.find(c.from);
-            ASSERT_NE(at, std::string::npos);
-            text.replace(at, c.from.size(), c.to);
+    struct state_s {
+        double angle;
+        std::vector<edit_s> edits;
+    } const states[] = {
+        {quarter,
+         {{"", "", ""},
+          {"\"updateKind\": 1", "\"updateKind\": 1.5", "has a bad update kind"},
+          {"\"updateKind\": 1", "\"updateKind\": \"checked\"", "has a bad update kind"},
+          {"\"customAngle\":", "\"customAngle\": \"wide\", \"was\":", "has a bad custom angle"},
+          {"\"customAngle\":", "\"customAngle\": -0.5, \"was\":", "has a bad custom angle"}}},
+        {0.0, {{"", "", ""}, {"\"custom\": true", "\"custom\": 1", "has a bad custom flag"}}},
+    };
+    for (const state_s& st : states) {
+        SCOPED_TRACE(st.angle);
+        TearDown();
+        SetUp();
+        polyline({{0, 0, 0}, {1, 0, 0}, {1, 0.5, 0}});
+        rebuild();
+        moFabRouteFittingRef_c* elbow = onlyElbow(route());
+        ASSERT_NE(elbow, nullptr);
+        elbow->setCustomAngle(st.angle);
+        elbow->setCustomFlag(1);
+        elbow->setUpdateKind(1);
+        ASSERT_EQ(top()->save(), 1);
+        const std::wstring file = top()->getModel()->getComponents()[0]->file().str();
+        std::string bytes;
+        ASSERT_TRUE(readFileBytes(file, bytes));
+        for (const edit_s& c : st.edits) {
+            SCOPED_TRACE(c.to);
+            std::string text = bytes;
+            if (!c.from.empty()) {
+                const size_t at = text.find(c.from);
+                ASSERT_NE(at, std::string::npos);
+                text.replace(at, c.from.size(), c.to);
+            }
+            docData_s d;
+            std::string why;
+            const bool read = readDocument(text, file, &d, &why, 0);
+            std::unique_ptr<moModel_c> model(d.model);
+            if (!c.reason.empty()) {
+                EXPECT_FALSE(read);
+                EXPECT_NE(why.find(c.reason), std::string::npos) << why;
+                continue;
+            }
+            ASSERT_TRUE(read) << why;
+            moFabRouteFittingRef_c* again = onlyElbow(static_cast<moRouteAssembly_c*>(model.get())->getRoute());
+            ASSERT_NE(again, nullptr);
+            EXPECT_DOUBLE_EQ(again->getCustomAngle(), st.angle);
+            EXPECT_EQ(again->getCustomFlag(), 1);
+            EXPECT_EQ(again->getUpdateKind(), 1);
+            // Written again, the file is the same.
+            EXPECT_EQ(documentBytes(d, file), bytes);
         }
-        docData_s d;
-        std::string why;
-        const bool read = readDocument(text, file, &d, &why, 0);
-        std::unique_ptr<moModel_c> model(d.model);
-        if (!c.reason.empty()) {
-            EXPECT_FALSE(read);
-            EXPECT_NE(why.find(c.reason), std::string::npos) << why;
-            continue;
-        }
-        ASSERT_TRUE(read) << why;
-        moFabRouteFittingRef_c* again = onlyElbow(static_cast<moRouteAssembly_c*>(model.get())->getRoute());
-        ASSERT_NE(again, nullptr);
-        EXPECT_DOUBLE_EQ(again->getCustomAngle(), quarter);
-        EXPECT_EQ(again->getCustomFlag(), 1);
-        EXPECT_EQ(again->getUpdateKind(), 1);
-        // Written again, the file is the same.
-        EXPECT_EQ(documentBytes(d, file), bytes);
     }
 }
 

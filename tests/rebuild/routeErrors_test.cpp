@@ -293,17 +293,19 @@ TEST_F(routeErrorsTest, APickOfTheCalloutZoomsToTheErrorAndForcesItsCallout) {
     EXPECT_TRUE(top()->getSelectionMan()->items().empty());
 }
 
+// The reducer's run is a route segment by the id its property carries, or,
+// on a route drawn without segment ids (an auto-route), by the one the
+// route's segments are numbered with.
 TEST_F(routeErrorsTest, AHandledReducerErrorPostsTheRealignCommandUnlessTheChangeRoutePageIsUp) {
     polyline({{0, 0, 0}, {1, 0, 0}, {1, 0.5, 0}});
-    // The reducer's run is route segment 5.
-    lineProperty(0, 5, kOD, kBend);
     ASSERT_EQ(top()->iDoEditSketch(top()->getModel()->getComponents()[0], sketch(), 1, 0), 1);
     struct case_s {
-        bool pageUp;
+        bool segmentProperty, pageUp;
         int posted;
-    } const cases[] = {{false, 1}, {true, 0}};
+    } const cases[] = {{false, false, 1}, {true, false, 1}, {true, true, 0}};
     for (const case_s& c : cases) {
-        SCOPED_TRACE(c.pageUp);
+        SCOPED_TRACE(std::to_string(c.segmentProperty) + " " + std::to_string(c.pageUp));
+        if (c.segmentProperty) lineProperty(0, 5, kOD, kBend);
         if (c.pageUp) {
             top()->activeBrepView();
             ASSERT_NE(top()->activeFrame(), nullptr);

@@ -1,0 +1,30 @@
+#pragma once
+#include "afx/CString.h"
+#include "qmlexport.h"
+
+#include <vector>
+
+class moModel_c;
+
+// Reference axes of components outside a route (a hanger's rod axis)
+// that its route sketch brings in as external lines. The line keeps its
+// component and axis by pointer; a saved route assembly keeps them by
+// name, and the assembly above ties them again when it is read. An axis
+// whose component is not found stays named, for the next save.
+struct moRouteExternalAxis_s {
+    int line = -1;  // external line of the route sketch
+    CString component;
+    CString axis;
+};
+
+// What a save of the route assembly writes: the external lines tied to a
+// component's axis, then those still waiting for theirs.
+QMLAPI std::vector<moRouteExternalAxis_s> moRouteExternalAxesOf(const moModel_c* routeAssembly);
+// Read with the route assembly, waiting for the assembly above.
+QMLAPI void moKeepRouteExternalAxes(const moModel_c* routeAssembly, std::vector<moRouteExternalAxis_s> axes);
+// Ties each waiting line to its component's axis: a component of the route
+// assembly, else of the assembly above (null while the route assembly
+// itself is read). With the assembly above, the names not found are
+// answered; they keep waiting either way.
+QMLAPI std::vector<CString> moTieRouteExternalAxes(moModel_c* routeAssembly, const moModel_c* parent);
+QMLAPI void moForgetRouteExternalAxes(const moModel_c* routeAssembly);

@@ -208,6 +208,23 @@ TEST_F(routeRoundTrip, ARouteAndItsSketchKeepTheirSuppressedStates) {
     }
 }
 
+// Whether route on drop makes lightweight splines is the route sketch's
+// setting and comes back with it.
+TEST_F(routeRoundTrip, ARouteSketchKeepsWhetherItMakesLightweightSplines) {
+    startHost();
+    for (const int lightWeight : {1, 0}) {
+        uiAssemblyDoc_c* top = openTop();
+        ASSERT_TRUE(top);
+        routeOf(top)->getRouteSketch()->setLightWeightRoutingSplines(lightWeight);
+        ASSERT_EQ(top->save(), 1);
+        ASSERT_EQ(am_GetApp()->closeDocument(top), 1);
+        top = openTop();
+        ASSERT_TRUE(top);
+        EXPECT_EQ(routeOf(top)->getRouteSketch()->makesLightWeightRoutingSplines(), lightWeight);
+        ASSERT_EQ(am_GetApp()->closeDocument(top), 1);
+    }
+}
+
 // A splice junction is still one after a reopen: with its part and stub,
 // or made of the wires alone, with its name, flags and attributes; a plain
 // junction stays plain.

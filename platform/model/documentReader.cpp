@@ -625,6 +625,8 @@ bool readRouteParts(const json& list, moModel_c* model, moFabricatedRoute_c* rou
             // takes the segments at its point again.
             const bool middle = p.contains("middle") && p["middle"].is_boolean() && p["middle"].get<bool>();
             const bool split = p.contains("split") && p["split"].is_boolean() && p["split"].get<bool>();
+            bool atOnce = false;
+            if (!optBool(p, "realignAtOnce", &atOnce, why)) return false;
             const sgPointHandle at(sk, static_cast<int>(index));
             moFabRouteInLineFittingRef_c* ref =
                 middle  ? new moFabRouteInLineMiddleFittingRef_c(route, comp, &at, nullptr, nullptr)
@@ -632,6 +634,7 @@ bool readRouteParts(const json& list, moModel_c* model, moFabricatedRoute_c* rou
                         : new moFabRouteInLineFittingRef_c(route, comp);
             ref->setHandle(new sgPointHandle(sk, static_cast<int>(index)));
             ref->setCompPointHandle(new sgPointHandle(sk, static_cast<int>(index)));
+            if (atOnce) ref->setRealignDoneAtOnce(1);
             route->addFitting(ref);
             continue;
         }

@@ -156,6 +156,11 @@ ordered_json routeParts(moFabricatedRoute_c& route, const moModel_c* owner) {
             // sits in a segment's middle; reopened, it is the same kind.
             if (o->IsKindOf(RUNTIME_CLASS(moFabRouteInLineMiddleFittingRef_c))) e["middle"] = true;
             else if (o->IsKindOf(RUNTIME_CLASS(moFabRouteInLineSplitFittingRef_c))) e["split"] = true;
+            // A fitting of the route's own whose realignment needs no
+            // picking keeps that (the plant's are made again by the plant).
+            int atOnce = 0;
+            f->getRealignInfo(f->getComponent(), &atOnce, nullptr, nullptr);
+            if (atOnce && !e.contains("inParent")) e["realignAtOnce"] = true;
             parts.push_back(std::move(e));
         } else if (o && o->IsKindOf(RUNTIME_CLASS(moFabRouteFittingRef_c))) {
             auto* f = static_cast<moFabRouteFittingRef_c*>(o);

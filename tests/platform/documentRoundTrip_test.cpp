@@ -794,6 +794,45 @@ TEST_F(routeRoundTrip, FittingsOfThePlantKeepTheirOrderThroughARouteSavedOnItsOw
     EXPECT_EQ(bytesOf("/plant/Route1.qmlasm"), first);
 }
 
+// A fitting of the route's own whose realignment needs no picking keeps that
+// through a save and reopen; the others stay as they were, and the plant's
+// fittings (made again by the plant) start without it.
+TEST_F(routeRoundTrip, AFittingRealignedAtOnceKeepsItAfterAReopen) {
+    writeFile(L"C:\\lib\\fitting.qmlprt", R"({"type":"part","title":"Fitting"})");
+    writeFile(L"C:\\plant\\top.qmlasm", R"({"type":"assembly","components":[{"name":"Route1","file":"Route1.qmlasm"},
+        {"name":"B","file":"C:\\lib\\fitting.qmlprt"},{"name":"C","file":"C:\\lib\\fitting.qmlprt"},
+        {"name":"D","file":"C:\\lib\\fitting.qmlprt"}]})");
+    writeFile(L"C:\\plant\\Route1.qmlasm", R"({"type":"assembly","routeAssembly":true,"routeType":2,
+        "components":[{"name":"A","file":"C:\\lib\\fitting.qmlprt"}]})");
+    startHost();
+    uiAssemblyDoc_c* top = openTop();
+    moFabricatedRoute_c* route = routeOf(top);
+    ASSERT_TRUE(route);
+    ASSERT_NO_FATAL_FAILURE(addFittingsAToD(top, route));
+    auto atOnce = [](moFabricatedRoute_c* r) {
+        std::vector<int> out;
+        for (int i = 0; i < r->getSkConArray().GetSize(); ++i) {
+            auto* f = static_cast<moFabRouteFittingRef_c*>(r->getSkConArray().GetAt(i));
+            int v = -1;
+            f->getRealignInfo(f->getComponent(), &v, nullptr, nullptr);
+            out.push_back(v);
+        }
+        return out;
+    };
+    static_cast<moFabRouteFittingRef_c*>(route->getSkConArray().GetAt(0))->setRealignDoneAtOnce(1);
+    static_cast<moFabRouteFittingRef_c*>(route->getSkConArray().GetAt(2))->setRealignDoneAtOnce(1);
+    ASSERT_EQ(atOnce(route), (std::vector<int>{1, 0, 1, 0}));
+    ASSERT_EQ(top->save(), 1);
+    const std::string first = bytesOf("/plant/Route1.qmlasm");
+    ASSERT_EQ(am_GetApp()->closeDocument(top), 1);
+    top = openTop();
+    route = routeOf(top);
+    ASSERT_TRUE(route);
+    EXPECT_EQ(atOnce(route), (std::vector<int>{1, 0, 0, 0}));
+    ASSERT_EQ(top->save(), 1);
+    EXPECT_EQ(bytesOf("/plant/Route1.qmlasm"), first);
+}
+
 // A fitting of the plant that is gone when the plant opens (C here) is told
 // and kept by its reference, in its place, for the next save; the others are
 // resolved as before. A copy of the route taken into another assembly (a

@@ -63,6 +63,8 @@ constexpr size_t kMaxComponents = kMaxDocumentComponents;
 // Components read in one open, nested documents included: a few files that
 // each hold many components of the next would otherwise multiply the reads.
 constexpr size_t kMaxComponentsInTree = 20000;
+// A route's 3D profile features besides its own sketch.
+constexpr size_t kMaxRouteProfiles = 64;
 size_t g_componentsInTree = 0;
 // While a check read runs (documentWouldOpen): the model the level being
 // read was written from, whose components give their documents.
@@ -983,6 +985,22 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
         mo3DProfileFeature_c* feature = route ? mo3DProfileFeature_c::cast(route->getRouteSketch()) : nullptr;
         if (!feature) return fail(why, "\"routeSketchSuppressed\" without a route sketch");
         feature->setSuppressed(suppressed ? 1 : 0);
+    }
+    if (j.contains("routeProfiles")) {
+        const json& list = j["routeProfiles"];
+        if (!route || !route->getRouteSketch()) return fail(why, "\"routeProfiles\" without a route sketch");
+        if (!list.is_array() || list.size() > kMaxRouteProfiles)
+            return fail(why, "\"routeProfiles\" must be a list of at most " + std::to_string(kMaxRouteProfiles));
+        for (const json& o : list) {
+            if (!o.is_object() || !o.contains("sketch")) return fail(why, "a route profile needs its \"sketch\"");
+            auto feature = std::make_unique<mo3DProfileFeature_c>();
+            std::string inner;
+            if (!sketchFromJson(o["sketch"], feature.get(), &inner)) return fail(why, "route profile: " + inner);
+            bool suppressed = false;
+            if (!optBool(o, "suppressed", &suppressed, why)) return false;
+            feature->setSuppressed(suppressed ? 1 : 0);
+            route->add3DProfileFeature(feature.release());
+        }
     }
     if (j.contains("routeSuppressed")) {
         bool suppressed = false;

@@ -357,6 +357,16 @@ ordered_json documentJson(const docData_s& doc, const std::wstring& path) {
                 f && f->isSuppressed())
                 j["routeSketchSuppressed"] = true;
             if (route->isSuppressed()) j["routeSuppressed"] = true;
+            // The route's further 3D profile features, in the host's order.
+            ordered_json profiles = ordered_json::array();
+            const std::vector<sgSketch*> all = route->get3DProfileFeatures();
+            for (size_t i = 1; i < all.size(); ++i) {
+                ordered_json o = {{"sketch", sketchToOrderedJson(*all[i])}};
+                if (const mo3DProfileFeature_c* f = mo3DProfileFeature_c::cast(all[i]); f && f->isSuppressed())
+                    o["suppressed"] = true;
+                profiles.push_back(std::move(o));
+            }
+            if (!profiles.empty()) j["routeProfiles"] = std::move(profiles);
             ordered_json parts = routeParts(*route, m);
             if (!parts.empty()) j["routeParts"] = std::move(parts);
             // The part files the route made (its pipes, tubes and elbows)

@@ -4,6 +4,7 @@
 #include "app/hostDocSteps.h"
 #include "app/hostRouting.h"
 #include "geom/mgXform.h"
+#include "model/documentReader.h"
 #include "model/mo3DProfileFeature.h"
 #include "model/moComponent.h"
 #include "model/moConfigurationMgr.h"
@@ -30,6 +31,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <vector>
 
@@ -222,6 +224,64 @@ TEST_F(routeRoundTrip, ARouteSketchKeepsWhetherItMakesLightweightSplines) {
         ASSERT_TRUE(top);
         EXPECT_EQ(routeOf(top)->getRouteSketch()->makesLightWeightRoutingSplines(), lightWeight);
         ASSERT_EQ(am_GetApp()->closeDocument(top), 1);
+    }
+}
+
+// A route's further 3D profile features come back after its own sketch, in
+// their order, each with its geometry and suppressed state; bad profile data
+// is refused with its reason.
+TEST_F(routeRoundTrip, ARoutesFurtherProfileFeaturesComeBackInOrder) {
+    startHost();
+    uiAssemblyDoc_c* top = openTop();
+    ASSERT_TRUE(top);
+    for (const int suppressed : {1, 0}) {
+        auto* f = new mo3DProfileFeature_c();
+        f->addLine(f->addNewPointH({0, 0, 0}), f->addNewPointH({0, 0, 1.0 + suppressed}));
+        f->setSuppressed(suppressed);
+        routeOf(top)->add3DProfileFeature(f);
+    }
+    ASSERT_EQ(top->save(), 1);
+    const std::string saved = bytesOf("/plant/Route1.qmlasm");
+    ASSERT_EQ(am_GetApp()->closeDocument(top), 1);
+    top = openTop();
+    ASSERT_TRUE(top);
+    const std::vector<sgSketch*> all = routeOf(top)->get3DProfileFeatures();
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[0], routeOf(top)->getRouteSketch());
+    const struct {
+        int suppressed;
+        double length;
+    } expected[] = {{1, 2.0}, {0, 1.0}};
+    for (int i = 0; i < 2; ++i) {
+        const auto* f = mo3DProfileFeature_c::cast(all[1 + i]);
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->isSuppressed(), expected[i].suppressed) << i;
+        ASSERT_EQ(f->count(1), 1) << i;
+        EXPECT_DOUBLE_EQ(sgLineHandle(f, 0).getLength(), expected[i].length) << i;
+    }
+    ASSERT_EQ(top->save(), 1);
+    EXPECT_EQ(bytesOf("/plant/Route1.qmlasm"), saved);
+    ASSERT_EQ(am_GetApp()->closeDocument(top), 1);
+
+    nlohmann::json good = nlohmann::json::parse(saved);
+    const struct {
+        const char* profiles;
+        const char* reason;
+    } bad[] = {
+        {"{}", "\"routeProfiles\" must be a list of at most 64"},
+        {"[5]", "a route profile needs its \"sketch\""},
+        {R"([{"sketch":{},"suppressed":2}])", "\"suppressed\" must be true or false"},
+        {R"([{"sketch":[]}])", "must be an object"},
+    };
+    for (const auto& c : bad) {
+        nlohmann::json j = good;
+        j["routeProfiles"] = nlohmann::json::parse(c.profiles);
+        writeFile(L"C:\\plant\\Route1.qmlasm", j.dump());
+        docData_s d;
+        std::string why;
+        EXPECT_FALSE(loadDocumentFile(L"C:\\plant\\Route1.qmlasm", &d, &why, 0)) << c.profiles;
+        delete d.model;
+        EXPECT_NE(why.find(c.reason), std::string::npos) << why;
     }
 }
 

@@ -407,9 +407,9 @@ int uiRouteFab_c::addAllCPointsToRoute() {
 
     int result = 1;
     sgSketch* sk = route->getRouteSketch();
-    // A target made here (a chain from the top) lives until the next one;
-    // the last one and its last duct point serve the cable's values below.
-    std::unique_ptr<moChainComponent_c> madeTarget;
+    // Targets made here (chains from the top) live until the end: the last
+    // one and its last duct point serve the cable's values below.
+    std::vector<std::unique_ptr<moChainComponent_c>> madeTargets;
     moComponent_c* lastTarget = nullptr;
     moConnectionPoint_c* lastDuctPoint = nullptr;
     for (size_t i = 0; i < count; ++i) {
@@ -446,8 +446,8 @@ int uiRouteFab_c::addAllCPointsToRoute() {
             std::unique_ptr<moChainComponent_c> above(moChainComponent_c::chainOf(topLevel));
             std::vector<moComponent_c*> links = above ? above->links() : std::vector<moComponent_c*>{};
             links.push_back(comp);
-            madeTarget = std::make_unique<moChainComponent_c>(links);
-            target = madeTarget.get();
+            madeTargets.push_back(std::make_unique<moChainComponent_c>(links));
+            target = madeTargets.back().get();
         }
         if (!target) continue;
 
@@ -532,8 +532,15 @@ int uiRouteFab_c::addAllCPointsToRoute() {
             iAddCompCPointsToRoute(chain.get(), &points, 0, empty, 0);
         } else if (!iAddPnIDCompCPoints(chain.get(), 0, 1)) {
             result = 0;
-            if (!target->getModel(0)->getConnectionPoints().empty())
-                dlgLoader_c(kCpointPage, kPageLibrary, top, new editRouteCpointsClosure_c(target, route, empty));
+            if (!target->getModel(0)->getConnectionPoints().empty()) {
+                // The page outlives this call: a target made here goes to it
+                // as a chain of its own.
+                const bool made = !madeTargets.empty() && madeTargets.back().get() == target;
+                auto* own = made ? new moChainComponent_c(madeTargets.back()->links()) : nullptr;
+                auto* closure = new editRouteCpointsClosure_c(own ? own : target, route, empty);
+                closure->adoptChain(own);
+                dlgLoader_c(kCpointPage, kPageLibrary, top, closure);
+            }
         }
     }
 
@@ -557,7 +564,6 @@ int uiRouteFab_c::addAllCPointsToRoute() {
         }
         for (sgEntHandle* h : stubs) delete h;
     }
-    madeTarget.reset();
     // The feature tree lists the components that joined.
     uiBrowserMgr_c::buildTree(top, nullptr, 0, 0, true);
     return result;

@@ -186,14 +186,18 @@ void loadElectricalStreams(uiModelDoc_c* doc) {
     });
 }
 
-// The routes of an opened assembly were made in it: their route documents
-// find the assembly there when they are made without it.
-void noteRouteContexts(uiModelDoc_c* doc) {
-    if (!doc->getModel()) return;
-    for (moComponent_c* c : doc->getModel()->getComponents()) {
+// The routes of an opened assembly, also those inside its plain
+// sub-assemblies, were made in it: their route documents find the assembly
+// there when they are made without it.
+void noteRouteContexts(uiModelDoc_c* doc, moModel_c* model) {
+    if (!model) return;
+    for (moComponent_c* c : model->getComponents()) {
         moModel_c* sub = c->getModel(0);
-        moFabricatedRoute_c* route = routeOfModel(sub);
-        if (route && !route->getModelContext()) route->setModelContext(doc);
+        if (moFabricatedRoute_c* route = routeOfModel(sub)) {
+            if (!route->getModelContext()) route->setModelContext(doc);
+        } else if (sub && sub->kind() == moModel_c::kindAssembly) {
+            noteRouteContexts(doc, sub);
+        }
     }
 }
 }  // namespace
@@ -250,7 +254,7 @@ uiModelDoc_c* CAmApp::openDocumentFile(const CString& path, bool activate) {
     // With routing loaded an assembly gets its routing command map at once.
     if (data.type == moModel_c::kindAssembly) {
         static_cast<uiAssemblyDoc_c*>(doc)->attachRoutingUIMap();
-        noteRouteContexts(doc);
+        noteRouteContexts(doc, doc->getModel());
         loadElectricalStreams(doc);
     }
     m_hostApp->events().fire(1, {CComVariant(abs.c_str())});

@@ -19,6 +19,11 @@ void hostDocumentEvents_c::componentAddedOrRemoved(uiModelDoc_c* doc, int added)
         14, {CComVariant(static_cast<IDispatch*>(nullptr)), CComVariant(static_cast<int32_t>(added ? 1 : 0))});
 }
 
+void hostDocumentEvents_c::featureEditPreNotify(uiModelDoc_c* doc, IDispatch* feature) {
+    if (!doc || !doc->comObject() || !feature) return;
+    doc->comObject()->events().fire(kFeatureEditPreNotify, {CComVariant(feature)});
+}
+
 int hostDocumentEvents_c::renameComponent(uiModelDoc_c* doc, const CString& name, const CString& newName,
                                           std::string* why) {
     moModel_c* m = doc ? doc->getModel() : nullptr;

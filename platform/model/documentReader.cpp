@@ -64,6 +64,8 @@ constexpr size_t kMaxComponents = kMaxDocumentComponents;
 // Components read in one open, nested documents included: a few files that
 // each hold many components of the next would otherwise multiply the reads.
 constexpr size_t kMaxComponentsInTree = 20000;
+// A route's 3D profile features besides its own sketch.
+constexpr size_t kMaxRouteProfiles = 64;
 size_t g_componentsInTree = 0;
 // While a check read runs (documentWouldOpen): the model the level being
 // read was written from, whose components give their documents.
@@ -626,6 +628,8 @@ bool readRouteParts(const json& list, moModel_c* model, moFabricatedRoute_c* rou
             // takes the segments at its point again.
             const bool middle = p.contains("middle") && p["middle"].is_boolean() && p["middle"].get<bool>();
             const bool split = p.contains("split") && p["split"].is_boolean() && p["split"].get<bool>();
+            bool atOnce = false;
+            if (!optBool(p, "realignAtOnce", &atOnce, why)) return false;
             const sgPointHandle at(sk, static_cast<int>(index));
             moFabRouteInLineFittingRef_c* ref =
                 middle  ? new moFabRouteInLineMiddleFittingRef_c(route, comp, &at, nullptr, nullptr)
@@ -633,6 +637,7 @@ bool readRouteParts(const json& list, moModel_c* model, moFabricatedRoute_c* rou
                         : new moFabRouteInLineFittingRef_c(route, comp);
             ref->setHandle(new sgPointHandle(sk, static_cast<int>(index)));
             ref->setCompPointHandle(new sgPointHandle(sk, static_cast<int>(index)));
+            if (atOnce) ref->setRealignDoneAtOnce(1);
             route->addFitting(ref);
             continue;
         }
@@ -1009,6 +1014,22 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
         mo3DProfileFeature_c* feature = route ? mo3DProfileFeature_c::cast(route->getRouteSketch()) : nullptr;
         if (!feature) return fail(why, "\"routeSketchSuppressed\" without a route sketch");
         feature->setSuppressed(suppressed ? 1 : 0);
+    }
+    if (j.contains("routeProfiles")) {
+        const json& list = j["routeProfiles"];
+        if (!route || !route->getRouteSketch()) return fail(why, "\"routeProfiles\" without a route sketch");
+        if (!list.is_array() || list.size() > kMaxRouteProfiles)
+            return fail(why, "\"routeProfiles\" must be a list of at most " + std::to_string(kMaxRouteProfiles));
+        for (const json& o : list) {
+            if (!o.is_object() || !o.contains("sketch")) return fail(why, "a route profile needs its \"sketch\"");
+            auto feature = std::make_unique<mo3DProfileFeature_c>();
+            std::string inner;
+            if (!sketchFromJson(o["sketch"], feature.get(), &inner)) return fail(why, "route profile: " + inner);
+            bool suppressed = false;
+            if (!optBool(o, "suppressed", &suppressed, why)) return false;
+            feature->setSuppressed(suppressed ? 1 : 0);
+            route->add3DProfileFeature(feature.release());
+        }
     }
     if (j.contains("routeSuppressed")) {
         bool suppressed = false;

@@ -169,6 +169,8 @@ json sketchToJson(const sgSketch& sk) {
     j["dimensions"] = std::move(dims);
     // A status no one set is the solver's of the time and not kept.
     if (m.solveStatus > 0) j["status"] = m.solveStatus;
+    // The splines route on drop makes in this sketch are lightweight.
+    if (sk.makesLightWeightRoutingSplines()) j["lightWeightRoutingSplines"] = 1;
     return j;
 }
 
@@ -322,6 +324,9 @@ bool sketchFromJson(const json& j, sgSketch* sk, std::string* why) {
     int status = -1;
     if (!readInt(j, "status", 0, 3, &status, "sketch", why)) return false;
     m.solveStatus = status;
+    int lightWeight = 0;
+    if (!readInt(j, "lightWeightRoutingSplines", 0, 1, &lightWeight, "sketch", why)) return false;
+    sk->setLightWeightRoutingSplines(lightWeight);
     return true;
 }
 

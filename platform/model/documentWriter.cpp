@@ -157,6 +157,11 @@ ordered_json routeParts(moFabricatedRoute_c& route, const moModel_c* owner) {
             // sits in a segment's middle; reopened, it is the same kind.
             if (o->IsKindOf(RUNTIME_CLASS(moFabRouteInLineMiddleFittingRef_c))) e["middle"] = true;
             else if (o->IsKindOf(RUNTIME_CLASS(moFabRouteInLineSplitFittingRef_c))) e["split"] = true;
+            // A fitting of the route's own whose realignment needs no
+            // picking keeps that (the plant's are made again by the plant).
+            int atOnce = 0;
+            f->getRealignInfo(f->getComponent(), &atOnce, nullptr, nullptr);
+            if (atOnce && !e.contains("inParent")) e["realignAtOnce"] = true;
             parts.push_back(std::move(e));
         } else if (o && o->IsKindOf(RUNTIME_CLASS(moFabRouteFittingRef_c))) {
             auto* f = static_cast<moFabRouteFittingRef_c*>(o);
@@ -355,6 +360,16 @@ ordered_json documentJson(const docData_s& doc, const std::wstring& path) {
                 f && f->isSuppressed())
                 j["routeSketchSuppressed"] = true;
             if (route->isSuppressed()) j["routeSuppressed"] = true;
+            // The route's further 3D profile features, in the host's order.
+            ordered_json profiles = ordered_json::array();
+            const std::vector<sgSketch*> all = route->get3DProfileFeatures();
+            for (size_t i = 1; i < all.size(); ++i) {
+                ordered_json o = {{"sketch", sketchToOrderedJson(*all[i])}};
+                if (const mo3DProfileFeature_c* f = mo3DProfileFeature_c::cast(all[i]); f && f->isSuppressed())
+                    o["suppressed"] = true;
+                profiles.push_back(std::move(o));
+            }
+            if (!profiles.empty()) j["routeProfiles"] = std::move(profiles);
             ordered_json parts = routeParts(*route, m);
             if (!parts.empty()) j["routeParts"] = std::move(parts);
             // Outside components' axes the route sketch brought in, by name.

@@ -78,6 +78,7 @@ moFabricatedRoute_c::~moFabricatedRoute_c() {
     delete m_propMap;
     delete m_sketch;
     for (sgSketch* s : m_moreProfiles) delete s;
+    for (moPropertySketchMap_c* m : m_moreProfileMaps) delete m;
     setWireList(nullptr, 1);
 }
 
@@ -177,16 +178,34 @@ void moFabricatedRoute_c::add3DProfileFeature(sgSketch* feature) {
         return;
     feature->setOwner(this);
     m_moreProfiles.push_back(feature);
+    m_moreProfileMaps.push_back(nullptr);
 }
 
 int moFabricatedRoute_c::useAs3DProfileFeature(sgSketch* feature) {
     if (feature && feature == m_sketch) return 1;
     auto it = std::find(m_moreProfiles.begin(), m_moreProfiles.end(), feature);
     if (it == m_moreProfiles.end()) return 0;
+    const size_t at = static_cast<size_t>(it - m_moreProfiles.begin());
+    // The property map goes with its sketch: the lines of one profile are
+    // not those of another. A profile never used before starts with the
+    // route's default values.
+    moPropertySketchMap_c* map = m_moreProfileMaps[at];
+    if (!map) {
+        map = new moPropertySketchMap_c(this);
+        if (m_propMap && m_propMap->getDefaultProperty())
+            map->setDefaultProperty(new moBaseRouteProperty_c(*m_propMap->getDefaultProperty()));
+    }
     // The two swap places: the former sketch stays the route's, held.
-    if (m_sketch) *it = m_sketch;
-    else m_moreProfiles.erase(it);
+    if (m_sketch) {
+        *it = m_sketch;
+        m_moreProfileMaps[at] = m_propMap;
+    } else {
+        m_moreProfiles.erase(it);
+        m_moreProfileMaps.erase(m_moreProfileMaps.begin() + static_cast<std::ptrdiff_t>(at));
+        delete m_propMap;
+    }
     m_sketch = feature;
+    m_propMap = map;
     hostLogLine("route profile feature changed");
     return 1;
 }

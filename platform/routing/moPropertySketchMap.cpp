@@ -1,5 +1,6 @@
 #include "routing/moPropertySketchMap.h"
 #include "log/hostLog.h"
+#include "model/moChainComponent.h"
 #include "model/moComponent.h"
 #include "model/moConnectionPoint.h"
 #include "model/moModel.h"
@@ -188,13 +189,22 @@ int moPropertySketchMap_c::isConnectionPointAlreadyUtilised(const moConnectionPo
 }
 
 int moPropertySketchMap_c::getEntitiesForAlreadyUtilisedConnectionPoint(const moConnectionPoint_c* cp,
-                                                                        const moComponent_c*,
+                                                                        const moComponent_c* comp,
                                                                         std::vector<sgEntHandle*>* out) const {
     int n = 0;
     if (!cp || !m_route) return 0;
     sgSketch* sk = m_route->getRouteSketch();
+    // Every instance of a part shares its connection points: the component
+    // tells whose stubs are meant (a chain stands for its last link).
+    auto filed = [](const moComponent_c* c) -> const moComponent_c* {
+        if (c && c->IsKindOf(RUNTIME_CLASS(moChainComponent_c)))
+            return static_cast<const moChainComponent_c*>(c)->getReference();
+        return c;
+    };
+    const moComponent_c* owner = filed(comp);
     std::vector<int> seen;
     forEachInLineFitting(m_route, [&](moFabRouteInLineFittingRef_c* f) {
+        if (owner && filed(f->getComponent()) != owner) return;
         for (int index : f->getStubLines(cp)) {
             if (std::find(seen.begin(), seen.end(), index) != seen.end()) continue;
             seen.push_back(index);

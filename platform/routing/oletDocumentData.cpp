@@ -60,6 +60,8 @@ void oletDocumentDataToJson(moFabricatedRoute_c& route, const moModel_c* owner, 
             e["line"] = line->getIndex();
         // The view it was dropped in orients its branch when it is placed again.
         if (!olet->getViewXform().isIdentity(0.0)) e["view"] = xformToTwelveNumbers(olet->getViewXform());
+        // The route holds back this olet's updates.
+        if (route.isOletInSuppressFittings(olet)) e["suppressed"] = 1;
         list.push_back(std::move(e));
     }
     if (!list.empty()) doc[kKey] = std::move(list);
@@ -75,6 +77,7 @@ bool readOletDocumentData(const json& doc, moFabricatedRoute_c* route, std::stri
     struct olet_s {
         int place, point, line;
         mgXform_c view;
+        bool suppressed;
     };
     std::vector<olet_s> read;
     std::set<int> places;
@@ -94,6 +97,10 @@ bool readOletDocumentData(const json& doc, moFabricatedRoute_c* route, std::stri
         mgXform_c view;
         if (o.contains("view") && !xformFromTwelveNumbers(o["view"], kMaxValue, &view))
             return fail(why, "an olet's \"view\" must be twelve numbers in range");
+        if (o.contains("suppressed") && (!o["suppressed"].is_number_integer() || o["suppressed"].get<int64_t>() < 0 ||
+                                         o["suppressed"].get<int64_t>() > 1))
+            return fail(why, "an olet's \"suppressed\" must be 0 or 1");
+        const bool suppressed = o.contains("suppressed") && o["suppressed"].get<int64_t>() == 1;
         // The plain in-line fitting of that component read at that point.
         int place = -1;
         for (int i = 0; i < fittings.GetSize() && place < 0; ++i) {
@@ -105,7 +112,7 @@ bool readOletDocumentData(const json& doc, moFabricatedRoute_c* route, std::stri
         }
         if (place < 0) return fail(why, "no fitting of the route is the olet at point " + std::to_string(point));
         if (!places.insert(place).second) return fail(why, "two olets at point " + std::to_string(point));
-        read.push_back({place, point, line, view});
+        read.push_back({place, point, line, view, suppressed});
     }
     // Only a whole, good record changes the route.
     for (const olet_s& r : read) {
@@ -116,6 +123,7 @@ bool readOletDocumentData(const json& doc, moFabricatedRoute_c* route, std::stri
         olet->setCompPointHandle(new sgPointHandle(sk, r.point));
         fittings.SetAt(r.place, olet);
         delete was;
+        if (r.suppressed) route->addOletToSuppressFittings(olet);
     }
     return true;
 }

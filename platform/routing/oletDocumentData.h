@@ -4,7 +4,8 @@
 // fitting at its sketch point):
 //   "olets": [{"component": NAME, "point": I, "line": L}...]
 // "line" is the route line the olet sits on, by index; an olet on no line
-// has none. A document without the key opens as before: its fittings are
+// has none; "suppressed": 1 marks an olet whose updates the route holds
+// back. A document without the key opens as before: its fittings are
 // plain in-line fittings.
 #include <nlohmann/json_fwd.hpp>
 #include <string>

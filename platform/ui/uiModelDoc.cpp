@@ -2,6 +2,7 @@
 #include "afx/suPtrArray.h"
 #include "app/CAmApp.h"
 #include "app/appSaveFlag.h"
+#include "app/hostDocumentEvents.h"
 #include "app/hostRouteHooks.h"
 #include "app/messageBox.h"
 #include "app/suFullPath.h"
@@ -616,6 +617,7 @@ int uiAssemblyDoc_c::FeatureEditPreNotify(IDispatch* feature) {
     if (!feature) return 0;
     ++m_featureEditPreNotifies;
     hostLogLine("feature edit pre-notify " + toUtf8(GetTitle().str()));
+    hostDocumentEvents_c::featureEditPreNotify(this, feature);
     return 1;
 }
 

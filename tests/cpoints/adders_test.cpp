@@ -3,10 +3,19 @@
 #include "app/CAmApp.h"
 #include "model/moChainComponent.h"
 #include "model/moContextChainComponent.h"
+#include "pagedata/editRouteCpointsClosure.h"
 #include "plantFixture.h"
+#include "routing/StdCableData.h"
+#include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteFittingRef.h"
 #include "routing/moFromToEntry.h"
+#include "routing/moPropertySketchMap.h"
+#include "ui/dlgLoader.h"
+#include "ui/uiBaseView.h"
 #include "ui/uiBrowserMgr.h"
+#include "ui/uiDvePage.h"
+#include "ui/uiModelFrame.h"
+#include "win/moduleLoader.h"
 
 class addersTest : public plantFixture {
 protected:
@@ -169,4 +178,74 @@ TEST_F(addersTest, ADroppedComponentLeftOutIsMovedUnlessItIsHeld) {
         EXPECT_EQ(logCount("move manipulator started") - started, c.moved) << c.what;
     }
     uiEnvironment_c::get()->setBOOL(prefMoveAfterDrop, 0);
+}
+
+// A part beside the route assembly, in the sub-assembly that holds it, is
+// reached through its chain from the top. The page that asks for its points
+// keeps that chain while it is up.
+TEST_F(addersTest, APartBesideTheRouteAssemblyIsAskedForThroughAChainThePageKeeps) {
+    writeFlange();
+    writeFlangeWith("Pump", "Ask me");
+    openPlant({{"FlangeA", "flange.qmlprt", ""}}, 0.3, 0.1, moRoutePiping, {flangeAt("Pump", 1.0)});
+    moComponent_c* pump = routeComp->parent()->getComponents().back();
+    ASSERT_EQ(pump->name(), CString(L"Pump"));
+    top->setRoutingPanelAssemblyType(1);
+    ASSERT_NE(LoadLibraryExW(L"qmlroutingdve"), nullptr);
+    // The person has not answered yet: the page stays up.
+    pageRegistry_c::get().queueAnswer(16407, pageAnswer_s(pageAnswer_s::stay));
+    doc->addAllCPointsToRoute();
+    uiModelFrame_c* frame = top->activeBrepView()->GetParentFrame();
+    uiDvePage_c* page = frame ? frame->getActiveDVEDialog() : nullptr;
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->getTemplateId(), 16407);
+    moComponent_c* asked = static_cast<editRouteCpointsClosure_c*>(page->getClosure())->m_chainComponent;
+    ASSERT_NE(asked, nullptr);
+    ASSERT_TRUE(asked->IsKindOf(RUNTIME_CLASS(moChainComponent_c)));
+    EXPECT_EQ(static_cast<moChainComponent_c*>(asked)->getReference(), pump);
+    EXPECT_EQ(asked->getModel(0), pump->getModel(0));
+}
+
+// A cable added to a panel's duct sizes the duct at the last duct point it
+// joined, also when a later part beside the route assembly does not join.
+TEST_F(addersTest, ACableSizesTheDuctAtTheLastPartThatJoinedIt) {
+    writePartFile("PanelA.qmlprt",
+                  R"([{"name":"J1","position":[0.05,0,0],"direction":[1,0,0],"diameter":0.01,"routeType":6}])",
+                  R"([{"name":"RP1","position":[0,0,0]}])");
+    writePartFile("PanelB.qmlprt",
+                  R"([{"name":"C1","position":[0.05,0,0],"direction":[1,0,0],"diameter":0.0603,"routeType":2}])",
+                  R"([{"name":"RP1","position":[0,0,0]}])");
+    openPlant({}, 0.3, 0.1, moRouteElectrical, {flangeAt("PanelA", 0.0), flangeAt("PanelB", 1.0)});
+    top->setRoutingPanelAssemblyType(8);
+    route->setDuctingValue(1);
+    sgPointHandle a = sketch->addNewPointH({9, 0, 0}), b = sketch->addNewPointH({12, 0, 0});
+    a.makeSelfPermanent();
+    b.makeSelfPermanent();
+    sgLineHandle duct(sketch, sketch->addLine(a, b));
+    duct.makeSelfPermanent();
+    moFromToEntry_s e;
+    e.refName[0] = L"PanelA";
+    e.cpointName[0] = L"J1";
+    e.refName[1] = L"PanelB";
+    e.cpointName[1] = L"C1";
+    route->setFromToList({e});
+    // The panel's point joins first; its stub is given a property as the
+    // property page gives it.
+    doc->addAllCPointsToRoute();
+    moComponent_c* panelA = routeComp->parent()->getComponents().at(1);
+    ASSERT_EQ(panelA->name(), CString(L"PanelA"));
+    moPropertySketchMap_c* map = route->getPropertySketchMap();
+    std::vector<sgEntHandle*> stubs;
+    map->getEntityForCPoint(panelA->getModel(0)->getConnectionPoints().at(0), panelA, &stubs);
+    ASSERT_EQ(stubs.size(), 1u);
+    auto* property = new moBaseRouteProperty_c(*map->getDefaultProperty());
+    map->setProperty(*stubs.front(), property);
+    for (sgEntHandle* h : stubs) delete h;
+    StdCableData_c cable;
+    cable.m_size = 0.2;
+    cable.m_sizeNext = 0.05;
+    top->setAddingStandardCable(&cable);
+    doc->addAllCPointsToRoute();
+    top->setAddingStandardCable(nullptr);
+    EXPECT_DOUBLE_EQ(property->value(moBaseRouteProperty_c::valDiameter), 0.02);
+    EXPECT_DOUBLE_EQ(property->value(moBaseRouteProperty_c::valBendRadius), 0.05);
 }

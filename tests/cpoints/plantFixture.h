@@ -49,24 +49,39 @@ protected:
                       R"([{"name":"RP1","position":[0,0,0]}])");
     }
 
-    void openPlant(const std::vector<comp_s>& comps, double stub = 0.3, double bend = 0.1,
-                   int routeType = moRoutePiping) {
+    static std::string componentList(const std::vector<comp_s>& comps) {
         std::string list;
         for (const comp_s& c : comps)
             list += (list.empty() ? "" : ",") + (R"({"name":")" + c.name + R"(","file":")" + c.file + "\"" +
                                                  (c.transform.empty() ? "" : ",\"transform\":" + c.transform) + "}");
+        return list;
+    }
+
+    // With `beside`, the top holds a plain sub-assembly "Cabinet" that holds
+    // Route1 and those components.
+    void openPlant(const std::vector<comp_s>& comps, double stub = 0.3, double bend = 0.1,
+                   int routeType = moRoutePiping, const std::vector<comp_s>& beside = {}) {
+        const std::string list = componentList(comps);
         writeFile(L"C:\\plant\\route1.qmlasm", R"({"type":"assembly","routeAssembly":true,"routeType":)" +
                                                    std::to_string(routeType) + R"(,"routeValues":{"stubLength":)" +
                                                    std::to_string(stub) + R"(,"bendRadius":)" + std::to_string(bend) +
                                                    R"(,"pipeDiameter":0.0603},"components":[)" + list + "]}");
-        writeFile(
-            L"C:\\plant\\top.qmlasm",
-            R"({"type":"assembly","components":[{"name":"Route1","file":"route1.qmlasm","transform":{"translation":[10,0,0]}}]})");
+        const std::string routeEntry =
+            R"({"name":"Route1","file":"route1.qmlasm","transform":{"translation":[10,0,0]}})";
+        if (beside.empty()) {
+            writeFile(L"C:\\plant\\top.qmlasm", R"({"type":"assembly","components":[)" + routeEntry + "]}");
+        } else {
+            writeFile(L"C:\\plant\\cabinet.qmlasm",
+                      R"({"type":"assembly","components":[)" + routeEntry + "," + componentList(beside) + "]}");
+            writeFile(L"C:\\plant\\top.qmlasm",
+                      R"({"type":"assembly","components":[{"name":"Cabinet","file":"cabinet.qmlasm"}]})");
+        }
         uiModelDoc_c* d = open(L"C:\\plant\\top.qmlasm");
         ASSERT_NE(d, nullptr);
         top = static_cast<uiAssemblyDoc_c*>(d);
         uiAssemblyDoc_c::getOrSetTop(nullptr, top, 0);
         routeComp = top->getModel()->getComponents().at(0);
+        if (!beside.empty()) routeComp = routeComp->getModel(0)->getComponents().at(0);
         routeAsm = static_cast<moRouteAssembly_c*>(routeComp->getModel(0));
         route = routeAsm->getRoute();
         ASSERT_NE(route, nullptr);

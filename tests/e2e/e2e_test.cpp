@@ -248,6 +248,24 @@ TEST_F(e2eTest, FailingScriptsStopWithLineAndReason) {
     }
 }
 
+// A route whose own sketch is suppressed, saved with a further profile
+// feature: edit-route takes up that profile and edits the route in it.
+TEST_F(e2eTest, EditRouteTakesUpTheRoutesNextProfileWhenItsOwnIsSuppressed) {
+    write("docs/profiles/plant.qmlasm",
+          R"({"type":"assembly","components":[{"name":"Route1","file":"Route1.qmlasm"}]})");
+    write("docs/profiles/Route1.qmlasm", R"({"type":"assembly","routeAssembly":true,"routeType":2,
+        "routeValues":{"stubLength":0.1,"bendRadius":0.0762,"pipeDiameter":0.0603},
+        "routeSketch":{"points":[{"at":[0,0,0],"type":1,"flags":0}]},"routeSketchSuppressed":true,
+        "routeProfiles":[{"sketch":{"points":[{"at":[0,0,0],"type":1,"flags":0},{"at":[0,0,2],"type":1,"flags":0}],
+                                    "lines":[{"from":0,"to":1,"flags":0}]}}]})");
+    runResult_s r = runScript(
+        "start\nopen C:\\docs\\profiles\\plant.qmlasm\nedit-route Route1\nexpect-log route edited Route1\n"
+        "sketch Route1\nquit\n");
+    EXPECT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 30);
+    expectInOrder(r.out, {"route profile feature changed", "route edited Route1",
+                          "route sketch Route1: 2 points, 1 lines, 0 arcs"});
+}
+
 // Command-line mistakes and unreadable scripts are usage errors (exit 2) and
 // start no host.
 TEST_F(e2eTest, UsageErrorsExitTwo) {

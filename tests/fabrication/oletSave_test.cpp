@@ -21,8 +21,9 @@ const wchar_t kRouteFile[] = L"C:\\plant\\route1.qmlasm";
 class oletSave : public pipeSlopeFixture {
 protected:
     // A two-line run, an olet on the second line standing on a branch stub
-    // and one at the joint tied to no line; saved.
-    void buildAndSave() {
+    // and one at the joint tied to no line; saved. With `holdSecond` the
+    // route holds back the second olet's updates.
+    void buildAndSave(bool holdSecond = false) {
         buildRun(2, 2.0);
         base = point(3.0, 0.06, 0);
         line(base, point(3.0, 0.5, 0));
@@ -42,6 +43,14 @@ protected:
         topModel()->addComponent(above);
         route()->addFitting(
             new moFabRouteInLineOLetFittingRef_c(route(), above, P(pts[2]), &on, nullptr, nullptr, mgXform_c()));
+        if (holdSecond) {
+            std::vector<moFabRouteFittingRef_c*> fittings;
+            route()->getAllFittings(&fittings);
+            for (moFabRouteFittingRef_c* f : fittings)
+                if (f->getComponent() && f->getComponent()->name() == CString(L"OLET2"))
+                    route()->addOletToSuppressFittings(f);
+            ASSERT_EQ(route()->getSuppressedOlets().size(), 1u);
+        }
         ASSERT_EQ(top()->save(), 1);
         ASSERT_TRUE(readFileBytes(kRouteFile, saved));
     }
@@ -116,6 +125,22 @@ TEST_F(oletSave, AnOletOfTheAssemblyAboveReopensAsAnOlet) {
     EXPECT_EQ(oletsOf(again), expected);
 }
 
+// The olets whose updates the route holds back are still held back after
+// a reopen, and the file is written the same again.
+TEST_F(oletSave, AnOletTheRouteHoldsBackIsHeldBackAfterAReopen) {
+    buildAndSave(true);
+    docData_s d;
+    std::string why;
+    ASSERT_TRUE(loadDocumentFile(kRouteFile, &d, &why, 0)) << why;
+    std::unique_ptr<moModel_c> model(d.model);
+    moFabricatedRoute_c* again = static_cast<moRouteAssembly_c*>(model.get())->getRoute();
+    std::vector<std::string> held;
+    for (const moFabRouteCompFactory_c* f : again->getSuppressedOlets())
+        held.push_back(toUtf8(f->getComponent()->name().str()));
+    EXPECT_EQ(held, std::vector<std::string>{"OLET2"});
+    EXPECT_EQ(documentBytes(d, kRouteFile), saved);
+}
+
 TEST_F(oletSave, BadOletDataIsRefusedWithItsReason) {
     buildAndSave();
     const nlohmann::json good = nlohmann::json::parse(saved);
@@ -145,6 +170,8 @@ TEST_F(oletSave, BadOletDataIsRefusedWithItsReason) {
          "olets: an olet's \"view\" must be twelve numbers in range"},
         {olet(R"("component":"OLET","point":)" + B + R"(,"view":[1,0,0,0,1,0,0,0,1,0,0,1e12])"),
          "olets: an olet's \"view\" must be twelve numbers in range"},
+        {olet(R"("component":"OLET","point":)" + B + R"(,"suppressed":2)"),
+         "olets: an olet's \"suppressed\" must be 0 or 1"},
         {R"([{"component":"OLET","point":)" + B + R"(},{"component":"OLET","point":)" + B + "}]",
          "olets: two olets at point " + B},
     };

@@ -4,6 +4,7 @@
 #include "app/hostDocSteps.h"
 #include "app/hostRouting.h"
 #include "geom/mgXform.h"
+#include "model/documentReader.h"
 #include "model/mo3DProfileFeature.h"
 #include "model/moCompRefAxis.h"
 #include "model/moComponent.h"
@@ -35,6 +36,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <vector>
 
@@ -261,6 +263,81 @@ TEST_F(routeRoundTrip, ARibbonRouteKeepsItsConductorCountAfterAReopen) {
     route = routeOf(top);
     ASSERT_TRUE(route && route->getPropertySketchMap()->getDefaultProperty());
     EXPECT_EQ(route->getPropertySketchMap()->getDefaultProperty()->getRibbonConductorCount(), 20);
+}
+
+// Whether route on drop makes lightweight splines is the route sketch's
+// setting and comes back with it.
+TEST_F(routeRoundTrip, ARouteSketchKeepsWhetherItMakesLightweightSplines) {
+    startHost();
+    for (const int lightWeight : {1, 0}) {
+        uiAssemblyDoc_c* top = openTop();
+        ASSERT_TRUE(top);
+        routeOf(top)->getRouteSketch()->setLightWeightRoutingSplines(lightWeight);
+        ASSERT_EQ(top->save(), 1);
+        ASSERT_EQ(am_GetApp()->closeDocument(top), 1);
+        top = openTop();
+        ASSERT_TRUE(top);
+        EXPECT_EQ(routeOf(top)->getRouteSketch()->makesLightWeightRoutingSplines(), lightWeight);
+        ASSERT_EQ(am_GetApp()->closeDocument(top), 1);
+    }
+}
+
+// A route's further 3D profile features come back after its own sketch, in
+// their order, each with its geometry and suppressed state; bad profile data
+// is refused with its reason.
+TEST_F(routeRoundTrip, ARoutesFurtherProfileFeaturesComeBackInOrder) {
+    startHost();
+    uiAssemblyDoc_c* top = openTop();
+    ASSERT_TRUE(top);
+    for (const int suppressed : {1, 0}) {
+        auto* f = new mo3DProfileFeature_c();
+        f->addLine(f->addNewPointH({0, 0, 0}), f->addNewPointH({0, 0, 1.0 + suppressed}));
+        f->setSuppressed(suppressed);
+        routeOf(top)->add3DProfileFeature(f);
+    }
+    ASSERT_EQ(top->save(), 1);
+    const std::string saved = bytesOf("/plant/Route1.qmlasm");
+    ASSERT_EQ(am_GetApp()->closeDocument(top), 1);
+    top = openTop();
+    ASSERT_TRUE(top);
+    const std::vector<sgSketch*> all = routeOf(top)->get3DProfileFeatures();
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[0], routeOf(top)->getRouteSketch());
+    const struct {
+        int suppressed;
+        double length;
+    } expected[] = {{1, 2.0}, {0, 1.0}};
+    for (int i = 0; i < 2; ++i) {
+        const auto* f = mo3DProfileFeature_c::cast(all[1 + i]);
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->isSuppressed(), expected[i].suppressed) << i;
+        ASSERT_EQ(f->count(1), 1) << i;
+        EXPECT_DOUBLE_EQ(sgLineHandle(f, 0).getLength(), expected[i].length) << i;
+    }
+    ASSERT_EQ(top->save(), 1);
+    EXPECT_EQ(bytesOf("/plant/Route1.qmlasm"), saved);
+    ASSERT_EQ(am_GetApp()->closeDocument(top), 1);
+
+    nlohmann::json good = nlohmann::json::parse(saved);
+    const struct {
+        const char* profiles;
+        const char* reason;
+    } bad[] = {
+        {"{}", "\"routeProfiles\" must be a list of at most 64"},
+        {"[5]", "a route profile needs its \"sketch\""},
+        {R"([{"sketch":{},"suppressed":2}])", "\"suppressed\" must be true or false"},
+        {R"([{"sketch":[]}])", "must be an object"},
+    };
+    for (const auto& c : bad) {
+        nlohmann::json j = good;
+        j["routeProfiles"] = nlohmann::json::parse(c.profiles);
+        writeFile(L"C:\\plant\\Route1.qmlasm", j.dump());
+        docData_s d;
+        std::string why;
+        EXPECT_FALSE(loadDocumentFile(L"C:\\plant\\Route1.qmlasm", &d, &why, 0)) << c.profiles;
+        delete d.model;
+        EXPECT_NE(why.find(c.reason), std::string::npos) << why;
+    }
 }
 
 // A splice junction is still one after a reopen: with its part and stub,
@@ -919,6 +996,45 @@ TEST_F(routeRoundTrip, FittingsOfThePlantKeepTheirOrderThroughARouteSavedOnItsOw
         EXPECT_EQ(static_cast<moFabRouteFittingRef_c*>(route->getSkConArray().GetAt(i))->getComponent()->name(),
                   CString(names[i]))
             << i;
+    ASSERT_EQ(top->save(), 1);
+    EXPECT_EQ(bytesOf("/plant/Route1.qmlasm"), first);
+}
+
+// A fitting of the route's own whose realignment needs no picking keeps that
+// through a save and reopen; the others stay as they were, and the plant's
+// fittings (made again by the plant) start without it.
+TEST_F(routeRoundTrip, AFittingRealignedAtOnceKeepsItAfterAReopen) {
+    writeFile(L"C:\\lib\\fitting.qmlprt", R"({"type":"part","title":"Fitting"})");
+    writeFile(L"C:\\plant\\top.qmlasm", R"({"type":"assembly","components":[{"name":"Route1","file":"Route1.qmlasm"},
+        {"name":"B","file":"C:\\lib\\fitting.qmlprt"},{"name":"C","file":"C:\\lib\\fitting.qmlprt"},
+        {"name":"D","file":"C:\\lib\\fitting.qmlprt"}]})");
+    writeFile(L"C:\\plant\\Route1.qmlasm", R"({"type":"assembly","routeAssembly":true,"routeType":2,
+        "components":[{"name":"A","file":"C:\\lib\\fitting.qmlprt"}]})");
+    startHost();
+    uiAssemblyDoc_c* top = openTop();
+    moFabricatedRoute_c* route = routeOf(top);
+    ASSERT_TRUE(route);
+    ASSERT_NO_FATAL_FAILURE(addFittingsAToD(top, route));
+    auto atOnce = [](moFabricatedRoute_c* r) {
+        std::vector<int> out;
+        for (int i = 0; i < r->getSkConArray().GetSize(); ++i) {
+            auto* f = static_cast<moFabRouteFittingRef_c*>(r->getSkConArray().GetAt(i));
+            int v = -1;
+            f->getRealignInfo(f->getComponent(), &v, nullptr, nullptr);
+            out.push_back(v);
+        }
+        return out;
+    };
+    static_cast<moFabRouteFittingRef_c*>(route->getSkConArray().GetAt(0))->setRealignDoneAtOnce(1);
+    static_cast<moFabRouteFittingRef_c*>(route->getSkConArray().GetAt(2))->setRealignDoneAtOnce(1);
+    ASSERT_EQ(atOnce(route), (std::vector<int>{1, 0, 1, 0}));
+    ASSERT_EQ(top->save(), 1);
+    const std::string first = bytesOf("/plant/Route1.qmlasm");
+    ASSERT_EQ(am_GetApp()->closeDocument(top), 1);
+    top = openTop();
+    route = routeOf(top);
+    ASSERT_TRUE(route);
+    EXPECT_EQ(atOnce(route), (std::vector<int>{1, 0, 0, 0}));
     ASSERT_EQ(top->save(), 1);
     EXPECT_EQ(bytesOf("/plant/Route1.qmlasm"), first);
 }

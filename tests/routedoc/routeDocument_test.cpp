@@ -604,23 +604,42 @@ TEST_F(routeDocTest, ReplacedComponentIdReachesTheFlattenedRoute) {
 
 // A plant opened from its file: its route knows the assembly it was made in,
 // so the route document made from the selected route drops the persistent
-// references automation clients were given for that assembly.
+// references automation clients were given for that assembly. A route
+// inside a plain sub-assembly of the plant knows it as well.
 TEST_F(routeDocTest, AnOpenedPlantsRouteDropsItsAssemblysAutomationReferences) {
-    writeFile(L"C:\\plant\\top.qmlasm",
-              R"({"type":"assembly","components":[{"name":"Route1","file":"Route1.qmlasm"}]})");
     writeFile(L"C:\\plant\\Route1.qmlasm", R"({"type":"assembly","routeAssembly":true,"routeType":2,
         "routeValues":{"stubLength":0.1,"bendRadius":0.0762,"pipeDiameter":0.0603}})");
-    auto* plant = static_cast<uiAssemblyDoc_c*>(am_GetApp()->openDocument(CString(L"C:\\plant\\top.qmlasm")));
-    ASSERT_TRUE(plant);
-    moModel_c* m = plant->findComponentByName(CString(L"Route1"))->getModel(0);
-    ASSERT_TRUE(isRouteAssembly(m));
-    moFabricatedRoute_c* opened = static_cast<moRouteAssembly_c*>(m)->getRoute();
-    EXPECT_EQ(opened->getModelContext(), plant);
-    auDocument_c* automation = auDocument_c::of(plant);
-    automation->addPersistRef(CString(L"Line1"));
-    uoSelFabRoute_c sel(opened);
-    uiRouteFab_c doc(&sel, 0);
-    EXPECT_EQ(automation->persistRefCount(), 0);
+    writeFile(L"C:\\plant\\cabinet.qmlasm",
+              R"({"type":"assembly","components":[{"name":"Route1","file":"Route1.qmlasm"}]})");
+    struct {
+        const wchar_t* plantFile;
+        const char* components;
+        std::vector<const wchar_t*> path;  // component names down to the route
+    } cases[] = {
+        {L"C:\\plant\\direct.qmlasm", R"([{"name":"Route1","file":"Route1.qmlasm"}])", {L"Route1"}},
+        {L"C:\\plant\\nested.qmlasm", R"([{"name":"Cabinet","file":"cabinet.qmlasm"}])", {L"Cabinet", L"Route1"}},
+    };
+    for (const auto& c : cases) {
+        writeFile(c.plantFile, std::string(R"({"type":"assembly","components":)") + c.components + "}");
+        auto* plant = static_cast<uiAssemblyDoc_c*>(am_GetApp()->openDocument(CString(c.plantFile)));
+        ASSERT_TRUE(plant);
+        moModel_c* m = plant->getModel();
+        for (const wchar_t* name : c.path) {
+            moComponent_c* found = nullptr;
+            for (moComponent_c* comp : m->getComponents())
+                if (comp->name() == CString(name)) found = comp;
+            ASSERT_TRUE(found);
+            m = found->getModel(0);
+        }
+        moFabricatedRoute_c* opened = routeOfModel(m);
+        ASSERT_TRUE(opened);
+        EXPECT_EQ(opened->getModelContext(), plant) << toUtf8(c.plantFile);
+        auDocument_c* automation = auDocument_c::of(plant);
+        automation->addPersistRef(CString(L"Line1"));
+        uoSelFabRoute_c sel(opened);
+        uiRouteFab_c doc(&sel, 0);
+        EXPECT_EQ(automation->persistRefCount(), 0) << toUtf8(c.plantFile);
+    }
 }
 
 // Building from a selection drops the persistent references automation

@@ -10,10 +10,12 @@
 #include "routedoc/rtuiSketchEditHelper.h"
 #include "routeservices/uiRouteDocCreator.h"
 #include "routestart/routeStartFixture.h"
+#include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moPropertySketchMap.h"
 #include "routing/rtFixedLengthData.h"
 #include "sketch/sgDimension.h"
+#include "sketch/sgLineHandle.h"
 #include "sketch/sgRelation.h"
 #include "ui/uiBrowserMgr.h"
 #include "ui/uiDocDrawMan.h"
@@ -158,6 +160,38 @@ TEST_F(editSelectedTest, ASuppressedProfileGivesWayToTheRoutesNextProfileFeature
     EXPECT_NE(std::find(all.begin(), all.end(), own), all.end());
     top()->endSketchEdit(0);
     ctrl()->removeActiveRoute(0, 0);
+}
+
+// Each profile feature keeps its own lines' properties: the one taken up
+// starts from the route's default values and the one given up keeps its
+// own until it is the profile again.
+TEST_F(editSelectedTest, EachProfileFeatureKeepsItsOwnLineProperties) {
+    sgSketch* own = sketch();
+    const int line = own->addLine(own->addNewPointH({0, 0, 0}), own->addNewPointH({1, 0, 0}));
+    moPropertySketchMap_c* ownMap = route()->getPropertySketchMap();
+    ASSERT_NE(ownMap, nullptr);
+    ASSERT_NE(ownMap->getDefaultProperty(), nullptr);
+    auto* thick = new moBaseRouteProperty_c(*ownMap->getDefaultProperty());
+    thick->setValue(moBaseRouteProperty_c::valDiameter, 0.1143);
+    ownMap->setProperty(sgEntHandle::typeLine, line, thick);
+    auto* next = new mo3DProfileFeature_c();
+    next->addLine(next->addNewPointH({0, 0, 0}), next->addNewPointH({0, 2, 0}));
+    route()->add3DProfileFeature(next);
+
+    ASSERT_EQ(route()->useAs3DProfileFeature(next), 1);
+    moPropertySketchMap_c* nextMap = route()->getPropertySketchMap();
+    ASSERT_NE(nextMap, nullptr);
+    EXPECT_NE(nextMap, ownMap);
+    const sgLineHandle nextLine(next, line);
+    EXPECT_EQ(nextMap->getProperty(&nextLine), nullptr);
+    ASSERT_NE(nextMap->getDefaultProperty(), nullptr);
+    EXPECT_EQ(nextMap->getDefaultProperty()->value(moBaseRouteProperty_c::valDiameter),
+              ownMap->getDefaultProperty()->value(moBaseRouteProperty_c::valDiameter));
+
+    ASSERT_EQ(route()->useAs3DProfileFeature(own), 1);
+    EXPECT_EQ(route()->getPropertySketchMap(), ownMap);
+    const sgLineHandle ownLine(own, line);
+    EXPECT_EQ(route()->getPropertySketchMap()->getProperty(&ownLine), thick);
 }
 
 // The parent document shows the route's configuration when the edit

@@ -1,7 +1,11 @@
 // Starting a route at a component, the starts' refusals and the
 // route-on-drop modes.
 #include "afx/suPtrArray.h"
+#include "app/appApiBridge.h"
+#include "app/hostDocument.h"
+#include "app/hostDocumentEvents.h"
 #include "app/uiEnvironment.h"
+#include "com/comRefCounted.h"
 #include "model/documentReader.h"
 #include "model/mo3DProfileFeature.h"
 #include "model/moChainComponent.h"
@@ -27,6 +31,25 @@
 #include <ostream>
 
 namespace {
+// An event sink of a document: the dispatch ids it heard and the object
+// each first argument held.
+class heardEvents_c final : public comRefCounted_t<IDispatch, IID_IDispatch> {
+public:
+    HRESULT GetTypeInfoCount(unsigned* count) override {
+        if (count) *count = 0;
+        return S_OK;
+    }
+    HRESULT GetTypeInfo(unsigned, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    HRESULT GetIDsOfNames(REFIID, const wchar_t**, unsigned, LCID, DISPID*) override { return E_NOTIMPL; }
+    HRESULT Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*, unsigned*) override {
+        heard.push_back({id, params && params->cArgs > 0 && params->rgvarg[0].vt == VT_DISPATCH
+                                 ? params->rgvarg[0].pdispVal
+                                 : nullptr});
+        return S_OK;
+    }
+    std::vector<std::pair<DISPID, IDispatch*>> heard;
+};
+
 int liveDims(const sgSketch& sk, double* value = nullptr) {
     int n = 0;
     for (int i = 0; i < sk.displayDimCount(); ++i)
@@ -140,6 +163,9 @@ TEST_P(startsTest, StartAtFlangeA) {
     suPtrArray list;
     if (c.list == 2) list.Add(comp(L"FlangeB")->getModel(0)->getConnectionPoints().front());
     uiRouteFab_c* doc = prepare(L"FlangeA");
+    auto* sink = new heardEvents_c();
+    uint32_t cookie = 0;
+    ASSERT_EQ(top()->comObject()->events().Advise(sink, &cookie), S_OK);
     ASSERT_EQ(doc->startRoute(nullptr, c.list ? &list : nullptr, &property, &options, comp(L"FlangeA"), 0), 1);
     ASSERT_NE(route(), nullptr);
     EXPECT_EQ(doc->getMoFabricatedRoute(), route());
@@ -152,6 +178,14 @@ TEST_P(startsTest, StartAtFlangeA) {
     // route feature is edited.
     EXPECT_EQ(top()->getModel()->regenerations(), 1);
     EXPECT_EQ(top()->featureEditPreNotifies(), 1);
+    std::vector<IDispatch*> features;
+    for (const auto& [id, object] : sink->heard)
+        if (id == hostDocumentEvents_c::kFeatureEditPreNotify) features.push_back(object);
+    IDispatch* routeFeature = appApiBridge_c::getBridge(appApiBridge_c::handleOf(sketch()));
+    EXPECT_EQ(features, std::vector<IDispatch*>{routeFeature});
+    routeFeature->Release();
+    top()->comObject()->events().Unadvise(cookie);
+    sink->Release();
 }
 
 INSTANTIATE_TEST_SUITE_P(routeStart, startsTest,

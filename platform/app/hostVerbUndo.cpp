@@ -58,6 +58,7 @@ constexpr verbStep_s kVerbSteps[] = {
     {"route-op remove-penetration", "Remove Penetration"},
     {"route-op handle-error", "Route Error"},
     {"route-op custom-pipe-config", "Pipe Configuration"},
+    {"route-op extra-length", "Extra Length"},
     {"route-hook route-value", "Route Value"},
     {"route-hook align-with-sketch", "Align With Sketch"},
     {"ribbon-twist", "Ribbon Twist"},

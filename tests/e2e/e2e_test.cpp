@@ -2471,7 +2471,7 @@ TEST_F(e2eTest, ReopenedPlantsAreAsBefore) {
         {"insulated-line-pcf",
          "insulated-line",
          {},
-         {"file C:\\examples\\insulated-line-pcf\\plant\\Route1.pcf 1926 bytes"}},
+         {"file C:\\examples\\insulated-line-pcf\\plant\\Route1.pcf 1941 bytes"}},
     };
     for (const auto& c : cases) {
         const std::string name = std::string(c.example) + "-" + c.script;

@@ -121,6 +121,10 @@ bool readOletDocumentData(const json& doc, moFabricatedRoute_c* route, std::stri
         auto* olet = new moFabRouteInLineOLetFittingRef_c(route, was->getComponent(), sgPointHandle(sk, r.point),
                                                           r.line >= 0 ? &line : nullptr, nullptr, nullptr, r.view);
         olet->setCompPointHandle(new sgPointHandle(sk, r.point));
+        // The olet record takes over what was read for the plain one.
+        int atOnce = 0;
+        was->getRealignInfo(was->getComponent(), &atOnce, nullptr, nullptr);
+        olet->setRealignDoneAtOnce(atOnce);
         fittings.SetAt(r.place, olet);
         delete was;
         if (r.suppressed) route->addOletToSuppressFittings(olet);

@@ -47,8 +47,10 @@ protected:
             std::vector<moFabRouteFittingRef_c*> fittings;
             route()->getAllFittings(&fittings);
             for (moFabRouteFittingRef_c* f : fittings)
-                if (f->getComponent() && f->getComponent()->name() == CString(L"OLET2"))
+                if (f->getComponent() && f->getComponent()->name() == CString(L"OLET2")) {
                     route()->addOletToSuppressFittings(f);
+                    f->setRealignDoneAtOnce(1);
+                }
             ASSERT_EQ(route()->getSuppressedOlets().size(), 1u);
         }
         ASSERT_EQ(top()->save(), 1);
@@ -126,7 +128,8 @@ TEST_F(oletSave, AnOletOfTheAssemblyAboveReopensAsAnOlet) {
 }
 
 // The olets whose updates the route holds back are still held back after
-// a reopen, and the file is written the same again.
+// a reopen, one realigned at once is still realigned at once, and the file
+// is written the same again.
 TEST_F(oletSave, AnOletTheRouteHoldsBackIsHeldBackAfterAReopen) {
     buildAndSave(true);
     docData_s d;
@@ -138,6 +141,16 @@ TEST_F(oletSave, AnOletTheRouteHoldsBackIsHeldBackAfterAReopen) {
     for (const moFabRouteCompFactory_c* f : again->getSuppressedOlets())
         held.push_back(toUtf8(f->getComponent()->name().str()));
     EXPECT_EQ(held, std::vector<std::string>{"OLET2"});
+    std::vector<moFabRouteFittingRef_c*> fittings;
+    again->getAllFittings(&fittings);
+    std::map<std::string, int> atOnce;
+    for (moFabRouteFittingRef_c* f : fittings) {
+        int v = -1;
+        f->getRealignInfo(f->getComponent(), &v, nullptr, nullptr);
+        atOnce[toUtf8(f->getComponent()->name().str())] = v;
+    }
+    EXPECT_EQ(atOnce["OLET2"], 1);
+    EXPECT_EQ(atOnce["OLET"], 0);
     EXPECT_EQ(documentBytes(d, kRouteFile), saved);
 }
 

@@ -21,7 +21,12 @@ int CableDataListStream_c::Read(const std::string& bytes) {
                 r.partNumber = attrOf(n, "partNumber");
                 r.gauge = attrOf(n, "gauge");
                 r.colour = attrOf(n, "colour");
-                r.ways = std::atoi(toUtf8(attrOf(n, "ways").str()).c_str());
+                // Held in range here (strtol answers LONG_MAX on overflow);
+                // a count out of range finds no cable below.
+                const long ways = std::strtol(toUtf8(attrOf(n, "ways").str()).c_str(), nullptr, 10);
+                r.ways = ways < 0                      ? -1
+                         : ways > kMaxRibbonConductors ? kMaxRibbonConductors + 1
+                                                       : static_cast<int>(ways);
                 r.pitch = millimetresOf(n, "pitch");
                 r.width = millimetresOf(n, "width");
                 r.thickness = millimetresOf(n, "thickness");
@@ -77,6 +82,9 @@ int CableDataListStream_c::getRibbonCable(const CString& name, ribbon_s* out) co
         if (r.name != name) continue;
         if (!std::isfinite(r.width) || !(r.width > 0.0) || !std::isfinite(r.thickness) || !(r.thickness > 0.0))
             return 0;
+        // A count no route could keep is no cable: the route would save and
+        // then not open.
+        if (r.ways < 0 || r.ways > kMaxRibbonConductors) return 0;
         if (out) *out = r;
         return 1;
     }

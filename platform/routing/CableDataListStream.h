@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+// The most conductors a ribbon cable (and a route made of one) holds.
+constexpr int kMaxRibbonConductors = 1000;
+
 // A parsed cable and wire library (electricalLists.xsd, element
 // cableWireLibrary): wires and multi-core cables with their sizes.
 class QMLAPI CableDataListStream_c {
@@ -29,7 +32,7 @@ public:
     // A flat ribbon cable: conductors side by side at the pitch.
     struct ribbon_s {
         CString name, partNumber, gauge, colour;
-        int ways = 0;
+        int ways = 0;                                      // 0: not given
         double pitch = 0.0, width = 0.0, thickness = 0.0;  // metres
         double bendRadius = 0.0;                           // metres, 0 when unset
     };

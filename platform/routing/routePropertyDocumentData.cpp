@@ -1,4 +1,5 @@
 #include "routing/routePropertyDocumentData.h"
+#include "routing/CableDataListStream.h"
 #include "routing/moBaseRouteProperty.h"
 #include "win/files.h"
 
@@ -13,7 +14,6 @@ namespace {
 constexpr size_t kMaxText = 260;
 // Model space is metres; no route value is bigger than a plant.
 constexpr double kMaxLength = 1e6;
-constexpr int kMaxConductors = 1000;
 
 const char* const kValueNames[moBaseRouteProperty_c::valCount] = {
     "diameter", "wallThickness", "bendRadius", "secondRadius", "stubLength", "minLength", "maxLength", "weight"};
@@ -165,7 +165,7 @@ bool routePropertyFromJson(const json& j, moBaseRouteProperty_c* p, std::string*
         }
         // A ribbon cable's conductors: as many as a connector has ways.
         if (k == "ribbonConductors") {
-            if (!readInt(v, what, 1, kMaxConductors, &n, why)) return false;
+            if (!readInt(v, what, 1, kMaxRibbonConductors, &n, why)) return false;
             p->setRibbonConductorCount(n);
             continue;
         }

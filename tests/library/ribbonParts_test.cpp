@@ -107,6 +107,11 @@ TEST(ribbonParts, ARibbonCableWithoutItsSizesIsNoCable) {
         {R"(<ribbonCable name="R" ways="20" pitch="1.27" width="NaN" thickness="0.9"/>)", false, 0},
         {R"(<ribbonCable name="R" ways="20" pitch="1.27" width="INF" thickness="0.9"/>)", false, 0},
         {R"(<ribbonCable name="R" ways="0" pitch="1.27" width="25.4" thickness="0.9"/>)", false, 1},
+        // More ways than a route can keep: the route would save and not open.
+        {R"(<ribbonCable name="R" ways="1000" pitch="1.27" width="25.4" thickness="0.9"/>)", true, 1},
+        {R"(<ribbonCable name="R" ways="1001" pitch="1.27" width="25.4" thickness="0.9"/>)", true, 0},
+        {R"(<ribbonCable name="R" ways="-3" pitch="1.27" width="25.4" thickness="0.9"/>)", false, 0},
+        {R"(<ribbonCable name="R" ways="99999999999999999999" pitch="1.27" width="25.4" thickness="0.9"/>)", true, 0},
     };
     for (const case_s& c : cases) {
         const std::string bytes = std::string("<cableWireLibrary units=\"mm\">") + c.entry + "</cableWireLibrary>";

@@ -120,18 +120,22 @@ void moFabricatedRoute_c::updateSpliceSphereInfo() {
 }
 
 namespace {
-// Keeps a flattened route among the others. Only one of no configuration is
-// kept (the one shown where no configuration has its own): a newer one
-// replaces it.
+// Only one flattened route of no configuration is kept (the one shown
+// where no configuration has its own): a newer one replaces it. A document
+// holding two could not be opened again.
+void dropUnconfigured(std::vector<moFlattenedRoute_c*>& others) {
+    for (auto it = others.begin(); it != others.end(); ++it)
+        if ((*it)->getConfigurationName().IsEmpty()) {
+            delete *it;
+            others.erase(it);
+            return;
+        }
+}
+
+// Keeps a flattened route among the others.
 void keepAside(std::vector<moFlattenedRoute_c*>& others, moFlattenedRoute_c* flat) {
     if (!flat) return;
-    if (flat->getConfigurationName().IsEmpty())
-        for (auto it = others.begin(); it != others.end(); ++it)
-            if ((*it)->getConfigurationName().IsEmpty()) {
-                delete *it;
-                others.erase(it);
-                break;
-            }
+    if (flat->getConfigurationName().IsEmpty()) dropUnconfigured(others);
     others.push_back(flat);
 }
 }  // namespace
@@ -144,6 +148,9 @@ void moFabricatedRoute_c::adoptFlattenedRoute(moFlattenedRoute_c* flat) {
     // new one be taken away again.
     auto kept = std::find(m_otherFlats.begin(), m_otherFlats.end(), flat);
     if (kept != m_otherFlats.end()) m_otherFlats.erase(kept);
+    // A new one of no configuration replaces the one kept aside (the one
+    // shown so far is kept below, for its caller to drop or bring back).
+    if (flat && flat->getConfigurationName().IsEmpty()) dropUnconfigured(m_otherFlats);
     keepAside(m_otherFlats, m_ownedFlat);
     m_ownedFlat = flat;
     if (!flat) return;

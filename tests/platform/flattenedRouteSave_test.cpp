@@ -498,4 +498,19 @@ TEST_F(flattenedRouteSave, ThePagesFlattenedRouteIsKeptWhileAConfigurationsIsSho
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(describe(*shown), pageRoute);
     EXPECT_EQ(describe(*route->makeFlattenedRouteCurrent(L"Flat Route1 - Default")), flatRoute);
+    // The page flattening again while the flat configuration is shown: its
+    // new route replaces the one it made before, so the document still
+    // holds one without configuration and opens.
+    auto* again = new moFlattenedRoute_c(route);
+    route->adoptFlattenedRoute(again);
+    int unconfigured = 0;
+    for (const moFlattenedRoute_c* f : route->getOtherFlattenedRoutes())
+        unconfigured += f->getConfigurationName().IsEmpty() ? 1 : 0;
+    EXPECT_EQ(unconfigured, 0);
+    ASSERT_EQ(route->getOtherFlattenedRoutes().size(), 1u);
+    EXPECT_EQ(describe(*route->getOtherFlattenedRoutes().front()), flatRoute);
+    ASSERT_EQ(top->save(), 1);
+    ASSERT_EQ(am_GetApp()->closeDocument(top), 1);
+    top = static_cast<uiAssemblyDoc_c*>(am_GetApp()->openDocument(CString(L"C:\\board\\top.qmlasm")));
+    ASSERT_NE(top, nullptr) << "the document no longer opens";
 }

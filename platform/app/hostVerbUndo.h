@@ -14,7 +14,7 @@ class uiUndoObject_c;
 // cable; when the verb succeeds and pushed no step itself, that becomes
 // one step named after the verb, so undo and redo reach it as any other.
 // Several steps one verb left are joined into one.
-class hostVerbUndo_c {
+class QMLAPI hostVerbUndo_c {
 public:
     explicit hostVerbUndo_c(const hostScriptStep_s& s);
     ~hostVerbUndo_c();

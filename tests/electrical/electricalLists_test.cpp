@@ -450,7 +450,9 @@ TEST_F(harnessFixture, ARenamedHarnessKeepsItsWires) {
         ASSERT_EQ(plant->save(), 1);
         std::string why;
         ASSERT_EQ(hostDocumentEvents_c::renameComponent(plant, CString(L"Route1"), CString(L"Loom"), &why), 1) << why;
-        if (c.undone) ASSERT_EQ(plant->getUndoStack()->pop(), 1);
+        if (c.undone) {
+            ASSERT_EQ(plant->getUndoStack()->pop(), 1);
+        }
         ASSERT_EQ(plant->save(), 1);
         ASSERT_EQ(am_GetApp()->closeDocument(plant), 1);
         uiModelDoc_c* again = open(L"C:\\plant\\top.qmlasm");
@@ -549,6 +551,32 @@ TEST_F(harnessFixture, AHarnessInASkidKeepsItsOwnElectricalData) {
     for (moComponent_c* c : skid->getModel(0)->getComponents()) nested = routeOfModel(c->getModel(0));
     EXPECT_EQ(wiresOf(nested), wires);
     EXPECT_EQ(wiresOf(routeNamedIn(plant, L"Route2")), "") << "the plant's own harness takes no wires of the skid's";
+}
+
+// A copy of the plant saved while a harness is deleted leaves the plant's
+// own streams alone: the harness put back (its deletion undone) and the
+// plant saved, it opens with its wires.
+TEST_F(harnessFixture, ACopySavedWhileAHarnessIsDeletedKeepsThePlantsStreams) {
+    writeFile(L"C:\\plant\\route1.qmlasm", kElectricalRoute);
+    writeAssembly(L"C:\\plant\\top.qmlasm", {{"Route1", "route1.qmlasm"}});
+    uiModelDoc_c* plant = open(L"C:\\plant\\top.qmlasm");
+    ASSERT_NE(plant, nullptr);
+    uiAssemblyDoc_c::getOrSetTop(nullptr, static_cast<uiAssemblyDoc_c*>(plant), 0);
+    moFabricatedRoute_c* r = routeNamedIn(plant, L"Route1");
+    ASSERT_NE(r, nullptr);
+    buildHarness(r, 1);
+    writeListsOf(r, plant);
+    const std::string wires = wiresOf(r);
+    ASSERT_NE(wires, "");
+    moComponent_c* harness = plant->getModel()->findComponentByName(CString(L"Route1"));
+    ASSERT_EQ(plant->getModel()->removeComponent(harness), 1);
+    ASSERT_EQ(plant->saveCopyAs(CString(L"C:\\plant\\copy.qmlasm")), 1);
+    plant->getModel()->addComponent(harness);
+    ASSERT_EQ(plant->save(), 1);
+    ASSERT_EQ(am_GetApp()->closeDocument(plant), 1);
+    plant = open(L"C:\\plant\\top.qmlasm");
+    ASSERT_NE(plant, nullptr) << log().text();
+    EXPECT_EQ(wiresOf(routeNamedIn(plant, L"Route1")), wires);
 }
 
 // A harness deleted from the plant takes its streams with it at the next

@@ -2954,6 +2954,13 @@ std::vector<undoCase_s> undoCases() {
          true, "select-contour 0.45 0 0.08\nroute-op repair\nkey tab\nkey enter\n"},
         {"manipulatorArrow", kRibbonRouted, "manipulator Route1 1 arrow 3 0.02 4\n", "Route1", true},
         {"manipulatorRing", kRibbonRouted, "manipulator Route1 1 ring 7 30 3\n", "Route1", true},
+        {"addSplice", kSplicesRouted + "select-at 0.2 0.1 0\nroute-op split\nselect-clear\nselect-at 0.2 0.1 0\n",
+         "route-op add-splice SP1 C:\\library\\electrical\\splices\\closed end splice 0.5-2.5 mm2.qmlprt\n",
+         "Harness1", true,
+         "select-clear\nselect-at 0.2 0.1 0\nroute-op add-splice SP1 C:\\library\\electrical\\splices\\closed end "
+         "splice 0.5-2.5 mm2.qmlprt\n"},
+        {"handleError", kJumperEdited + "rebuild\nedit-route Jumper1\nroute-op callouts\n", "route-op handle-error 1\n",
+         "Jumper1", true},
         // Route hooks on a route whose sketch is no longer open push the
         // host's step all the same.
         {"alignWithSketch",

@@ -21,9 +21,11 @@
 #include "ui/uoSketch.h"
 #include "win/files.h"
 
+#include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 namespace {
 const std::wstring kFromTo = L"C:\\plant\\top-fromToList.xml";
@@ -551,6 +553,69 @@ TEST_F(harnessFixture, AHarnessInASkidKeepsItsOwnElectricalData) {
     for (moComponent_c* c : skid->getModel(0)->getComponents()) nested = routeOfModel(c->getModel(0));
     EXPECT_EQ(wiresOf(nested), wires);
     EXPECT_EQ(wiresOf(routeNamedIn(plant, L"Route2")), "") << "the plant's own harness takes no wires of the skid's";
+}
+
+// A harness inside a skid keeps its wires through a save and reopen when the
+// skid is renamed; of two instances of the skid, each with its harness, the
+// one left when the other is deleted keeps its own.
+TEST_F(harnessFixture, ASkidsHarnessKeepsItsWiresWhenTheSkidIsRenamedOrAnotherInstanceGoes) {
+    const struct {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> skids;
+        std::function<int(uiModelDoc_c*)> change;
+        const wchar_t* after;
+    } cases[] = {
+        {"renamed",
+         {{"Skid1", "skid.qmlasm"}},
+         [](uiModelDoc_c* plant) {
+             std::string why;
+             return hostDocumentEvents_c::renameComponent(plant, CString(L"Skid1"), CString(L"Rig"), &why);
+         },
+         L"Rig"},
+        {"first instance deleted",
+         {{"Skid1", "skid.qmlasm"}, {"Skid2", "skid.qmlasm"}},
+         [](uiModelDoc_c* plant) {
+             moComponent_c* first = plant->getModel()->findComponentByName(CString(L"Skid1"));
+             if (!first || !plant->getModel()->removeComponent(first)) return 0;
+             delete first;
+             return 1;
+         },
+         L"Skid2"},
+    };
+    auto harnessIn = [](uiModelDoc_c* plant, const wchar_t* skidName) -> moFabricatedRoute_c* {
+        moComponent_c* skid = plant->getModel()->findComponentByName(CString(skidName));
+        if (!skid || !skid->getModel(0)) return nullptr;
+        for (moComponent_c* c : skid->getModel(0)->getComponents())
+            if (moFabricatedRoute_c* r = routeOfModel(c->getModel(0))) return r;
+        return nullptr;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(L"C:\\plant\\route1.qmlasm", kElectricalRoute);
+        writeAssembly(L"C:\\plant\\skid.qmlasm", {{"Route1", "route1.qmlasm"}});
+        writeAssembly(L"C:\\plant\\top.qmlasm", c.skids);
+        uiModelDoc_c* plant = open(L"C:\\plant\\top.qmlasm");
+        ASSERT_NE(plant, nullptr);
+        uiAssemblyDoc_c::getOrSetTop(nullptr, static_cast<uiAssemblyDoc_c*>(plant), 0);
+        // Each instance of the skid holds a harness of its own.
+        for (const auto& [skid, file] : c.skids) {
+            moFabricatedRoute_c* r = harnessIn(plant, std::wstring(skid.begin(), skid.end()).c_str());
+            ASSERT_NE(r, nullptr);
+            buildHarness(r, 1);
+            writeListsOf(r, plant);
+        }
+        const std::string& kept = c.skids.back().first;
+        const std::string wires = wiresOf(harnessIn(plant, std::wstring(kept.begin(), kept.end()).c_str()));
+        ASSERT_NE(wires, "");
+        ASSERT_EQ(plant->save(), 1);
+        ASSERT_EQ(c.change(plant), 1);
+        ASSERT_EQ(plant->save(), 1);
+        ASSERT_EQ(am_GetApp()->closeDocument(plant), 1);
+        plant = open(L"C:\\plant\\top.qmlasm");
+        ASSERT_NE(plant, nullptr) << log().text();
+        EXPECT_EQ(wiresOf(harnessIn(plant, c.after)), wires);
+        ASSERT_EQ(am_GetApp()->closeDocument(plant), 1);
+    }
 }
 
 // A copy of the plant saved while a harness is deleted leaves the plant's

@@ -2955,8 +2955,8 @@ std::vector<undoCase_s> undoCases() {
         {"manipulatorArrow", kRibbonRouted, "manipulator Route1 1 arrow 3 0.02 4\n", "Route1", true},
         {"manipulatorRing", kRibbonRouted, "manipulator Route1 1 ring 7 30 3\n", "Route1", true},
         {"addSplice", kSplicesRouted + "select-at 0.2 0.1 0\nroute-op split\nselect-clear\nselect-at 0.2 0.1 0\n",
-         "route-op add-splice SP1 C:\\library\\electrical\\splices\\closed end splice 0.5-2.5 mm2.qmlprt\n",
-         "Harness1", true,
+         "route-op add-splice SP1 C:\\library\\electrical\\splices\\closed end splice 0.5-2.5 mm2.qmlprt\n", "Harness1",
+         true,
          "select-clear\nselect-at 0.2 0.1 0\nroute-op add-splice SP1 C:\\library\\electrical\\splices\\closed end "
          "splice 0.5-2.5 mm2.qmlprt\n"},
         {"handleError", kJumperEdited + "rebuild\nedit-route Jumper1\nroute-op callouts\n", "route-op handle-error 1\n",

@@ -200,4 +200,21 @@ TEST_F(undoRedo, TheScriptNamesAFailedUndoOrRedo) {
     EXPECT_EQ(why, "the redo was refused: \"Fixed\" cannot be made again");
 }
 
+// The records a step's undo is judged by take the top's streams as its save
+// writes them: a harness's lists changed in the top's storage change the
+// top's digest.
+TEST_F(undoRedo, TheTopsRecordsTakeItsStreams) {
+    auto* top = static_cast<uiAssemblyDoc_c*>(m_doc);
+    std::string why;
+    auto topRecord = [&] {
+        hostLog_c::get().clear();
+        EXPECT_EQ(hostRouting_c::logRecords(top, CString(L"Route1"), &why), 1) << why;
+        const std::string& l = hostLog_c::get().lines().back();
+        return l.substr(l.find(", top "));
+    };
+    const std::string before = topRecord();
+    m_doc->storages()[L"Route1/ElectricalData-8"] = "<fromToList/>";
+    EXPECT_NE(topRecord(), before);
+}
+
 }  // namespace

@@ -57,6 +57,9 @@ constexpr verbStep_s kVerbSteps[] = {
     {"route-op penetrate", "Pipe Penetration"},
     {"route-op remove-penetration", "Remove Penetration"},
     {"route-op handle-error", "Route Error"},
+    // Taking the points of a fitting the route already holds files it in
+    // the route's folder, and the library records no step for that.
+    {"add-cpoints", "Add Connection Points"},
     {"route-op custom-pipe-config", "Pipe Configuration"},
     {"route-op extra-length", "Extra Length"},
     {"route-hook route-value", "Route Value"},

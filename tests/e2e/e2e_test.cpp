@@ -143,7 +143,6 @@ const std::map<std::string, const char*> kUndoCheckNotYet = {
     {"harness-flatten/harness-flatten",
      "showing a configuration and flattening change the flattened route with no step"},
     {"harness-editing/clamps", "a fixed length taken off by its command leaves no step"},
-    {"inline-valve/tee-branch", "the connection points of a dropped tee are filed with no step"},
     {"reuse-bend/bend-branches",
      "a re-used copy dropped leaves no step: its undo would have to take back the placement the drop records in the "
      "route assembly's configuration"},
@@ -2887,6 +2886,13 @@ std::vector<undoCase_s> undoCases() {
         {"rotate", valveDropped + "host-state routing 0\n", "rotate V1 1 0 1 60\n", "Route1", true},
         {"split", kFlangePairAutoRouted + "select-clear\nselect-at 0 0 0.7253\n", "route-op split\n", "Route1", true},
         {"connectionPoints", kFlangePairStarted, "add-cpoints FlangeB\n", "Route1", true},
+        // The points of a tee the route already holds: the tee is filed in
+        // the route's folder.
+        {"connectionPointsOfAFitting",
+         "pref bool 752 on\nstart\nopen C:\\examples\\inline-valve\\plant\\tee plant.qmlasm\nstart-route FlangeA 0.1 "
+         "0.0762 C:\\library\\routeAssembly.asmdot\nadd-cpoints FlangeB\npage 7263 pick FlangeA FlangeB\ninvoke "
+         "OnAutoRoute\nkey enter\ndrop T1 0.15 0.2 0.8015 C:\\library\\piping\\tees\\equal tee NPS 2 BW.qmlprt\n",
+         "add-cpoints T1\n", "Route1", true},
         {"autoRoute", kFlangePairStarted + "add-cpoints FlangeB\npage 7263 pick FlangeA FlangeB\n",
          "invoke OnAutoRoute\nkey enter\n", "Route1", true,
          "page 7263 pick FlangeA FlangeB\ninvoke OnAutoRoute\nkey enter\n"},

@@ -616,6 +616,34 @@ TEST_F(harnessFixture, ASkidsHarnessKeepsItsWiresWhenTheSkidIsRenamedOrAnotherIn
     }
 }
 
+// A harness without wires writes an empty from-to list into the plant's
+// storage: reopened it still has no wires, so its lists written again leave
+// the plant as it was saved.
+TEST_F(harnessFixture, AHarnessWithoutWiresIsReadBackWithoutAndSavedTheSame) {
+    writeFile(L"C:\\plant\\route1.qmlasm", kElectricalRoute);
+    writeAssembly(L"C:\\plant\\top.qmlasm", {{"Route1", "route1.qmlasm"}});
+    std::string saved;
+    for (int session = 0; session < 2; ++session) {
+        SCOPED_TRACE(session);
+        uiModelDoc_c* plant = open(L"C:\\plant\\top.qmlasm");
+        ASSERT_NE(plant, nullptr) << log().text();
+        uiAssemblyDoc_c::getOrSetTop(nullptr, static_cast<uiAssemblyDoc_c*>(plant), 0);
+        moFabricatedRoute_c* r = routeNamedIn(plant, L"Route1");
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->getWireList(), nullptr);
+        {
+            uiRouteFab_c doc(r, static_cast<uiAssemblyDoc_c*>(plant));
+            EXPECT_EQ(doc.outputFromToAndSegmentLists(), 0);
+        }
+        ASSERT_EQ(plant->save(), 1);
+        std::string text;
+        ASSERT_TRUE(readFileBytes(L"C:\\plant\\top.qmlasm", text));
+        if (session == 0) saved = text;
+        else EXPECT_EQ(text, saved);
+        ASSERT_EQ(am_GetApp()->closeDocument(plant), 1);
+    }
+}
+
 // A copy of the plant saved while a harness is deleted leaves the plant's
 // own streams alone: the harness put back (its deletion undone) and the
 // plant saved, it opens with its wires.

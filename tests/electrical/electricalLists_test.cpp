@@ -7,6 +7,7 @@
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
 #include "pagedata/elecLibClosure.h"
+#include "ui/asmRouteCompUndoObject.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/elecDataStreamManager.h"
 #include "routing/fromToListStream.h"
@@ -23,6 +24,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -668,6 +670,66 @@ TEST_F(harnessFixture, ACopySavedWhileAHarnessIsDeletedKeepsThePlantsStreams) {
     plant = open(L"C:\\plant\\top.qmlasm");
     ASSERT_NE(plant, nullptr) << log().text();
     EXPECT_EQ(wiresOf(routeNamedIn(plant, L"Route1")), wires);
+}
+
+// A harness taken out by the undo of its route start keeps its streams with
+// that step: redone after the plant was saved, it is saved with its wires
+// again; and another harness placed under its name meanwhile takes none of
+// them.
+TEST_F(harnessFixture, AHarnessTakenOutByAnUndoTakesItsStreamsWithTheStep) {
+    const struct {
+        const char* name;
+        bool newOfItsName;  // a harness placed under its name while it is out
+        bool wired;
+    } cases[] = {{"redone after a save", false, true}, {"another placed under its name", true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(L"C:\\plant\\route1.qmlasm", kElectricalRoute);
+        writeFile(L"C:\\plant\\route2.qmlasm", kElectricalRoute);
+        writeAssembly(L"C:\\plant\\top.qmlasm", {{"Route1", "route1.qmlasm"}, {"Route2", "route2.qmlasm"}});
+        uiModelDoc_c* plant = open(L"C:\\plant\\top.qmlasm");
+        ASSERT_NE(plant, nullptr);
+        uiAssemblyDoc_c::getOrSetTop(nullptr, static_cast<uiAssemblyDoc_c*>(plant), 0);
+        moFabricatedRoute_c* r = routeNamedIn(plant, L"Route1");
+        ASSERT_NE(r, nullptr);
+        buildHarness(r, 1);
+        writeListsOf(r, plant);
+        const std::string wires = wiresOf(r);
+        ASSERT_NE(wires, "");
+        const std::map<std::wstring, std::string> streams = plant->storages();
+        moComponent_c* harness = plant->getModel()->findComponentByName(CString(L"Route1"));
+        auto start = std::make_unique<asmRouteCompUndoObject>(plant, harness, CString(L"Start Route"),
+                                                              CString(L"Route1"), nullptr);
+        ASSERT_EQ(start->undo(), 1);
+        std::unique_ptr<uiUndoObject_c> redo(start->makeCounterpart());
+        if (c.newOfItsName) {
+            // Another instance of Route2 placed under the free name.
+            moModel_c* other = plant->getModel()->findComponentByName(CString(L"Route2"))->getModel(0);
+            auto* placed = new moComponent_c(CString(L"Route1"), other->pathName());
+            placed->setOwnsModel(false);
+            placed->setModel(other);
+            plant->getModel()->addComponent(placed);
+        } else {
+            ASSERT_EQ(plant->save(), 1);
+            ASSERT_EQ(redo->redo(), 1);
+            // The storage is as it was before the undo.
+            EXPECT_EQ(plant->storages(), streams);
+        }
+        // The harness still out goes with its steps.
+        start.reset();
+        redo.reset();
+        ASSERT_EQ(plant->save(), 1);
+        // What the plant saved under the name, which a harness of that name
+        // reads when it opens.
+        const auto under = plant->storages().lower_bound(L"Route1/");
+        EXPECT_EQ(under != plant->storages().end() && under->first.rfind(L"Route1/", 0) == 0, c.wired);
+        ASSERT_EQ(am_GetApp()->closeDocument(plant), 1);
+        if (!c.wired) continue;
+        plant = open(L"C:\\plant\\top.qmlasm");
+        ASSERT_NE(plant, nullptr) << log().text();
+        EXPECT_EQ(wiresOf(routeNamedIn(plant, L"Route1")), wires);
+        ASSERT_EQ(am_GetApp()->closeDocument(plant), 1);
+    }
 }
 
 // A harness deleted from the plant takes its streams with it at the next

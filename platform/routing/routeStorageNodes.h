@@ -37,4 +37,5 @@ QMLAPI int dropNodesOfGoneComponents(moModel_c* assembly, std::map<std::wstring,
 QMLAPI int takeNodeStreamsOf(moModel_c* assembly, const moComponent_c* comp,
                              std::map<std::wstring, std::string>* streams, std::map<std::wstring, std::string>* taken);
 QMLAPI int putNodeStreamsOf(moModel_c* assembly, const moComponent_c* comp,
-                            std::map<std::wstring, std::string>* streams, const std::map<std::wstring, std::string>& taken);
+                            std::map<std::wstring, std::string>* streams,
+                            const std::map<std::wstring, std::string>& taken);

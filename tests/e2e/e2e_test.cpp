@@ -142,7 +142,6 @@ const std::map<std::string, const char*> kUndoCheckNotYet = {
     {"harness-commands/harness-commands", "posted commands change the harness with no step"},
     {"harness-flatten/harness-flatten",
      "showing a configuration and flattening change the flattened route with no step"},
-    {"harness-editing/clamps", "a fixed length taken off by its command leaves no step"},
     {"reuse-bend/bend-branches",
      "a re-used copy dropped leaves no step: its undo would have to take back the placement the drop records in the "
      "route assembly's configuration"},

@@ -152,7 +152,6 @@ const std::map<std::string, const char*> kUndoCheckNotYet = {
     {"reuse-route/reuse-tube",
      "a re-used copy dropped leaves no step: its undo would have to take back the placement the drop records in the "
      "route assembly's configuration"},
-    {"rules-drop/rules", "the rules hook drops a fitting with no step"},
 };
 }  // namespace
 

@@ -136,9 +136,6 @@ namespace {
 // Examples a step of which does not yet leave exactly one undo step of its
 // own, and why; every other example is played with the host's undo check.
 const std::map<std::string, const char*> kUndoCheckNotYet = {
-    {"harness-bundle/harness-bundle", "showing the guidelines changes the route sketch with no step"},
-    {"harness-wires/harness-wires", "showing the guidelines changes the route sketch with no step"},
-    {"pnid-guidelines/pnid-guidelines", "showing the guidelines changes the route sketch with no step"},
     {"harness-commands/harness-commands", "posted commands change the harness with no step"},
     {"harness-flatten/harness-flatten",
      "showing a configuration and flattening change the flattened route with no step"},

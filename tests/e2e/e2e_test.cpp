@@ -136,7 +136,7 @@ namespace {
 // Examples a step of which does not yet leave exactly one undo step of its
 // own, and why; every other example is played with the host's undo check.
 const std::map<std::string, const char*> kUndoCheckNotYet = {
-    {"harness-commands/harness-commands", "posted commands change the harness with no step"},
+    {"harness-commands/harness-commands", "flattening the harness makes its flattened route with no step"},
     {"harness-flatten/harness-flatten",
      "showing a configuration and flattening change the flattened route with no step"},
     {"reuse-bend/bend-branches",

@@ -19,6 +19,7 @@
 #include "ui/dlgLoader.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiUndoStack.h"
+#include "ui/uoSelectedObj.h"
 #include "ui/uoSketch.h"
 #include "win/files.h"
 
@@ -730,6 +731,38 @@ TEST_F(harnessFixture, AHarnessTakenOutByAnUndoTakesItsStreamsWithTheStep) {
         EXPECT_EQ(wiresOf(routeNamedIn(plant, L"Route1")), wires);
         ASSERT_EQ(am_GetApp()->closeDocument(plant), 1);
     }
+}
+
+// A harness the designer deletes takes its streams with it at once: a
+// harness placed under its name before the next save starts without them,
+// and the other harness keeps its own.
+TEST_F(harnessFixture, ADeletedHarnessLeavesNoStreamsUnderItsName) {
+    writeFile(L"C:\\plant\\route1.qmlasm", kElectricalRoute);
+    writeFile(L"C:\\plant\\route2.qmlasm", kElectricalRoute);
+    writeAssembly(L"C:\\plant\\top.qmlasm", {{"Route1", "route1.qmlasm"}, {"Route2", "route2.qmlasm"}});
+    uiModelDoc_c* plant = open(L"C:\\plant\\top.qmlasm");
+    ASSERT_NE(plant, nullptr);
+    auto* top = static_cast<uiAssemblyDoc_c*>(plant);
+    uiAssemblyDoc_c::getOrSetTop(nullptr, top, 0);
+    for (const wchar_t* name : {L"Route1", L"Route2"}) {
+        moFabricatedRoute_c* r = routeNamedIn(plant, name);
+        ASSERT_NE(r, nullptr);
+        buildHarness(r, 1);
+        writeListsOf(r, plant);
+    }
+    auto keysUnder = [&](const std::wstring& node) {
+        int n = 0;
+        for (const auto& [key, bytes] : plant->storages()) n += key.rfind(node, 0) == 0;
+        return n;
+    };
+    const int second = keysUnder(L"Route2/");
+    ASSERT_GT(keysUnder(L"Route1/"), 0);
+    std::unique_ptr<uoSelectedObj_c> picked(
+        uoSelectedObj_c::createCompSelObj(top, plant->getModel()->findComponentByName(CString(L"Route1"))));
+    ASSERT_EQ(picked->deleteSelection(top), 1);
+    EXPECT_EQ(keysUnder(L"Route1/"), 0);
+    EXPECT_EQ(keysUnder(L"Route2/"), second);
+    ASSERT_EQ(am_GetApp()->closeDocument(plant), 1);
 }
 
 // A harness deleted from the plant takes its streams with it at the next

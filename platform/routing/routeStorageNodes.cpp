@@ -105,6 +105,8 @@ int putNodeStreamsOf(moModel_c* assembly, const moComponent_c* comp, std::map<st
     if (!assembly || !comp || !streams || taken.empty()) return 0;
     const std::wstring node = nodeOfComponent(assembly, comp);
     if (node.empty()) return 0;
-    for (const auto& [name, bytes] : taken) (*streams)[node + name] = bytes;
-    return static_cast<int>(taken.size());
+    // A stream already under the node is a live component's own: it is kept.
+    int put = 0;
+    for (const auto& [name, bytes] : taken) put += streams->emplace(node + name, bytes).second;
+    return put;
 }

@@ -31,7 +31,8 @@ QMLAPI int dropNodesOfGoneComponents(moModel_c* assembly, std::map<std::wstring,
 // the name each has within the node. take...
 // moves them out of `streams`: the component taken out of the assembly
 // keeps them, and a later component of its name starts without them.
-// put... writes them back under the component's node as it is named now.
+// put... writes them back under the component's node as it is named now,
+// keeping any stream a live component already wrote there.
 // Both answer how many streams moved; put... moves none when the component
 // is not below `assembly`.
 QMLAPI int takeNodeStreamsOf(moModel_c* assembly, const moComponent_c* comp,

@@ -128,6 +128,14 @@ int asmRouteCompUndoObject::undo() {
     moModel_c* m = comp->getModel(0);
     if (m_putsBack) {
         if (!h.out) return 0;
+        // A name is a component's node in the document's storage: put back
+        // beside another of its name, the two would read and write the same
+        // streams, so the step is not made while the name is taken.
+        for (const moComponent_c* c : h.parent->getComponents())
+            if (c->name().CompareNoCase(comp->name().str().c_str()) == 0) {
+                hostLogLine("route component not restored " + toUtf8(comp->name().str()) + ": its name is taken");
+                return 0;
+            }
         putAt(h.parent, comp, h.place);
         h.out = false;
         putNodeStreamsOf(m_doc->getModel(), comp, &m_doc->storages(), h.streams);

@@ -733,6 +733,43 @@ TEST_F(harnessFixture, AHarnessTakenOutByAnUndoTakesItsStreamsWithTheStep) {
     }
 }
 
+// The route start of a harness taken out by its undo is not made again
+// while another component holds its name: the other's streams under the
+// name stay as it wrote them, and the assembly keeps one component of it.
+TEST_F(harnessFixture, ARedoneRouteStartLeavesTheStreamsOfAnotherOfItsName) {
+    writeFile(L"C:\\plant\\route1.qmlasm", kElectricalRoute);
+    writeFile(L"C:\\plant\\route2.qmlasm", kElectricalRoute);
+    writeAssembly(L"C:\\plant\\top.qmlasm", {{"Route1", "route1.qmlasm"}, {"Route2", "route2.qmlasm"}});
+    uiModelDoc_c* plant = open(L"C:\\plant\\top.qmlasm");
+    ASSERT_NE(plant, nullptr);
+    uiAssemblyDoc_c::getOrSetTop(nullptr, static_cast<uiAssemblyDoc_c*>(plant), 0);
+    moFabricatedRoute_c* r = routeNamedIn(plant, L"Route1");
+    ASSERT_NE(r, nullptr);
+    buildHarness(r, 1);
+    writeListsOf(r, plant);
+    moComponent_c* harness = plant->getModel()->findComponentByName(CString(L"Route1"));
+    auto start = std::make_unique<asmRouteCompUndoObject>(plant, harness, CString(L"Start Route"),
+                                                          CString(L"Route1"), nullptr);
+    ASSERT_EQ(start->undo(), 1);
+    std::unique_ptr<uiUndoObject_c> redo(start->makeCounterpart());
+    // Another component placed under the free name writes its own lists.
+    moModel_c* other = plant->getModel()->findComponentByName(CString(L"Route2"))->getModel(0);
+    auto* placed = new moComponent_c(CString(L"Route1"), other->pathName());
+    placed->setOwnsModel(false);
+    placed->setModel(other);
+    plant->getModel()->addComponent(placed);
+    plant->storages()[L"Route1/ElectricalData-16"] = "the other's wires";
+    const std::map<std::wstring, std::string> streams = plant->storages();
+    EXPECT_EQ(redo->redo(), 0);
+    EXPECT_EQ(plant->storages(), streams);
+    int named = 0;
+    for (const moComponent_c* c : plant->getModel()->getComponents()) named += c->name().CompareNoCase(L"Route1") == 0;
+    EXPECT_EQ(named, 1);
+    redo.reset();
+    start.reset();
+    ASSERT_EQ(am_GetApp()->closeDocument(plant), 1);
+}
+
 // A harness the designer deletes takes its streams with it at once: a
 // harness placed under its name before the next save starts without them,
 // and the other harness keeps its own.

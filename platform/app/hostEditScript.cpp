@@ -128,10 +128,18 @@ int dragOver(uiAssemblyDoc_c* top, moModel_c* edited, sgSketch* sk, const hostSc
         return 0;
     }
     const CString file(fromUtf8(s.text));
-    moModel_c* model = uiModelDoc_c::modelForInsert(file, why);
-    if (!model) return 0;
     const mgUnitVector_c z(along);
     const mgUnitVector_c x(std::fabs(z.z()) < 0.9 ? mgVector_c(0, 0, 1).cross(z) : mgVector_c(1, 0, 0).cross(z));
+    // The same part still under the cursor is the one placement moving on:
+    // it follows the cursor, and the step that placed it stays the only one.
+    if (moComponent_c* held = top->hasActiveBrepView() ? top->activeBrepView()->getDragComponent() : nullptr;
+        held && held->parent() == edited && held->file().CompareNoCase(file.str().c_str()) == 0) {
+        held->setTransform(mgXform_c::frame(at, x, z.cross(x), z));
+        hostLogLine("dragged over the route " + toUtf8(held->name().str()));
+        return 1;
+    }
+    moModel_c* model = uiModelDoc_c::modelForInsert(file, why);
+    if (!model) return 0;
     auto* preview = new moReference_c(suFullPath_c(file).getName() + L"-1", file);
     preview->setModel(model);
     // The part comes in the configuration it was saved in.

@@ -3024,6 +3024,28 @@ TEST_P(undoTableTest, UndoGivesBeforeRedoGivesAfter) {
 INSTANTIATE_TEST_SUITE_P(EveryStep, undoTableTest, ::testing::ValuesIn(undoCases()),
                          [](const ::testing::TestParamInfo<undoCase_s>& i) { return std::string(i.param.name); });
 
+// A part dragged over the route more than once and then dropped is one
+// placement: one undo takes it out of the route, the next one takes back
+// the route start.
+TEST_F(plantRunTest, ADragOverRepeatedAndDroppedIsOneStep) {
+    const std::string flange =
+        "0 0 0.2712 C:\\library\\piping\\flanges\\welding neck flange class 150 RF.qmlprt\n";
+    plantRun_s p = runPlant("drag-over-twice",
+                            "start\nopen C:\\examples\\rules-drop\\plant\\nps 3 flange.qmlasm\n"
+                            "start-route FlangeA 0.1 0.1143 C:\\library\\routeAssembly.asmdot\nrecords Route1\n"
+                            "route-hook drag-over " + flange + "route-hook drag-over " + flange +
+                                "route-hook rules 0 0 0.2712\nrecords Route1\nundo\nrecords Route1\nundo\nquit\n");
+    ASSERT_EQ(p.r.exitCode, 0) << p.r.err << lastLines(p.r.out, 30);
+    std::vector<std::string> seen;
+    for (const std::string& l : linesOf(p.r.out))
+        if (l.rfind("records Route1:", 0) == 0) seen.push_back(l);
+    ASSERT_EQ(seen.size(), 3u) << p.r.out;
+    EXPECT_NE(seen[1], seen[0]);
+    EXPECT_EQ(seen[2], seen[0]);
+    EXPECT_EQ(countLines(p.r.out, "component removed welding neck flange class 150 RF-1"), 1);
+    EXPECT_EQ(countLines(p.r.out, "route component removed Route1"), 1);
+}
+
 namespace {
 // Where two JSON values differ (numbers within 1e-9), empty when they do not.
 std::string jsonDifference(const nlohmann::json& a, const nlohmann::json& b, const std::string& at) {

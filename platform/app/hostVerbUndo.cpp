@@ -419,6 +419,10 @@ std::string hostVerbUndo_c::stepNameOf(const std::string& line) {
     return v && v->step ? v->step : std::string();
 }
 
+std::string hostVerbUndo_c::savedState(uiAssemblyDoc_c* top) {
+    return savedStateOf(top);
+}
+
 bool hostVerbUndo_c::replacesItsSteps(const std::string& stepName) {
     for (const verbStep_s& v : kVerbSteps)
         if (v.step && stepName == v.step) return v.replacesItsSteps;

@@ -41,6 +41,9 @@ public:
     // The verb's own steps leave part of its change behind: the host's step
     // takes their place.
     static bool replacesItsSteps(const std::string& stepName);
+    // What a save of the top document would write: its model with its
+    // streams, the route sub-assemblies below it and their made parts.
+    static std::string savedState(uiAssemblyDoc_c* top);
 
 private:
     uiUndoObject_c* m_step = nullptr;

@@ -139,16 +139,9 @@ const std::map<std::string, const char*> kUndoCheckNotYet = {
     {"harness-commands/harness-commands", "flattening the harness makes its flattened route with no step"},
     {"harness-flatten/harness-flatten",
      "showing a configuration and flattening change the flattened route with no step"},
-    {"reuse-bend/bend-branches",
-     "a re-used copy dropped leaves no step: its undo would have to take back the placement the drop records in the "
-     "route assembly's configuration"},
-    {"reuse-route/move-flange",
-     "a re-used copy dropped leaves no step: its undo would have to take back the placement the drop records in the "
-     "route assembly's configuration"},
-    {"reuse-route/reuse-pipe", "a re-used copy dropped, and a configuration shown, leave no step"},
-    {"reuse-route/reuse-tube",
-     "a re-used copy dropped leaves no step: its undo would have to take back the placement the drop records in the "
-     "route assembly's configuration"},
+    {"reuse-route/reuse-pipe",
+     "a drop refused because its copy cannot be saved still changes the model, and a configuration shown leaves no "
+     "step"},
 };
 }  // namespace
 
@@ -2960,6 +2953,10 @@ std::vector<undoCase_s> undoCases() {
          true,
          "select-clear\nselect-at 0.2 0.1 0\nroute-op add-splice SP1 C:\\library\\electrical\\splices\\closed end "
          "splice 0.5-2.5 mm2.qmlprt\n"},
+        // A connector dragged off with its route end and dropped elsewhere.
+        {"reUse", kFlangePairStarted + "add-cpoints FlangeB\npage 21774 pick connector FlangeB\n",
+         "re-use\ndrop 0.5 0.2 1.062\n", "Route1", true,
+         "page 21774 pick connector FlangeB\nre-use\ndrop 0.5 0.2 1.062\n"},
         {"handleError", kJumperEdited + "rebuild\nedit-route Jumper1\nroute-op callouts\n", "route-op handle-error 1\n",
          "Jumper1", true},
         // Route hooks on a route whose sketch is no longer open push the

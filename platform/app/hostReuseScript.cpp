@@ -7,9 +7,9 @@
 #include "model/moRouteAssembly.h"
 #include "routing/moFabricatedRoute.h"
 #include "ui/asmuiDragDropCmd.h"
-#include "ui/uiComponentMoveUndoObject.h"
 #include "ui/uiBaseView.h"
 #include "ui/uiCommandManager.h"
+#include "ui/uiComponentMoveUndoObject.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiUndoStack.h"
 

@@ -3025,12 +3025,12 @@ INSTANTIATE_TEST_SUITE_P(EveryStep, undoTableTest, ::testing::ValuesIn(undoCases
 // placement: one undo takes it out of the route, the next one takes back
 // the route start.
 TEST_F(plantRunTest, ADragOverRepeatedAndDroppedIsOneStep) {
-    const std::string flange =
-        "0 0 0.2712 C:\\library\\piping\\flanges\\welding neck flange class 150 RF.qmlprt\n";
+    const std::string flange = "0 0 0.2712 C:\\library\\piping\\flanges\\welding neck flange class 150 RF.qmlprt\n";
     plantRun_s p = runPlant("drag-over-twice",
                             "start\nopen C:\\examples\\rules-drop\\plant\\nps 3 flange.qmlasm\n"
                             "start-route FlangeA 0.1 0.1143 C:\\library\\routeAssembly.asmdot\nrecords Route1\n"
-                            "route-hook drag-over " + flange + "route-hook drag-over " + flange +
+                            "route-hook drag-over " +
+                                flange + "route-hook drag-over " + flange +
                                 "route-hook rules 0 0 0.2712\nrecords Route1\nundo\nrecords Route1\nundo\nquit\n");
     ASSERT_EQ(p.r.exitCode, 0) << p.r.err << lastLines(p.r.out, 30);
     std::vector<std::string> seen;

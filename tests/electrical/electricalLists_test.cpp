@@ -748,8 +748,8 @@ TEST_F(harnessFixture, ARedoneRouteStartLeavesTheStreamsOfAnotherOfItsName) {
     buildHarness(r, 1);
     writeListsOf(r, plant);
     moComponent_c* harness = plant->getModel()->findComponentByName(CString(L"Route1"));
-    auto start = std::make_unique<asmRouteCompUndoObject>(plant, harness, CString(L"Start Route"),
-                                                          CString(L"Route1"), nullptr);
+    auto start =
+        std::make_unique<asmRouteCompUndoObject>(plant, harness, CString(L"Start Route"), CString(L"Route1"), nullptr);
     ASSERT_EQ(start->undo(), 1);
     std::unique_ptr<uiUndoObject_c> redo(start->makeCounterpart());
     // Another component placed under the free name writes its own lists.

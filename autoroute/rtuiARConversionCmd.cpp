@@ -24,6 +24,7 @@
 #include "ui/uiDvePage.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiModelFrame.h"
+#include "ui/uiRedoList.h"
 #include "ui/uiSelectionMan.h"
 #include "ui/uiUndoObject.h"
 #include "ui/uiUndoStack.h"
@@ -289,7 +290,12 @@ int rtuiARConversionCmd_c::takeBackShownAttempt() {
     if (!shown || !undo || undo->top() != shown ||
         !(undo->top()->getName() == uiUndoObject_c::nameOfString(kStrAutoRoute)))
         return 0;
-    return undo->pop();
+    if (!undo->pop()) return 0;
+    // An attempt taken back is no step the designer undid: nothing of it is
+    // left to redo. Its step cleared the redo list when it was pushed, so
+    // the list holds only what its undo left there.
+    if (uiRedoList_c* redo = m_assemblyDoc->getRedoList()) redo->clear();
+    return 1;
 }
 
 int rtuiARConversionCmd_c::handleGeneratorQueue() {

@@ -40,6 +40,7 @@
 #include "ui/uiBrowserMgr.h"
 #include "ui/uiCommandManager.h"
 #include "ui/uiDocDrawMan.h"
+#include "ui/uiDropFittingUndoObject.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiSelectionMan.h"
 #include "ui/uiUndoStack.h"
@@ -48,6 +49,7 @@
 #include "ui/uoSketch.h"
 #include "win/messageQueue.h"
 
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -107,6 +109,55 @@ void deleteComponent(moModel_c* assembly, moComponent_c* comp) {
     delete comp;
 }
 
+// The deletion of a splice as one undo step of the document: made before
+// the change, it keeps the route sketch and the route's records as they
+// were; a splice component taken out stays with the step, whose undo puts
+// it back. Pushed when it ends, if the sketch or the assembly changed.
+class spliceDeletionStep_c {
+public:
+    spliceDeletionStep_c(uiModelDoc_c* doc, moFabricatedRoute_c* route, moModel_c* assembly)
+        : m_doc(doc), m_assembly(assembly) {
+        m_sketch = route ? route->getRouteSketch() : nullptr;
+        if (!doc || !m_sketch || !assembly) return;
+        m_step = std::make_unique<uiDropFittingUndoObject_c>(doc, m_sketch, assembly, CString(L"Delete Splice"));
+        m_journal = m_sketch->journalSize();
+    }
+    ~spliceDeletionStep_c() {
+        if (m_back) m_doc->getUndoStack()->push(m_back.release());
+        else if (m_step && m_sketch->journalSize() != m_journal) m_doc->getUndoStack()->push(m_step.release());
+    }
+    spliceDeletionStep_c(const spliceDeletionStep_c&) = delete;
+    spliceDeletionStep_c& operator=(const spliceDeletionStep_c&) = delete;
+
+    // The component leaves the route assembly with what names it there.
+    void takeOut(moComponent_c* comp) {
+        if (!m_step) {
+            deleteComponent(m_assembly, comp);
+            return;
+        }
+        // The step whose undo puts the component back, made while the
+        // sketch and the records are still as they were; the drop step's
+        // undo takes the component out and keeps it.
+        m_step->setDropped(comp, m_assembly);
+        m_back.reset(m_step->makeCounterpart());
+        if (!m_step->undo()) return;
+        if (moFabricatedRoute_c* route = routeOfModel(m_assembly))
+            while (moFabRouteCompFactory_c* f = route->getFittingOfReference(comp)) {
+                route->removeFitting(f);
+                moFabRouteCompFactory_c::Release(f);
+            }
+        hostLogLine("component deleted " + toUtf8(comp->name().str()));
+    }
+
+private:
+    uiModelDoc_c* m_doc;
+    moModel_c* m_assembly;
+    sgSketch* m_sketch = nullptr;
+    std::unique_ptr<uiDropFittingUndoObject_c> m_step;
+    std::unique_ptr<uiUndoObject_c> m_back;
+    size_t m_journal = 0;
+};
+
 // The junction whose splice component is comp, or null; at gets the point
 // the splice sits on: its fitting record's point (the far end of its stub
 // when it has one), else the junction's point.
@@ -165,6 +216,7 @@ void qmlRoutingUIMap_c::OnDeleteSplice() {
     uiRouteFab_c* routeDoc = activeRouteDocument(active, 0);
     uiSelectionMan_c* sel = m_doc ? m_doc->getSelectionMan() : nullptr;
     if (!sel) return;
+    spliceDeletionStep_c step(active, route, assembly);
     auto lastOf = [sel](int type) {
         std::vector<uoSelectedObj_c*> v = sel->getSelectedObjects(type);
         return v.empty() ? nullptr : v.back();
@@ -184,7 +236,7 @@ void qmlRoutingUIMap_c::OnDeleteSplice() {
         suDynamicArray<sgEntHandle> users;
         if (j) at.getEntitiesUsingPoint(-1, 1, nullptr, &users);
         sel->clear(1, 1, 1, 0, 0, 1);
-        deleteComponent(assembly, owner);
+        step.takeOut(owner);
         if (j) j->setSpliceComp(CString(), -1);
         if (users.count() == 1) {
             sgSegmentHandle stub(*users.getAt(0));
@@ -222,7 +274,7 @@ void qmlRoutingUIMap_c::OnDeleteSplice() {
     bool deleted = false;
     if (j && !componentLess && assembly)
         if (moComponent_c* c = spliceComponentOf(assembly, j)) {
-            deleteComponent(assembly, c);
+            step.takeOut(c);
             j->setSpliceComp(CString(), -1);
             deleted = true;
         }

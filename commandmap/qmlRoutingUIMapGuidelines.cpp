@@ -11,14 +11,18 @@
 #include "routedoc/uiRouteFab.h"
 #include "routing/PnIDData.h"
 #include "routing/moFabricatedRoute.h"
+#include "sketch/sgSketch.h"
+#include "ui/skUndoObject.h"
 #include "ui/uiBaseView.h"
 #include "ui/uiCommandManager.h"
 #include "ui/uiDvePage.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiModelFrame.h"
 #include "ui/uiRouteAppCtrl.h"
+#include "ui/uiUndoStack.h"
 #include "ui/uoSketch.h"
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -35,6 +39,33 @@ uiRouteFab_c* routeDocOf(uiRouteAppCtrl_c* app) {
     uiAssemblyDoc_c* r = app ? app->getActiveRoute() : nullptr;
     return r && r->IsKindOf(RUNTIME_CLASS(uiRouteFab_c)) ? static_cast<uiRouteFab_c*>(r) : nullptr;
 }
+
+// Guidelines drawn or deleted by a command are splines of the route sketch
+// that its save keeps: the change is one undo step of the assembly.
+class guidelineStep_c {
+public:
+    guidelineStep_c(rtuiARConversionCmd_c* cmd, const wchar_t* name) {
+        uiModelDoc_c* doc = am_GetApp()->activeRecipeDoc();
+        uiRouteFab_c* routeDoc = cmd ? cmd->getRouteDoc() : nullptr;
+        moFabricatedRoute_c* route = routeDoc ? routeDoc->getMoFabricatedRoute() : nullptr;
+        m_sketch = route ? route->getRouteSketch() : nullptr;
+        if (!doc || !m_sketch) return;
+        m_doc = doc;
+        m_step = std::make_unique<skUndoObject>(doc, m_sketch, CString(name), 0, nullptr, 0);
+        m_journal = m_sketch->journalSize();
+    }
+    ~guidelineStep_c() {
+        if (m_step && m_sketch->journalSize() != m_journal) m_doc->getUndoStack()->push(m_step.release());
+    }
+    guidelineStep_c(const guidelineStep_c&) = delete;
+    guidelineStep_c& operator=(const guidelineStep_c&) = delete;
+
+private:
+    uiModelDoc_c* m_doc = nullptr;
+    sgSketch* m_sketch = nullptr;
+    std::unique_ptr<skUndoObject> m_step;
+    size_t m_journal = 0;
+};
 }  // namespace
 
 rtuiARConversionCmd_c* qmlRoutingUIMap_c::runGuidelinesCommand(int forceNew) {
@@ -73,6 +104,7 @@ rtuiARConversionCmd_c* qmlRoutingUIMap_c::runGuidelinesCommand(int forceNew) {
 void qmlRoutingUIMap_c::OnDisplayGuidelines() {
     rtuiARConversionCmd_c* cmd = runGuidelinesCommand(0);
     if (!cmd) return;
+    guidelineStep_c step(cmd, L"Show Guidelines");
     cmd->showGuidelines();
     cmd->setState(0);
     cmd->setCommandState(0);
@@ -82,6 +114,7 @@ void qmlRoutingUIMap_c::OnDisplayGuidelines() {
 void qmlRoutingUIMap_c::OnDeleteGuidelines() {
     rtuiARConversionCmd_c* cmd = runGuidelinesCommand(1);
     if (!cmd) return;
+    guidelineStep_c step(cmd, L"Delete Guidelines");
     cmd->deleteGuidelines();
     cmd->done();
 }
@@ -89,7 +122,9 @@ void qmlRoutingUIMap_c::OnDeleteGuidelines() {
 void qmlRoutingUIMap_c::OnShowGuidelines() {
     rtuiARConversionCmd_c* cmd = runGuidelinesCommand(1);
     if (!cmd) return;
-    if (uiEnvironment_c::get()->m_guidelinesShown == 0) cmd->deleteGuidelines();
+    const bool shown = uiEnvironment_c::get()->m_guidelinesShown != 0;
+    guidelineStep_c step(cmd, shown ? L"Show Guidelines" : L"Delete Guidelines");
+    if (!shown) cmd->deleteGuidelines();
     else cmd->showGuidelines();
     cmd->done();
 }

@@ -20,6 +20,7 @@
 #include "model/moRouteAssembly.h"
 #include "pagedata/fixedLengthRouteClosure.h"
 #include "pagedata/routePageIds.h"
+#include "rebuild/rtFixedLengthUndoObject.h"
 #include "resources/stringTable.h"
 #include "routedoc/uiRouteFab.h"
 #include "routeservices/routeMessageIds.h"
@@ -46,11 +47,13 @@
 #include "ui/uiRouteAppCtrl.h"
 #include "ui/uiSelectionMan.h"
 #include "ui/uiSketchCommand.h"
+#include "ui/uiUndoStack.h"
 #include "ui/uoAxisManipulator.h"
 #include "ui/uoSelectedObj.h"
 #include "ui/uoSketch.h"
 
 #include <exception>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
@@ -223,7 +226,12 @@ void qmlRoutingUIMap_c::OnFixedLengthRoute() {
     moBaseRouteProperty_c* property =
         last && last->isSketchItem() && map ? map->getPropertyEx(last->getSketchEntity()) : nullptr;
     if (property && (property->isFixedLengthOn() || property->fixedLength() > 0.0)) {
-        if (uiRouteFab_c* routeDoc = activeRouteDoc(doc, false)) routeDoc->removeFixedLength(property, -1, 0);
+        // Taking the fixed length off is one undo step, as setting it was.
+        auto undo = std::make_unique<rtFixedLengthUndoObject_c>(doc, route, CString(L"Fixed Length"));
+        uiRouteFab_c* routeDoc = activeRouteDoc(doc, false);
+        if (routeDoc && routeDoc->removeFixedLength(property, -1, 0) &&
+            !(property->isFixedLengthOn() || property->fixedLength() > 0.0))
+            doc->getUndoStack()->push(undo.release());
         return;
     }
     auto* closure = new (std::nothrow) fixedLengthRouteClosure_c(0);

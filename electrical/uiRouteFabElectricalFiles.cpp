@@ -26,6 +26,7 @@
 #include "ui/dlgLoader.h"
 #include "ui/modelDocSketch.h"
 
+#include <memory>
 #include <new>
 #include <type_traits>
 
@@ -181,8 +182,12 @@ int uiRouteFab_c::updateRouteFromElectricalStore(int selector) {
     SAXRoutingContentHandler_c* handler = nullptr;
     if (wires) {
         manager.updatePermanentStoreDataFromThirdPtyStore(kFromToStream, &node, nullptr);
-        if (manager.loadFromNode(kFromToStream, &node, nullptr, &handler, nullptr, 0, 0) && handler && r)
-            r->setWireList(handler->takeWireList(), 1);
+        if (manager.loadFromNode(kFromToStream, &node, nullptr, &handler, nullptr, 0, 0) && handler && r) {
+            // The empty list a route without wires wrote gives it no list:
+            // it is read back as it was saved, and saved again the same.
+            std::unique_ptr<fromToWireList_t> list(handler->takeWireList());
+            if (list && (list->GetSize() > 0 || r->getWireList())) r->setWireList(list.release(), 1);
+        }
     }
     if (segments) {
         manager.updatePermanentStoreDataFromThirdPtyStore(kSegmentStream, &node, nullptr);

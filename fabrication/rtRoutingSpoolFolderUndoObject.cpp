@@ -11,8 +11,6 @@
 #include "ui/uiBrowserMgr.h"
 #include "ui/uiEditInContext.h"
 #include "ui/uiModelDoc.h"
-#include "ui/uiRedoList.h"
-#include "ui/uiUndoStack.h"
 
 #include <bitset>
 #include <set>
@@ -72,17 +70,18 @@ int rtRoutingSpoolFolderUndoObject::replay(int redoing) {
 }
 
 int rtRoutingSpoolFolderUndoObject::undo() {
-    // The folders as they are now are what a redo puts back.
-    if (m_doc)
-        m_doc->getRedoList()->push(new rtRoutingSpoolFolderUndoObject(m_doc, folderModel, nullptr, getName(), m_route));
     const int done = replay(0);
     if (folderModel) ui_EditInContextBroadcast(folderModel, std::bitset<128>().set(kEditInContextFolders));
     return done;
 }
 
 int rtRoutingSpoolFolderUndoObject::redo() {
-    if (m_doc)
-        m_doc->getUndoStack()->push(
-            new rtRoutingSpoolFolderUndoObject(m_doc, folderModel, nullptr, getName(), m_route));
     return replay(1);
+}
+
+uiUndoObject_c* rtRoutingSpoolFolderUndoObject::makeCounterpart() {
+    // The folders as they are now: what a redo puts back after an undo, and
+    // an undo after a redo. The undo stack and the redo list keep it only
+    // once the step came back, so a failed one leaves no stray step.
+    return new rtRoutingSpoolFolderUndoObject(m_doc, folderModel, nullptr, getName(), m_route);
 }

@@ -14,9 +14,9 @@ class uiModelDoc_c;
 
 // The undo step of a change to a model's spool folders (a dissolve): the
 // host's visual-state snapshot of the folders as they were when it was
-// made. Its undo puts them back and leaves a redo step holding the folders
-// as they were undone; that step's redo puts those back and leaves an undo
-// step again. Given the route whose segments the spool files, the step also
+// made. Its undo puts them back; its counterpart, the redo step, holds the
+// folders as they were undone, and that step's redo puts those back and
+// leaves an undo step again. Given the route whose segments the spool files, the step also
 // keeps the segments' properties (filing a segment gives it a property of
 // its own).
 class QMLAPI rtRoutingSpoolFolderUndoObject : public uiUndoObject_c {
@@ -28,8 +28,9 @@ public:
 
     int undo() override;
     int redo() override;
-    // Its undo leaves its own redo step.
+    // Its undo leaves a redo step of the folders as they were undone.
     int isRedoSupported() const override { return 1; }
+    uiUndoObject_c* makeCounterpart() override;
 
 private:
     // The undo and redo: the inner step and the snapshot, then the tree.

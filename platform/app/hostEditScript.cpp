@@ -16,12 +16,15 @@
 #include "sketch/sgSketch.h"
 #include "sketch/suDynamicArray.h"
 #include "ui/uiBaseView.h"
+#include "ui/uiDropFittingUndoObject.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiSelectionMan.h"
 #include "ui/uiSketchAligner.h"
+#include "ui/uiUndoStack.h"
 #include "ui/uoSelectedObj.h"
 
 #include <cmath>
+#include <memory>
 #include <sstream>
 
 bool parseHostEditLine(const std::string& verb, const std::string& rest, hostScriptStep_s* step, std::string* error) {
@@ -79,6 +82,27 @@ bool parseHostEditLine(const std::string& verb, const std::string& rest, hostScr
 }
 
 namespace {
+// The step of a part dragged onto the route: undone, the part leaves the
+// route sub-assembly, and while the drag is still on the view lets go of it.
+class dragOverUndo_c : public uiDropFittingUndoObject_c {
+public:
+    dragOverUndo_c(uiAssemblyDoc_c* top, sgSketch* sk, moModel_c* edited)
+        : uiDropFittingUndoObject_c(top, sk, edited, CString(L"Drop Component")), m_top(top) {}
+    void setPreview(moComponent_c* preview, moModel_c* edited) {
+        m_preview = preview;
+        setDropped(preview, edited);
+    }
+    int undo() override {
+        if (m_top->hasActiveBrepView() && m_top->activeBrepView()->getDragComponent() == m_preview)
+            m_top->activeBrepView()->setDragComponent(nullptr);
+        return uiDropFittingUndoObject_c::undo();
+    }
+
+private:
+    uiAssemblyDoc_c* m_top;
+    moComponent_c* m_preview = nullptr;
+};
+
 // The library part dragged over the route: a preview component of the
 // edited route at the route sketch point, its axis (+Z) along the route
 // line there, and the component under the cursor of the top view.
@@ -104,16 +128,28 @@ int dragOver(uiAssemblyDoc_c* top, moModel_c* edited, sgSketch* sk, const hostSc
         return 0;
     }
     const CString file(fromUtf8(s.text));
-    moModel_c* model = uiModelDoc_c::modelForInsert(file, why);
-    if (!model) return 0;
     const mgUnitVector_c z(along);
     const mgUnitVector_c x(std::fabs(z.z()) < 0.9 ? mgVector_c(0, 0, 1).cross(z) : mgVector_c(1, 0, 0).cross(z));
+    // The same part still under the cursor is the one placement moving on:
+    // it follows the cursor, and the step that placed it stays the only one.
+    if (moComponent_c* held = top->hasActiveBrepView() ? top->activeBrepView()->getDragComponent() : nullptr;
+        held && held->parent() == edited && held->file().CompareNoCase(file.str().c_str()) == 0) {
+        held->setTransform(mgXform_c::frame(at, x, z.cross(x), z));
+        hostLogLine("dragged over the route " + toUtf8(held->name().str()));
+        return 1;
+    }
+    moModel_c* model = uiModelDoc_c::modelForInsert(file, why);
+    if (!model) return 0;
     auto* preview = new moReference_c(suFullPath_c(file).getName() + L"-1", file);
     preview->setModel(model);
     // The part comes in the configuration it was saved in.
     if (model->configurationMgr()) preview->setReferencedConfiguration(model->configurationMgr()->getActiveName());
     preview->setTransform(mgXform_c::frame(at, x, z.cross(x), z));
+    // The part placed in the route sub-assembly is one undo step.
+    auto undo = std::make_unique<dragOverUndo_c>(top, sk, edited);
     edited->addComponent(preview);
+    undo->setPreview(preview, edited);
+    top->getUndoStack()->push(undo.release());
     top->activeBrepView()->setDragComponent(preview);
     hostLogLine("dragged over the route " + toUtf8(preview->name().str()));
     return 1;

@@ -1,11 +1,17 @@
 #include "app/hostReuseScript.h"
 #include "app/CAmApp.h"
 #include "app/hostScriptSupport.h"
+#include "app/hostVerbUndo.h"
 #include "log/hostLog.h"
+#include "model/moModel.h"
+#include "model/moRouteAssembly.h"
+#include "routing/moFabricatedRoute.h"
 #include "ui/asmuiDragDropCmd.h"
 #include "ui/uiBaseView.h"
 #include "ui/uiCommandManager.h"
+#include "ui/uiComponentMoveUndoObject.h"
 #include "ui/uiModelDoc.h"
+#include "ui/uiUndoStack.h"
 
 #include <charconv>
 #include <cmath>
@@ -74,6 +80,17 @@ int runHostReuseStep(const hostScriptStep_s& s, std::string* why) {
     const mgPoint_c at(s.point[0], s.point[1], s.point[2]);
     const CPoint pt = view->modelToScreenPt(at);
     view->setCursorHit(s.value ? nullptr : &at);
+    // What the drop may change: the placements and contents of the plant
+    // and of the edited route assembly, and the route sketch. Changed, it
+    // is one step ("Re-Use Route"), unless the drop made its own.
+    moModel_c* edited = top->getEditTargetModel();
+    moFabricatedRoute_c* route = routeOfModel(edited);
+    std::vector<moModel_c*> models{top->getModel()};
+    if (edited && edited != top->getModel()) models.push_back(edited);
+    auto step = std::make_unique<uiComponentMoveUndoObject_c>(top, route ? route->getRouteSketch() : nullptr, models);
+    step->setName(L"Re-Use Route");
+    const std::string before = hostVerbUndo_c::savedState(top);
+    const int depth = top->getUndoStack()->size();
     // The command may end itself in its drop: nothing of it is used after.
     cmd->runHook([&] {
         cmd->onDragOver(view, 0, pt);
@@ -81,5 +98,9 @@ int runHostReuseStep(const hostScriptStep_s& s, std::string* why) {
     });
     view->setCursorHit(nullptr);
     view->setDragComponent(nullptr);
+    // A refused drop leaves the drag going (its preview still shown) until
+    // the page cancels it: only a drop that ended the drag is a step.
+    if (!dragUnderWay() && top->getUndoStack()->size() == depth && hostVerbUndo_c::savedState(top) != before)
+        top->getUndoStack()->push(step.release());
     return 1;
 }

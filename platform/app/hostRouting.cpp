@@ -344,10 +344,12 @@ int hostRouting_c::logRecords(uiAssemblyDoc_c* top, const CString& routeName, st
         *why = "no route sub-assembly " + utf8(routeName);
         return 0;
     }
-    auto bytesOf = [](moModel_c* model) {
+    // The top's bytes with its storage's streams, as its save writes them.
+    auto bytesOf = [](moModel_c* model, const std::map<std::wstring, std::string>* streams = nullptr) {
         docData_s d;
         d.type = 2;
         d.model = model;
+        if (streams) d.storages = *streams;
         const std::string bytes = documentBytes(d, winFiles_c::get().absolute(model->pathName().str()));
         d.model = nullptr;
         return bytes;
@@ -357,7 +359,7 @@ int hostRouting_c::logRecords(uiAssemblyDoc_c* top, const CString& routeName, st
     if (m) std::snprintf(route, sizeof route, "%08x", digest(bytesOf(m)));
     char line[160];
     std::snprintf(line, sizeof line, "records %s: route %s, top %08x", utf8(routeName).c_str(), route,
-                  digest(bytesOf(top->getModel())));
+                  digest(bytesOf(top->getModel(), &top->storages())));
     hostLogLine(line);
     return 1;
 }

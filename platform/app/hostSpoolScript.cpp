@@ -211,9 +211,14 @@ int runHostSpoolStep(const hostScriptStep_s& s, std::string* why) {
             *why = "nothing to redo";
             return 0;
         }
-        const std::string name = toUtf8(top->getRedoList()->top()->getName().str());
+        const uiUndoObject_c* step = top->getRedoList()->top();
+        const std::string name = toUtf8(step->getName().str());
+        // The place of a step that cannot be made again refuses; any other
+        // step that does not come back failed.
+        const bool refusal = !step->isRedoSupported();
         if (top->getRedoList()->pop()) return 1;
-        *why = "the redo was refused: \"" + name + "\" cannot be made again";
+        *why = refusal ? "the redo was refused: \"" + name + "\" cannot be made again"
+                       : "the redo of \"" + name + "\" failed";
         return 0;
     }
     hostSpoolOps_c* ops = hostSpoolOps_c::installed();

@@ -57,6 +57,9 @@ constexpr verbStep_s kVerbSteps[] = {
     {"route-op penetrate", "Pipe Penetration"},
     {"route-op remove-penetration", "Remove Penetration"},
     {"route-op handle-error", "Route Error"},
+    // Taking the points of a fitting the route already holds files it in
+    // the route's folder, and the library records no step for that.
+    {"add-cpoints", "Add Connection Points"},
     {"route-op custom-pipe-config", "Pipe Configuration"},
     {"route-op extra-length", "Extra Length"},
     {"route-hook route-value", "Route Value"},
@@ -341,24 +344,42 @@ public:
 
 private:
     int run(bool redo) {
-        int done = 1;
+        // Each part's counterpart is taken before it runs: it is the part of
+        // the counterpart step, and it puts the part back should a later
+        // part fail.
         std::vector<uiUndoObject_c*> back;
+        bool rollsBack = true;
         for (uiUndoObject_c* p : m_parts) {
-            uiUndoObject_c* c = m_counterpart ? p->makeCounterpart() : nullptr;
-            if (m_counterpart && !c) m_counterpart->m_broken = true;
+            uiUndoObject_c* c = p->makeCounterpart();
+            if (!c) rollsBack = false;
             uiUndoObject_c* mates = p->getAttachedMateUndo();
             if (c && mates) c->setAttachedMateUndo(mates->makeCounterpart());
-            if (c) back.insert(back.begin(), c);
-            if (!(redo ? p->redo() : p->undo())) done = 0;
+            if (!(redo ? p->redo() : p->undo())) {
+                delete c;
+                // The parts already run are put back, newest first, so that
+                // the step fails as a whole and stays as it was: the stack or
+                // the list that asked tries it again the next time.
+                if (rollsBack)
+                    for (uiUndoObject_c* done : back) {
+                        if (!(redo ? done->undo() : done->redo()))
+                            hostLogLine("part not put back " + toUtf8(done->getName().str()));
+                        if (uiUndoObject_c* m = done->getAttachedMateUndo()) m->undo();
+                    }
+                for (uiUndoObject_c* done : back) delete done;
+                m_counterpart = nullptr;
+                return 0;
+            }
             // A part's mates: as before it on undo; on redo (the part is a
             // counterpart) as after it. Either way its mate step's undo.
             if (mates) mates->undo();
+            if (m_counterpart && !c) m_counterpart->m_broken = true;
+            if (c) back.insert(back.begin(), c);
         }
         if (m_counterpart) m_counterpart->m_parts = std::move(back);
         else
             for (uiUndoObject_c* c : back) delete c;
         m_counterpart = nullptr;
-        return done;
+        return 1;
     }
 
     std::vector<uiUndoObject_c*> m_parts;
@@ -396,6 +417,10 @@ std::string hostVerbUndo_c::verbOf(const std::string& line) {
 std::string hostVerbUndo_c::stepNameOf(const std::string& line) {
     const verbStep_s* v = verbStepOf(verbOf(line));
     return v && v->step ? v->step : std::string();
+}
+
+std::string hostVerbUndo_c::savedState(uiAssemblyDoc_c* top) {
+    return savedStateOf(top);
 }
 
 bool hostVerbUndo_c::replacesItsSteps(const std::string& stepName) {

@@ -14,7 +14,7 @@ class uiUndoObject_c;
 // cable; when the verb succeeds and pushed no step itself, that becomes
 // one step named after the verb, so undo and redo reach it as any other.
 // Several steps one verb left are joined into one.
-class hostVerbUndo_c {
+class QMLAPI hostVerbUndo_c {
 public:
     explicit hostVerbUndo_c(const hostScriptStep_s& s);
     ~hostVerbUndo_c();
@@ -41,6 +41,9 @@ public:
     // The verb's own steps leave part of its change behind: the host's step
     // takes their place.
     static bool replacesItsSteps(const std::string& stepName);
+    // What a save of the top document would write: its model with its
+    // streams, the route sub-assemblies below it and their made parts.
+    static std::string savedState(uiAssemblyDoc_c* top);
 
 private:
     uiUndoObject_c* m_step = nullptr;

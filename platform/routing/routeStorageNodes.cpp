@@ -8,6 +8,13 @@
 namespace {
 constexpr int kMaxDepth = 32;
 
+// Whether `key` is a route stream kept in a node: what else a document keeps
+// is its own. Its node ends at the answer's slash.
+bool routeStreamKey(const std::wstring& key, size_t* slash) {
+    *slash = key.rfind(L'/');
+    return *slash != std::wstring::npos && key.compare(*slash + 1, 10, L"Electrical") == 0;
+}
+
 void walk(moModel_c* m, const std::wstring& above, std::set<const moModel_c*>* seen, int depth,
           const std::function<void(moComponent_c*, moModel_c*, const std::wstring&)>& each) {
     if (!m || depth > kMaxDepth) return;
@@ -48,10 +55,8 @@ int dropNodesOfGoneComponents(moModel_c* assembly, std::map<std::wstring, std::s
          [&](moComponent_c*, moModel_c*, const std::wstring& node) { nodes.insert(node + L"/"); });
     int dropped = 0;
     for (auto it = streams->begin(); it != streams->end();) {
-        const size_t slash = it->first.rfind(L'/');
-        // Only a route's own streams: what else a document keeps is its own.
-        const bool routeStream = slash != std::wstring::npos && it->first.compare(slash + 1, 10, L"Electrical") == 0;
-        if (!routeStream || nodes.count(it->first.substr(0, slash + 1))) {
+        size_t slash = 0;
+        if (!routeStreamKey(it->first, &slash) || nodes.count(it->first.substr(0, slash + 1))) {
             ++it;
             continue;
         }
@@ -59,4 +64,49 @@ int dropNodesOfGoneComponents(moModel_c* assembly, std::map<std::wstring, std::s
         ++dropped;
     }
     return dropped;
+}
+
+namespace {
+// The node of `comp` below `assembly`, with its closing slash; empty when
+// the component is not there.
+std::wstring nodeOfComponent(moModel_c* assembly, const moComponent_c* comp) {
+    std::wstring found;
+    std::set<const moModel_c*> seen;
+    walk(assembly, L"", &seen, 0, [&](moComponent_c* c, moModel_c*, const std::wstring& node) {
+        if (c == comp && found.empty()) found = node + L"/";
+    });
+    return found;
+}
+}  // namespace
+
+int takeNodeStreamsOf(moModel_c* assembly, const moComponent_c* comp, std::map<std::wstring, std::string>* streams,
+                      std::map<std::wstring, std::string>* taken) {
+    if (!assembly || !comp || !streams || !taken) return 0;
+    const std::wstring node = nodeOfComponent(assembly, comp);
+    if (node.empty()) return 0;
+    int moved = 0;
+    for (auto it = streams->lower_bound(node); it != streams->end() && it->first.compare(0, node.size(), node) == 0;) {
+        size_t slash = 0;
+        // The node's route streams and those of routes below it (a skid's
+        // harnesses go with the skid).
+        if (!routeStreamKey(it->first, &slash)) {
+            ++it;
+            continue;
+        }
+        (*taken)[it->first.substr(node.size())] = std::move(it->second);
+        it = streams->erase(it);
+        ++moved;
+    }
+    return moved;
+}
+
+int putNodeStreamsOf(moModel_c* assembly, const moComponent_c* comp, std::map<std::wstring, std::string>* streams,
+                     const std::map<std::wstring, std::string>& taken) {
+    if (!assembly || !comp || !streams || taken.empty()) return 0;
+    const std::wstring node = nodeOfComponent(assembly, comp);
+    if (node.empty()) return 0;
+    // A stream already under the node is a live component's own: it is kept.
+    int put = 0;
+    for (const auto& [name, bytes] : taken) put += streams->emplace(node + name, bytes).second;
+    return put;
 }

@@ -26,3 +26,17 @@ QMLAPI std::wstring routeNodeIn(moModel_c* assembly, const moFabricatedRoute_c* 
 // any more (a route sub-assembly deleted): a later component of that name
 // starts without them. Other streams stay. Answers how many went.
 QMLAPI int dropNodesOfGoneComponents(moModel_c* assembly, std::map<std::wstring, std::string>* streams);
+// The route streams of the node of `comp` below `assembly` (a route
+// sub-assembly's, or a plain sub-assembly's with routes below it), keyed by
+// the name each has within the node. take...
+// moves them out of `streams`: the component taken out of the assembly
+// keeps them, and a later component of its name starts without them.
+// put... writes them back under the component's node as it is named now,
+// keeping any stream a live component already wrote there.
+// Both answer how many streams moved; put... moves none when the component
+// is not below `assembly`.
+QMLAPI int takeNodeStreamsOf(moModel_c* assembly, const moComponent_c* comp,
+                             std::map<std::wstring, std::string>* streams, std::map<std::wstring, std::string>* taken);
+QMLAPI int putNodeStreamsOf(moModel_c* assembly, const moComponent_c* comp,
+                            std::map<std::wstring, std::string>* streams,
+                            const std::map<std::wstring, std::string>& taken);

@@ -2,10 +2,13 @@
 #include "log/hostLog.h"
 #include "model/moComponent.h"
 #include "model/moModel.h"
+#include "routing/routeStorageNodes.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiRouteAppCtrl.h"
 #include "ui/uoSketch.h"
 
+#include <map>
+#include <string>
 #include <vector>
 
 IMPLEMENT_DYNAMIC(asmRouteCompUndoObject, uiUndoObject_c)
@@ -25,6 +28,10 @@ struct asmRouteCompUndoObject::held_s {
     uiAssemblyDoc_c* routeDoc = nullptr;
     bool routing = false;
     sgSketch* sketch = nullptr;
+    // The route's streams of the document's storage while it is out: its
+    // redo brings them back, and a component given its name meanwhile does
+    // not take them.
+    std::map<std::wstring, std::string> streams;
     ~held_s() {
         if (out) delete comp;
     }
@@ -121,8 +128,18 @@ int asmRouteCompUndoObject::undo() {
     moModel_c* m = comp->getModel(0);
     if (m_putsBack) {
         if (!h.out) return 0;
+        // A name is a component's node in the document's storage: put back
+        // beside another of its name, the two would read and write the same
+        // streams, so the step is not made while the name is taken.
+        for (const moComponent_c* c : h.parent->getComponents())
+            if (c->name().CompareNoCase(comp->name().str().c_str()) == 0) {
+                hostLogLine("route component not restored " + toUtf8(comp->name().str()) + ": its name is taken");
+                return 0;
+            }
         putAt(h.parent, comp, h.place);
         h.out = false;
+        putNodeStreamsOf(m_doc->getModel(), comp, &m_doc->storages(), h.streams);
+        h.streams.clear();
         if (h.start && m && h.startFrom && h.startFrom->removeComponent(h.start)) m->addComponent(h.start);
         hostLogLine("route component restored " + toUtf8(comp->name().str()));
         resumeRouteEdit(comp);
@@ -149,6 +166,7 @@ int asmRouteCompUndoObject::undo() {
     if (h.start && m && h.startFrom && m->removeComponent(h.start)) putAt(h.startFrom, h.start, h.startPlace);
     if (comp->parent() != h.parent) h.parent = comp->parent();
     h.place = placeOf(h.parent, comp);
+    takeNodeStreamsOf(m_doc->getModel(), comp, &m_doc->storages(), &h.streams);
     h.parent->removeComponent(comp);
     h.out = true;
     hostLogLine("route component removed " + toUtf8(comp->name().str()));

@@ -390,11 +390,19 @@ int wouldSave(moModel_c* model, int type, const CString& title, const std::map<s
 }  // namespace
 
 int uiModelDoc_c::saveCopyAs(const CString& path) {
-    // The streams of a route deleted since go with it.
-    if (const int gone = dropNodesOfGoneComponents(m_model, &m_storages))
-        hostLogLine("route streams dropped " + std::to_string(gone));
+    // The streams of a route deleted since are not written. The document
+    // lets go of them only once it is itself saved: a copy, or a save that
+    // failed, leaves them for the deletion's undo to find.
+    std::map<std::wstring, std::string> streams = m_storages;
+    const int gone = dropNodesOfGoneComponents(m_model, &streams);
     bool ldr = isAssemblyDoc() && static_cast<uiAssemblyDoc_c*>(this)->isEditLDR();
-    return saveModel(m_model, m_docType, GetTitle(), m_storages, ldr, path);
+    if (!saveModel(m_model, m_docType, GetTitle(), streams, ldr, path)) return 0;
+    const std::wstring own = GetPathName().IsEmpty() ? std::wstring() : winFiles_c::get().absolute(GetPathName().str());
+    if (gone && lowerW(own) == lowerW(winFiles_c::get().absolute(path.str()))) {
+        m_storages = std::move(streams);
+        hostLogLine("route streams dropped " + std::to_string(gone));
+    }
+    return 1;
 }
 
 namespace {

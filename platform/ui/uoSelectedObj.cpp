@@ -6,11 +6,14 @@
 #include "model/moFtrFolder.h"
 #include "model/moModel.h"
 #include "model/moRefWrapper.h"
+#include "routing/routeStorageNodes.h"
 #include "sketch/sgEntHandle.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiSelectionMan.h"
 #include "ui/uoHighLightColorData.h"
 
+#include <map>
+#include <string>
 #include <vector>
 
 IMPLEMENT_DYNAMIC(uoSelectedObj_c, CObject)
@@ -46,7 +49,17 @@ int uoSelectedObj_c::deleteSelection(uiAssemblyDoc_c* doc) {
     if (!isSelComp() || !m_object || !m_object->IsKindOf(RUNTIME_CLASS(moComponent_c))) return 0;
     auto* comp = static_cast<moComponent_c*>(m_object);
     moModel_c* owner = comp->parent();
-    if (!owner || !owner->removeComponent(comp)) return 0;
+    if (!owner) return 0;
+    // The streams the document keeps for routes in the component go with
+    // it: a later component of its name starts without them.
+    std::map<std::wstring, std::string> streams;
+    const moModel_c* sub = comp->getModel(0);
+    const bool routesBelow = doc && sub && sub->kind() == moModel_c::kindAssembly;
+    if (routesBelow) takeNodeStreamsOf(doc->getModel(), comp, &doc->storages(), &streams);
+    if (!owner->removeComponent(comp)) {
+        if (routesBelow) putNodeStreamsOf(doc->getModel(), comp, &doc->storages(), streams);
+        return 0;
+    }
     // Nothing the document holds names the component any more: its folders
     // (those of its assembly and of the document's model, spools among
     // them) and the items selected through it.

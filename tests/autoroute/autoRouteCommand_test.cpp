@@ -9,6 +9,7 @@
 #include "ui/uiCommandManager.h"
 #include "ui/uiDocDrawMan.h"
 #include "ui/uiMode.h"
+#include "ui/uiRedoList.h"
 #include "ui/uiSelectionMan.h"
 #include "ui/uiUndoObject.h"
 #include "ui/uiUndoStack.h"
@@ -236,6 +237,8 @@ TEST_F(autoRouteCommandTest, EscapeLeavesTheSketchAsItWas) {
     EXPECT_TRUE(logged("command aborted rtuiARConversionCmd_c"));
     EXPECT_EQ(dumpSketch(*sketch()), before);
     EXPECT_EQ(top()->getUndoStack()->size(), 0);
+    // The abandoned attempt cannot come back by redo.
+    EXPECT_EQ(top()->getRedoList()->size(), 0);
 }
 
 // A step of another operation on top of the command's own: Tab neither

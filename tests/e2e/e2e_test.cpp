@@ -136,25 +136,12 @@ namespace {
 // Examples a step of which does not yet leave exactly one undo step of its
 // own, and why; every other example is played with the host's undo check.
 const std::map<std::string, const char*> kUndoCheckNotYet = {
-    {"harness-bundle/harness-bundle", "showing the guidelines changes the route sketch with no step"},
-    {"harness-wires/harness-wires", "showing the guidelines changes the route sketch with no step"},
-    {"pnid-guidelines/pnid-guidelines", "showing the guidelines changes the route sketch with no step"},
-    {"harness-commands/harness-commands", "posted commands change the harness with no step"},
+    {"harness-commands/harness-commands", "flattening the harness makes its flattened route with no step"},
     {"harness-flatten/harness-flatten",
      "showing a configuration and flattening change the flattened route with no step"},
-    {"harness-editing/clamps", "a fixed length taken off by its command leaves no step"},
-    {"inline-valve/tee-branch", "the connection points of a dropped tee are filed with no step"},
-    {"reuse-bend/bend-branches",
-     "a re-used copy dropped leaves no step: its undo would have to take back the placement the drop records in the "
-     "route assembly's configuration"},
-    {"reuse-route/move-flange",
-     "a re-used copy dropped leaves no step: its undo would have to take back the placement the drop records in the "
-     "route assembly's configuration"},
-    {"reuse-route/reuse-pipe", "a re-used copy dropped, and a configuration shown, leave no step"},
-    {"reuse-route/reuse-tube",
-     "a re-used copy dropped leaves no step: its undo would have to take back the placement the drop records in the "
-     "route assembly's configuration"},
-    {"rules-drop/rules", "the rules hook drops a fitting with no step"},
+    {"reuse-route/reuse-pipe",
+     "a drop refused because its copy cannot be saved still changes the model, and a configuration shown leaves no "
+     "step"},
 };
 }  // namespace
 
@@ -2887,6 +2874,13 @@ std::vector<undoCase_s> undoCases() {
         {"rotate", valveDropped + "host-state routing 0\n", "rotate V1 1 0 1 60\n", "Route1", true},
         {"split", kFlangePairAutoRouted + "select-clear\nselect-at 0 0 0.7253\n", "route-op split\n", "Route1", true},
         {"connectionPoints", kFlangePairStarted, "add-cpoints FlangeB\n", "Route1", true},
+        // The points of a tee the route already holds: the tee is filed in
+        // the route's folder.
+        {"connectionPointsOfAFitting",
+         "pref bool 752 on\nstart\nopen C:\\examples\\inline-valve\\plant\\tee plant.qmlasm\nstart-route FlangeA 0.1 "
+         "0.0762 C:\\library\\routeAssembly.asmdot\nadd-cpoints FlangeB\npage 7263 pick FlangeA FlangeB\ninvoke "
+         "OnAutoRoute\nkey enter\ndrop T1 0.15 0.2 0.8015 C:\\library\\piping\\tees\\equal tee NPS 2 BW.qmlprt\n",
+         "add-cpoints T1\n", "Route1", true},
         {"autoRoute", kFlangePairStarted + "add-cpoints FlangeB\npage 7263 pick FlangeA FlangeB\n",
          "invoke OnAutoRoute\nkey enter\n", "Route1", true,
          "page 7263 pick FlangeA FlangeB\ninvoke OnAutoRoute\nkey enter\n"},
@@ -2954,6 +2948,17 @@ std::vector<undoCase_s> undoCases() {
          true, "select-contour 0.45 0 0.08\nroute-op repair\nkey tab\nkey enter\n"},
         {"manipulatorArrow", kRibbonRouted, "manipulator Route1 1 arrow 3 0.02 4\n", "Route1", true},
         {"manipulatorRing", kRibbonRouted, "manipulator Route1 1 ring 7 30 3\n", "Route1", true},
+        {"addSplice", kSplicesRouted + "select-at 0.2 0.1 0\nroute-op split\nselect-clear\nselect-at 0.2 0.1 0\n",
+         "route-op add-splice SP1 C:\\library\\electrical\\splices\\closed end splice 0.5-2.5 mm2.qmlprt\n", "Harness1",
+         true,
+         "select-clear\nselect-at 0.2 0.1 0\nroute-op add-splice SP1 C:\\library\\electrical\\splices\\closed end "
+         "splice 0.5-2.5 mm2.qmlprt\n"},
+        // A connector dragged off with its route end and dropped elsewhere.
+        {"reUse", kFlangePairStarted + "add-cpoints FlangeB\npage 21774 pick connector FlangeB\n",
+         "re-use\ndrop 0.5 0.2 1.062\n", "Route1", true,
+         "page 21774 pick connector FlangeB\nre-use\ndrop 0.5 0.2 1.062\n"},
+        {"handleError", kJumperEdited + "rebuild\nedit-route Jumper1\nroute-op callouts\n", "route-op handle-error 1\n",
+         "Jumper1", true},
         // Route hooks on a route whose sketch is no longer open push the
         // host's step all the same.
         {"alignWithSketch",
@@ -3015,6 +3020,28 @@ TEST_P(undoTableTest, UndoGivesBeforeRedoGivesAfter) {
 
 INSTANTIATE_TEST_SUITE_P(EveryStep, undoTableTest, ::testing::ValuesIn(undoCases()),
                          [](const ::testing::TestParamInfo<undoCase_s>& i) { return std::string(i.param.name); });
+
+// A part dragged over the route more than once and then dropped is one
+// placement: one undo takes it out of the route, the next one takes back
+// the route start.
+TEST_F(plantRunTest, ADragOverRepeatedAndDroppedIsOneStep) {
+    const std::string flange = "0 0 0.2712 C:\\library\\piping\\flanges\\welding neck flange class 150 RF.qmlprt\n";
+    plantRun_s p = runPlant("drag-over-twice",
+                            "start\nopen C:\\examples\\rules-drop\\plant\\nps 3 flange.qmlasm\n"
+                            "start-route FlangeA 0.1 0.1143 C:\\library\\routeAssembly.asmdot\nrecords Route1\n"
+                            "route-hook drag-over " +
+                                flange + "route-hook drag-over " + flange +
+                                "route-hook rules 0 0 0.2712\nrecords Route1\nundo\nrecords Route1\nundo\nquit\n");
+    ASSERT_EQ(p.r.exitCode, 0) << p.r.err << lastLines(p.r.out, 30);
+    std::vector<std::string> seen;
+    for (const std::string& l : linesOf(p.r.out))
+        if (l.rfind("records Route1:", 0) == 0) seen.push_back(l);
+    ASSERT_EQ(seen.size(), 3u) << p.r.out;
+    EXPECT_NE(seen[1], seen[0]);
+    EXPECT_EQ(seen[2], seen[0]);
+    EXPECT_EQ(countLines(p.r.out, "component removed welding neck flange class 150 RF-1"), 1);
+    EXPECT_EQ(countLines(p.r.out, "route component removed Route1"), 1);
+}
 
 namespace {
 // Where two JSON values differ (numbers within 1e-9), empty when they do not.

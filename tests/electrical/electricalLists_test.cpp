@@ -15,15 +15,20 @@
 #include "routing/moPropertySketchMap.h"
 #include "routing/segmentDataStream.h"
 #include "ui/CFileDialogEx.h"
+#include "ui/asmRouteCompUndoObject.h"
 #include "ui/dlgLoader.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiUndoStack.h"
+#include "ui/uoSelectedObj.h"
 #include "ui/uoSketch.h"
 #include "win/files.h"
 
+#include <functional>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 namespace {
 const std::wstring kFromTo = L"C:\\plant\\top-fromToList.xml";
@@ -450,7 +455,7 @@ TEST_F(harnessFixture, ARenamedHarnessKeepsItsWires) {
         ASSERT_EQ(plant->save(), 1);
         std::string why;
         ASSERT_EQ(hostDocumentEvents_c::renameComponent(plant, CString(L"Route1"), CString(L"Loom"), &why), 1) << why;
-        if (c.undone) ASSERT_EQ(plant->getUndoStack()->pop(), 1);
+        if (c.undone) { ASSERT_EQ(plant->getUndoStack()->pop(), 1); }
         ASSERT_EQ(plant->save(), 1);
         ASSERT_EQ(am_GetApp()->closeDocument(plant), 1);
         uiModelDoc_c* again = open(L"C:\\plant\\top.qmlasm");
@@ -549,6 +554,252 @@ TEST_F(harnessFixture, AHarnessInASkidKeepsItsOwnElectricalData) {
     for (moComponent_c* c : skid->getModel(0)->getComponents()) nested = routeOfModel(c->getModel(0));
     EXPECT_EQ(wiresOf(nested), wires);
     EXPECT_EQ(wiresOf(routeNamedIn(plant, L"Route2")), "") << "the plant's own harness takes no wires of the skid's";
+}
+
+// A harness inside a skid keeps its wires through a save and reopen when the
+// skid is renamed; of two instances of the skid, each with its harness, the
+// one left when the other is deleted keeps its own.
+TEST_F(harnessFixture, ASkidsHarnessKeepsItsWiresWhenTheSkidIsRenamedOrAnotherInstanceGoes) {
+    const struct {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> skids;
+        std::function<int(uiModelDoc_c*)> change;
+        const wchar_t* after;
+    } cases[] = {
+        {"renamed",
+         {{"Skid1", "skid.qmlasm"}},
+         [](uiModelDoc_c* plant) {
+             std::string why;
+             return hostDocumentEvents_c::renameComponent(plant, CString(L"Skid1"), CString(L"Rig"), &why);
+         },
+         L"Rig"},
+        {"first instance deleted",
+         {{"Skid1", "skid.qmlasm"}, {"Skid2", "skid.qmlasm"}},
+         [](uiModelDoc_c* plant) {
+             moComponent_c* first = plant->getModel()->findComponentByName(CString(L"Skid1"));
+             if (!first || !plant->getModel()->removeComponent(first)) return 0;
+             delete first;
+             return 1;
+         },
+         L"Skid2"},
+    };
+    auto harnessIn = [](uiModelDoc_c* plant, const wchar_t* skidName) -> moFabricatedRoute_c* {
+        moComponent_c* skid = plant->getModel()->findComponentByName(CString(skidName));
+        if (!skid || !skid->getModel(0)) return nullptr;
+        for (moComponent_c* c : skid->getModel(0)->getComponents())
+            if (moFabricatedRoute_c* r = routeOfModel(c->getModel(0))) return r;
+        return nullptr;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(L"C:\\plant\\route1.qmlasm", kElectricalRoute);
+        writeAssembly(L"C:\\plant\\skid.qmlasm", {{"Route1", "route1.qmlasm"}});
+        writeAssembly(L"C:\\plant\\top.qmlasm", c.skids);
+        uiModelDoc_c* plant = open(L"C:\\plant\\top.qmlasm");
+        ASSERT_NE(plant, nullptr);
+        uiAssemblyDoc_c::getOrSetTop(nullptr, static_cast<uiAssemblyDoc_c*>(plant), 0);
+        // Each instance of the skid holds a harness of its own.
+        for (const auto& [skid, file] : c.skids) {
+            moFabricatedRoute_c* r = harnessIn(plant, std::wstring(skid.begin(), skid.end()).c_str());
+            ASSERT_NE(r, nullptr);
+            buildHarness(r, 1);
+            writeListsOf(r, plant);
+        }
+        const std::string& kept = c.skids.back().first;
+        const std::string wires = wiresOf(harnessIn(plant, std::wstring(kept.begin(), kept.end()).c_str()));
+        ASSERT_NE(wires, "");
+        ASSERT_EQ(plant->save(), 1);
+        ASSERT_EQ(c.change(plant), 1);
+        ASSERT_EQ(plant->save(), 1);
+        ASSERT_EQ(am_GetApp()->closeDocument(plant), 1);
+        plant = open(L"C:\\plant\\top.qmlasm");
+        ASSERT_NE(plant, nullptr) << log().text();
+        EXPECT_EQ(wiresOf(harnessIn(plant, c.after)), wires);
+        ASSERT_EQ(am_GetApp()->closeDocument(plant), 1);
+    }
+}
+
+// A harness without wires writes an empty from-to list into the plant's
+// storage: reopened it still has no wires, so its lists written again leave
+// the plant as it was saved.
+TEST_F(harnessFixture, AHarnessWithoutWiresIsReadBackWithoutAndSavedTheSame) {
+    writeFile(L"C:\\plant\\route1.qmlasm", kElectricalRoute);
+    writeAssembly(L"C:\\plant\\top.qmlasm", {{"Route1", "route1.qmlasm"}});
+    std::string saved;
+    for (int session = 0; session < 2; ++session) {
+        SCOPED_TRACE(session);
+        uiModelDoc_c* plant = open(L"C:\\plant\\top.qmlasm");
+        ASSERT_NE(plant, nullptr) << log().text();
+        uiAssemblyDoc_c::getOrSetTop(nullptr, static_cast<uiAssemblyDoc_c*>(plant), 0);
+        moFabricatedRoute_c* r = routeNamedIn(plant, L"Route1");
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->getWireList(), nullptr);
+        {
+            uiRouteFab_c doc(r, static_cast<uiAssemblyDoc_c*>(plant));
+            EXPECT_EQ(doc.outputFromToAndSegmentLists(), 0);
+        }
+        ASSERT_EQ(plant->save(), 1);
+        std::string text;
+        ASSERT_TRUE(readFileBytes(L"C:\\plant\\top.qmlasm", text));
+        if (session == 0) saved = text;
+        else EXPECT_EQ(text, saved);
+        ASSERT_EQ(am_GetApp()->closeDocument(plant), 1);
+    }
+}
+
+// A copy of the plant saved while a harness is deleted leaves the plant's
+// own streams alone: the harness put back (its deletion undone) and the
+// plant saved, it opens with its wires.
+TEST_F(harnessFixture, ACopySavedWhileAHarnessIsDeletedKeepsThePlantsStreams) {
+    writeFile(L"C:\\plant\\route1.qmlasm", kElectricalRoute);
+    writeAssembly(L"C:\\plant\\top.qmlasm", {{"Route1", "route1.qmlasm"}});
+    uiModelDoc_c* plant = open(L"C:\\plant\\top.qmlasm");
+    ASSERT_NE(plant, nullptr);
+    uiAssemblyDoc_c::getOrSetTop(nullptr, static_cast<uiAssemblyDoc_c*>(plant), 0);
+    moFabricatedRoute_c* r = routeNamedIn(plant, L"Route1");
+    ASSERT_NE(r, nullptr);
+    buildHarness(r, 1);
+    writeListsOf(r, plant);
+    const std::string wires = wiresOf(r);
+    ASSERT_NE(wires, "");
+    moComponent_c* harness = plant->getModel()->findComponentByName(CString(L"Route1"));
+    ASSERT_EQ(plant->getModel()->removeComponent(harness), 1);
+    ASSERT_EQ(plant->saveCopyAs(CString(L"C:\\plant\\copy.qmlasm")), 1);
+    plant->getModel()->addComponent(harness);
+    ASSERT_EQ(plant->save(), 1);
+    ASSERT_EQ(am_GetApp()->closeDocument(plant), 1);
+    plant = open(L"C:\\plant\\top.qmlasm");
+    ASSERT_NE(plant, nullptr) << log().text();
+    EXPECT_EQ(wiresOf(routeNamedIn(plant, L"Route1")), wires);
+}
+
+// A harness taken out by the undo of its route start keeps its streams with
+// that step: redone after the plant was saved, it is saved with its wires
+// again; and another harness placed under its name meanwhile takes none of
+// them.
+TEST_F(harnessFixture, AHarnessTakenOutByAnUndoTakesItsStreamsWithTheStep) {
+    const struct {
+        const char* name;
+        bool newOfItsName;  // a harness placed under its name while it is out
+        bool wired;
+    } cases[] = {{"redone after a save", false, true}, {"another placed under its name", true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(L"C:\\plant\\route1.qmlasm", kElectricalRoute);
+        writeFile(L"C:\\plant\\route2.qmlasm", kElectricalRoute);
+        writeAssembly(L"C:\\plant\\top.qmlasm", {{"Route1", "route1.qmlasm"}, {"Route2", "route2.qmlasm"}});
+        uiModelDoc_c* plant = open(L"C:\\plant\\top.qmlasm");
+        ASSERT_NE(plant, nullptr);
+        uiAssemblyDoc_c::getOrSetTop(nullptr, static_cast<uiAssemblyDoc_c*>(plant), 0);
+        moFabricatedRoute_c* r = routeNamedIn(plant, L"Route1");
+        ASSERT_NE(r, nullptr);
+        buildHarness(r, 1);
+        writeListsOf(r, plant);
+        const std::string wires = wiresOf(r);
+        ASSERT_NE(wires, "");
+        const std::map<std::wstring, std::string> streams = plant->storages();
+        moComponent_c* harness = plant->getModel()->findComponentByName(CString(L"Route1"));
+        auto start = std::make_unique<asmRouteCompUndoObject>(plant, harness, CString(L"Start Route"),
+                                                              CString(L"Route1"), nullptr);
+        ASSERT_EQ(start->undo(), 1);
+        std::unique_ptr<uiUndoObject_c> redo(start->makeCounterpart());
+        if (c.newOfItsName) {
+            // Another instance of Route2 placed under the free name.
+            moModel_c* other = plant->getModel()->findComponentByName(CString(L"Route2"))->getModel(0);
+            auto* placed = new moComponent_c(CString(L"Route1"), other->pathName());
+            placed->setOwnsModel(false);
+            placed->setModel(other);
+            plant->getModel()->addComponent(placed);
+        } else {
+            ASSERT_EQ(plant->save(), 1);
+            ASSERT_EQ(redo->redo(), 1);
+            // The storage is as it was before the undo.
+            EXPECT_EQ(plant->storages(), streams);
+        }
+        // The harness still out goes with its steps.
+        start.reset();
+        redo.reset();
+        ASSERT_EQ(plant->save(), 1);
+        // What the plant saved under the name, which a harness of that name
+        // reads when it opens.
+        const auto under = plant->storages().lower_bound(L"Route1/");
+        EXPECT_EQ(under != plant->storages().end() && under->first.rfind(L"Route1/", 0) == 0, c.wired);
+        ASSERT_EQ(am_GetApp()->closeDocument(plant), 1);
+        if (!c.wired) continue;
+        plant = open(L"C:\\plant\\top.qmlasm");
+        ASSERT_NE(plant, nullptr) << log().text();
+        EXPECT_EQ(wiresOf(routeNamedIn(plant, L"Route1")), wires);
+        ASSERT_EQ(am_GetApp()->closeDocument(plant), 1);
+    }
+}
+
+// The route start of a harness taken out by its undo is not made again
+// while another component holds its name: the other's streams under the
+// name stay as it wrote them, and the assembly keeps one component of it.
+TEST_F(harnessFixture, ARedoneRouteStartLeavesTheStreamsOfAnotherOfItsName) {
+    writeFile(L"C:\\plant\\route1.qmlasm", kElectricalRoute);
+    writeFile(L"C:\\plant\\route2.qmlasm", kElectricalRoute);
+    writeAssembly(L"C:\\plant\\top.qmlasm", {{"Route1", "route1.qmlasm"}, {"Route2", "route2.qmlasm"}});
+    uiModelDoc_c* plant = open(L"C:\\plant\\top.qmlasm");
+    ASSERT_NE(plant, nullptr);
+    uiAssemblyDoc_c::getOrSetTop(nullptr, static_cast<uiAssemblyDoc_c*>(plant), 0);
+    moFabricatedRoute_c* r = routeNamedIn(plant, L"Route1");
+    ASSERT_NE(r, nullptr);
+    buildHarness(r, 1);
+    writeListsOf(r, plant);
+    moComponent_c* harness = plant->getModel()->findComponentByName(CString(L"Route1"));
+    auto start =
+        std::make_unique<asmRouteCompUndoObject>(plant, harness, CString(L"Start Route"), CString(L"Route1"), nullptr);
+    ASSERT_EQ(start->undo(), 1);
+    std::unique_ptr<uiUndoObject_c> redo(start->makeCounterpart());
+    // Another component placed under the free name writes its own lists.
+    moModel_c* other = plant->getModel()->findComponentByName(CString(L"Route2"))->getModel(0);
+    auto* placed = new moComponent_c(CString(L"Route1"), other->pathName());
+    placed->setOwnsModel(false);
+    placed->setModel(other);
+    plant->getModel()->addComponent(placed);
+    plant->storages()[L"Route1/ElectricalData-16"] = "the other's wires";
+    const std::map<std::wstring, std::string> streams = plant->storages();
+    EXPECT_EQ(redo->redo(), 0);
+    EXPECT_EQ(plant->storages(), streams);
+    int named = 0;
+    for (const moComponent_c* c : plant->getModel()->getComponents()) named += c->name().CompareNoCase(L"Route1") == 0;
+    EXPECT_EQ(named, 1);
+    redo.reset();
+    start.reset();
+    ASSERT_EQ(am_GetApp()->closeDocument(plant), 1);
+}
+
+// A harness the designer deletes takes its streams with it at once: a
+// harness placed under its name before the next save starts without them,
+// and the other harness keeps its own.
+TEST_F(harnessFixture, ADeletedHarnessLeavesNoStreamsUnderItsName) {
+    writeFile(L"C:\\plant\\route1.qmlasm", kElectricalRoute);
+    writeFile(L"C:\\plant\\route2.qmlasm", kElectricalRoute);
+    writeAssembly(L"C:\\plant\\top.qmlasm", {{"Route1", "route1.qmlasm"}, {"Route2", "route2.qmlasm"}});
+    uiModelDoc_c* plant = open(L"C:\\plant\\top.qmlasm");
+    ASSERT_NE(plant, nullptr);
+    auto* top = static_cast<uiAssemblyDoc_c*>(plant);
+    uiAssemblyDoc_c::getOrSetTop(nullptr, top, 0);
+    for (const wchar_t* name : {L"Route1", L"Route2"}) {
+        moFabricatedRoute_c* r = routeNamedIn(plant, name);
+        ASSERT_NE(r, nullptr);
+        buildHarness(r, 1);
+        writeListsOf(r, plant);
+    }
+    auto keysUnder = [&](const std::wstring& node) {
+        int n = 0;
+        for (const auto& [key, bytes] : plant->storages()) n += key.rfind(node, 0) == 0;
+        return n;
+    };
+    const int second = keysUnder(L"Route2/");
+    ASSERT_GT(keysUnder(L"Route1/"), 0);
+    std::unique_ptr<uoSelectedObj_c> picked(
+        uoSelectedObj_c::createCompSelObj(top, plant->getModel()->findComponentByName(CString(L"Route1"))));
+    ASSERT_EQ(picked->deleteSelection(top), 1);
+    EXPECT_EQ(keysUnder(L"Route1/"), 0);
+    EXPECT_EQ(keysUnder(L"Route2/"), second);
+    ASSERT_EQ(am_GetApp()->closeDocument(plant), 1);
 }
 
 // A harness deleted from the plant takes its streams with it at the next

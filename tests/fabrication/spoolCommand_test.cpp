@@ -1,6 +1,7 @@
 // The spool command: its lists, its checks and the walk along the spool's
 // segments, done, and the parts filed into a spool's folder.
 #include "afx/suObList.h"
+#include "app/hostVerbUndo.h"
 #include "fabrication/rtRoutingSpoolFolderUndoObject.h"
 #include "fabrication/spoolFixture.h"
 #include "model/moMateNGeoms.h"
@@ -362,6 +363,43 @@ TEST_F(spoolRun, UndoingANewSpoolPutsTheMovedPlantPartBack) {
     EXPECT_EQ(uiBrowserMgr_c::treeOf(top()), treeAfter);
 }
 
+// Two spool changes one script line made are one step: one undo takes both
+// back, one redo makes both again, and nothing else is left to redo.
+TEST_F(spoolRun, SpoolChangesJoinedIntoOneStepUndoAndRedoAsOne) {
+    uiAssemblyDoc_c::getOrSetTop(nullptr, top(), 0);
+    auto* stand = new moComponent_c(L"Stand1", L"Stand1.qmlprt");
+    stand->setModel(new moModel_c(moModel_c::kindPart));
+    topModel()->addComponent(stand);
+    const std::vector<moComponent_c*> before = topModel()->getComponents();
+    hostScriptStep_s line;
+    line.verbText = "create-spool";
+    hostVerbUndo_c verb(line);
+    auto cmd = command(segs({0}), comps({L"F0"}), {});
+    cmd->setSpoolName(L"P-3");
+    top()->getUndoStack()->push(new rtRoutingSpoolFolderUndoObject(top(), topModel(), nullptr, L"Spool", route()));
+    cmd->addComponentToFolder(stand);
+    top()->getUndoStack()->push(new rtRoutingSpoolFolderUndoObject(top(), topModel(), nullptr, L"Spool", route()));
+    cmd->addComponentToFolder(comp[L"F0"]);
+    const std::vector<moComponent_c*> filed{stand, comp[L"F0"]};
+    const std::vector<moComponent_c*> after = topModel()->getComponents();
+    verb.finish(1);
+    ASSERT_EQ(top()->getUndoStack()->size(), 1);
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_EQ(top()->getUndoStack()->pop(), 1);
+        EXPECT_EQ(topModel()->getComponents(), before);
+        EXPECT_EQ(spoolFolder(L"P-3"), nullptr);
+        EXPECT_EQ(top()->getRedoList()->size(), 1);
+        ASSERT_EQ(top()->getRedoList()->pop(), 1);
+        EXPECT_EQ(topModel()->getComponents(), after);
+        ASSERT_NE(spoolFolder(L"P-3"), nullptr);
+        EXPECT_EQ(spoolFolder(L"P-3")->getIncludedComponents(), filed);
+        EXPECT_EQ(top()->getRedoList()->size(), 0);
+        EXPECT_EQ(top()->getUndoStack()->size(), 1);
+    }
+}
+
 TEST_F(spoolRun, EditModeTakesTheLists) {
     auto* folder = new moRoutingSpoolFolder_c(L"P-1");
     topModel()->addFeatureFolder(folder);
@@ -462,7 +500,7 @@ TEST_F(spoolRun, TheFrontMakesTheSpoolOfTheSelectionOrNothing) {
         EXPECT_EQ(doc.createSpool(L"P-101-2", 0x00ff00, nullptr, nullptr, &adjoining, 0xff0000, &status, 0), c.answer);
         EXPECT_EQ(status.getMsgId(), c.msg);
         // A refused spool leaves the route's lines as they were.
-        if (!c.answer) EXPECT_EQ(marks(), before);
+        if (!c.answer) { EXPECT_EQ(marks(), before); }
         moRoutingSpoolFolder_c* folder = spoolFolder(L"P-101-2");
         EXPECT_EQ(folder != nullptr, c.answer == 1);
         if (folder) {

@@ -2,10 +2,14 @@
 // it noted.
 #include "geom/mgXform.h"
 #include "model/moComponent.h"
+#include "model/moConfigurationMgr.h"
 #include "model/moModel.h"
+#include "model/moRouteAssembly.h"
+#include "routing/moFabricatedRoute.h"
 #include "ui/uiComponentMoveUndoObject.h"
 
 #include <gtest/gtest.h>
+#include <string>
 #include <vector>
 
 namespace {
@@ -34,6 +38,40 @@ TEST(componentMoveUndo, AComponentFreedSinceIsNotTakenForOneAtItsAddress) {
     EXPECT_EQ(model.getComponents(), std::vector<moComponent_c*>{kept});
     EXPECT_TRUE(kept->getTransform().isIdentity());
     EXPECT_TRUE(made->getTransform().equals(at, -1.0)) << "kept out by the step, as it was";
+}
+
+// The route's update after a move writes each pipe's new length into its
+// part and the part's configurations: the move's undo puts back the length
+// each carried, so the parts match the route put back at once.
+TEST(componentMoveUndo, UndoPutsBackThePipeLengthsTheRoutesUpdateWrote) {
+    moRouteAssembly_c routeAssembly;
+    routeAssembly.setRoute(new moFabricatedRoute_c());
+    auto* pipe = new moComponent_c(CString(L"Pipe1"), CString(L"pipe1.qmlprt"));
+    auto* part = new moModel_c(moModel_c::kindPart);
+    pipe->setModel(part);
+    routeAssembly.addComponent(pipe);
+    moConfigurationMgr_c* configs = part->configurationMgr();
+    ASSERT_EQ(configs->addConfiguration(CString(L"Default")), 1);
+    ASSERT_EQ(configs->addConfiguration(CString(L"Cut")), 1);
+    auto setLength = [&](const wchar_t* length) {
+        part->setCustomProperty(CString(L"Length"), CString(length));
+        configs->setConfigProperty(CString(L"Default"), CString(L"Length"), CString(length));
+        configs->setConfigProperty(CString(L"Cut"), CString(L"Length"), CString(length));
+    };
+    auto lengthIn = [&](const wchar_t* config) {
+        CString value;
+        configs->getConfigProperty(CString(config), CString(L"Length"), &value);
+        return std::wstring(value.str());
+    };
+    setLength(L"0.5");
+    uiComponentMoveUndoObject_c step(nullptr, nullptr, {&routeAssembly});
+    setLength(L"0.7253");
+
+    ASSERT_EQ(step.undo(), 1);
+    ASSERT_EQ(part->customProperties().size(), 1u);
+    EXPECT_EQ(part->customProperties().begin()->second, L"0.5");
+    EXPECT_EQ(lengthIn(L"Default"), L"0.5");
+    EXPECT_EQ(lengthIn(L"Cut"), L"0.5");
 }
 
 }  // namespace

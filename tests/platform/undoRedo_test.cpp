@@ -1,3 +1,6 @@
+#include "app/hostRouting.h"
+#include "app/hostSpoolScript.h"
+#include "app/hostVerbUndo.h"
 #include "log/hostLog.h"
 #include "model/moMateNGeoms.h"
 #include "model/moModel.h"
@@ -125,6 +128,93 @@ TEST_F(undoRedo, AStepsMatesAreUndoneAndRedone) {
         EXPECT_EQ(value, 1);
         EXPECT_EQ(assembly->getMateList().size(), 1u);
     }
+}
+
+// A script line that left two steps is one: when the undo of its older part
+// fails, the newer part, already undone, is made again, so the failed undo
+// changes nothing; the same for a redo whose newer part fails.
+TEST_F(undoRedo, AJoinedStepWhosePartFailsChangesNothing) {
+    auto* top = static_cast<uiAssemblyDoc_c*>(m_doc);
+    uiAssemblyDoc_c::getOrSetTop(nullptr, top, 0);
+    int other = 0;
+    bool otherUndoFails = false, otherRedoFails = false;
+    hostScriptStep_s line;
+    line.verbText = "command";
+    hostVerbUndo_c verb(line);
+    stepTo(1);
+    other = 1;
+    undoStack()->push(new valueStep_c(L"Set Other", &other, 0, &otherUndoFails, &otherRedoFails));
+    verb.finish(1);
+    ASSERT_EQ(undoStack()->size(), 1);
+
+    undoFails = true;
+    EXPECT_EQ(undoStack()->pop(), 0);
+    EXPECT_EQ(value, 1);
+    EXPECT_EQ(other, 1) << "the newer part is made again";
+    EXPECT_EQ(undoStack()->size(), 1);
+    EXPECT_EQ(redoList()->size(), 0);
+
+    undoFails = false;
+    ASSERT_EQ(undoStack()->pop(), 1);
+    EXPECT_EQ(value, 0);
+    EXPECT_EQ(other, 0);
+
+    otherRedoFails = true;
+    EXPECT_EQ(redoList()->pop(), 0);
+    EXPECT_EQ(value, 0) << "the older part is undone again";
+    EXPECT_EQ(other, 0);
+    EXPECT_EQ(redoList()->size(), 1);
+    EXPECT_EQ(undoStack()->size(), 0);
+
+    otherRedoFails = false;
+    ASSERT_EQ(redoList()->pop(), 1);
+    EXPECT_EQ(value, 1);
+    EXPECT_EQ(other, 1);
+}
+
+// The script's undo and redo name the step that failed; a redo refused
+// because its step cannot be made again says that instead.
+TEST_F(undoRedo, TheScriptNamesAFailedUndoOrRedo) {
+    auto* top = static_cast<uiAssemblyDoc_c*>(m_doc);
+    uiAssemblyDoc_c::getOrSetTop(nullptr, top, 0);
+    hostScriptStep_s redo;
+    redo.name = "redo";
+    std::string why;
+    EXPECT_EQ(runHostSpoolStep(redo, &why), 0);
+    EXPECT_EQ(why, "nothing to redo");
+
+    stepTo(1);
+    undoFails = true;
+    EXPECT_EQ(hostRouting_c::undo(top, &why), 0);
+    EXPECT_EQ(why, "the undo of \"Set Value\" failed");
+    undoFails = false;
+    ASSERT_EQ(hostRouting_c::undo(top, &why), 1) << why;
+    redoFails = true;
+    EXPECT_EQ(runHostSpoolStep(redo, &why), 0);
+    EXPECT_EQ(why, "the redo of \"Set Value\" failed");
+
+    redoList()->clear();
+    undoStack()->push(new uiUndoObject_c(CString(L"Fixed")));
+    ASSERT_EQ(undoStack()->pop(), 1);
+    EXPECT_EQ(runHostSpoolStep(redo, &why), 0);
+    EXPECT_EQ(why, "the redo was refused: \"Fixed\" cannot be made again");
+}
+
+// The records a step's undo is judged by take the top's streams as its save
+// writes them: a harness's lists changed in the top's storage change the
+// top's digest.
+TEST_F(undoRedo, TheTopsRecordsTakeItsStreams) {
+    auto* top = static_cast<uiAssemblyDoc_c*>(m_doc);
+    std::string why;
+    auto topRecord = [&] {
+        hostLog_c::get().clear();
+        EXPECT_EQ(hostRouting_c::logRecords(top, CString(L"Route1"), &why), 1) << why;
+        const std::string& l = hostLog_c::get().lines().back();
+        return l.substr(l.find(", top "));
+    };
+    const std::string before = topRecord();
+    m_doc->storages()[L"Route1/ElectricalData-8"] = "<fromToList/>";
+    EXPECT_NE(topRecord(), before);
 }
 
 }  // namespace

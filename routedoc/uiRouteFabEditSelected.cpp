@@ -92,7 +92,13 @@ void uiRouteFab_c::makeRouteFromSel(uoSelFabRoute_c* sel, int activate) {
     setParentDoc(holder);
 
     // A suppressed profile gives way to the first of the route's profile
-    // features that is not suppressed.
+    // features that is not suppressed. A refused edit gives the route its
+    // own profile back: the route is saved with it.
+    sgSketch* const ownProfile = m_route->getRouteSketch();
+    auto refuseEdit = [&](int message, unsigned style) {
+        if (m_route->getRouteSketch() != ownProfile) m_route->useAs3DProfileFeature(ownProfile);
+        refuse(message, style);
+    };
     for (sgSketch* feature : m_route->get3DProfileFeatures()) {
         mo3DProfileFeature_c* f = mo3DProfileFeature_c::cast(feature);
         if (!f || f->isSuppressed()) continue;
@@ -102,13 +108,14 @@ void uiRouteFab_c::makeRouteFromSel(uoSelFabRoute_c* sel, int activate) {
     sgSketch* profile = m_route->getRouteSketch();
     moModel_c* editTarget = top ? top->getEditTargetModel() : nullptr;
     uoSketch probe(top, editTarget ? editTarget->getOwnerComponent() : nullptr, profile, 0, 0, 1, 0);
-    if (probe.isBeingEditedInAssemContext()) return refuse(kMsgEditedInContext, MB_ICONSTOP);
+    if (probe.isBeingEditedInAssemContext()) return refuseEdit(kMsgEditedInContext, MB_ICONSTOP);
 
     moModel_c* owner = routeComp->getModel(0);
     moConfigurationMgr_c* configs = owner ? owner->configurationMgr() : nullptr;
     const moConfigurationMgr_c::configuration_s* config =
         configs && configs->getActiveIndex() >= 0 ? configs->getConfiguration(configs->getActiveIndex()) : nullptr;
-    if (config && (config->flags & kConfigNotEditableFlag)) return refuse(kMsgConfigNotEditable, MB_ICONEXCLAMATION);
+    if (config && (config->flags & kConfigNotEditableFlag))
+        return refuseEdit(kMsgConfigNotEditable, MB_ICONEXCLAMATION);
 
     uiUndoNotSupported_c marker(top, CString());
     std::unique_ptr<moChainComponent_c> chain(moChainComponent_c::chainOf(routeComp));

@@ -124,6 +124,13 @@ TEST_P(refusedEditTest, ControllerAsBefore) {
         putRouteInASkidEditedInPlace();
     }
     if (c.message == 58852) { lockRouteConfiguration(); }
+    // The route's own profile is suppressed, so the edit would take up its
+    // next profile feature; refused, the route keeps the profile and line
+    // properties it is saved with.
+    sgSketch* own = sketch();
+    moPropertySketchMap_c* ownMap = route()->getPropertySketchMap();
+    route()->add3DProfileFeature(new mo3DProfileFeature_c());
+    static_cast<mo3DProfileFeature_c*>(own)->setSuppressed(1);
     uoSelFabRoute_c sel(edited);
     std::unique_ptr<uiBaseDoc_c> doc(creator.newUiRouteFab_c(&sel, 1));
     char box[64];
@@ -132,6 +139,8 @@ TEST_P(refusedEditTest, ControllerAsBefore) {
     EXPECT_EQ(ctrl()->getActiveRoute(), startDoc);
     EXPECT_TRUE(ctrl()->isAmRouting());
     EXPECT_EQ(top()->getSketchInProgress(), nullptr);
+    EXPECT_EQ(route()->getRouteSketch(), own);
+    EXPECT_EQ(route()->getPropertySketchMap(), ownMap);
 }
 
 INSTANTIATE_TEST_SUITE_P(editSelected, refusedEditTest,

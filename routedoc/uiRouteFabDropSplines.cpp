@@ -95,6 +95,15 @@ int uiRouteFab_c::adjustSketchAtDroppedFitting(const sgPointHandle& drop, moMode
         std::vector<int> rels, dims;
         sk->getConstraints(seg, &rels);
         sk->getDisplayDims(seg, &dims);
+        // The line runs along its connection point: with no solver to turn
+        // it onto the fitting's axis, its far end (the spline piece's end
+        // with it) is put there, as far from the fitting's point as it was.
+        if (moConnectionPoint_c* cp = connectionPointById(model, id)) {
+            const bool startsAtDrop = s.isSame(drop);
+            sgPointHandle far = startsAtDrop ? t : s;
+            const mgVector_c u = placement.transform(mgVector_c(cp->getDirection()).normalised());
+            if (!u.isZero()) far.set(drop.getPoint() + u.normalised() * far.getPoint().distance(drop.getPoint()));
+        }
         const int li = sk->addLine(s, t);
         sgLineHandle line(sk, li);
         line.makeSelfPermanent();

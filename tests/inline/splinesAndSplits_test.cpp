@@ -39,6 +39,22 @@ TEST_F(inlineFixture, ValveWhereTwoSplinesMeetGetsStraightCollinearEnds) {
     }
     ASSERT_EQ(fittingCount(), 1);
     EXPECT_TRUE(sgPointHandle(*fitting()->getHandle()).isSame(sgPointHandle(sketch, P)));
+    // The valve's connection points lie on the lines at its point: each
+    // line runs along the valve's axis to the spline it now ends.
+    moComponent_c* v = comp("V1");
+    ASSERT_NE(v, nullptr);
+    for (moConnectionPoint_c* c : v->getModel(0)->getConnectionPoints()) {
+        const mgPoint_c p = v->getTransform().transform(c->getPoint());
+        int on = 0;
+        for (const sgEntHandle& e : at) {
+            const sgLineHandle l(e);
+            const mgVector_c d = (l.getEndPoint() - l.getStartPoint()).normalised();
+            const mgVector_c w = p - l.getStartPoint();
+            const double along = w.dot(d);
+            if ((w - d * along).length() < 1e-9 && along > 0 && along < l.getLength()) ++on;
+        }
+        EXPECT_EQ(on, 1) << toUtf8(c->getName().str());
+    }
 }
 
 // The relations of the splines go with the pieces they tie: one at the

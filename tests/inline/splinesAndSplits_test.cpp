@@ -12,6 +12,21 @@
 
 #include <cmath>
 
+namespace {
+// How many of the lines hold the point between their ends.
+int linesThrough(const mgPoint_c& p, const std::vector<sgEntHandle>& lines) {
+    int on = 0;
+    for (const sgEntHandle& e : lines) {
+        const sgLineHandle l(e);
+        const mgVector_c d = (l.getEndPoint() - l.getStartPoint()).normalised();
+        const mgVector_c w = p - l.getStartPoint();
+        const double along = w.dot(d);
+        if ((w - d * along).length() < 1e-9 && along > 0 && along < l.getLength()) ++on;
+    }
+    return on;
+}
+}  // namespace
+
 TEST_F(inlineFixture, ValveWhereTwoSplinesMeetGetsStraightCollinearEnds) {
     openRoute();
     const int P = point(0, 0, 0);
@@ -43,18 +58,8 @@ TEST_F(inlineFixture, ValveWhereTwoSplinesMeetGetsStraightCollinearEnds) {
     // line runs along the valve's axis to the spline it now ends.
     moComponent_c* v = comp("V1");
     ASSERT_NE(v, nullptr);
-    for (moConnectionPoint_c* c : v->getModel(0)->getConnectionPoints()) {
-        const mgPoint_c p = v->getTransform().transform(c->getPoint());
-        int on = 0;
-        for (const sgEntHandle& e : at) {
-            const sgLineHandle l(e);
-            const mgVector_c d = (l.getEndPoint() - l.getStartPoint()).normalised();
-            const mgVector_c w = p - l.getStartPoint();
-            const double along = w.dot(d);
-            if ((w - d * along).length() < 1e-9 && along > 0 && along < l.getLength()) ++on;
-        }
-        EXPECT_EQ(on, 1) << toUtf8(c->getName().str());
-    }
+    for (moConnectionPoint_c* c : v->getModel(0)->getConnectionPoints())
+        EXPECT_EQ(linesThrough(v->getTransform().transform(c->getPoint()), at), 1) << toUtf8(c->getName().str());
 }
 
 // The relations of the splines go with the pieces they tie: one at the
@@ -252,6 +257,9 @@ TEST_F(inlineFixture, TeeWhereASplineRunAndBranchMeetTiesRunLinesCollinearAndBra
     EXPECT_TRUE(relationBetween(sgConstraintCollinear, run[0], run[1]));
     EXPECT_TRUE(relationBetween(sgConstraintPerpendicular, run[0], branch));
     EXPECT_TRUE(relationBetween(sgConstraintPerpendicular, run[1], branch));
+    // Each of the tee's connection points lies on its line.
+    for (moConnectionPoint_c* c : tee->getConnectionPoints())
+        EXPECT_EQ(linesThrough(c->getPoint(), at), 1) << toUtf8(c->getName().str());
 }
 
 // Saved and opened again, a split fitting still splits the route at its

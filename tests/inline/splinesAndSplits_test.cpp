@@ -62,6 +62,23 @@ TEST_F(inlineFixture, ValveWhereTwoSplinesMeetGetsStraightCollinearEnds) {
         EXPECT_EQ(linesThrough(v->getTransform().transform(c->getPoint()), at), 1) << toUtf8(c->getName().str());
 }
 
+// A spline too short to be split beyond the valve is still straightened,
+// but its far end, which a route line shares, stays where it is: only a
+// split's own point is moved onto the valve's axis.
+TEST_F(inlineFixture, AStraightenedPieceKeepsAFarEndItShares) {
+    openRoute();
+    const int P = point(0, 0, 0), F = point(0.1, -0.03, 0);
+    spline(point(-1, 0.3, 0), point(-0.5, 0.1, 0), P);
+    spline(P, point(0.05, 0.01, 0), F);
+    const int onward = line(F, point(1, -0.3, 0));
+    ASSERT_EQ(drop("V1", libraryPart("valves/gate valve NPS 2 class 150 RF.qmlprt"), 0, 0, 0), 1) << lastWhy;
+    const sgPointHandle far(sketch, F);
+    EXPECT_TRUE(far.getPoint().isSame(mgPoint_c(0.1, -0.03, 0), 1e-12));
+    const sgLineHandle l(sketch, onward);
+    ASSERT_TRUE(l.isValid());
+    EXPECT_TRUE(l.getStartPointHandle().isSame(far));
+}
+
 // The relations of the splines go with the pieces they tie: one at the
 // valve's point moves onto the straight line that replaces the piece there,
 // one at a spline's far end stays on the spline piece that keeps that end.

@@ -413,6 +413,64 @@ TEST_F(spliceTest, ASpliceOfSeveralConfigurationsIsChosenByThePersonUnlessQuiet)
     }
 }
 
+// A splice part that joins the route as a fitting (its connection points
+// added) makes its point the route's splice junction: named by the part's
+// reference name, sitting on the first line there, its point filed in the
+// splice folder. A part that is no splice, or a fitting without a point,
+// leaves the point as it was.
+TEST_F(spliceTest, ASpliceJoiningTheRouteAsAFittingMakesItsJunction) {
+    writeFile(L"C:\\parts\\plain.qmlprt", R"({"type":"part","connectionPoints":[{"name":"CPoint1",
+      "position":[0,0,0],"direction":[0,0,1],"diameter":0.004,"routeType":6}]})");
+    struct {
+        const char* what;
+        const wchar_t* part;
+        bool atPoint;
+        bool splice;
+    } cases[] = {
+        {"splice at a point", L"C:\\parts\\butt.qmlprt", true, true},
+        {"not a splice", L"C:\\parts\\plain.qmlprt", true, false},
+        {"splice without a point", L"C:\\parts\\butt.qmlprt", false, false},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto& k = cases[i];
+        SCOPED_TRACE(k.what);
+        const double z = static_cast<double>(i);
+        const int a = point(0, 0, z), p = point(0.1, 0, z), b = point(0.2, 0, z);
+        const int first = line(a, p);
+        line(p, b);
+        auto* ref = new moReference_c(CString(L"S" + std::to_wstring(i)), k.part);
+        std::string why;
+        ref->setModel(uiModelDoc_c::modelForInsert(CString(k.part), &why));
+        ASSERT_TRUE(ref->getModel(0)) << why;
+        routeAssembly()->addComponent(ref);
+        ref->setComponentReference(CString(L"JP-" + std::to_wstring(i)));
+        auto* fitting = new moFabRouteInLineFittingRef_c(route(), ref);
+        if (k.atPoint) fitting->setHandle(new sgPointHandle(sketch(), p));
+        route()->addFitting(fitting);
+        const size_t filedBefore = routeAssembly()->getFeatureFolders().empty()
+                                       ? 0
+                                       : routeAssembly()->getFeatureFolders().front()->getIncludedFeatures().size();
+        doc->createJunctionSplice(fitting);
+        const sgPointHandle P(sketch(), p);
+        moJunction_c* j = route()->getSpliceJunction(&P);
+        ASSERT_EQ(j != nullptr, k.splice);
+        if (!k.splice) {
+            moJunction_c* plain = route()->getPropertySketchMap()->getJunction(&P);
+            EXPECT_TRUE(!plain || !plain->isSplicePoint());
+            continue;
+        }
+        EXPECT_EQ(j->getSpliceCompName(), ref->name());
+        EXPECT_EQ(j->getSpliceStubLine(), first);
+        EXPECT_EQ(j->getJPName(), CString(L"JP-" + std::to_wstring(i)));
+        ASSERT_EQ(routeAssembly()->getFeatureFolders().size(), 1u);
+        moFtrFolder_c* folder = routeAssembly()->getFeatureFolders().front();
+        EXPECT_EQ(folder->getName(), ut_LoadString(31978));
+        ASSERT_EQ(folder->getIncludedFeatures().size(), filedBefore + 1);
+        EXPECT_EQ(folder->getIncludedFeatures().back(), j->name());
+    }
+    doc->createJunctionSplice(nullptr);
+}
+
 TEST_F(spliceTest, ASpliceDroppedOnAJunctionIsNamedByTheDragAndAddSpliceRunsAgain) {
     // Who places it: nobody running (Add Splice), an automation call, or the
     // drag-and-drop command with or without a reference name.

@@ -145,6 +145,62 @@ TEST_F(spliceTest, StubDirectionBySelectorAndLineCount) {
     }
 }
 
+// Where a splice goes at a junction of two lines: a splice on its connection
+// point sits at the end of the stub it draws, but on the junction where the
+// lines have no size; a connection point without a stub length of its own
+// draws 5 mm. A splice on its own route point draws no stub, sits on the
+// junction and hands back the first line there as its stub.
+TEST_F(spliceTest, ASpliceSitsAtItsStubEndOnlyWhereTheLinesHaveASize) {
+    writeFile(L"C:\\parts\\no stub.qmlprt", R"({"type":"part","connectionPoints":[{"name":"CPoint1",
+      "position":[0,0,0],"direction":[0,0,1],"diameter":0.004,"routeType":6}],
+      "customProperties":{"ComponentType":"Splice"}})");
+    struct {
+        const char* what;
+        const wchar_t* part;
+        double size;
+        double stub;    // length of the stub drawn; 0 for none
+        double offset;  // from the junction to where the splice sits
+    } cases[] = {
+        {"closed end on sized lines", L"C:\\parts\\closed end.qmlprt", 0.005, 0.008, 0.008},
+        {"closed end on lines of no size", L"C:\\parts\\closed end.qmlprt", 0.0, 0.008, 0.0},
+        {"no stub length of its own", L"C:\\parts\\no stub.qmlprt", 0.005, 0.005, 0.005},
+        {"butt splice on its route point", L"C:\\parts\\butt.qmlprt", 0.005, 0.0, 0.0},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto& k = cases[i];
+        SCOPED_TRACE(k.what);
+        const double z = static_cast<double>(i);
+        const int a = point(0, 0, z), p = point(0.1, 0, z), b = point(0.2, 0, z);
+        const int first = line(a, p);
+        lineProperty(first, 1, k.size, 0.05);
+        lineProperty(line(p, b), 2, k.size, 0.05);
+        const int lines = sketch()->count(sgEntHandle::typeLine);
+        std::string why;
+        std::unique_ptr<moModel_c> part(uiModelDoc_c::modelForInsert(CString(k.part), &why));
+        ASSERT_TRUE(part) << why;
+        sgPointHandle P(sketch(), p);
+        int fixed = -1, flag = 0;
+        sgLineHandle stub;
+        mgXform_c placement;
+        moReference_c* ref = nullptr;
+        ASSERT_EQ(doc->addSpliceAtJunction(part.get(), nullptr, CString(), &P, &fixed, &stub, &placement, &flag, &ref,
+                                           0, 0),
+                  0);
+        ASSERT_NE(ref, nullptr);
+        EXPECT_EQ(flag, 1);
+        EXPECT_EQ(fixed, 0);
+        ASSERT_TRUE(stub.isValid());
+        if (k.stub > 0) {
+            EXPECT_EQ(sketch()->count(sgEntHandle::typeLine), lines + 1);
+            EXPECT_NEAR(stub.getOtherEndPointHandle(P).getPoint().distance(P.getPoint()), k.stub, 1e-12);
+        } else {
+            EXPECT_EQ(sketch()->count(sgEntHandle::typeLine), lines);
+            EXPECT_EQ(stub.getIndex(), first);
+        }
+        EXPECT_NEAR((ref->getTransform().getTranslation() - P.getPoint().asVector()).length(), k.offset, 1e-12);
+    }
+}
+
 // The stub's length dimension is made as a user's dimension is: inside the
 // route assembly being edited it is that assembly's reference dimension of
 // the stub's length; with no sketch in edit the stub gets none.

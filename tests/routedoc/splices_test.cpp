@@ -183,9 +183,9 @@ TEST_F(spliceTest, ASpliceSitsAtItsStubEndOnlyWhereTheLinesHaveASize) {
         sgLineHandle stub;
         mgXform_c placement;
         moReference_c* ref = nullptr;
-        ASSERT_EQ(doc->addSpliceAtJunction(part.get(), nullptr, CString(), &P, &fixed, &stub, &placement, &flag, &ref,
-                                           0, 0),
-                  0);
+        ASSERT_EQ(
+            doc->addSpliceAtJunction(part.get(), nullptr, CString(), &P, &fixed, &stub, &placement, &flag, &ref, 0, 0),
+            0);
         ASSERT_NE(ref, nullptr);
         EXPECT_EQ(flag, 1);
         EXPECT_EQ(fixed, 0);

@@ -193,6 +193,12 @@ TEST_F(spliceTest, ASpliceSitsAtItsStubEndOnlyWhereTheLinesHaveASize) {
         if (k.stub > 0) {
             EXPECT_EQ(sketch()->count(sgEntHandle::typeLine), lines + 1);
             EXPECT_NEAR(stub.getOtherEndPointHandle(P).getPoint().distance(P.getPoint()), k.stub, 1e-12);
+            // A stub on sized lines is of their size, so it rebuilds as they do.
+            if (k.size > 0) {
+                const moBaseRouteProperty_c* own = route()->getPropertySketchMap()->getPropertyEx(&stub);
+                ASSERT_NE(own, nullptr);
+                EXPECT_DOUBLE_EQ(own->diameter(), k.size);
+            }
         } else {
             EXPECT_EQ(sketch()->count(sgEntHandle::typeLine), lines);
             EXPECT_EQ(stub.getIndex(), first);

@@ -42,25 +42,6 @@ bool isAsmDragDropRunning() {
     CRuntimeClass* dragDrop = AfxFindRuntimeClass("asmuiDragDropCmd_c");
     return cmd && dragDrop && cmd->IsKindOf(dragDrop);
 }
-
-// What the edit changes on the document's route controller, put back when
-// the edit is refused.
-class activeRouteRestorer_c {
-public:
-    activeRouteRestorer_c(uiRouteAppCtrl_c* ctrl)
-        : m_ctrl(ctrl), m_active(ctrl ? ctrl->getActiveRoute() : nullptr), m_routing(ctrl ? ctrl->isAmRouting() : 0) {}
-    void restore() {
-        if (!m_ctrl) return;
-        m_ctrl->removeActiveRoute(1, 0);
-        if (m_active) m_ctrl->setActiveRoute(m_active, 0);
-        m_ctrl->setAmRouting(m_routing);
-    }
-
-private:
-    uiRouteAppCtrl_c* m_ctrl;
-    uiAssemblyDoc_c* m_active;
-    int m_routing;
-};
 }  // namespace
 
 void uiRouteFab_c::makeRouteFromSel(uoSelFabRoute_c* sel, int activate) {
@@ -71,7 +52,6 @@ void uiRouteFab_c::makeRouteFromSel(uoSelFabRoute_c* sel, int activate) {
 
     uiAssemblyDoc_c* top = topDocument();
     uiRouteAppCtrl_c* ctrl = top ? top->getActiveRouteApp() : nullptr;
-    activeRouteRestorer_c restorer(ctrl);
     if (ctrl) {
         ctrl->removeActiveRoute(1, 0);
         if (activate) {
@@ -79,11 +59,9 @@ void uiRouteFab_c::makeRouteFromSel(uoSelFabRoute_c* sel, int activate) {
             ctrl->setAmRouting(1);
         }
     }
-    // A refused edit leaves the controller as it found it.
-    auto refuse = [&](int message, unsigned style) {
-        ui_MessageBoxId(message, style);
-        restorer.restore();
-    };
+    // A refused edit shows why and ends there: this document stays the
+    // active route, as made above, and goes when the host lets go of it.
+    auto refuse = [&](int message, unsigned style) { ui_MessageBoxId(message, style); };
 
     m_route = sel ? sel->getRoute() : nullptr;
     uiAssemblyDoc_c* holder = nullptr;

@@ -102,8 +102,8 @@ TEST_F(editSelectedTest, EditingMakesTheActiveRouteAndEditsItsSketch) {
     EXPECT_EQ(static_cast<uiRouteFab_c*>(bound.get())->getMoFabricatedRoute(), route());
 }
 
-// A refused edit shows why and leaves the controller with the route it had
-// active and routing as it was.
+// A refused edit shows why and enters no sketch edit; the refused document
+// stays the active route, routing, until it goes.
 struct refusedEdit_s {
     const char* what;
     int message;
@@ -114,7 +114,7 @@ void PrintTo(const refusedEdit_s& c, std::ostream* os) {
 }
 class refusedEditTest : public editSelectedTest, public ::testing::WithParamInterface<refusedEdit_s> {};
 
-TEST_P(refusedEditTest, ControllerAsBefore) {
+TEST_P(refusedEditTest, StaysTheActiveRouteWithoutAnEdit) {
     const refusedEdit_s& c = GetParam();
     moFabricatedRoute_c loose;
     moFabricatedRoute_c* edited = route();
@@ -136,11 +136,13 @@ TEST_P(refusedEditTest, ControllerAsBefore) {
     char box[64];
     std::snprintf(box, sizeof box, "message box %d style 0x%02X answered 1: ", c.message, c.style);
     EXPECT_EQ(log().count(box), 1);
-    EXPECT_EQ(ctrl()->getActiveRoute(), startDoc);
+    EXPECT_EQ(ctrl()->getActiveRoute(), doc.get());
     EXPECT_TRUE(ctrl()->isAmRouting());
     EXPECT_EQ(top()->getSketchInProgress(), nullptr);
     EXPECT_EQ(route()->getRouteSketch(), own);
     EXPECT_EQ(route()->getPropertySketchMap(), ownMap);
+    doc.reset();
+    EXPECT_EQ(ctrl()->getActiveRoute(), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(editSelected, refusedEditTest,

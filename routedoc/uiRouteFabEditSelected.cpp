@@ -104,7 +104,7 @@ void uiRouteFab_c::makeRouteFromSel(uoSelFabRoute_c* sel, int activate) {
     // the route is in it.
     auto* parent = static_cast<uiModelDoc_c*>(getParentDoc());
     moConfigurationMgr_c* shown = parent->getModel() ? parent->getModel()->configurationMgr() : nullptr;
-    if (config && shown && shown->getConfigFromList(config->name) >= 0 &&
+    if (config && shown &&
         (shown->getActiveName().CompareNoCase(config->name) != 0 ||
          shown->getMRRConfiguration().CompareNoCase(config->name) != 0)) {
         shown->setMRRConfiguration(config->name);

@@ -72,6 +72,7 @@ TEST_F(editSelectedTest, EditingMakesTheActiveRouteAndEditsItsSketch) {
     const int redraws = uiDocDrawMan_c::of(top())->viewRedraws();
     top()->getModel()->addComponent(new moComponent_c(L"Pump", L"C:\\plant\\pump.qmlprt"));
     const int delivered = moFiledConceptManager_c::delivered(), withheld = moFiledConceptManager_c::withheld();
+    uiEnvironment_c::get()->setBOOL(prefRouteRebuilt, 1);
     uiBaseDoc_c* made = creator.newUiRouteFab_c(&sel, 1);
     ASSERT_NE(made, nullptr);
     auto* doc = static_cast<uiRouteFab_c*>(made);
@@ -231,6 +232,19 @@ TEST_F(editSelectedTest, EditShowsTheRoutesConfigurationOnTheParent) {
     std::unique_ptr<uiBaseDoc_c> doc(creator.newUiRouteFab_c(&sel, 1));
     EXPECT_EQ(shown->getMRRConfiguration(), CString(L"Long"));
     EXPECT_EQ(log().count("configuration shown Long"), 1);
+    top()->endSketchEdit(0);
+    ctrl()->removeActiveRoute(0, 0);
+    doc.reset();
+    // A route configuration the parent has none of: it becomes the most
+    // recently used name, and the parent goes on showing what it showed.
+    ASSERT_TRUE(routeAsm()->configurationMgr()->addConfiguration(L"Short"));
+    ASSERT_TRUE(routeAsm()->configurationMgr()->setCurConfig(L"Short"));
+    log().clear();
+    doc.reset(creator.newUiRouteFab_c(&sel, 1));
+    EXPECT_EQ(shown->getMRRConfiguration(), CString(L"Short"));
+    EXPECT_EQ(shown->getActiveName(), CString(L"Long"));
+    EXPECT_EQ(log().count("configuration shown"), 0);
+    EXPECT_NE(top()->getSketchInProgress(), nullptr);
     top()->endSketchEdit(0);
     ctrl()->removeActiveRoute(0, 0);
 }

@@ -101,10 +101,8 @@ int clearOtherCoverings(moFabricatedRoute_c* route, const sgEntHandle* seg, uiRo
     if (!ask) return 1;
     if (ui_MessageBoxId(fixedPage ? kMsgRemovePlainCoverings : kMsgRemoveFixedCoverings, MB_YESNO) != IDYES) return 0;
     prop->removeCoverings();
-    if (routeDoc) {
-        moCoveringData_s none;
-        routeDoc->updateColorOfRouteSegment(prop->routeSegmentId(), &none);
-    }
+    // The segment loses the colour its coverings gave it.
+    if (routeDoc) routeDoc->updateColorOfRouteSegment(prop->routeSegmentId(), moFabricatedRoute_c::kNoColour);
     return 1;
 }
 

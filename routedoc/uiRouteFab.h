@@ -355,7 +355,9 @@ public:
     static moChainComponent_c* getParentComp(moComponent_c* comp);
     moComponent_c* getSelectionAssembly(uoSelectedObj_c* sel);
     int openSelectedComponentFile(moFabRouteCompFactory_c* ref, uiModelDoc_c* doc);
-    void updateColorOfRouteSegment(unsigned segmentId, const moCoveringData_s* covering);
+    // Shows the segment's sketch entities in the colour (kNoColour takes a
+    // colour away).
+    void updateColorOfRouteSegment(unsigned segmentId, unsigned long colour);
 
     // Operations whose subsystems build them on this document.
     void makeRouteActive(moComponent_c* comp, int n);

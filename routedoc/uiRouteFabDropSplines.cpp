@@ -95,6 +95,21 @@ int uiRouteFab_c::adjustSketchAtDroppedFitting(const sgPointHandle& drop, moMode
         std::vector<int> rels, dims;
         sk->getConstraints(seg, &rels);
         sk->getDisplayDims(seg, &dims);
+        // The line runs along its connection point: with no solver to turn
+        // it onto the fitting's axis, its far end is put there, as far from
+        // the fitting's point as it was. Only a split's own point moves (the
+        // rest of the spline follows it); an end the piece shares with
+        // anything else stays where it is.
+        if (moConnectionPoint_c* cp = connectionPointById(model, id)) {
+            sgPointHandle far = s.isSame(drop) ? t : s;
+            suDynamicArray<sgEntHandle> there;
+            far.getEntitiesUsingPoint(-1, -2, s_isGeometry, &there);
+            const bool splitPoint = there.count() == 2 && (there[0].getType() == sgEntHandle::typeSpline) &&
+                                    (there[1].getType() == sgEntHandle::typeSpline);
+            const mgVector_c u = placement.transform(mgVector_c(cp->getDirection()).normalised());
+            if (splitPoint && !u.isZero())
+                far.set(drop.getPoint() + u.normalised() * far.getPoint().distance(drop.getPoint()));
+        }
         const int li = sk->addLine(s, t);
         sgLineHandle line(sk, li);
         line.makeSelfPermanent();

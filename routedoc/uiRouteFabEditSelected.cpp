@@ -42,25 +42,6 @@ bool isAsmDragDropRunning() {
     CRuntimeClass* dragDrop = AfxFindRuntimeClass("asmuiDragDropCmd_c");
     return cmd && dragDrop && cmd->IsKindOf(dragDrop);
 }
-
-// What the edit changes on the document's route controller, put back when
-// the edit is refused.
-class activeRouteRestorer_c {
-public:
-    activeRouteRestorer_c(uiRouteAppCtrl_c* ctrl)
-        : m_ctrl(ctrl), m_active(ctrl ? ctrl->getActiveRoute() : nullptr), m_routing(ctrl ? ctrl->isAmRouting() : 0) {}
-    void restore() {
-        if (!m_ctrl) return;
-        m_ctrl->removeActiveRoute(1, 0);
-        if (m_active) m_ctrl->setActiveRoute(m_active, 0);
-        m_ctrl->setAmRouting(m_routing);
-    }
-
-private:
-    uiRouteAppCtrl_c* m_ctrl;
-    uiAssemblyDoc_c* m_active;
-    int m_routing;
-};
 }  // namespace
 
 void uiRouteFab_c::makeRouteFromSel(uoSelFabRoute_c* sel, int activate) {
@@ -71,7 +52,6 @@ void uiRouteFab_c::makeRouteFromSel(uoSelFabRoute_c* sel, int activate) {
 
     uiAssemblyDoc_c* top = topDocument();
     uiRouteAppCtrl_c* ctrl = top ? top->getActiveRouteApp() : nullptr;
-    activeRouteRestorer_c restorer(ctrl);
     if (ctrl) {
         ctrl->removeActiveRoute(1, 0);
         if (activate) {
@@ -79,11 +59,9 @@ void uiRouteFab_c::makeRouteFromSel(uoSelFabRoute_c* sel, int activate) {
             ctrl->setAmRouting(1);
         }
     }
-    // A refused edit leaves the controller as it found it.
-    auto refuse = [&](int message, unsigned style) {
-        ui_MessageBoxId(message, style);
-        restorer.restore();
-    };
+    // A refused edit shows why and ends there: this document stays the
+    // active route, as made above, and goes when the host lets go of it.
+    auto refuse = [&](int message, unsigned style) { ui_MessageBoxId(message, style); };
 
     m_route = sel ? sel->getRoute() : nullptr;
     uiAssemblyDoc_c* holder = nullptr;
@@ -92,7 +70,13 @@ void uiRouteFab_c::makeRouteFromSel(uoSelFabRoute_c* sel, int activate) {
     setParentDoc(holder);
 
     // A suppressed profile gives way to the first of the route's profile
-    // features that is not suppressed.
+    // features that is not suppressed. A refused edit gives the route its
+    // own profile back: the route is saved with it.
+    sgSketch* const ownProfile = m_route->getRouteSketch();
+    auto refuseEdit = [&](int message, unsigned style) {
+        if (m_route->getRouteSketch() != ownProfile) m_route->useAs3DProfileFeature(ownProfile);
+        refuse(message, style);
+    };
     for (sgSketch* feature : m_route->get3DProfileFeatures()) {
         mo3DProfileFeature_c* f = mo3DProfileFeature_c::cast(feature);
         if (!f || f->isSuppressed()) continue;
@@ -102,13 +86,14 @@ void uiRouteFab_c::makeRouteFromSel(uoSelFabRoute_c* sel, int activate) {
     sgSketch* profile = m_route->getRouteSketch();
     moModel_c* editTarget = top ? top->getEditTargetModel() : nullptr;
     uoSketch probe(top, editTarget ? editTarget->getOwnerComponent() : nullptr, profile, 0, 0, 1, 0);
-    if (probe.isBeingEditedInAssemContext()) return refuse(kMsgEditedInContext, MB_ICONSTOP);
+    if (probe.isBeingEditedInAssemContext()) return refuseEdit(kMsgEditedInContext, MB_ICONSTOP);
 
     moModel_c* owner = routeComp->getModel(0);
     moConfigurationMgr_c* configs = owner ? owner->configurationMgr() : nullptr;
     const moConfigurationMgr_c::configuration_s* config =
         configs && configs->getActiveIndex() >= 0 ? configs->getConfiguration(configs->getActiveIndex()) : nullptr;
-    if (config && (config->flags & kConfigNotEditableFlag)) return refuse(kMsgConfigNotEditable, MB_ICONEXCLAMATION);
+    if (config && (config->flags & kConfigNotEditableFlag))
+        return refuseEdit(kMsgConfigNotEditable, MB_ICONEXCLAMATION);
 
     uiUndoNotSupported_c marker(top, CString());
     std::unique_ptr<moChainComponent_c> chain(moChainComponent_c::chainOf(routeComp));
@@ -119,7 +104,7 @@ void uiRouteFab_c::makeRouteFromSel(uoSelFabRoute_c* sel, int activate) {
     // the route is in it.
     auto* parent = static_cast<uiModelDoc_c*>(getParentDoc());
     moConfigurationMgr_c* shown = parent->getModel() ? parent->getModel()->configurationMgr() : nullptr;
-    if (config && shown && shown->getConfigFromList(config->name) >= 0 &&
+    if (config && shown &&
         (shown->getActiveName().CompareNoCase(config->name) != 0 ||
          shown->getMRRConfiguration().CompareNoCase(config->name) != 0)) {
         shown->setMRRConfiguration(config->name);

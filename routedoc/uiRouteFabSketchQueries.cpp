@@ -572,13 +572,9 @@ int uiRouteFab_c::openSelectedComponentFile(moFabRouteCompFactory_c* ref, uiMode
     return opened && opened == am_GetApp()->activeRecipeDoc() ? 1 : 0;
 }
 
-void uiRouteFab_c::updateColorOfRouteSegment(unsigned segmentId, const moCoveringData_s* covering) {
+void uiRouteFab_c::updateColorOfRouteSegment(unsigned segmentId, unsigned long colour) {
     moFabricatedRoute_c* r = getMoFabricatedRoute();
     if (segmentId == moBaseRouteProperty_c::kNoSegment || !r || !r->getPropertySketchMap()) return;
-    // A segment with a covering shows the covering's colour; the default
-    // record (no covering) takes any colour away.
-    constexpr unsigned long kCoveringColour = 0x808080;
-    const unsigned long colour = covering && covering->count > 0 ? kCoveringColour : moFabricatedRoute_c::kNoColour;
     r->colourSketchEntities(r->getPropertySketchMap()->getSketchEntitiesForRouteSegment(segmentId, 0), colour, 0);
     if (uiAssemblyDoc_c* top = topDocument())
         if (uiBaseView_c* view = top->activeBrepView()) view->refreshGraphics();

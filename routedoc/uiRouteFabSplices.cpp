@@ -242,12 +242,14 @@ int uiRouteFab_c::addSpliceAtJunction(moModel_c* splice, uiBaseView_c* view, con
     int construction = 0;
     std::vector<sgEntHandle> segs = segmentsAt(*pt, &construction);
     double size = 0.0;
+    moBaseRouteProperty_c* sized = nullptr;  // the segment of the largest size
     if (fixedLength) *fixedLength = 0;
     for (const sgEntHandle& seg : segs) {
         moBaseRouteProperty_c* p = map ? map->getPropertyEx(&seg) : nullptr;
         if (!p) continue;
         const int fixed = p->isFixedLengthOn() && p->fixedLength() > 0 ? 1 : 0;
         if (fixedLength) *fixedLength = fixed;
+        if (p->diameter() > size) sized = p;
         size = std::max(size, p->diameter());
         if (fixed) route->removeFixedLength(&seg, 1);
     }
@@ -263,8 +265,18 @@ int uiRouteFab_c::addSpliceAtJunction(moModel_c* splice, uiBaseView_c* view, con
     }
     sgPointHandle drop = *pt;
     if (size > 0 && stub.isValid()) {
-        if (moBaseRouteProperty_c* p = map ? map->getPropertyEx(&stub) : nullptr)
-            p->setValue(moBaseRouteProperty_c::valDiameter, size);
+        // A new line has no route property of its own on this host: the stub
+        // takes that of the largest segment at the junction (its parts, its
+        // values), so it is of the size of the lines it leaves. It stays a
+        // segment of its own: the route numbers it as it does a drawn line.
+        moBaseRouteProperty_c* p = map ? map->getPropertyEx(&stub) : nullptr;
+        if (!p && map && sized) {
+            p = new moBaseRouteProperty_c(*sized);
+            p->setRouteSegmentId(moBaseRouteProperty_c::kNoSegment);
+            map->setProperty(stub, p);
+            map->update();
+        }
+        if (p) p->setValue(moBaseRouteProperty_c::valDiameter, size);
         if (!(cps.size() > 1 && hasRoutePoint)) drop = stub.getOtherEndPointHandle(*pt);
     }
     if (!stub.isValid() && segs.size() > 1 && flag == 0) {

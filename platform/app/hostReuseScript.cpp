@@ -3,6 +3,8 @@
 #include "app/hostScriptSupport.h"
 #include "app/hostVerbUndo.h"
 #include "log/hostLog.h"
+#include "log/utf8.h"
+#include "model/moComponent.h"
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
 #include "routing/moFabricatedRoute.h"
@@ -10,6 +12,7 @@
 #include "ui/uiBaseView.h"
 #include "ui/uiCommandManager.h"
 #include "ui/uiComponentMoveUndoObject.h"
+#include "ui/uiEditScope.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiUndoStack.h"
 
@@ -38,10 +41,16 @@ bool parseHostReuseLine(const std::string& verb, const std::string& rest, hostSc
     std::vector<std::string> words = scriptWords(in);
     double first = 0.0;
     const bool dropAt = verb == "drop" && !words.empty() && number(words[0], &first);
-    if (verb != "re-use" && verb != "end-edit" && verb != "end-sketch" && !dropAt) return false;
+    if (verb != "re-use" && verb != "end-edit" && verb != "end-sketch" && verb != "edit-in-context" && !dropAt)
+        return false;
     step->verb = hostScriptVerb_e::reuse;
     step->name = verb;
     error->clear();
+    if (verb == "edit-in-context") {
+        if (words.size() != 1) *error = "edit-in-context needs one component name";
+        else step->text = words[0];
+        return true;
+    }
     if (!dropAt) {
         if (!words.empty()) *error = verb + " takes nothing more";
         return true;
@@ -69,8 +78,19 @@ int runHostReuseStep(const hostScriptStep_s& s, std::string* why) {
         top->endSketchEdit(0);
         return 1;
     }
+    if (s.name == "edit-in-context") {
+        moComponent_c* comp = top->findComponentByName(CString(fromUtf8(s.text)));
+        if (!comp || !comp->getModel(1) || comp->getModel(1)->kind() != moModel_c::kindAssembly)
+            return scriptFail(why, "no sub-assembly " + s.text);
+        uiEditScope_c scope(comp);
+        return top->setupForEdit(&scope) ? 1 : scriptFail(why, "cannot edit " + s.text + " in context");
+    }
     if (s.name == "end-edit") {
         if (top->getSketchInProgress()) top->endSketchEdit(0);
+        // A plain sub-assembly edited in place is so no more; a route
+        // sub-assembly keeps the mark its route edit gave it.
+        moModel_c* target = top->getEditTargetModel();
+        if (target && target != top->getModel() && !isRouteAssembly(target)) target->setEditedInPlace(0);
         top->setEditTargetModel(nullptr);
         return 1;
     }

@@ -7,6 +7,9 @@
 //   re-use        the route document being edited opens its re-use page
 //                 (21774; what the page drags is its queued pick answer)
 //   end-edit      the in-place edit ends: the top assembly is edited again
+//   edit-in-context NAME
+//                 the sub-assembly NAME of the top is edited in place, in
+//                 the top's context, until end-edit
 //   drop X Y Z [empty]
 //                 the drag under way ends at the view point over the top
 //                 model's point (X, Y, Z), metres; "empty": nothing of the

@@ -364,7 +364,7 @@ int hostRouting_c::logRecords(uiAssemblyDoc_c* top, const CString& routeName, st
     return 1;
 }
 
-int hostRouting_c::editRoute(uiAssemblyDoc_c* top, const CString& routeName, std::string* why) {
+int hostRouting_c::editRoute(uiAssemblyDoc_c* top, const CString& routeName, std::string* why, bool picked) {
     // "." names the route of a route assembly open in its own document.
     const bool own = routeName == CString(L".");
     moComponent_c* comp = own ? nullptr : top->findComponentByName(routeName);
@@ -378,7 +378,7 @@ int hostRouting_c::editRoute(uiAssemblyDoc_c* top, const CString& routeName, std
     moModel_c* wasTarget = top->getEditTargetModel();
     top->setEditTargetModel(m);
     if (!own) m->setEditedInPlace(1);
-    if (own) {
+    if (own && !picked) {
         // A route assembly open on its own has no component to select.
         uiBaseDoc_c* rd = CAmApp::routeDocCreator->newUiRouteFab_c(route, top);
         if (!rd || !rd->IsKindOf(RUNTIME_CLASS(uiAssemblyDoc_c))) {
@@ -399,7 +399,7 @@ int hostRouting_c::editRoute(uiAssemblyDoc_c* top, const CString& routeName, std
     if (!rd || ctrl->getActiveRoute() != rd || !top->getSketchInProgress()) {
         if (ctrl->getActiveRoute() == rd) ctrl->removeActiveRoute(1, 0);
         delete rd;
-        m->setEditedInPlace(0);
+        if (!own) m->setEditedInPlace(0);
         top->setEditTargetModel(wasTarget);
         hostLogLine("route not edited " + utf8(routeName));
         return 1;

@@ -64,7 +64,10 @@ public:
     // The person opens route sub-assembly NAME for editing in place: it
     // becomes the edit target with its route as the active route (a route
     // document from the creator) and its route sketch goes into edit.
-    static int editRoute(uiAssemblyDoc_c* top, const CString& routeName, std::string* why);
+    // "." names the route of a route assembly open on its own; picked, that
+    // route is picked in the assembly's tree and Edit Route chosen, so the
+    // route document is made from the selection as for a placed route.
+    static int editRoute(uiAssemblyDoc_c* top, const CString& routeName, std::string* why, bool picked = false);
     // Everything a sketch holds, slot by slot (positions, flags, relations,
     // dimensions): the text the digest is made of. Equal texts, equal sketches.
     static std::string describeSketch(const sgSketch& sk, bool liveOnly = false);

@@ -318,6 +318,10 @@ std::string parseLine(sv line, hostScriptStep_s* step) {
             step->text = "live";
             rest = {};
         }
+        if (verb == "edit-route" && rest == "picked") {
+            step->text = "picked";
+            rest = {};
+        }
         return noMore("the name");
     }
     if (verb == "edit-sketch") {
@@ -735,7 +739,7 @@ int hostScript_c::runStep(const hostScriptStep_s& s, std::string* why) {
         if (s.verb == v::removeCpoints) return hostRouting_c::removeConnectionPoints(top, name, why);
         if (s.verb == v::sketch) return hostRouting_c::logSketch(top, name, why, s.text == "live");
         if (s.verb == v::records) return hostRouting_c::logRecords(top, name, why);
-        if (s.verb == v::editRoute) return hostRouting_c::editRoute(top, name, why);
+        if (s.verb == v::editRoute) return hostRouting_c::editRoute(top, name, why, s.text == "picked");
         if (s.verb == v::addFitting)
             return hostDrop_c::addFittingAt(top, mgPoint_c(s.point[0], s.point[1], s.point[2]), why);
         if (s.verb == v::dropElbow)

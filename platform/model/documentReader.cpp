@@ -578,7 +578,9 @@ bool readRouteParts(const json& list, moModel_c* model, moFabricatedRoute_c* rou
                 // where it was.
                 const int place =
                     route->getSkConArray().GetSize() + static_cast<int>(route->parentFittingRefs().size());
-                route->addParentFittingRef(CString(fromUtf8(name)), static_cast<int>(at), place);
+                bool atOnce = false;
+                if (!optBool(p, "realignAtOnce", &atOnce, why)) return false;
+                route->addParentFittingRef(CString(fromUtf8(name)), static_cast<int>(at), place, atOnce);
                 continue;
             }
         }
@@ -1197,11 +1199,12 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
                 d.unresolved.push_back(lost);
                 // Kept by its reference, in its place, for the next save: the
                 // component may be back by then.
-                r->addParentFittingRef(ref.component, ref.point, ref.place);
+                r->addParentFittingRef(ref.component, ref.point, ref.place, ref.realignAtOnce);
                 ++kept;
                 continue;
             }
             moFabRouteInLineFittingRef_c* f = newParentFittingRef(r, fitting, at);
+            if (ref.realignAtOnce) f->setRealignDoneAtOnce(1);
             r->addFitting(f);
             // Back in its place among the route's fittings (places ascend; the
             // references kept before it hold theirs outside the list).

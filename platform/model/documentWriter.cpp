@@ -137,11 +137,14 @@ ordered_json routeParts(moFabricatedRoute_c& route, const moModel_c* owner) {
     size_t nextRef = 0;
     int place = 0;
     auto parentRefsUpTo = [&](int upTo) {
-        for (; nextRef < parentRefs.size() && parentRefs[nextRef].place <= upTo; ++nextRef, ++place)
-            parts.push_back({{"kind", "fitting"},
-                             {"component", utf8(parentRefs[nextRef].component)},
-                             {"point", parentRefs[nextRef].point},
-                             {"inParent", true}});
+        for (; nextRef < parentRefs.size() && parentRefs[nextRef].place <= upTo; ++nextRef, ++place) {
+            ordered_json e = {{"kind", "fitting"},
+                              {"component", utf8(parentRefs[nextRef].component)},
+                              {"point", parentRefs[nextRef].point},
+                              {"inParent", true}};
+            if (parentRefs[nextRef].realignAtOnce) e["realignAtOnce"] = true;
+            parts.push_back(std::move(e));
+        }
     };
     for (int i = 0; i < fittings.GetSize(); ++i, ++place) {
         parentRefsUpTo(place);
@@ -157,11 +160,11 @@ ordered_json routeParts(moFabricatedRoute_c& route, const moModel_c* owner) {
             // sits in a segment's middle; reopened, it is the same kind.
             if (o->IsKindOf(RUNTIME_CLASS(moFabRouteInLineMiddleFittingRef_c))) e["middle"] = true;
             else if (o->IsKindOf(RUNTIME_CLASS(moFabRouteInLineSplitFittingRef_c))) e["split"] = true;
-            // A fitting of the route's own whose realignment needs no
-            // picking keeps that (the plant's are made again by the plant).
+            // A fitting whose realignment needs no picking keeps that, the
+            // plant's own as well as the route's.
             int atOnce = 0;
             f->getRealignInfo(f->getComponent(), &atOnce, nullptr, nullptr);
-            if (atOnce && !e.contains("inParent")) e["realignAtOnce"] = true;
+            if (atOnce) e["realignAtOnce"] = true;
             parts.push_back(std::move(e));
         } else if (o && o->IsKindOf(RUNTIME_CLASS(moFabRouteFittingRef_c))) {
             auto* f = static_cast<moFabRouteFittingRef_c*>(o);

@@ -370,13 +370,16 @@ public:
     // route sketch point) until the assembly that opens it resolves them.
     // Its place among the route's fittings is kept, so the route lists its
     // fittings in the same order after the reopen.
+    // A fitting whose realignment needs no picking keeps that until it is
+    // resolved.
     struct parentFittingRef_s {
         CString component;
         int point = -1;
         int place = 0;
+        bool realignAtOnce = false;
     };
-    void addParentFittingRef(const CString& component, int point, int place) {
-        m_parentFittings.push_back({component, point, place});
+    void addParentFittingRef(const CString& component, int point, int place, bool realignAtOnce = false) {
+        m_parentFittings.push_back({component, point, place, realignAtOnce});
     }
     std::vector<parentFittingRef_s> takeParentFittingRefs() { return std::exchange(m_parentFittings, {}); }
     // Part files the route made and named for itself (pipes cut to their

@@ -12,6 +12,21 @@
 
 #include <cmath>
 
+namespace {
+// How many of the lines hold the point between their ends.
+int linesThrough(const mgPoint_c& p, const std::vector<sgEntHandle>& lines) {
+    int on = 0;
+    for (const sgEntHandle& e : lines) {
+        const sgLineHandle l(e);
+        const mgVector_c d = (l.getEndPoint() - l.getStartPoint()).normalised();
+        const mgVector_c w = p - l.getStartPoint();
+        const double along = w.dot(d);
+        if ((w - d * along).length() < 1e-9 && along > 0 && along < l.getLength()) ++on;
+    }
+    return on;
+}
+}  // namespace
+
 TEST_F(inlineFixture, ValveWhereTwoSplinesMeetGetsStraightCollinearEnds) {
     openRoute();
     const int P = point(0, 0, 0);
@@ -39,6 +54,29 @@ TEST_F(inlineFixture, ValveWhereTwoSplinesMeetGetsStraightCollinearEnds) {
     }
     ASSERT_EQ(fittingCount(), 1);
     EXPECT_TRUE(sgPointHandle(*fitting()->getHandle()).isSame(sgPointHandle(sketch, P)));
+    // The valve's connection points lie on the lines at its point: each
+    // line runs along the valve's axis to the spline it now ends.
+    moComponent_c* v = comp("V1");
+    ASSERT_NE(v, nullptr);
+    for (moConnectionPoint_c* c : v->getModel(0)->getConnectionPoints())
+        EXPECT_EQ(linesThrough(v->getTransform().transform(c->getPoint()), at), 1) << toUtf8(c->getName().str());
+}
+
+// A spline too short to be split beyond the valve is still straightened,
+// but its far end, which a route line shares, stays where it is: only a
+// split's own point is moved onto the valve's axis.
+TEST_F(inlineFixture, AStraightenedPieceKeepsAFarEndItShares) {
+    openRoute();
+    const int P = point(0, 0, 0), F = point(0.1, -0.03, 0);
+    spline(point(-1, 0.3, 0), point(-0.5, 0.1, 0), P);
+    spline(P, point(0.05, 0.01, 0), F);
+    const int onward = line(F, point(1, -0.3, 0));
+    ASSERT_EQ(drop("V1", libraryPart("valves/gate valve NPS 2 class 150 RF.qmlprt"), 0, 0, 0), 1) << lastWhy;
+    const sgPointHandle far(sketch, F);
+    EXPECT_TRUE(far.getPoint().isSame(mgPoint_c(0.1, -0.03, 0), 1e-12));
+    const sgLineHandle l(sketch, onward);
+    ASSERT_TRUE(l.isValid());
+    EXPECT_TRUE(l.getStartPointHandle().isSame(far));
 }
 
 // The relations of the splines go with the pieces they tie: one at the
@@ -236,6 +274,9 @@ TEST_F(inlineFixture, TeeWhereASplineRunAndBranchMeetTiesRunLinesCollinearAndBra
     EXPECT_TRUE(relationBetween(sgConstraintCollinear, run[0], run[1]));
     EXPECT_TRUE(relationBetween(sgConstraintPerpendicular, run[0], branch));
     EXPECT_TRUE(relationBetween(sgConstraintPerpendicular, run[1], branch));
+    // Each of the tee's connection points lies on its line.
+    for (moConnectionPoint_c* c : tee->getConnectionPoints())
+        EXPECT_EQ(linesThrough(c->getPoint(), at), 1) << toUtf8(c->getName().str());
 }
 
 // Saved and opened again, a split fitting still splits the route at its

@@ -1000,9 +1000,9 @@ TEST_F(routeRoundTrip, FittingsOfThePlantKeepTheirOrderThroughARouteSavedOnItsOw
     EXPECT_EQ(bytesOf("/plant/Route1.qmlasm"), first);
 }
 
-// A fitting of the route's own whose realignment needs no picking keeps that
-// through a save and reopen; the others stay as they were, and the plant's
-// fittings (made again by the plant) start without it.
+// A fitting whose realignment needs no picking keeps that through a save and
+// reopen, the route's own (A) and the plant's (C) alike; the others stay as
+// they were.
 TEST_F(routeRoundTrip, AFittingRealignedAtOnceKeepsItAfterAReopen) {
     writeFile(L"C:\\lib\\fitting.qmlprt", R"({"type":"part","title":"Fitting"})");
     writeFile(L"C:\\plant\\top.qmlasm", R"({"type":"assembly","components":[{"name":"Route1","file":"Route1.qmlasm"},
@@ -1034,7 +1034,7 @@ TEST_F(routeRoundTrip, AFittingRealignedAtOnceKeepsItAfterAReopen) {
     top = openTop();
     route = routeOf(top);
     ASSERT_TRUE(route);
-    EXPECT_EQ(atOnce(route), (std::vector<int>{1, 0, 0, 0}));
+    EXPECT_EQ(atOnce(route), (std::vector<int>{1, 0, 1, 0}));
     ASSERT_EQ(top->save(), 1);
     EXPECT_EQ(bytesOf("/plant/Route1.qmlasm"), first);
 }
@@ -1056,8 +1056,11 @@ TEST_F(routeRoundTrip, AnUnresolvedFittingOfThePlantIsKeptAndARouteCopyCarriesNo
     moFabricatedRoute_c* route = routeOf(top);
     ASSERT_TRUE(route);
     ASSERT_NO_FATAL_FAILURE(addFittingsAToD(top, route));
+    // C realigns at once: kept by its reference, it keeps that too.
+    static_cast<moFabRouteFittingRef_c*>(route->getSkConArray().GetAt(2))->setRealignDoneAtOnce(1);
     ASSERT_EQ(top->save(), 1);
     const std::string first = bytesOf("/plant/Route1.qmlasm");
+    ASSERT_NE(first.find("realignAtOnce"), std::string::npos);
     ASSERT_EQ(am_GetApp()->closeDocument(top), 1);
 
     std::string withoutC = plant;

@@ -554,26 +554,24 @@ TEST_F(sketchQueryTest, ComponentQueries) {
     EXPECT_EQ(doc->getSpecForClipDiameter(0.01, nullptr, &configs), 0);
     EXPECT_TRUE(configs.empty());
 
-    // A covered segment is shown in the covering's colour on each of its
-    // lines; the record without covering takes it away; no segment, nothing.
-    moCoveringData_s covered;
-    covered.count = 1;
+    // A segment is shown in the colour given, on each of its lines; no
+    // colour takes it away; no segment changes nothing.
+    constexpr unsigned long kBlue = 0xFF0000, kRed = 0x0000FF;
     struct {
         const char* what;
         unsigned segment;
-        const moCoveringData_s* covering;
-        bool coloured;
+        unsigned long colour;
+        unsigned long shown;
     } cases[] = {
-        {"covered", 1, &covered, true},
-        {"no segment", moBaseRouteProperty_c::kNoSegment, nullptr, true},
-        {"covering taken away", 1, nullptr, false},
+        {"coloured", 1, kBlue, kBlue},
+        {"no segment", moBaseRouteProperty_c::kNoSegment, kRed, kBlue},
+        {"another colour", 1, kRed, kRed},
+        {"colour taken away", 1, moFabricatedRoute_c::kNoColour, moFabricatedRoute_c::kNoColour},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.what);
-        doc->updateColorOfRouteSegment(k.segment, k.covering);
-        for (int l : {saved, unsaved})
-            EXPECT_EQ(route()->getSketchEntityColour(sgEntHandle::typeLine, l) != moFabricatedRoute_c::kNoColour,
-                      k.coloured);
+        doc->updateColorOfRouteSegment(k.segment, k.colour);
+        for (int l : {saved, unsaved}) EXPECT_EQ(route()->getSketchEntityColour(sgEntHandle::typeLine, l), k.shown);
     }
 }
 

@@ -145,6 +145,68 @@ TEST_F(spliceTest, StubDirectionBySelectorAndLineCount) {
     }
 }
 
+// Where a splice goes at a junction of two lines: a splice on its connection
+// point sits at the end of the stub it draws, but on the junction where the
+// lines have no size; a connection point without a stub length of its own
+// draws 5 mm. A splice on its own route point draws no stub, sits on the
+// junction and hands back the first line there as its stub.
+TEST_F(spliceTest, ASpliceSitsAtItsStubEndOnlyWhereTheLinesHaveASize) {
+    writeFile(L"C:\\parts\\no stub.qmlprt", R"({"type":"part","connectionPoints":[{"name":"CPoint1",
+      "position":[0,0,0],"direction":[0,0,1],"diameter":0.004,"routeType":6}],
+      "customProperties":{"ComponentType":"Splice"}})");
+    struct {
+        const char* what;
+        const wchar_t* part;
+        double size;
+        double stub;    // length of the stub drawn; 0 for none
+        double offset;  // from the junction to where the splice sits
+    } cases[] = {
+        {"closed end on sized lines", L"C:\\parts\\closed end.qmlprt", 0.005, 0.008, 0.008},
+        {"closed end on lines of no size", L"C:\\parts\\closed end.qmlprt", 0.0, 0.008, 0.0},
+        {"no stub length of its own", L"C:\\parts\\no stub.qmlprt", 0.005, 0.005, 0.005},
+        {"butt splice on its route point", L"C:\\parts\\butt.qmlprt", 0.005, 0.0, 0.0},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto& k = cases[i];
+        SCOPED_TRACE(k.what);
+        const double z = static_cast<double>(i);
+        const int a = point(0, 0, z), p = point(0.1, 0, z), b = point(0.2, 0, z);
+        const int first = line(a, p);
+        lineProperty(first, 1, k.size, 0.05);
+        lineProperty(line(p, b), 2, k.size, 0.05);
+        const int lines = sketch()->count(sgEntHandle::typeLine);
+        std::string why;
+        std::unique_ptr<moModel_c> part(uiModelDoc_c::modelForInsert(CString(k.part), &why));
+        ASSERT_TRUE(part) << why;
+        sgPointHandle P(sketch(), p);
+        int fixed = -1, flag = 0;
+        sgLineHandle stub;
+        mgXform_c placement;
+        moReference_c* ref = nullptr;
+        ASSERT_EQ(
+            doc->addSpliceAtJunction(part.get(), nullptr, CString(), &P, &fixed, &stub, &placement, &flag, &ref, 0, 0),
+            0);
+        ASSERT_NE(ref, nullptr);
+        EXPECT_EQ(flag, 1);
+        EXPECT_EQ(fixed, 0);
+        ASSERT_TRUE(stub.isValid());
+        if (k.stub > 0) {
+            EXPECT_EQ(sketch()->count(sgEntHandle::typeLine), lines + 1);
+            EXPECT_NEAR(stub.getOtherEndPointHandle(P).getPoint().distance(P.getPoint()), k.stub, 1e-12);
+            // A stub on sized lines is of their size, so it rebuilds as they do.
+            if (k.size > 0) {
+                const moBaseRouteProperty_c* own = route()->getPropertySketchMap()->getPropertyEx(&stub);
+                ASSERT_NE(own, nullptr);
+                EXPECT_DOUBLE_EQ(own->diameter(), k.size);
+            }
+        } else {
+            EXPECT_EQ(sketch()->count(sgEntHandle::typeLine), lines);
+            EXPECT_EQ(stub.getIndex(), first);
+        }
+        EXPECT_NEAR((ref->getTransform().getTranslation() - P.getPoint().asVector()).length(), k.offset, 1e-12);
+    }
+}
+
 // The stub's length dimension is made as a user's dimension is: inside the
 // route assembly being edited it is that assembly's reference dimension of
 // the stub's length; with no sketch in edit the stub gets none.
@@ -411,6 +473,64 @@ TEST_F(spliceTest, ASpliceOfSeveralConfigurationsIsChosenByThePersonUnlessQuiet)
         EXPECT_EQ(logged("dialog 1867 shown"), k.shown);
         EXPECT_EQ(logged("dialog 1867 closed 1"), k.shown);
     }
+}
+
+// A splice part that joins the route as a fitting (its connection points
+// added) makes its point the route's splice junction: named by the part's
+// reference name, sitting on the first line there, its point filed in the
+// splice folder. A part that is no splice, or a fitting without a point,
+// leaves the point as it was.
+TEST_F(spliceTest, ASpliceJoiningTheRouteAsAFittingMakesItsJunction) {
+    writeFile(L"C:\\parts\\plain.qmlprt", R"({"type":"part","connectionPoints":[{"name":"CPoint1",
+      "position":[0,0,0],"direction":[0,0,1],"diameter":0.004,"routeType":6}]})");
+    struct {
+        const char* what;
+        const wchar_t* part;
+        bool atPoint;
+        bool splice;
+    } cases[] = {
+        {"splice at a point", L"C:\\parts\\butt.qmlprt", true, true},
+        {"not a splice", L"C:\\parts\\plain.qmlprt", true, false},
+        {"splice without a point", L"C:\\parts\\butt.qmlprt", false, false},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto& k = cases[i];
+        SCOPED_TRACE(k.what);
+        const double z = static_cast<double>(i);
+        const int a = point(0, 0, z), p = point(0.1, 0, z), b = point(0.2, 0, z);
+        const int first = line(a, p);
+        line(p, b);
+        auto* ref = new moReference_c(CString(L"S" + std::to_wstring(i)), k.part);
+        std::string why;
+        ref->setModel(uiModelDoc_c::modelForInsert(CString(k.part), &why));
+        ASSERT_TRUE(ref->getModel(0)) << why;
+        routeAssembly()->addComponent(ref);
+        ref->setComponentReference(CString(L"JP-" + std::to_wstring(i)));
+        auto* fitting = new moFabRouteInLineFittingRef_c(route(), ref);
+        if (k.atPoint) fitting->setHandle(new sgPointHandle(sketch(), p));
+        route()->addFitting(fitting);
+        const size_t filedBefore = routeAssembly()->getFeatureFolders().empty()
+                                       ? 0
+                                       : routeAssembly()->getFeatureFolders().front()->getIncludedFeatures().size();
+        doc->createJunctionSplice(fitting);
+        const sgPointHandle P(sketch(), p);
+        moJunction_c* j = route()->getSpliceJunction(&P);
+        ASSERT_EQ(j != nullptr, k.splice);
+        if (!k.splice) {
+            moJunction_c* plain = route()->getPropertySketchMap()->getJunction(&P);
+            EXPECT_TRUE(!plain || !plain->isSplicePoint());
+            continue;
+        }
+        EXPECT_EQ(j->getSpliceCompName(), ref->name());
+        EXPECT_EQ(j->getSpliceStubLine(), first);
+        EXPECT_EQ(j->getJPName(), CString(L"JP-" + std::to_wstring(i)));
+        ASSERT_EQ(routeAssembly()->getFeatureFolders().size(), 1u);
+        moFtrFolder_c* folder = routeAssembly()->getFeatureFolders().front();
+        EXPECT_EQ(folder->getName(), ut_LoadString(31978));
+        ASSERT_EQ(folder->getIncludedFeatures().size(), filedBefore + 1);
+        EXPECT_EQ(folder->getIncludedFeatures().back(), j->name());
+    }
+    doc->createJunctionSplice(nullptr);
 }
 
 TEST_F(spliceTest, ASpliceDroppedOnAJunctionIsNamedByTheDragAndAddSpliceRunsAgain) {

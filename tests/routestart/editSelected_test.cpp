@@ -72,6 +72,7 @@ TEST_F(editSelectedTest, EditingMakesTheActiveRouteAndEditsItsSketch) {
     const int redraws = uiDocDrawMan_c::of(top())->viewRedraws();
     top()->getModel()->addComponent(new moComponent_c(L"Pump", L"C:\\plant\\pump.qmlprt"));
     const int delivered = moFiledConceptManager_c::delivered(), withheld = moFiledConceptManager_c::withheld();
+    uiEnvironment_c::get()->setBOOL(prefRouteRebuilt, 1);
     uiBaseDoc_c* made = creator.newUiRouteFab_c(&sel, 1);
     ASSERT_NE(made, nullptr);
     auto* doc = static_cast<uiRouteFab_c*>(made);
@@ -102,8 +103,8 @@ TEST_F(editSelectedTest, EditingMakesTheActiveRouteAndEditsItsSketch) {
     EXPECT_EQ(static_cast<uiRouteFab_c*>(bound.get())->getMoFabricatedRoute(), route());
 }
 
-// A refused edit shows why and leaves the controller with the route it had
-// active and routing as it was.
+// A refused edit shows why and enters no sketch edit; the refused document
+// stays the active route, routing, until it goes.
 struct refusedEdit_s {
     const char* what;
     int message;
@@ -114,7 +115,7 @@ void PrintTo(const refusedEdit_s& c, std::ostream* os) {
 }
 class refusedEditTest : public editSelectedTest, public ::testing::WithParamInterface<refusedEdit_s> {};
 
-TEST_P(refusedEditTest, ControllerAsBefore) {
+TEST_P(refusedEditTest, StaysTheActiveRouteWithoutAnEdit) {
     const refusedEdit_s& c = GetParam();
     moFabricatedRoute_c loose;
     moFabricatedRoute_c* edited = route();
@@ -124,14 +125,25 @@ TEST_P(refusedEditTest, ControllerAsBefore) {
         putRouteInASkidEditedInPlace();
     }
     if (c.message == 58852) { lockRouteConfiguration(); }
+    // The route's own profile is suppressed, so the edit would take up its
+    // next profile feature; refused, the route keeps the profile and line
+    // properties it is saved with.
+    sgSketch* own = sketch();
+    moPropertySketchMap_c* ownMap = route()->getPropertySketchMap();
+    route()->add3DProfileFeature(new mo3DProfileFeature_c());
+    static_cast<mo3DProfileFeature_c*>(own)->setSuppressed(1);
     uoSelFabRoute_c sel(edited);
     std::unique_ptr<uiBaseDoc_c> doc(creator.newUiRouteFab_c(&sel, 1));
     char box[64];
     std::snprintf(box, sizeof box, "message box %d style 0x%02X answered 1: ", c.message, c.style);
     EXPECT_EQ(log().count(box), 1);
-    EXPECT_EQ(ctrl()->getActiveRoute(), startDoc);
+    EXPECT_EQ(ctrl()->getActiveRoute(), doc.get());
     EXPECT_TRUE(ctrl()->isAmRouting());
     EXPECT_EQ(top()->getSketchInProgress(), nullptr);
+    EXPECT_EQ(route()->getRouteSketch(), own);
+    EXPECT_EQ(route()->getPropertySketchMap(), ownMap);
+    doc.reset();
+    EXPECT_EQ(ctrl()->getActiveRoute(), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(editSelected, refusedEditTest,
@@ -220,6 +232,19 @@ TEST_F(editSelectedTest, EditShowsTheRoutesConfigurationOnTheParent) {
     std::unique_ptr<uiBaseDoc_c> doc(creator.newUiRouteFab_c(&sel, 1));
     EXPECT_EQ(shown->getMRRConfiguration(), CString(L"Long"));
     EXPECT_EQ(log().count("configuration shown Long"), 1);
+    top()->endSketchEdit(0);
+    ctrl()->removeActiveRoute(0, 0);
+    doc.reset();
+    // A route configuration the parent has none of: it becomes the most
+    // recently used name, and the parent goes on showing what it showed.
+    ASSERT_TRUE(routeAsm()->configurationMgr()->addConfiguration(L"Short"));
+    ASSERT_TRUE(routeAsm()->configurationMgr()->setCurConfig(L"Short"));
+    log().clear();
+    doc.reset(creator.newUiRouteFab_c(&sel, 1));
+    EXPECT_EQ(shown->getMRRConfiguration(), CString(L"Short"));
+    EXPECT_EQ(shown->getActiveName(), CString(L"Long"));
+    EXPECT_EQ(log().count("configuration shown"), 0);
+    EXPECT_NE(top()->getSketchInProgress(), nullptr);
     top()->endSketchEdit(0);
     ctrl()->removeActiveRoute(0, 0);
 }

@@ -1608,28 +1608,32 @@ int uiPcfWriter_c::writePenetratingPipe(moComponent_c* comp, moFabRoutePipeRef_c
                                         const mgPoint_c& p2, double bore) {
     moFabricatedRoute_c* route = m_source.route;
     sgPointHandle qh(route->getRouteSketch(), pipe->getPenetrationPointIndex());
-    const mgPoint_c q = qh.isValid() ? qh.getPoint() : p2;
-    // A penetrated tube whose record lost its segments (none, or the first
-    // gone) gives no line to set the branch on or cut it at: nothing is
-    // written for the pipe.
-    if (moFabRouteCompFactory_c* target =
-            qh.isValid() ? rtmoFabRoutePenetratingPipe_c::getFittingToPenetrate(qh, route) : nullptr;
-        target && target->IsKindOf(RUNTIME_CLASS(moFabRouteTubeRef_c))) {
+    moFabRouteCompFactory_c* target =
+        qh.isValid() ? rtmoFabRoutePenetratingPipe_c::getFittingToPenetrate(qh, route) : nullptr;
+    if (!target) {
+        // No part to set the branch on: the pipe is left out of the file,
+        // and the report says which. From the output page the person is
+        // asked too, until they tick the box not to be asked again.
+        m_problems.push_back(ut_FormatString1(kMsgPenetratedNotFound, comp->name()));
+        if (!m_automation && mfcutAdvancedMessageBox_c::storedAnswer(kBadPenetrationKey) == -1) {
+            mfcutAdvancedMessageBox_c box(kBadPenetrationKey, kMsgPenetratedNotFound, MB_ICONQUESTION | MB_YESNO);
+            const int answer = box.DoModal();
+            if (box.isDontAskAgainTicked()) mfcutAdvancedMessageBox_c::storeAnswer(kBadPenetrationKey, answer);
+        }
+        return 0;
+    }
+    const mgPoint_c q = qh.getPoint();
+    // The penetrated line: the pipe's own, or the first segment of the
+    // tube. A tube whose record lost its segments (none, or the first gone)
+    // gives no line to set the branch on or cut it at: nothing is written.
+    std::unique_ptr<sgEntHandle> penetrated;
+    if (target->IsKindOf(RUNTIME_CLASS(moFabRoutePipeRef_c))) {
+        if (sgLineHandle* l = static_cast<moFabRoutePipeRef_c*>(target)->getLineHandle()) penetrated.reset(l->clone());
+    } else if (target->IsKindOf(RUNTIME_CLASS(moFabRouteTubeRef_c))) {
         const std::vector<sgEntHandle>& segments = static_cast<moFabRouteTubeRef_c*>(target)->getTubeSegments();
         if (segments.empty() || !segments.front().isValid()) return 1;
+        penetrated.reset(segments.front().clone());
     }
-    // The penetrated part: a pipe or tube of the route through the point,
-    // else a fitting there (which has no line of its own).
-    std::unique_ptr<sgEntHandle> penetrated;
-    bool found = false;
-    for (moFabRoutePipeRef_c* other : route->getPipes())
-        if (!penetrated && other != pipe && other->getLineHandle() && other->getLineHandle()->isPointOnEnt(q, 1e-6))
-            penetrated.reset(other->getLineHandle()->clone());
-    for (moFabRouteTubeRef_c* tube : route->getTubes())
-        for (const sgEntHandle& seg : tube->getTubeSegments())
-            if (!penetrated && seg.isSegment() && sgSegmentHandle(seg).isPointOnEnt(q, 1e-6))
-                penetrated.reset(seg.clone());
-    found = penetrated || (qh.isValid() && route->findFitting(&qh, 0));
     double d = penetrated ? lineDiameter(route, penetrated.get()) : 0.0;
     if (d <= 0.0) d = 0.01;
     // The branch's far end is the pipe end away from the penetration point.
@@ -1641,26 +1645,19 @@ int uiPcfWriter_c::writePenetratingPipe(moComponent_c* comp, moFabRoutePipeRef_c
     // centre, not from the pipe's end, it is cut once.
     const mgPoint_c e = penetrated ? projectOnAxis(*penetrated, q) : q;
     const mgPoint_c b = e + mgVector_c(mgUnitVector_c(g - e)) * (d * 0.5);
-    if (!found) {
-        // The pipe stays in the file, shortened; the report says why it
-        // has no set-on branch. From the output page the person is asked
-        // too, until they tick the box not to be asked again.
-        m_problems.push_back(ut_FormatString1(kMsgPenetratedNotFound, comp->name()));
-        if (!m_automation && mfcutAdvancedMessageBox_c::storedAnswer(kBadPenetrationKey) == -1) {
-            mfcutAdvancedMessageBox_c box(kBadPenetrationKey, kMsgPenetratedNotFound, MB_ICONQUESTION | MB_YESNO);
-            const int answer = box.DoModal();
-            if (box.isDontAskAgainTicked()) mfcutAdvancedMessageBox_c::storeAnswer(kBadPenetrationKey, answer);
-        }
-    } else {
-        line(L"TEE-SET-ON");
-        pointLineOut(b, bore, "BRANCH1-POINT");
-        pointLineOut(e, 0.0, "CENTRE-POINT");
-        line(L"    SKEY TESO");
-        if (!writeItemCode(comp)) line(L"    ITEM-CODE PIPE");
-        writeCategory(comp);
-        if (penetrated) writeItemDescription(lineDescription(L"Penetrated pipe %u", *penetrated));
-        else m_problems.push_back(ut_FormatString1(kMsgPenetratedNotPipe, comp->name()));
+    line(L"TEE-SET-ON");
+    pointLineOut(b, bore, "BRANCH1-POINT");
+    pointLineOut(e, 0.0, "CENTRE-POINT");
+    line(L"    SKEY TESO");
+    if (!writeItemCode(comp)) line(L"    ITEM-CODE PIPE");
+    writeCategory(comp);
+    if (!penetrated) {
+        // Set on a part of another kind: the record ends with its category
+        // and the pipe gets no record of its own.
+        m_problems.push_back(ut_FormatString1(kMsgPenetratedNotPipe, comp->name()));
+        return 0;
     }
+    writeItemDescription(lineDescription(L"Penetrated pipe %u", *penetrated));
     line(L"PIPE");
     pointLineOut(g, bore, "");
     pointLineOut(b, bore, "");

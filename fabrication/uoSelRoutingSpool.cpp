@@ -222,13 +222,16 @@ void uoSelRoutingSpool_c::deselectMembers() {
 }
 
 namespace {
-// Equipment rather than plain components: the component's configuration
-// carries either of the host's flags 0x10 or 0x20.
+// Equipment rather than plain components: the configuration the component
+// shows (its model's active one when it names none) carries either of the
+// host's flags 0x10 or 0x20.
 int standardFolderKind(const moComponent_c* c) {
     const moModel_c* m = c ? c->getModel(0) : nullptr;
     const moConfigurationMgr_c* mgr = m ? m->configurationMgr() : nullptr;
-    const moConfigurationMgr_c::configuration_s* config =
-        mgr && mgr->getActiveIndex() >= 0 ? mgr->getConfiguration(mgr->getActiveIndex()) : nullptr;
+    int index = mgr ? mgr->getActiveIndex() : -1;
+    if (mgr && !c->getReferencedConfiguration().IsEmpty())
+        index = mgr->getConfigFromList(c->getReferencedConfiguration());
+    const moConfigurationMgr_c::configuration_s* config = mgr && index >= 0 ? mgr->getConfiguration(index) : nullptr;
     return config && (config->flags & (kConfigFlagEquipmentA | kConfigFlagEquipmentB)) ? 2 : 1;
 }
 }  // namespace

@@ -204,19 +204,32 @@ TEST_F(spoolDissolve, StandardFoldersByKindMadeOnceAndNamelessMembersLeft) {
     }
 }
 
+// The flags are those of the configuration the member shows: the one it
+// names, else its model's active one.
 TEST_F(spoolDissolve, EquipmentGoesToItsOwnFolderByItsConfigurationsFlags) {
     struct {
-        int flags;
+        int flags;        // of the configuration the member shows
+        int activeFlags;  // of the model's active one, when the member names another
         const wchar_t* folder;
-    } cases[] = {{0, L"Components"}, {0x10, L"Equipment"}, {0x20, L"Equipment"}, {0x40, L"Components"}};
+    } cases[] = {{0, -1, L"Components"},    {0x10, -1, L"Equipment"}, {0x20, -1, L"Equipment"},
+                 {0x40, -1, L"Components"}, {0x10, 0, L"Equipment"},  {0, 0x20, L"Components"}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.flags);
+        SCOPED_TRACE(std::to_string(c.flags) + " " + std::to_string(c.activeFlags));
         auto* f = new moRoutingSpoolFolder_c(L"S");
         topModel()->addFeatureFolder(f);
         moComponent_c* member = component(L"M");
         moConfigurationMgr_c* mgr = member->getModel(0)->configurationMgr();
         mgr->addConfiguration(L"Default");
-        mgr->setConfigFlags(L"Default", c.flags);
+        if (c.activeFlags < 0) {
+            mgr->setConfigFlags(L"Default", c.flags);
+        } else {
+            mgr->setConfigFlags(L"Default", c.activeFlags);
+            mgr->addConfiguration(L"Skid");
+            mgr->setConfigFlags(L"Skid", c.flags);
+            member->setReferencedConfiguration(L"Skid");
+            // Another occurrence of the part shows the other configuration.
+            mgr->setCurConfig(L"Default");
+        }
         f->moveToEndTag(member);
         uoSelRoutingSpool_c sel(top(), f);
         EXPECT_EQ(sel.dissolveSpoolFolder(), 1);

@@ -504,7 +504,9 @@ moRoutingSpoolFolder_c* uiCreateOrEditSpoolCmd_c::folderFor(int make, moFtrFolde
         *plain = f;
         return nullptr;
     }
-    if (!make || !routeModel) return nullptr;
+    // A new spool is made only while a route is edited: with the plant
+    // itself as the edited model (the route's edit ended) nothing is filed.
+    if (!make || !routeModel || !isRouteAssembly(editTargetModel)) return nullptr;
     // A new spool goes where the assembly's mates begin (where its route
     // sits when it has none); a part of the assembly itself that it is made
     // around moves there first.

@@ -287,6 +287,38 @@ TEST_F(spoolRun, SegmentsCarryTheSpoolFoldersOwnName) {
     }
 }
 
+// Filing needs a named component, a document whose top edits a model and
+// a spool name: without one of them no folder is made and nothing filed.
+TEST_F(spoolRun, FilingNeedsANamedPartAnEditedModelAndASpoolName) {
+    auto* nameless = new moComponent_c(L"", L"Nameless.qmlprt");
+    routeAssembly()->addComponent(nameless);
+    struct {
+        const char* what;
+        moComponent_c* part;
+        bool editTarget;
+        const wchar_t* spool;
+        bool filed;
+    } const rows[] = {
+        {"a part without a name", nameless, true, L"P-2", false},
+        {"nothing edited", comp[L"F0"], false, L"P-2", false},
+        {"no spool name", comp[L"F0"], true, L"", false},
+        {"all there", comp[L"F0"], true, L"P-2", true},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        const size_t folders = topModel()->getFeatureFolders().size();
+        // The command starts on the edited route; the edit may end before
+        // it files.
+        auto cmd = command({}, {}, {});
+        cmd->setSpoolName(r.spool);
+        top()->setEditTargetModel(r.editTarget ? routeAssembly() : nullptr);
+        cmd->addComponentToFolder(r.part);
+        top()->setEditTargetModel(routeAssembly());
+        EXPECT_EQ(topModel()->getFeatureFolders().size(), folders + (r.filed ? 1 : 0));
+        EXPECT_EQ(r.part->getSpoolReference(), CString(r.filed ? L"P-2" : L""));
+    }
+}
+
 TEST_F(spoolRun, AComponentFiledShowsInTheTreeAtOnce) {
     auto cmd = command(segs({0}), comps({L"F0"}), {});
     cmd->setSpoolName(L"P-2");

@@ -227,7 +227,12 @@ TEST_F(tubeRebuild, ACoveringMovedToAnotherSegmentGetsANewCoveringPart) {
         EXPECT_EQ(older ? doc()->updateCoverings(&map) : doc()->updateAllCoverings(&map, &changed), 1);
         ASSERT_EQ(route()->getSmartCoverings().size(), 1u);
         moFabRouteTubeRef_c* now = route()->getSmartCoverings()[0];
-        EXPECT_NE(now, gone);
+        // The stale record is gone (the new one may take its address): the
+        // covering now lies on the covered line, not on the bare one.
+        const std::vector<sgEntHandle>& on = now->getTubeSegments();
+        EXPECT_TRUE(std::none_of(on.begin(), on.end(), [&](const sgEntHandle& e) {
+            return e.getType() == sgEntHandle::typeLine && e.getIndex() == bare;
+        }));
         ASSERT_NE(now->getComponent(), nullptr);
         EXPECT_NE(now->getComponent()->getModel(0), nullptr);
         const auto& comps = routeAssembly()->getComponents();

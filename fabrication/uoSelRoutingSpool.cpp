@@ -17,9 +17,11 @@
 #include "resources/stringTable.h"
 #include "routing/moBaseRouteProperty.h"
 #include "ui/uiBaseView.h"
+#include "ui/uiBrowserMgr.h"
 #include "ui/uiEditInContext.h"
 #include "ui/uiFtrFolderCmd.h"
 #include "ui/uiModelDoc.h"
+#include "ui/uiModelFrame.h"
 #include "ui/uiSelResult.h"
 #include "ui/uiSelectionMan.h"
 #include "ui/uoHighLightColorData.h"
@@ -248,7 +250,9 @@ int uoSelRoutingSpool_c::dissolveSpoolFolder() {
         addComponentToFolder(c, standardFolderKind(c));
     }
     const CString name = folder->getName();
-    hostLogLine("feature tree item deleted " + toUtf8(name.str()));
+    // The folder's tree item goes at once only where the tree is shown; a
+    // hidden frame's tree is made again when the documents hear of it.
+    if (ui_IsParentFrameVisible(m_doc)) uiBrowserMgr_c::deleteFeatureItem(m_doc, name.str(), 0, 1, 1);
     // The host's dissolve lets the spool's route segments go too: a
     // segment's property keeps no spool that is gone.
     for (moBaseRouteProperty_c* p : folder->getSegments())

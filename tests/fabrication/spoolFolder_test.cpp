@@ -9,6 +9,7 @@
 #include "ui/uiBaseView.h"
 #include "ui/uiBrowserMgr.h"
 #include "ui/uiEditInContext.h"
+#include "ui/uiModelFrame.h"
 #include "ui/uiRedoList.h"
 #include "ui/uiSelResult.h"
 #include "ui/uiSelectionMan.h"
@@ -18,6 +19,7 @@
 #include "ui/uoSelTypeRegistry.h"
 #include "ui/uoSelectedObj.h"
 
+#include <algorithm>
 #include <bitset>
 #include <gtest/gtest.h>
 #include <memory>
@@ -265,6 +267,34 @@ TEST_F(spoolDissolve, TheTreeOfThePlantShowsTheDissolve) {
     dissolve(folder);
     EXPECT_FALSE(listed(L"P-101-1"));
     EXPECT_TRUE(listed(L"Components"));
+}
+
+// The folder's tree item is deleted at once only while the plant's frame is
+// shown (the configurations test above sees it go); a hidden frame's tree is
+// left whole, to be made again when the documents hear of the dissolve.
+TEST_F(spoolDissolve, AHiddenFramesTreeIsNotTouchedItemByItem) {
+    uiBrowserMgr_c::buildTree(top(), nullptr, 0, 0, true);
+    top()->activeFrame()->setVisible(0);
+    ASSERT_EQ(ui_IsParentFrameVisible(top()), 0);
+    log().clear();
+    dissolve(folder);
+    EXPECT_FALSE(logged("feature tree item deleted P-101-1"));
+    const std::vector<std::wstring> tree = uiBrowserMgr_c::treeOf(top());
+    EXPECT_EQ(std::count(tree.begin(), tree.end(), L"P-101-1"), 0);
+    EXPECT_EQ(std::count(tree.begin(), tree.end(), L"Components"), 1);
+}
+
+// The host's item deletion takes the named item out of the tree as last
+// built, and only that one.
+TEST_F(spoolDissolve, DeletingATreeItemLeavesTheRestOfTheTree) {
+    uiBrowserMgr_c::buildTree(top(), nullptr, 0, 0, true);
+    std::vector<std::wstring> expected = uiBrowserMgr_c::treeOf(top());
+    auto item = std::find(expected.begin(), expected.end(), L"P-101-1");
+    ASSERT_NE(item, expected.end());
+    expected.erase(item);
+    uiBrowserMgr_c::deleteFeatureItem(top(), L"P-101-1", 0, 1, 1);
+    EXPECT_EQ(uiBrowserMgr_c::treeOf(top()), expected);
+    EXPECT_TRUE(logged("feature tree item deleted P-101-1"));
 }
 
 TEST_F(spoolDissolve, UndoBringsTheSpoolBackAndRedoDissolvesItAgain) {

@@ -12,6 +12,7 @@
 #include "ui/uiEditInContext.h"
 #include "ui/uiModelDoc.h"
 
+#include <algorithm>
 #include <bitset>
 #include <set>
 
@@ -36,6 +37,18 @@ rtRoutingSpoolFolderUndoObject::rtRoutingSpoolFolderUndoObject(uiModelDoc_c* doc
 }
 
 rtRoutingSpoolFolderUndoObject::~rtRoutingSpoolFolderUndoObject() = default;
+
+bool rtRoutingSpoolFolderUndoObject::changesNothing() const {
+    if (visualSnapshot && !visualSnapshot->sameAsNow([](moBaseRouteProperty_c* p) { return p; })) return false;
+    moPropertySketchMap_c* map = m_properties && m_route ? m_route->getPropertySketchMap() : nullptr;
+    if (!map) return true;
+    const std::map<std::pair<int, int>, moBaseRouteProperty_c> now = map->copyProperties();
+    if (now.size() != m_properties->size()) return false;
+    return std::equal(now.begin(), now.end(), m_properties->begin(), [](const auto& a, const auto& b) {
+        return a.first == b.first && a.second.getSpoolName() == b.second.getSpoolName() &&
+               a.second.getSpoolColor() == b.second.getSpoolColor();
+    });
+}
 
 int rtRoutingSpoolFolderUndoObject::replay(int redoing) {
     int done = 0;

@@ -28,6 +28,10 @@ public:
 
     int undo() override;
     int redo() override;
+    // The folders, the plant's order and the segments' spool names and
+    // colours are as they were when the step was made: its undo would
+    // change nothing.
+    bool changesNothing() const;
     // Its undo leaves a redo step of the folders as they were undone.
     int isRedoSupported() const override { return 1; }
     uiUndoObject_c* makeCounterpart() override;

@@ -223,6 +223,20 @@ uiCreateOrEditSpoolCmd_c::uiCreateOrEditSpoolCmd_c(uiModelDoc_c* doc) : uiBaseCo
 
 uiCreateOrEditSpoolCmd_c::~uiCreateOrEditSpoolCmd_c() = default;
 
+int uiCreateOrEditSpoolCmd_c::iRun() {
+    if (pageAttached && getDocument())
+        pageStep = std::make_unique<rtRoutingSpoolFolderUndoObject>(getDocument(), getDocument()->getModel(), nullptr,
+                                                                    CString(), routeModel);
+    return 1;
+}
+
+uiUndoObject_c* uiCreateOrEditSpoolCmd_c::createUndoObject() {
+    // An OK that changed nothing leaves no step.
+    if (!pageStep || !fromPage || pageStep->changesNothing()) return nullptr;
+    pageStep->setName(ut_LoadString(spoolFolder ? kTextEditSpool : kTextSpool));
+    return pageStep.release();
+}
+
 int uiCreateOrEditSpoolCmd_c::addSpoolComponents(moComponent_c* comp) {
     if (!comp || listed(adjoiningComponents, comp)) return 0;
     if (!listed(spoolComponents, comp)) spoolComponents.push_back(comp);
@@ -490,7 +504,9 @@ moRoutingSpoolFolder_c* uiCreateOrEditSpoolCmd_c::folderFor(int make, moFtrFolde
         *plain = f;
         return nullptr;
     }
-    if (!make || !routeModel) return nullptr;
+    // A new spool is made only while a route is edited: with the plant
+    // itself as the edited model (the route's edit ended) nothing is filed.
+    if (!make || !routeModel || !isRouteAssembly(editTargetModel)) return nullptr;
     // A new spool goes where the assembly's mates begin (where its route
     // sits when it has none); a part of the assembly itself that it is made
     // around moves there first.
@@ -653,9 +669,15 @@ void uiCreateOrEditSpoolCmd_c::iDone() {
     // Filing parts that another spool holds changes that spool too (it may
     // be left empty and dissolve): one undo step takes both back.
     const std::vector<moRoutingSpoolFolder_c*> others = spoolsGivingUp();
-    if (!others.empty() && getDocument())
-        getDocument()->getUndoStack()->push(new rtRoutingSpoolFolderUndoObject(getDocument(), getDocument()->getModel(),
-                                                                               nullptr, ut_LoadString(kTextEditSpool)));
+    if (!others.empty() && getDocument()) {
+        // From the page, the step taken when it started also has the
+        // segments as they were before the selection marked them.
+        uiUndoObject_c* step = pageStep && fromPage ? pageStep.release()
+                                                    : new rtRoutingSpoolFolderUndoObject(
+                                                          getDocument(), getDocument()->getModel(), nullptr, CString());
+        step->setName(ut_LoadString(kTextEditSpool));
+        getDocument()->getUndoStack()->push(step);
+    }
     const CString configuration = editTargetModel->getCurrentConfiguration();
     // Without a typed name the spool gets the default name; its members are
     // filed under that name too.

@@ -15,6 +15,7 @@ class moFabricatedRoute_c;
 class moFtrFolder_c;
 class moModel_c;
 class moRoutingSpoolFolder_c;
+class rtRoutingSpoolFolderUndoObject;
 class sgEntHandle;
 class uiSelectionMan_c;
 class utStatus_c;
@@ -89,9 +90,12 @@ public:
     moFabricatedRoute_c* getRoute() const { return routeModel; }
 
 protected:
-    int iRun() override { return 1; }
+    int iRun() override;
     void iAbort() override;
     void iDone() override;
+    // The page's OK is one undo step: the folders and segments as they were
+    // when the page started, unless the done step pushed its own.
+    uiUndoObject_c* createUndoObject() override;
     int abortCommandWithESC() override { return 1; }
 
 private:
@@ -138,6 +142,9 @@ private:
     unsigned long segmentColor = 0xffffff;
     moRoutingSpoolFolder_c* spoolFolder = nullptr;
     std::vector<moBaseRouteProperty_c*> routeSegments;
+    // Taken when the page starts the command, before the selection marks
+    // any segment; pushed when the page's OK files the spool.
+    std::unique_ptr<rtRoutingSpoolFolderUndoObject> pageStep;
     moFabricatedRoute_c* routeModel = nullptr;
     // The route's properties before the selection marked them with the
     // spool: a spool refused or cancelled leaves the route as it was.

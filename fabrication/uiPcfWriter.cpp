@@ -47,6 +47,8 @@
 #include <cwchar>
 #include <map>
 #include <memory>
+#include <set>
+#include <span>
 #include <tuple>
 
 namespace {
@@ -89,6 +91,25 @@ constexpr int kMetricUnitNameId = 11767;
 
 bool isControl(wchar_t c) {
     return c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0);
+}
+
+// A property name as the models keep it (lower case), into a buffer that
+// is reused from one look-up to the next.
+void lowerInto(std::wstring& out, const wchar_t* name) {
+    out.clear();
+    for (; *name; ++name) {
+        const wchar_t c = *name;
+        out += c < 0x80 ? (c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c + 32) : c)
+                        : static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
+    }
+}
+
+// Plain ASCII text onto the bytes, grown once rather than by the character.
+void appendNarrow(std::string& out, std::wstring_view text) {
+    const size_t at = out.size();
+    out.resize(at + text.size());
+    char* to = out.data() + at;
+    for (wchar_t c : text) *to++ = static_cast<char>(c);
 }
 
 CString formatted(const wchar_t* format, const CString& value) {
@@ -155,7 +176,7 @@ void uiPcfWriter_c::lineWith(const char* head, std::wstring_view value) {
     bool plain = true;
     for (wchar_t c : value) plain = plain && c >= 0x20 && c < 0x7F;
     if (plain) {
-        for (wchar_t c : value) m_text += static_cast<char>(c);
+        appendNarrow(m_text, value);
     } else {
         m_text += toAnsi(cleanValue(CString(std::wstring(value))).str());
     }
@@ -173,7 +194,7 @@ void uiPcfWriter_c::appendText(const std::wstring& text) {
         bool ascii = true;
         for (size_t i = from; i < to && ascii; ++i) ascii = static_cast<uint32_t>(text[i]) < 0x80;
         if (ascii) {
-            for (size_t i = from; i < to; ++i) m_text += static_cast<char>(text[i]);
+            appendNarrow(m_text, std::wstring_view(text).substr(from, to - from));
         } else {
             m_text += toAnsi(text.substr(from, to - from));
         }
@@ -436,8 +457,11 @@ CString uiPcfWriter_c::getOutputBaseName() {
     if (!m_automation) folder = folder + L"\\" + safeNamePart(full.getName());
     folder = trimFolder(folder);
     if (folder != m_lastFolder) {
-        if (GetFileAttributesW(folder) == INVALID_FILE_ATTRIBUTES) CreateDirectoryW(folder);
         uint32_t attributes = GetFileAttributesW(folder);
+        if (attributes == INVALID_FILE_ATTRIBUTES) {
+            CreateDirectoryW(folder);
+            attributes = GetFileAttributesW(folder);
+        }
         if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
             if (!m_automation) ui_MessageBox(ut_FormatString1(kMsgReportFolderUnusable, folder), MB_ICONEXCLAMATION);
             return CString();
@@ -481,8 +505,12 @@ void uiPcfWriter_c::writeFile() {
         for (size_t i = 0; i < m_entries.size(); ++i) {
             moComponent_c* comp = m_entries[i] ? m_entries[i]->getComponent() : nullptr;
             const CString spool = comp ? comp->getSpoolReference() : CString();
-            auto it = std::find_if(spools.begin(), spools.end(),
-                                   [&](const auto& s) { return s.first.CompareNoCase(spool.GetString()) == 0; });
+            // Names of another length differ in any case; most parts are of
+            // no spool, and an empty name equals only an empty one.
+            auto it = std::find_if(spools.begin(), spools.end(), [&](const auto& s) {
+                return s.first.GetLength() == spool.GetLength() &&
+                       (spool.IsEmpty() || s.first.CompareNoCase(spool.GetString()) == 0);
+            });
             if (it == spools.end()) it = spools.insert(spools.end(), {spool, {}});
             it->second.push_back(i);
         }
@@ -583,8 +611,31 @@ void uiPcfWriter_c::writePipelineAttributes(moModel_c* model) {
         {L"WELD-PREFIX-OFFSHORE", L"IsogenWeldPrefixOffshore", -1, -1},
     };
     if (!model) return;
+    // The names the model has at all, in lower case, gathered once: of the
+    // many names asked for, a model has few, and only those are looked up.
+    std::set<std::wstring> present;
+    for (const auto& entry : model->customProperties()) present.insert(entry.first);
+    if (moConfigurationMgr_c* configs = model->configurationMgr())
+        if (const auto* c = configs->getConfiguration(configs->getActiveIndex()))
+            for (const auto& entry : c->properties) present.insert(entry.first);
+    if (suDocumentProperties* props = documentPropertiesOf(model))
+        for (suOlePropertySection* section : {&props->getCustomProperties(), &props->getSecondSection()})
+            for (const suOleProperty& p : section->GetList()) {
+                const std::wstring& n = p.GetName();
+                const size_t b = n.find_first_not_of(L" \t\r\n");
+                if (b == std::wstring::npos) continue;
+                lowerInto(m_key, n.substr(b, n.find_last_not_of(L" \t\r\n") - b + 1).c_str());
+                present.insert(m_key);
+            }
+    std::wstring base, name;
     for (const row_s& row : rows) {
+        // A row none of whose names the model has is passed over whole.
+        lowerInto(base, row.property);
+        if (auto first = present.lower_bound(base); first == present.end() || !first->starts_with(base)) continue;
         for (int i = row.first; i <= row.last; ++i) {
+            name = base;
+            if (i >= 0) name += std::to_wstring(i);
+            if (!present.count(name)) continue;
             CString suffix;
             if (i >= 0) suffix.Format(L"%d", i);
             CString value;
@@ -612,17 +663,6 @@ mgPoint_c uiPcfWriter_c::getRouteStartPoint() const {
 }
 
 namespace {
-// A property name as the models keep it (lower case), into a buffer that
-// is reused from one look-up to the next.
-void lowerInto(std::wstring& out, const wchar_t* name) {
-    out.clear();
-    for (; *name; ++name) {
-        const wchar_t c = *name;
-        out += c < 0x80 ? (c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c + 32) : c)
-                        : static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
-    }
-}
-
 const std::wstring* propertyIn(const std::map<std::wstring, std::wstring>& properties, const std::wstring& key) {
     auto it = properties.find(key);
     return it == properties.end() ? nullptr : &it->second;
@@ -831,17 +871,40 @@ namespace {
 // A component's valid connection points (ports) and route points, in the
 // model's order.
 struct ports_s {
-    std::vector<moConnectionPoint_c*> ports;
-    std::vector<moRoutePoint_c*> routePoints;
+    std::span<moConnectionPoint_c* const> ports;
+    std::span<moRoutePoint_c* const> routePoints;
+    // The lists themselves when the model's have entries to leave out;
+    // else the spans show the model's own, which nothing changes while the
+    // file is written.
+    std::vector<moConnectionPoint_c*> keptPorts;
+    std::vector<moRoutePoint_c*> keptRoutePoints;
+    // A move keeps the lists' storage, and so what the spans show; a copy
+    // would not.
+    ports_s() = default;
+    ports_s(ports_s&&) = default;
+    ports_s(const ports_s&) = delete;
+    ports_s& operator=(const ports_s&) = delete;
 };
 
 ports_s listPorts(moModel_c* model) {
     ports_s p;
     if (!model) return p;
-    for (moConnectionPoint_c* cp : model->getConnectionPoints())
-        if (cp && !cp->isSuppressed()) p.ports.push_back(cp);
-    for (moRoutePoint_c* rp : model->getRoutePoints())
-        if (rp) p.routePoints.push_back(rp);
+    const auto& cps = model->getConnectionPoints();
+    if (std::all_of(cps.begin(), cps.end(), [](moConnectionPoint_c* cp) { return cp && !cp->isSuppressed(); })) {
+        p.ports = cps;
+    } else {
+        for (moConnectionPoint_c* cp : cps)
+            if (cp && !cp->isSuppressed()) p.keptPorts.push_back(cp);
+        p.ports = p.keptPorts;
+    }
+    const auto& rps = model->getRoutePoints();
+    if (std::find(rps.begin(), rps.end(), nullptr) == rps.end()) {
+        p.routePoints = rps;
+    } else {
+        for (moRoutePoint_c* rp : rps)
+            if (rp) p.keptRoutePoints.push_back(rp);
+        p.routePoints = p.keptRoutePoints;
+    }
     return p;
 }
 
@@ -866,6 +929,15 @@ uiPcfWriter_c::endKey_s endKey(const mgPoint_c& p) {
 }
 }  // namespace
 
+uiPcfWriter_c::lineEnd_s* uiPcfWriter_c::lineEndSlot(const endKey_s& key) const {
+    // The key's slot, or the free one where it would go.
+    const size_t mask = m_lineEnds.size() - 1;
+    for (size_t i = endKeyHash_s()(key) & mask;; i = (i + 1) & mask) {
+        lineEnd_s& slot = m_lineEnds[i];
+        if (slot.index < 0 || slot.key == key) return &slot;
+    }
+}
+
 sgLineHandle uiPcfWriter_c::portLine(const mgPoint_c& p) const {
     // Ports sit at route line ends: the first line (in sketch order) ending
     // there answers at once; any other place is looked for line by line.
@@ -875,15 +947,24 @@ sgLineHandle uiPcfWriter_c::portLine(const mgPoint_c& p) const {
         m_lineEndsBuilt = true;
         for (sgLineHandle h = sk->lineBegin(); h != sk->lineEnd(); sk->nextHandle(h)) {
             if (!h.isValid() || h.isConstructionGeom()) continue;
-            const mgPoint_c from = h.getStartPoint(), to = h.getEndPoint();
-            m_lineSpans.push_back({h.getIndex(), from, to});
-            for (const mgPoint_c& end : {from, to}) m_lineEnds.emplace(endKey(end), lineEnd_s{h.getIndex(), end});
+            m_lineSpans.push_back({h.getIndex(), h.getStartPoint(), h.getEndPoint()});
         }
+        // An open table of the ends, at most a quarter full, made at once:
+        // the first line (in sketch order) ending at a point keeps its slot.
+        size_t slots = 16;
+        while (slots < 8 * m_lineSpans.size()) slots *= 2;
+        m_lineEnds.assign(slots, lineEnd_s{});
+        for (const lineSpan_s& l : m_lineSpans)
+            for (const mgPoint_c& end : {l.from, l.to}) {
+                const endKey_s key = endKey(end);
+                lineEnd_s* slot = lineEndSlot(key);
+                if (slot->index < 0) *slot = {key, l.index, end};
+            }
     }
     // A port within a micrometre of the end kept under its key is on that
     // line; the sketch does not change while the file is written.
-    auto it = m_lineEnds.find(endKey(p));
-    if (it != m_lineEnds.end() && p.distanceSquared(it->second.at) <= 1e-12) return sgLineHandle(sk, it->second.index);
+    if (const lineEnd_s* slot = lineEndSlot(endKey(p)); slot->index >= 0 && p.distanceSquared(slot->at) <= 1e-12)
+        return sgLineHandle(sk, slot->index);
     // Elsewhere: the first line passing within a micrometre, from the kept
     // ends rather than the sketch's handles.
     for (const lineSpan_s& l : m_lineSpans) {
@@ -907,9 +988,12 @@ int uiPcfWriter_c::portBore(moComponent_c* comp, moConnectionPoint_c* port, doub
     sgLineHandle line = portLine(placed(port->getPoint(), comp));
     if (!line.isValid()) return 0;
     // Both ports of a line ask for its bore: it is found once.
-    auto [known, fresh] = m_lineBores.try_emplace(line.getIndex(), 0.0);
-    if (!fresh) {
-        *bore = known->second;
+    // Kept by line index (a NaN: not found yet), the sketch's line slots
+    // being few and dense.
+    const auto index = static_cast<size_t>(line.getIndex());
+    if (index >= m_lineBores.size()) m_lineBores.resize(index + 1, std::nan(""));
+    if (!std::isnan(m_lineBores[index])) {
+        *bore = m_lineBores[index];
         return 1;
     }
     *bore = lineDiameter(m_source.route, &line);
@@ -917,7 +1001,7 @@ int uiPcfWriter_c::portBore(moComponent_c* comp, moConnectionPoint_c* port, doub
         m_source.route->getPropertySketchMap()->update();
         *bore = lineDiameter(m_source.route, &line);
     }
-    known->second = *bore;
+    m_lineBores[index] = *bore;
     return 1;
 }
 
@@ -998,7 +1082,7 @@ void uiPcfWriter_c::writeComponent(moComponent_c* comp, moFabRouteCompFactory_c*
 }
 
 int uiPcfWriter_c::writeComponentByType(moComponent_c* comp, moFabRouteCompFactory_c* ref, const CString& type) {
-    auto begins = [&](const wchar_t* prefix) { return type.Find(prefix) == 0; };
+    auto begins = [&](const wchar_t* prefix) { return type.str().starts_with(prefix); };
     const size_t before = writtenBytes();
     int done = 1;
     if (type == L"FLANGE" || type == L"GASKET" || type == L"CAP") done = writeFlangeRecord(comp, ref, type);
@@ -1070,8 +1154,11 @@ CString uiPcfWriter_c::getTypeFromConnectionPoints(moComponent_c* comp, moFabRou
 }
 
 // Ports 1 and 3 of a tee or cross are its branches.
-static const char* genericKeyword(const CString& type, size_t port) {
-    const bool branched = type.Find(L"TEE") >= 0 || type.Find(L"CROSS") >= 0;
+static bool isBranched(const CString& type) {
+    return type.Find(L"TEE") >= 0 || type.Find(L"CROSS") >= 0;
+}
+
+static const char* genericKeyword(bool branched, size_t port) {
     if (branched && port == 1) return "BRANCH1-POINT";
     if (branched && port == 3) return "BRANCH2-POINT";
     return "END-POINT";
@@ -1080,6 +1167,7 @@ static const char* genericKeyword(const CString& type, size_t port) {
 int uiPcfWriter_c::writeGenericRecord(moComponent_c* comp, moFabRouteCompFactory_c* ref, const CString& type) {
     CString y = type.IsEmpty() ? getTypeFromConnectionPoints(comp, ref) : type;
     ports_s p = listPorts(comp->getModel(0));
+    const bool branched = isBranched(y);
     int written = 0;
     // The type line once, before the first point line of the record.
     auto typeLine = [&]() {
@@ -1107,7 +1195,7 @@ int uiPcfWriter_c::writeGenericRecord(moComponent_c* comp, moFabRouteCompFactory
             double bore = 0.0;
             if (!m_eccentricFlag && portBore(comp, p.ports[i], &bore)) {
                 typeLine();
-                pointLineOut(placed(p.ports[i]->getPoint(), comp), bore, genericKeyword(y, i));
+                pointLineOut(placed(p.ports[i]->getPoint(), comp), bore, genericKeyword(branched, i));
                 continue;
             }
             // Its own ports with route lines are written above already.
@@ -1142,7 +1230,8 @@ std::vector<std::string> uiPcfWriter_c::collectPointLinesByName(const CString& n
             entry = nullptr;
             double bore = 0.0;
             if (portBore(other, p.ports[i], &bore))
-                lines.push_back(pointLine(placed(p.ports[i]->getPoint(), other), bore, genericKeyword(type, i)));
+                lines.push_back(
+                    pointLine(placed(p.ports[i]->getPoint(), other), bore, genericKeyword(isBranched(type), i)));
         }
     }
     return lines;
@@ -1197,7 +1286,7 @@ int uiPcfWriter_c::writeUnionRecord(moComponent_c* comp, moFabRouteCompFactory_c
     ports_s p = listPorts(comp->getModel(0));
     // The port count is checked before the type line: no record of one line.
     if (p.ports.size() != 2) return 0;
-    line(L"UNION");
+    line("UNION");
     for (moConnectionPoint_c* port : p.ports) {
         double bore = 0.0;
         if (isRoutePort(comp, port) && portBore(comp, port, &bore))
@@ -1255,7 +1344,7 @@ int uiPcfWriter_c::writeCouplingFlangeRecord(moComponent_c* comp, const mgXform_
         if (port->getRouteType() != moRoutePiping) continue;
         mgPoint_c q = p.routePoints.size() == 1 ? p.routePoints.front()->getPoint()
                                                 : port->getPoint() + mgVector_c(0.0, 0.0, 0.002);
-        if (!accepted++) line(L"FLANGE");
+        if (!accepted++) line("FLANGE");
         pointLineOut(couplingPoint(q, comp, placement), port->getDiameter(), "");
         pointLineOut(couplingPoint(port->getPoint(), comp, placement), port->getDiameter(), "");
     }
@@ -1271,7 +1360,7 @@ int uiPcfWriter_c::writeCouplingElbowRecord(moComponent_c* comp, const mgXform_c
     if (p.ports[0]->getDiameter() <= 0.0 || p.ports[1]->getDiameter() <= 0.0) return 0;
     mgPoint_c corner;
     if (!portCornerPoint(p.ports[0], p.ports[1], &corner)) return 0;
-    line(L"ELBOW");
+    line("ELBOW");
     for (int i = 0; i < 2; ++i)
         pointLineOut(couplingPoint(p.ports[i]->getPoint(), comp, placement), elbowPortBore(comp, p.ports[i]), "");
     pointLineOut(couplingPoint(corner, comp, placement), 0.0, "CENTRE-POINT");
@@ -1301,7 +1390,7 @@ int uiPcfWriter_c::writeCouplingGenericRecord(moComponent_c* comp, const mgXform
     line(y);
     for (size_t i = 0; i < p.ports.size(); ++i)
         pointLineOut(couplingPoint(p.ports[i]->getPoint(), comp, placement), p.ports[i]->getDiameter(),
-                     genericKeyword(y, i));
+                     genericKeyword(isBranched(y), i));
     if (y != L"REDUCER-CONCENTRIC")
         for (moRoutePoint_c* rp : p.routePoints)
             pointLineOut(couplingPoint(rp->getPoint(), comp, placement), 0.0, "CENTRE-POINT");
@@ -1359,7 +1448,7 @@ int uiPcfWriter_c::writeElbowRecord(moComponent_c* comp, moFabRouteCompFactory_c
     mgPoint_c corner;
     if (!lineCornerPoint(*arc, &corner)) return 1;
     if (std::fabs(corner.x()) < 1e-8 && std::fabs(corner.y()) < 1e-8 && std::fabs(corner.z()) < 1e-8) return 1;
-    line(L"ELBOW");
+    line("ELBOW");
     for (int i = 0; i < 2; ++i) pointLineOut(placed(p.ports[i]->getPoint(), comp), elbowPortBore(comp, p.ports[i]), "");
     pointLineOut(corner, 0.0, "CENTRE-POINT");
     writeSkey(comp);
@@ -1399,17 +1488,27 @@ int uiPcfWriter_c::writePipeRecord(moComponent_c* comp, moFabRouteCompFactory_c*
     if (!lineH || len <= 0.0 || !comp) return 1;
     // The pipe part lies along its own z axis from its origin.
     const mgPoint_c p1 = placed(mgPoint_c(0, 0, 0), comp), p2 = placed(mgPoint_c(0, 0, len), comp);
-    double bore = lineDiameter(m_source.route, lineH);
+    // The line's property gives both its bore and its covering: looked up
+    // once. A line without one has the route's default bore.
+    moPropertySketchMap_c* map = m_source.route ? m_source.route->getPropertySketchMap() : nullptr;
+    const bool valid = map && lineH->isValid();
+    moBaseRouteProperty_c* property = valid ? map->getPropertyEx(lineH) : nullptr;
+    const moBaseRouteProperty_c* sized = property ? property : valid ? map->getDefaultProperty() : nullptr;
+    double bore = sized ? sized->value(moBaseRouteProperty_c::valDiameter) : 0.0;
     if (bore <= 0.0) bore = 0.01;
     if (pipe->isPenetrating()) return writePenetratingPipe(comp, pipe, p1, p2, bore);
-    line(L"PIPE");
+    line("PIPE");
     pointLineOut(p1, bore, "");
     pointLineOut(p2, bore, "");
-    if (!writeItemCode(comp)) line(L"    ITEM-CODE PIPE");
+    if (!writeItemCode(comp)) line("    ITEM-CODE PIPE");
     writeCategory(comp);
-    line("    ITEM-DESCRIPTION Pipe " + std::to_string(static_cast<unsigned>(lineH->getId())));
+    m_text += "    ITEM-DESCRIPTION Pipe ";
+    char id[16];
+    m_text.append(id, std::to_chars(id, id + sizeof id, static_cast<unsigned>(lineH->getId())).ptr);
+    m_text += "\r\n";
+    flushIfFull();
     if (m_withMaterials) addMaterialEntry(comp, L"PIPE");
-    writeInsulation(lineH);
+    writeInsulation(property);
     return 1;
 }
 
@@ -1524,7 +1623,10 @@ int uiPcfWriter_c::writeFlatDirection(moComponent_c* comp, moFabRouteCompFactory
 
 void uiPcfWriter_c::writeInsulation(const sgEntHandle* segment) {
     moPropertySketchMap_c* map = m_source.route ? m_source.route->getPropertySketchMap() : nullptr;
-    moBaseRouteProperty_c* p = map && segment ? map->getPropertyEx(segment) : nullptr;
+    writeInsulation(map && segment ? map->getPropertyEx(segment) : nullptr);
+}
+
+void uiPcfWriter_c::writeInsulation(moBaseRouteProperty_c* p) {
     moCoveringData_s covering;
     if (p && p->getCoveringData(&covering) && !covering.insulationSpec.IsEmpty())
         lineWith("    INSULATION-SPEC ", covering.insulationSpec);
@@ -1608,28 +1710,32 @@ int uiPcfWriter_c::writePenetratingPipe(moComponent_c* comp, moFabRoutePipeRef_c
                                         const mgPoint_c& p2, double bore) {
     moFabricatedRoute_c* route = m_source.route;
     sgPointHandle qh(route->getRouteSketch(), pipe->getPenetrationPointIndex());
-    const mgPoint_c q = qh.isValid() ? qh.getPoint() : p2;
-    // A penetrated tube whose record lost its segments (none, or the first
-    // gone) gives no line to set the branch on or cut it at: nothing is
-    // written for the pipe.
-    if (moFabRouteCompFactory_c* target =
-            qh.isValid() ? rtmoFabRoutePenetratingPipe_c::getFittingToPenetrate(qh, route) : nullptr;
-        target && target->IsKindOf(RUNTIME_CLASS(moFabRouteTubeRef_c))) {
+    moFabRouteCompFactory_c* target =
+        qh.isValid() ? rtmoFabRoutePenetratingPipe_c::getFittingToPenetrate(qh, route) : nullptr;
+    if (!target) {
+        // No part to set the branch on: the pipe is left out of the file,
+        // and the report says which. From the output page the person is
+        // asked too, until they tick the box not to be asked again.
+        m_problems.push_back(ut_FormatString1(kMsgPenetratedNotFound, comp->name()));
+        if (!m_automation && mfcutAdvancedMessageBox_c::storedAnswer(kBadPenetrationKey) == -1) {
+            mfcutAdvancedMessageBox_c box(kBadPenetrationKey, kMsgPenetratedNotFound, MB_ICONQUESTION | MB_YESNO);
+            const int answer = box.DoModal();
+            if (box.isDontAskAgainTicked()) mfcutAdvancedMessageBox_c::storeAnswer(kBadPenetrationKey, answer);
+        }
+        return 0;
+    }
+    const mgPoint_c q = qh.getPoint();
+    // The penetrated line: the pipe's own, or the first segment of the
+    // tube. A tube whose record lost its segments (none, or the first gone)
+    // gives no line to set the branch on or cut it at: nothing is written.
+    std::unique_ptr<sgEntHandle> penetrated;
+    if (target->IsKindOf(RUNTIME_CLASS(moFabRoutePipeRef_c))) {
+        if (sgLineHandle* l = static_cast<moFabRoutePipeRef_c*>(target)->getLineHandle()) penetrated.reset(l->clone());
+    } else if (target->IsKindOf(RUNTIME_CLASS(moFabRouteTubeRef_c))) {
         const std::vector<sgEntHandle>& segments = static_cast<moFabRouteTubeRef_c*>(target)->getTubeSegments();
         if (segments.empty() || !segments.front().isValid()) return 1;
+        penetrated.reset(segments.front().clone());
     }
-    // The penetrated part: a pipe or tube of the route through the point,
-    // else a fitting there (which has no line of its own).
-    std::unique_ptr<sgEntHandle> penetrated;
-    bool found = false;
-    for (moFabRoutePipeRef_c* other : route->getPipes())
-        if (!penetrated && other != pipe && other->getLineHandle() && other->getLineHandle()->isPointOnEnt(q, 1e-6))
-            penetrated.reset(other->getLineHandle()->clone());
-    for (moFabRouteTubeRef_c* tube : route->getTubes())
-        for (const sgEntHandle& seg : tube->getTubeSegments())
-            if (!penetrated && seg.isSegment() && sgSegmentHandle(seg).isPointOnEnt(q, 1e-6))
-                penetrated.reset(seg.clone());
-    found = penetrated || (qh.isValid() && route->findFitting(&qh, 0));
     double d = penetrated ? lineDiameter(route, penetrated.get()) : 0.0;
     if (d <= 0.0) d = 0.01;
     // The branch's far end is the pipe end away from the penetration point.
@@ -1641,30 +1747,23 @@ int uiPcfWriter_c::writePenetratingPipe(moComponent_c* comp, moFabRoutePipeRef_c
     // centre, not from the pipe's end, it is cut once.
     const mgPoint_c e = penetrated ? projectOnAxis(*penetrated, q) : q;
     const mgPoint_c b = e + mgVector_c(mgUnitVector_c(g - e)) * (d * 0.5);
-    if (!found) {
-        // The pipe stays in the file, shortened; the report says why it
-        // has no set-on branch. From the output page the person is asked
-        // too, until they tick the box not to be asked again.
-        m_problems.push_back(ut_FormatString1(kMsgPenetratedNotFound, comp->name()));
-        if (!m_automation && mfcutAdvancedMessageBox_c::storedAnswer(kBadPenetrationKey) == -1) {
-            mfcutAdvancedMessageBox_c box(kBadPenetrationKey, kMsgPenetratedNotFound, MB_ICONQUESTION | MB_YESNO);
-            const int answer = box.DoModal();
-            if (box.isDontAskAgainTicked()) mfcutAdvancedMessageBox_c::storeAnswer(kBadPenetrationKey, answer);
-        }
-    } else {
-        line(L"TEE-SET-ON");
-        pointLineOut(b, bore, "BRANCH1-POINT");
-        pointLineOut(e, 0.0, "CENTRE-POINT");
-        line(L"    SKEY TESO");
-        if (!writeItemCode(comp)) line(L"    ITEM-CODE PIPE");
-        writeCategory(comp);
-        if (penetrated) writeItemDescription(lineDescription(L"Penetrated pipe %u", *penetrated));
-        else m_problems.push_back(ut_FormatString1(kMsgPenetratedNotPipe, comp->name()));
+    line("TEE-SET-ON");
+    pointLineOut(b, bore, "BRANCH1-POINT");
+    pointLineOut(e, 0.0, "CENTRE-POINT");
+    line("    SKEY TESO");
+    if (!writeItemCode(comp)) line("    ITEM-CODE PIPE");
+    writeCategory(comp);
+    if (!penetrated) {
+        // Set on a part of another kind: the record ends with its category
+        // and the pipe gets no record of its own.
+        m_problems.push_back(ut_FormatString1(kMsgPenetratedNotPipe, comp->name()));
+        return 0;
     }
-    line(L"PIPE");
+    writeItemDescription(lineDescription(L"Penetrated pipe %u", *penetrated));
+    line("PIPE");
     pointLineOut(g, bore, "");
     pointLineOut(b, bore, "");
-    line(L"    ITEM-CODE PIPE");
+    line("    ITEM-CODE PIPE");
     writeCategory(comp);
     writeItemDescription(lineDescription(L"Pipe %u", *pipe->getLineHandle()));
     if (m_withMaterials) addMaterialEntry(comp, L"PIPE");
@@ -1686,10 +1785,10 @@ int uiPcfWriter_c::writeTubeLineRecord(moComponent_c* comp, const sgLineHandle& 
     // The tube runs up to the connection points of the fittings at the
     // line's ends, which the route puts at the line's end points.
     const double bore = lineDiameter(m_source.route, &tubeLine);
-    line(L"PIPE");
+    line("PIPE");
     pointLineOut(tubeLine.getStartPoint(), bore, "");
     pointLineOut(tubeLine.getEndPoint(), bore, "");
-    if (!writeItemCode(comp)) line(L"    ITEM-CODE PIPE");
+    if (!writeItemCode(comp)) line("    ITEM-CODE PIPE");
     writeCategory(comp);
     writeItemDescription(lineDescription(L"Pipe %u", tubeLine));
     if (m_withMaterials) addMaterialEntry(comp, L"PIPE");
@@ -1720,7 +1819,7 @@ int uiPcfWriter_c::writeBendRecord(moComponent_c* comp, const sgArcHandle& arc) 
         corners = {bendCornerPoint(s, ts, e, te)};
     }
     const double bore = lineDiameter(m_source.route, &arc);
-    line(L"BEND");
+    line("BEND");
     pointLineOut(s, bore, "");
     pointLineOut(e, bore, "");
     for (const mgPoint_c& c : corners) pointLineOut(c, 0.0, "CENTRE-POINT");
@@ -1748,7 +1847,7 @@ int uiPcfWriter_c::writeSupportFitting(moComponent_c* comp, moFabRouteCompFactor
 }
 
 int uiPcfWriter_c::writeSupport(moComponent_c* comp, const mgPoint_c& at) {
-    line(L"SUPPORT");
+    line("SUPPORT");
     // A support sits on no route line: its bore is what the route answers
     // for no line, the route's own size.
     double bore = 0.0;
@@ -1835,11 +1934,11 @@ void uiPcfWriter_c::writeWelds(const CString& spool, bool last) {
         const mgPoint_c w2 = fitting ? w1 + u * (g.gap * g.factor) : w1;
         if (w1.isSame(w2, -1.0)) continue;
         const double bore = lineDiameter(route, &l);
-        line(L"WELD");
+        line("WELD");
         pointLineOut(w1, bore, "");
         pointLineOut(w2, bore, "");
-        line(L"    SKEY WW");
-        line(L"    ITEM-CODE WELD");
+        line("    SKEY WW");
+        line("    ITEM-CODE WELD");
         writeCategory(nullptr);
     }
 }

@@ -17,6 +17,7 @@
 #include <unordered_set>
 #include <vector>
 
+class moBaseRouteProperty_c;
 class moComponent_c;
 class moConnectionPoint_c;
 class sgArcHandle;
@@ -223,6 +224,7 @@ private:
     int writeFlatDirection(moComponent_c* comp, moFabRouteCompFactory_c* ref);
     // INSULATION-SPEC of the covering on a route segment, if it has one.
     void writeInsulation(const sgEntHandle* segment);
+    void writeInsulation(moBaseRouteProperty_c* property);
     // The attribute lines after a record of the type, and its material
     // entry ("DESCRIPTION <type><separator><text>").
     void attributeTail(moComponent_c* comp, const CString& type, const wchar_t* separator = L", ");
@@ -316,12 +318,15 @@ public:
     };
 
 private:
-    // The first route line ending at each point, built on first use.
+    // The first route line ending at each point, built on first use; a
+    // slot with index -1 is free.
     struct lineEnd_s {
-        int index;
+        endKey_s key{};
+        int index = -1;
         mgPoint_c at;
     };
-    mutable std::unordered_map<endKey_s, lineEnd_s, endKeyHash_s> m_lineEnds;
+    mutable std::vector<lineEnd_s> m_lineEnds;
+    lineEnd_s* lineEndSlot(const endKey_s& key) const;
     // Every route line with its ends, in sketch order, for a port that sits
     // elsewhere on a line.
     struct lineSpan_s {
@@ -329,7 +334,7 @@ private:
         mgPoint_c from, to;
     };
     mutable std::vector<lineSpan_s> m_lineSpans;
-    mutable std::unordered_map<int, double> m_lineBores;  // by line index
+    mutable std::vector<double> m_lineBores;  // by line index
     mutable bool m_lineEndsBuilt = false;
     std::vector<std::unique_ptr<uiTextDialog_c>> m_problemDialogs;
 };

@@ -17,9 +17,11 @@
 #include "resources/stringTable.h"
 #include "routing/moBaseRouteProperty.h"
 #include "ui/uiBaseView.h"
+#include "ui/uiBrowserMgr.h"
 #include "ui/uiEditInContext.h"
 #include "ui/uiFtrFolderCmd.h"
 #include "ui/uiModelDoc.h"
+#include "ui/uiModelFrame.h"
 #include "ui/uiSelResult.h"
 #include "ui/uiSelectionMan.h"
 #include "ui/uoHighLightColorData.h"
@@ -222,13 +224,16 @@ void uoSelRoutingSpool_c::deselectMembers() {
 }
 
 namespace {
-// Equipment rather than plain components: the component's configuration
-// carries either of the host's flags 0x10 or 0x20.
+// Equipment rather than plain components: the configuration the component
+// shows (its model's active one when it names none) carries either of the
+// host's flags 0x10 or 0x20.
 int standardFolderKind(const moComponent_c* c) {
     const moModel_c* m = c ? c->getModel(0) : nullptr;
     const moConfigurationMgr_c* mgr = m ? m->configurationMgr() : nullptr;
-    const moConfigurationMgr_c::configuration_s* config =
-        mgr && mgr->getActiveIndex() >= 0 ? mgr->getConfiguration(mgr->getActiveIndex()) : nullptr;
+    int index = mgr ? mgr->getActiveIndex() : -1;
+    if (mgr && !c->getReferencedConfiguration().IsEmpty())
+        index = mgr->getConfigFromList(c->getReferencedConfiguration());
+    const moConfigurationMgr_c::configuration_s* config = mgr && index >= 0 ? mgr->getConfiguration(index) : nullptr;
     return config && (config->flags & (kConfigFlagEquipmentA | kConfigFlagEquipmentB)) ? 2 : 1;
 }
 }  // namespace
@@ -245,7 +250,9 @@ int uoSelRoutingSpool_c::dissolveSpoolFolder() {
         addComponentToFolder(c, standardFolderKind(c));
     }
     const CString name = folder->getName();
-    hostLogLine("feature tree item deleted " + toUtf8(name.str()));
+    // The folder's tree item goes at once only where the tree is shown; a
+    // hidden frame's tree is made again when the documents hear of it.
+    if (ui_IsParentFrameVisible(m_doc)) uiBrowserMgr_c::deleteFeatureItem(m_doc, name.str(), 0, 1, 1);
     // The host's dissolve lets the spool's route segments go too: a
     // segment's property keeps no spool that is gone.
     for (moBaseRouteProperty_c* p : folder->getSegments())

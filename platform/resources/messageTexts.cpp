@@ -204,7 +204,7 @@ const messageText_s* messageTexts() {
         {20313, L"The route's document has not been saved: there is no folder for its piping component file."},
         {20414, L"Some parts could not be tied to the route; their points were gathered from parts of the same name."},
         {20415, L"Check those records in the piping component file."},
-        {22732, L"A penetrating pipe's penetrated part was not found: %1 is written without its set-on branch."},
+        {22732, L"A penetrating pipe's penetrated part was not found: %1 is left out of the file."},
         {20416, L"The olet %1 has no route line at its port and was left out."},
         {20417, L"The penetrated part of %1 is neither a pipe nor a tube."},
         {20418, L"There is no route to write a piping component file of."},

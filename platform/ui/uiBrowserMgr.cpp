@@ -6,6 +6,7 @@
 #include "model/moModel.h"
 #include "ui/uiModelDoc.h"
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -22,6 +23,14 @@ std::map<const uiModelDoc_c*, std::vector<std::wstring>>& configurationLists() {
 std::vector<std::wstring> uiBrowserMgr_c::treeOf(const uiModelDoc_c* doc) {
     auto it = trees().find(doc);
     return it == trees().end() ? std::vector<std::wstring>() : it->second;
+}
+
+void uiBrowserMgr_c::deleteFeatureItem(uiModelDoc_c* doc, const std::wstring& name, int, int, int) {
+    if (!doc) return;
+    if (auto it = trees().find(doc); it != trees().end())
+        if (auto item = std::find(it->second.begin(), it->second.end(), name); item != it->second.end())
+            it->second.erase(item);
+    hostLogLine("feature tree item deleted " + toUtf8(name));
 }
 
 void uiBrowserMgr_c::forget(const uiModelDoc_c* doc) {

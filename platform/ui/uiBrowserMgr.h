@@ -23,6 +23,10 @@ public:
     // logged as "configuration list built <document title>".
     static void buildConfigurationList(uiModelDoc_c* doc);
     static std::vector<std::wstring> configurationListOf(const uiModelDoc_c* doc);
+    // The item of that name taken out of the document's tree as last built
+    // (a folder's end tag has no item of its own); logged as "feature tree
+    // item deleted <name>". The ints are the host's.
+    static void deleteFeatureItem(uiModelDoc_c* doc, const std::wstring& name, int, int, int);
     // The host forgets the tree of a document that closes.
     static void forget(const uiModelDoc_c* doc);
 };

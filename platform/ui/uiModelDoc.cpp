@@ -60,6 +60,7 @@ uiModelDoc_c::~uiModelDoc_c() {
     closeUserInterface();
     uiDocDrawMan_c::forget(this);
     uiBrowserMgr_c::forget(this);
+    ui_SetNoActiveView(this, 0);
     suDocumentProperties::forget(this);
     uiRefNameData_c::forget(this);
     auDocument_c::forget(this);
@@ -131,7 +132,21 @@ int uiModelDoc_c::setupForEdit(uiEditScope_c* scope) {
     return 1;
 }
 
+namespace {
+// Documents left with no active view.
+std::set<const uiModelDoc_c*>& withoutActiveView() {
+    static std::set<const uiModelDoc_c*> docs;
+    return docs;
+}
+}  // namespace
+
+void ui_SetNoActiveView(const uiModelDoc_c* doc, int none) {
+    if (none) withoutActiveView().insert(doc);
+    else withoutActiveView().erase(doc);
+}
+
 uiBaseView_c* uiModelDoc_c::activeBrepView() {
+    if (!withoutActiveView().empty() && withoutActiveView().count(this)) return nullptr;
     if (!m_view) m_view = new uiBaseView_c(this, new uiModelFrame_c(this));
     return m_view;
 }

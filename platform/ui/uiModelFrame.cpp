@@ -54,3 +54,11 @@ void s_DveInit(void*, uiModelDoc_c* doc) {
     uiBaseView_c* view = doc->activeBrepView();
     if (uiModelFrame_c* f = view ? view->GetParentFrame() : nullptr) f->resetDVE();
 }
+
+int ui_IsParentFrameVisible(const uiModelDoc_c* doc) {
+    if (!doc) return 0;
+    auto* d = const_cast<uiModelDoc_c*>(doc);
+    if (!d->hasActiveBrepView()) return 1;
+    uiModelFrame_c* frame = d->activeFrame();
+    return frame ? frame->isVisible() : 1;
+}

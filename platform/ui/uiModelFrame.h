@@ -36,12 +36,24 @@ public:
     // Frees pages that closed earlier.
     void freeClosedPages();
 
+    // Shown (1, as an open document's frame is) or hidden (0).
+    void setVisible(int visible) { m_visible = visible ? 1 : 0; }
+    int isVisible() const { return m_visible; }
+
 private:
     uiModelDoc_c* m_doc;
     uiDvePage_c* m_active = nullptr;
     std::vector<uiDvePage_c*> m_closed;
     int m_locked = 0;
+    int m_visible = 1;
 };
+
+// Whether the document's frame is shown: a document with no view made yet
+// counts as shown, its frame not yet hidden.
+QMLAPI int ui_IsParentFrameVisible(const uiModelDoc_c* doc);
+// A document left with no active view (1): activeBrepView answers none, so
+// nothing is sent to a view; 0 gives it its view again.
+QMLAPI void ui_SetNoActiveView(const uiModelDoc_c* doc, int none);
 
 // Resets the property-page area of the document's frame, closing the page
 // that is up. The first argument is the host's (a page to keep; null).

@@ -9,6 +9,7 @@
 #include "ui/uiCommandManager.h"
 #include "ui/uiDveMessageDlg.h"
 #include "ui/uiDveSheet.h"
+#include "ui/uiModelFrame.h"
 #include "ui/uoSketch.h"
 
 class fabricationCommands : public commandMapFixture {
@@ -62,8 +63,9 @@ TEST_F(fabricationCommands, OnlyARouteDocumentNotBeingEditedIsDrawnDirectly) {
 }
 
 // A mode that is neither piping nor tubing draws nothing and sends
-// nothing, on a route or on a plant; a command with no document has no view
-// to send to. Each still answers 1: nothing went wrong.
+// nothing, on a route or on a plant; a command with no document, or on a
+// plant with no active view, has no view to send to. Each still answers 1:
+// nothing went wrong.
 TEST_F(fabricationCommands, AnotherModeOrNoDocumentDrawsAndSendsNothing) {
     uiAssemblyDoc_c* plantDoc = plant();
     uiModelDoc_c* pipe = routeDocument(L"Pipe1");
@@ -71,17 +73,21 @@ TEST_F(fabricationCommands, AnotherModeOrNoDocumentDrawsAndSendsNothing) {
         const char* what;
         uiModelDoc_c* doc;
         int mode;
+        int noActiveView = 0;
     } const rows[] = {
         {"route, mode 3", pipe, 3},
         {"plant, mode 0", plantDoc, 0},
         {"no document, piping", nullptr, rtuiISODrawCmd_c::modePiping},
         {"no document, tubing", nullptr, rtuiISODrawCmd_c::modeTubing},
+        {"plant without an active view, piping", plantDoc, rtuiISODrawCmd_c::modePiping, 1},
     };
     for (const row_s& r : rows) {
         SCOPED_TRACE(r.what);
         log().clear();
+        ui_SetNoActiveView(r.doc, r.noActiveView);
         auto* cmd = new rtuiISODrawCmd_c(r.doc, r.mode);
         EXPECT_EQ(cmd->run(), 1);
+        ui_SetNoActiveView(r.doc, 0);
         EXPECT_EQ(logCount("command sent"), 0) << log().text();
         EXPECT_EQ(logCount("conduvia IConduvia::Launch"), 0);
         EXPECT_EQ(logCount("message box"), 0);

@@ -4,17 +4,21 @@
 #include "app/hostVerbUndo.h"
 #include "fabrication/rtRoutingSpoolFolderUndoObject.h"
 #include "fabrication/spoolFixture.h"
+#include "fabrication/spoolIds.h"
+#include "fabrication/uoSelRoutingSpool.h"
 #include "model/moMateNGeoms.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/moFabRoutePipeRef.h"
 #include "routing/moFabRouteTubeRef.h"
 #include "routing/moPipeSlopeMgr.h"
 #include "sketch/sgLineHandle.h"
+#include "ui/dlgLoader.h"
 #include "ui/uiBrowserMgr.h"
 #include "ui/uiRedoList.h"
 #include "ui/uiSelectionMan.h"
 #include "ui/uiUndoStack.h"
 #include "ui/uoSelectedObj.h"
+#include "win/moduleLoader.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -284,6 +288,38 @@ TEST_F(spoolRun, SegmentsCarryTheSpoolFoldersOwnName) {
     }
 }
 
+// Filing needs a named component, a document whose top edits a model and
+// a spool name: without one of them no folder is made and nothing filed.
+TEST_F(spoolRun, FilingNeedsANamedPartAnEditedModelAndASpoolName) {
+    auto* nameless = new moComponent_c(L"", L"Nameless.qmlprt");
+    routeAssembly()->addComponent(nameless);
+    struct {
+        const char* what;
+        moComponent_c* part;
+        bool editTarget;
+        const wchar_t* spool;
+        bool filed;
+    } const rows[] = {
+        {"a part without a name", nameless, true, L"P-2", false},
+        {"nothing edited", comp[L"F0"], false, L"P-2", false},
+        {"no spool name", comp[L"F0"], true, L"", false},
+        {"all there", comp[L"F0"], true, L"P-2", true},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        const size_t folders = topModel()->getFeatureFolders().size();
+        // The command starts on the edited route; the edit may end before
+        // it files.
+        auto cmd = command({}, {}, {});
+        cmd->setSpoolName(r.spool);
+        top()->setEditTargetModel(r.editTarget ? routeAssembly() : nullptr);
+        cmd->addComponentToFolder(r.part);
+        top()->setEditTargetModel(routeAssembly());
+        EXPECT_EQ(topModel()->getFeatureFolders().size(), folders + (r.filed ? 1 : 0));
+        EXPECT_EQ(r.part->getSpoolReference(), CString(r.filed ? L"P-2" : L""));
+    }
+}
+
 TEST_F(spoolRun, AComponentFiledShowsInTheTreeAtOnce) {
     auto cmd = command(segs({0}), comps({L"F0"}), {});
     cmd->setSpoolName(L"P-2");
@@ -514,6 +550,61 @@ TEST_F(spoolRun, TheFrontMakesTheSpoolOfTheSelectionOrNothing) {
         }
         sel->clear(1, 1, 1, 0, 0, 1);
     }
+}
+
+// A spool made or edited on the spool page, opened from the menu, is one
+// undo step: its undo takes the folder and the segments' spool marks back,
+// its redo brings them again; an edit's undo gives the old name back.
+TEST_F(spoolRun, TheSpoolPagesOkIsOneUndoStep) {
+    ASSERT_NE(LoadLibraryW(L"qmlroutingdve"), nullptr) << "the page library";
+    uiSelectionMan_c* sel = top()->getSelectionMan();
+    std::vector<std::unique_ptr<sgEntHandle>> picked;
+    for (int l : {0, 1}) {
+        picked.push_back(std::make_unique<sgEntHandle>(sketch(), l, sgEntHandle::typeLine));
+        sel->submit(new uoSelectedObj_c(uoSelType_sketchSegment, picked.back().get()), 1, 0);
+    }
+    sel->submit(new uoSelectedObj_c(uoSelType_component, comp[L"F0"]), 1, 0);
+    sel->submit(new uoSelectedObj_c(uoSelType_component, comp[L"V1"]), 1, 0);
+    auto marks = [&]() {
+        std::string out;
+        for (int l = 0; l < sketch()->slotCount(sgEntHandle::typeLine); ++l) {
+            sgEntHandle line(sketch(), l, sgEntHandle::typeLine);
+            const moBaseRouteProperty_c* p = route()->getPropertySketchMap()->getProperty(&line);
+            out += p ? toUtf8(p->getSpoolName().str()) + " " : "- ";
+        }
+        return out;
+    };
+    uiRouteFab_c doc(route(), top());
+    auto typeOnPage = [&](const wchar_t* name) {
+        pageRegistry_c::get().queueAnswer(kPageSpool, pageAnswer_s(pageAnswer_s::pick, 0, {L"spool", name}));
+        doc.editOrDeriveSpool();
+    };
+    const std::string before = marks();
+    const int steps = top()->getUndoStack()->size();
+    typeOnPage(L"P-9");
+    ASSERT_NE(spoolFolder(L"P-9"), nullptr) << log().text();
+    const std::string made = marks();
+    EXPECT_EQ(made, "P-9 P-9  ");
+    ASSERT_EQ(top()->getUndoStack()->size(), steps + 1);
+
+    ASSERT_EQ(top()->getUndoStack()->pop(), 1);
+    EXPECT_EQ(spoolFolder(L"P-9"), nullptr);
+    EXPECT_EQ(marks(), before);
+    ASSERT_EQ(top()->getRedoList()->pop(), 1);
+    ASSERT_NE(spoolFolder(L"P-9"), nullptr);
+    EXPECT_EQ(marks(), made);
+
+    // The folder picked, the page renames it.
+    sel->clear(1, 1, 1, 0, 0, 1);
+    sel->submit(new uoSelRoutingSpool_c(top(), spoolFolder(L"P-9")), 1, 0);
+    const int editSteps = top()->getUndoStack()->size();
+    typeOnPage(L"P-10");
+    ASSERT_NE(spoolFolder(L"P-10"), nullptr);
+    ASSERT_EQ(top()->getUndoStack()->size(), editSteps + 1);
+    ASSERT_EQ(top()->getUndoStack()->pop(), 1);
+    EXPECT_EQ(spoolFolder(L"P-10"), nullptr);
+    EXPECT_NE(spoolFolder(L"P-9"), nullptr);
+    sel->clear(1, 1, 1, 0, 0, 1);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "ui/uiBaseView.h"
 #include "ui/uiBrowserMgr.h"
 #include "ui/uiEditInContext.h"
+#include "ui/uiModelFrame.h"
 #include "ui/uiRedoList.h"
 #include "ui/uiSelResult.h"
 #include "ui/uiSelectionMan.h"
@@ -18,6 +19,7 @@
 #include "ui/uoSelTypeRegistry.h"
 #include "ui/uoSelectedObj.h"
 
+#include <algorithm>
 #include <bitset>
 #include <gtest/gtest.h>
 #include <memory>
@@ -204,19 +206,32 @@ TEST_F(spoolDissolve, StandardFoldersByKindMadeOnceAndNamelessMembersLeft) {
     }
 }
 
+// The flags are those of the configuration the member shows: the one it
+// names, else its model's active one.
 TEST_F(spoolDissolve, EquipmentGoesToItsOwnFolderByItsConfigurationsFlags) {
     struct {
-        int flags;
+        int flags;        // of the configuration the member shows
+        int activeFlags;  // of the model's active one, when the member names another
         const wchar_t* folder;
-    } cases[] = {{0, L"Components"}, {0x10, L"Equipment"}, {0x20, L"Equipment"}, {0x40, L"Components"}};
+    } cases[] = {{0, -1, L"Components"},    {0x10, -1, L"Equipment"}, {0x20, -1, L"Equipment"},
+                 {0x40, -1, L"Components"}, {0x10, 0, L"Equipment"},  {0, 0x20, L"Components"}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.flags);
+        SCOPED_TRACE(std::to_string(c.flags) + " " + std::to_string(c.activeFlags));
         auto* f = new moRoutingSpoolFolder_c(L"S");
         topModel()->addFeatureFolder(f);
         moComponent_c* member = component(L"M");
         moConfigurationMgr_c* mgr = member->getModel(0)->configurationMgr();
         mgr->addConfiguration(L"Default");
-        mgr->setConfigFlags(L"Default", c.flags);
+        if (c.activeFlags < 0) {
+            mgr->setConfigFlags(L"Default", c.flags);
+        } else {
+            mgr->setConfigFlags(L"Default", c.activeFlags);
+            mgr->addConfiguration(L"Skid");
+            mgr->setConfigFlags(L"Skid", c.flags);
+            member->setReferencedConfiguration(L"Skid");
+            // Another occurrence of the part shows the other configuration.
+            mgr->setCurConfig(L"Default");
+        }
         f->moveToEndTag(member);
         uoSelRoutingSpool_c sel(top(), f);
         EXPECT_EQ(sel.dissolveSpoolFolder(), 1);
@@ -252,6 +267,34 @@ TEST_F(spoolDissolve, TheTreeOfThePlantShowsTheDissolve) {
     dissolve(folder);
     EXPECT_FALSE(listed(L"P-101-1"));
     EXPECT_TRUE(listed(L"Components"));
+}
+
+// The folder's tree item is deleted at once only while the plant's frame is
+// shown (the configurations test above sees it go); a hidden frame's tree is
+// left whole, to be made again when the documents hear of the dissolve.
+TEST_F(spoolDissolve, AHiddenFramesTreeIsNotTouchedItemByItem) {
+    uiBrowserMgr_c::buildTree(top(), nullptr, 0, 0, true);
+    top()->activeFrame()->setVisible(0);
+    ASSERT_EQ(ui_IsParentFrameVisible(top()), 0);
+    log().clear();
+    dissolve(folder);
+    EXPECT_FALSE(logged("feature tree item deleted P-101-1"));
+    const std::vector<std::wstring> tree = uiBrowserMgr_c::treeOf(top());
+    EXPECT_EQ(std::count(tree.begin(), tree.end(), L"P-101-1"), 0);
+    EXPECT_EQ(std::count(tree.begin(), tree.end(), L"Components"), 1);
+}
+
+// The host's item deletion takes the named item out of the tree as last
+// built, and only that one.
+TEST_F(spoolDissolve, DeletingATreeItemLeavesTheRestOfTheTree) {
+    uiBrowserMgr_c::buildTree(top(), nullptr, 0, 0, true);
+    std::vector<std::wstring> expected = uiBrowserMgr_c::treeOf(top());
+    auto item = std::find(expected.begin(), expected.end(), L"P-101-1");
+    ASSERT_NE(item, expected.end());
+    expected.erase(item);
+    uiBrowserMgr_c::deleteFeatureItem(top(), L"P-101-1", 0, 1, 1);
+    EXPECT_EQ(uiBrowserMgr_c::treeOf(top()), expected);
+    EXPECT_TRUE(logged("feature tree item deleted P-101-1"));
 }
 
 TEST_F(spoolDissolve, UndoBringsTheSpoolBackAndRedoDissolvesItAgain) {

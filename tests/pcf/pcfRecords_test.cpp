@@ -368,11 +368,21 @@ TEST_F(pcfRecords, RecordsAreWholeOrFallBack) {
              lineProperty(branch, 2, 0.0603, 0.1);
              pipeOn(branch, L"Branch1")->setPenetrationPointIndex(foot);
          },
-         // Still in the file, shortened by the default 10 mm diameter's half.
-         {{"TEE-SET-ON", 0},
-          {"PIPE\r\n    END-POINT   500.0000     0.0000   500.0000    60.3000 \r\n"
-           "    END-POINT   500.0000     0.0000     5.0000    60.3000 \r\n",
-           1}},
+         // Nothing to set it on: left out, and the report names it.
+         {{"TEE-SET-ON", 0}, {"PIPE\r\n", 0}, {"ITEM-DESCRIPTION Pipe", 0}},
+         L"Branch1"},
+        {"set-on pipe ending at a fitting",
+         [&] {
+             // A cap sits at the foot, but no pipe or tube runs through it.
+             int top = point(0.5, 0.5, 0), foot = point(0.5, 0, 0);
+             int branch = line(top, foot);
+             lineProperty(branch, 2, 0.0603, 0.1);
+             moComponent_c* cap =
+                 part(L"Cap1", {{{0.5, 0, 0}, {0, 1, 0}}}, {{L"IsogenSkey", L"CP"}, {L"IsogenBom", L"CAP"}});
+             fitting(cap)->setHandle(new sgPointHandle(sketch(), foot));
+             pipeOn(branch, L"Branch1")->setPenetrationPointIndex(foot);
+         },
+         {{"TEE-SET-ON", 0}, {"PIPE\r\n", 0}, {"ITEM-DESCRIPTION Pipe", 0}, {"    SKEY CP\r\n", 1}},
          L"Branch1"},
         {"set-on pipe whose penetrated tube lost its first segment",
          [&] {
@@ -409,7 +419,7 @@ TEST_F(pcfRecords, RecordsAreWholeOrFallBack) {
 
 // A set-on pipe whose header is not found: from the output page the person
 // is asked (22732) until they tick the box not to be asked again; written
-// from automation nobody is asked. The pipe stays in the file each time.
+// from automation nobody is asked. The pipe is left out each time.
 TEST_F(pcfRecords, AHeaderNotFoundIsAskedFromThePageUntilNotToBeAskedAgain) {
     mfcutAdvancedMessageBox_c::clearStoredAnswers();
     int tip = point(0.5, 0.5, 0), foot = point(0.5, 0, 0);
@@ -431,41 +441,37 @@ TEST_F(pcfRecords, AHeaderNotFoundIsAskedFromThePageUntilNotToBeAskedAgain) {
     mfcutAdvancedMessageBox_c::clearStoredAnswers();
     const std::string bytes = write(L"C:\\out\\line1.pcf");
     EXPECT_EQ(logCount("advanced message box 22732"), 2) << "automation asks nobody";
-    EXPECT_NE(bytes.find("PIPE\r\n"), std::string::npos);
+    EXPECT_EQ(bytes.find("PIPE\r\n"), std::string::npos);
     mfcutAdvancedMessageBox_c::clearStoredAnswers();
 }
 
-// A pipe set on a fitting (no pipe or tube runs through its penetration
-// point): the set-on record stops after its category with 20417 in the
-// report, and the pipe itself is still written, once, with its own
-// description.
-TEST_F(pcfRecords, APipeSetOnAFittingKeepsItsOwnRecord) {
+// A pipe set on a tube: the set-on branch stands on the tube's first
+// segment, whose diameter gives where the branch meets its surface, and is
+// described by that segment, also when the branch sits on a later one.
+TEST_F(pcfRecords, APipeSetOnATubeStandsOnItsFirstSegment) {
+    int a = point(0, 0, 0), m = point(0.3, 0, 0), b = point(1, 0, 0);
     int tip = point(0.5, 0.5, 0), foot = point(0.5, 0, 0);
-    int branch = line(tip, foot);
+    int first = line(a, m), second = line(m, b), branch = line(tip, foot);
+    lineProperty(first, 1, 0.0127, 0.1);
+    lineProperty(second, 3, 0.0200, 0.1);
     lineProperty(branch, 2, 0.0603, 0.1);
-    moComponent_c* cap = part(L"Cap1", {{{0.5, 0, 0}, {0, 1, 0}}}, {{L"IsogenSkey", L"CP"}, {L"IsogenBom", L"CAP"}});
-    fitting(cap)->setHandle(new sgPointHandle(sketch(), foot));
+    route()->addTube(new moFabRouteTubeRef_c(route(), part(L"Tube1", {}, {}),
+                                             {sgLineHandle(sketch(), first), sgLineHandle(sketch(), second)}));
     pipeOn(branch, L"Branch1")->setPenetrationPointIndex(foot);
-    long status = -1;
-    uiPcfWriter_c writer(source(), L"C:\\out\\line1.pcf", L"Millimeters", &status);
-    std::string bytes;
-    readFileBytes(writer.fileNames().front().str(), bytes);
+    const std::string bytes = write(L"C:\\out\\line1.pcf");
     const size_t tee = bytes.find("TEE-SET-ON\r\n");
     ASSERT_NE(tee, std::string::npos) << bytes;
-    const size_t pipe = bytes.find("PIPE\r\n", tee);
-    ASSERT_NE(pipe, std::string::npos) << bytes;
-    // Between the two: the category ends the set-on; no description of a
-    // penetrated pipe.
-    const std::string setOn = bytes.substr(tee, pipe - tee);
-    EXPECT_NE(setOn.find("    CATEGORY "), std::string::npos) << setOn;
-    EXPECT_EQ(setOn.find("ITEM-DESCRIPTION"), std::string::npos) << setOn;
-    EXPECT_EQ(bytes.find("Penetrated pipe"), std::string::npos);
-    EXPECT_EQ(countOf(bytes, "PIPE\r\n    END-POINT"), 1) << bytes;
-    EXPECT_NE(bytes.find("ITEM-DESCRIPTION Pipe ", pipe), std::string::npos);
-    bool said = false;
-    for (const CString& p : writer.problems()) said = said || p.Find(L"neither a pipe nor a tube") >= 0;
-    EXPECT_TRUE(said);
-    EXPECT_EQ(logCount("advanced message box 22732"), 0);
+    // Half of 12.7 mm above the foot, not half of the 20 mm segment it sits on.
+    EXPECT_NE(bytes.find("    BRANCH1-POINT   500.0000     0.0000     6.3500    60.3000 \r\n", tee), std::string::npos)
+        << bytes;
+    EXPECT_NE(bytes.find("    ITEM-DESCRIPTION Penetrated pipe " + std::to_string(first) + "\r\n", tee),
+              std::string::npos)
+        << bytes;
+    EXPECT_NE(bytes.find("PIPE\r\n    END-POINT   500.0000     0.0000   500.0000    60.3000 \r\n"
+                         "    END-POINT   500.0000     0.0000     6.3500    60.3000 \r\n",
+                         tee),
+              std::string::npos)
+        << bytes;
 }
 
 // A coupling sub-assembly named by two entries: its members once, placed

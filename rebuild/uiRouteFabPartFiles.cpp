@@ -344,7 +344,8 @@ moComponent_c* uiRouteFab_c::addPartFileAsComponent(const CString& path, int ope
     }
     insert->placeComponentAt(routeAsm, comp, mgXform_c());
     // The parent document's current configuration takes in the new
-    // component and is to be built.
+    // component (its records of components gone are dropped); marking it
+    // to be built is the refresh flag's business below.
     if (moModel_c* parentModel = getParentDoc()->IsKindOf(RUNTIME_CLASS(uiModelDoc_c))
                                      ? static_cast<uiModelDoc_c*>(getParentDoc())->getModel()
                                      : nullptr)

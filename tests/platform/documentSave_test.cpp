@@ -206,6 +206,24 @@ TEST_F(hostFixture, ConfigurationsAreRemovedAndPrunedByName) {
     EXPECT_EQ(v, CString(L"2in Sch40"));
 }
 
+TEST_F(hostFixture, RemovingAConfigurationLoadsNoOtherOnesModel) {
+    moConfigurationMgr_c mgr;
+    for (const wchar_t* n : {L"A", L"B", L"C", L"D"}) mgr.addConfiguration(CString(n));
+    mgr.setCurConfig(CString(L"C"));
+    mgr.setModelOpened(0, 0);
+    ASSERT_EQ(mgr.removeConfig(CString(L"B")), 1);
+    EXPECT_EQ(mgr.getActiveName(), CString(L"C"));
+    EXPECT_EQ(mgr.getConfiguration(0)->modelOpened, 0) << "A was never shown again";
+    EXPECT_EQ(mgr.getConfiguration(2)->modelOpened, 0) << "D was never shown";
+    ASSERT_EQ(mgr.removeConfig(CString(L"D")), 1);
+    EXPECT_EQ(mgr.getActiveName(), CString(L"C"));
+    EXPECT_EQ(mgr.getConfiguration(0)->modelOpened, 0);
+    // The active one removed, the first is shown in its place.
+    ASSERT_EQ(mgr.removeConfig(CString(L"c")), 1);
+    EXPECT_EQ(mgr.getActiveName(), CString(L"A"));
+    EXPECT_EQ(mgr.getConfiguration(0)->modelOpened, 1);
+}
+
 TEST_F(hostFixture, SuppressionInEachConfigurationSurvivesSaveCloseAndOpen) {
     writeFile(L"C:\\lib\\pipe.qmlprt", R"({"type":"part","title":"Pipe"})");
     writeFile(L"C:\\plant\\route.qmlasm", R"({"type":"assembly",

@@ -228,6 +228,8 @@ void uiRouteFab_c::rebuildTopNow(int* pending, int* changed) {
         top->iConfigure(nullptr, 1, 0, 1, 0, 1, false);
         uiBrowserMgr_c::buildTree(top, nullptr, 0, 0, true);
     }
+    // The route feature takes in the parts that went.
+    if (route) route->regenerate();
     if (route && suspended) route->suspendUpdate(suspended, 0);
     if (pending) *pending = 0;
     if (changed) *changed = 0;

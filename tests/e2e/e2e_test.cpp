@@ -1250,6 +1250,62 @@ TEST_F(e2eTest, AWeldGapAtTheRunsStartMovesItsCouplingsByTheGap) {
     EXPECT_EQ(again.find("component deleted"), std::string::npos) << again.substr(0, 4000);
 }
 
+// The run cut into three pieces, its open end dragged back to 8 m: the
+// rebuild deletes the second coupling and the last piece. The saved route
+// assembly holds neither, nor a part file of them; the piping component
+// file has one coupling between two pipe ends, no pipe longer than the
+// stock length; reopened and rebuilt, nothing is added or deleted.
+TEST_F(e2eTest, AShortenedRunLosesTheCouplingAndThePieceItNoLongerNeeds) {
+    const fs::path out = m_tmp / "shorten-run";
+    runResult_s r = runExample("stock-length-run", "shorten-run.script", out);
+    ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 40);
+    EXPECT_TRUE(hasLine(r.out, "component deleted socket weld coupling NPS 2 class 3000-2")) << r.out;
+    std::string pcf, routeAsm;
+    std::set<std::string> partFiles;
+    for (const auto& [name, bytes] : treeOf(out)) {
+        if (name.ends_with("/plant/Route1.pcf")) pcf = bytes;
+        if (name.ends_with("/plant/Route1.qmlasm")) routeAsm = bytes;
+        if (name.ends_with("-Route1.qmlprt")) partFiles.insert(name.substr(name.rfind('/') + 1));
+    }
+    const nlohmann::json route = nlohmann::json::parse(routeAsm, nullptr, false);
+    ASSERT_TRUE(route.is_object()) << routeAsm;
+    std::set<std::string> components, used;
+    for (const auto& c : route.value("components", nlohmann::json::array())) {
+        components.insert(c.value("name", ""));
+        const std::string file = c.value("file", "");
+        used.insert(file.substr(file.find_last_of("\\/") + 1));
+    }
+    EXPECT_TRUE(components.count("socket weld coupling NPS 2 class 3000-1")) << routeAsm;
+    EXPECT_FALSE(components.count("socket weld coupling NPS 2 class 3000-2")) << routeAsm;
+    EXPECT_EQ(routeAsm.find("class 3000-2"), std::string::npos) << "no record of the deleted coupling is left";
+    // Every part file the plant keeps is one a component uses.
+    for (const std::string& f : partFiles) EXPECT_TRUE(used.count(f)) << f << " is left behind";
+    std::vector<pcfRecord_s> records = pcfRecords(pcf);
+    std::vector<std::array<double, 3>> pipeEnds;
+    int couplings = 0;
+    for (const pcfRecord_s& rec : records) {
+        if (rec.type == "PIPE" && rec.ends.size() == 2) {
+            EXPECT_LE(dist(rec.ends[0], rec.ends[1]), 6096.0 + 1e-3) << pcf;
+            pipeEnds.push_back(rec.ends[0]);
+            pipeEnds.push_back(rec.ends[1]);
+        }
+    }
+    for (const pcfRecord_s& rec : records) {
+        if (rec.type != "COUPLING" || rec.ends.size() != 2) continue;
+        ++couplings;
+        for (const auto& end : rec.ends)
+            EXPECT_TRUE(std::any_of(pipeEnds.begin(), pipeEnds.end(), [&](const auto& e) { return dist(e, end) < 1e-3; }))
+                << pcf;
+    }
+    EXPECT_EQ(couplings, 1) << pcf;
+    const size_t reopened = r.out.find("document opened C:\\examples\\stock-length-run\\plant\\long run.qmlasm",
+                                       r.out.find("document closed Long Run"));
+    ASSERT_NE(reopened, std::string::npos) << lastLines(r.out, 40);
+    const std::string again = r.out.substr(reopened);
+    EXPECT_EQ(again.find("component added"), std::string::npos) << again.substr(0, 4000);
+    EXPECT_EQ(again.find("component deleted"), std::string::npos) << again.substr(0, 4000);
+}
+
 namespace {
 struct splineShape_s {
     double minRadius = -1;
@@ -2379,6 +2435,8 @@ TEST_F(e2eTest, ReopenedPlantsAreAsBefore) {
         // Stock lengths on, rebuilt, edited, a clamp dropped with route on
         // drop and rebuilt: the couplings outlive the routing point's move.
         {"stock-length-run", "stock-on-drop", {"component deleted socket weld coupling"}},
+        // Shortened before the save: the coupling it no longer needs stays gone.
+        {"stock-length-run", "shorten-run", {}},
         {"clip-sizes", "owner-refuses", {}},
         {"clip-sizes", "clip-sizes", {}},
         {"flange-auto-route", "save-unbuilt", {"cannot be found"}},

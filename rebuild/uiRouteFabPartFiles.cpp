@@ -294,6 +294,16 @@ moComponent_c* uiRouteFab_c::addPartFileAsComponent(const CString& path, int ope
         if (moConfigurationMgr_c* configs = model->configurationMgr();
             configs && configs->getConfigFromList(config) >= 0)
             configs->setCurConfig(config);
+    // The parent document's current configuration takes in the component
+    // (its records of components gone are dropped); marking it to be built
+    // is the refresh flag's business.
+    auto updateParentConfiguration = [this] {
+        if (moModel_c* parentModel = getParentDoc()->IsKindOf(RUNTIME_CLASS(uiModelDoc_c))
+                                         ? static_cast<uiModelDoc_c*>(getParentDoc())->getModel()
+                                         : nullptr)
+            if (moConfigurationMgr_c* configs = parentModel->configurationMgr(); configs && configs->count() > 0)
+                configs->updateActiveConfiguration(parentModel, 1, 0, 0);
+    };
     // A component left unresolved when its document was opened (a part made
     // in an earlier session's temporary folder) takes the part made again at
     // its file: a second component beside it would stay in the document.
@@ -301,6 +311,7 @@ moComponent_c* uiRouteFab_c::addPartFileAsComponent(const CString& path, int ope
         if (c->getModel(0) || lower(winFiles_c::get().absolute(c->file().str())) != key) continue;
         model->setPathName(path);
         c->setModel(model);
+        updateParentConfiguration();
         m_newPartVirtualFlags[key] = virtualFlag;
         if (refresh) {
             uiUndoNotSupported_c noUndo(top, CString());
@@ -343,14 +354,7 @@ moComponent_c* uiRouteFab_c::addPartFileAsComponent(const CString& path, int ope
         return nullptr;
     }
     insert->placeComponentAt(routeAsm, comp, mgXform_c());
-    // The parent document's current configuration takes in the new
-    // component (its records of components gone are dropped); marking it
-    // to be built is the refresh flag's business below.
-    if (moModel_c* parentModel = getParentDoc()->IsKindOf(RUNTIME_CLASS(uiModelDoc_c))
-                                     ? static_cast<uiModelDoc_c*>(getParentDoc())->getModel()
-                                     : nullptr)
-        if (moConfigurationMgr_c* configs = parentModel->configurationMgr(); configs && configs->count() > 0)
-            configs->updateActiveConfiguration(parentModel, 1, 0, 0);
+    updateParentConfiguration();
     insert->done();
     m_newPartVirtualFlags[key] = virtualFlag;
     uiUndoNotSupported_c noUndo(top, CString());

@@ -587,7 +587,15 @@ TEST_F(localPartFilesTest, TheParentsConfigurationTakesInTheInsertedPart) {
     if (configs->count() == 0) configs->addConfiguration(L"Default");
     configs->setSuppressionState(configs->getActiveIndex(), L"long gone", 0);
     const int updates = configs->activeConfigurationUpdates();
-    ASSERT_NE(doc()->addPartFileAsComponent(elbow, 0, CString(), 0, 0), nullptr);
+    moComponent_c* comp = doc()->addPartFileAsComponent(elbow, 0, CString(), 0, 0);
+    ASSERT_NE(comp, nullptr);
     EXPECT_EQ(configs->activeConfigurationUpdates(), updates + 1);
     EXPECT_EQ(configs->isSuppressed(configs->getActiveIndex(), L"long gone"), 0);
+    // A component left without its part takes it again: the configuration
+    // takes that in as well.
+    configs->setSuppressionState(configs->getActiveIndex(), L"gone again", 0);
+    comp->setModel(nullptr);
+    ASSERT_EQ(doc()->addPartFileAsComponent(elbow, 0, CString(), 0, 0), comp);
+    EXPECT_EQ(configs->activeConfigurationUpdates(), updates + 2);
+    EXPECT_EQ(configs->isSuppressed(configs->getActiveIndex(), L"gone again"), 0);
 }

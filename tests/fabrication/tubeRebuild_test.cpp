@@ -227,7 +227,11 @@ TEST_F(tubeRebuild, ACoveringMovedToAnotherSegmentGetsANewCoveringPart) {
         EXPECT_EQ(older ? doc()->updateCoverings(&map) : doc()->updateAllCoverings(&map, &changed), 1);
         ASSERT_EQ(route()->getSmartCoverings().size(), 1u);
         moFabRouteTubeRef_c* now = route()->getSmartCoverings()[0];
-        EXPECT_NE(now, gone);
+        // The stale reference is freed, so its address may come back: the
+        // covering now wanted is told by its segments.
+        EXPECT_FALSE(now->getTubeSegments().empty());
+        for (const sgEntHandle& h : now->getTubeSegments())
+            EXPECT_FALSE(h.getType() == sgEntHandle::typeLine && h.getIndex() == bare);
         ASSERT_NE(now->getComponent(), nullptr);
         EXPECT_NE(now->getComponent()->getModel(0), nullptr);
         const auto& comps = routeAssembly()->getComponents();

@@ -1294,8 +1294,9 @@ TEST_F(e2eTest, AShortenedRunLosesTheCouplingAndThePieceItNoLongerNeeds) {
         if (rec.type != "COUPLING" || rec.ends.size() != 2) continue;
         ++couplings;
         for (const auto& end : rec.ends)
-            EXPECT_TRUE(std::any_of(pipeEnds.begin(), pipeEnds.end(), [&](const auto& e) { return dist(e, end) < 1e-3; }))
-                << pcf;
+            EXPECT_TRUE(std::any_of(pipeEnds.begin(), pipeEnds.end(), [&](const auto& e) {
+                return dist(e, end) < 1e-3;
+            })) << pcf;
     }
     EXPECT_EQ(couplings, 1) << pcf;
     const size_t reopened = r.out.find("document opened C:\\examples\\stock-length-run\\plant\\long run.qmlasm",

@@ -289,11 +289,14 @@ moComponent_c* uiRouteFab_c::addPartFileAsComponent(const CString& path, int ope
     moModel_c* model = d.model;
     // The named configuration, when the part has it, is the one inserted:
     // made current in the component's model, not in the document, which the
-    // user may have open showing another.
+    // user may have open showing another, and brought up to date (records
+    // of components the part no longer holds go) before it is placed.
     if (!config.IsEmpty())
         if (moConfigurationMgr_c* configs = model->configurationMgr();
-            configs && configs->getConfigFromList(config) >= 0)
+            configs && configs->getConfigFromList(config) >= 0) {
             configs->setCurConfig(config);
+            configs->updateActiveConfiguration(model, 1, 1, 0);
+        }
     // The parent document's current configuration takes in the component
     // (its records of components gone are dropped); marking it to be built
     // is the refresh flag's business.

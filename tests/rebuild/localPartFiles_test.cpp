@@ -230,12 +230,17 @@ TEST_F(localPartFilesTest, TheLibraryPartIsReadFromItsDocument) {
 TEST_F(localPartFilesTest, InsertingAnOpenPartLeavesItsDocumentsConfigurationAlone) {
     const CString lib(L"C:\\library\\twin coupling.qmlprt");
     writeFile(lib.str(), R"({"type":"part","activeConfiguration":"Black","configurations":[)"
-                         R"({"name":"Black"},{"name":"Galvanised"}]})");
+                         R"({"name":"Black"},{"name":"Galvanised","suppressedComponents":["stale insert"]}]})");
     uiModelDoc_c* open = am_GetApp()->startFileOpen(0, lib, 0, nullptr);
     ASSERT_TRUE(open && open->getModel());
     moComponent_c* c = doc()->addPartFileAsComponent(lib, 0, L"Galvanised", 0, 0);
     ASSERT_TRUE(c && c->getModel(0));
-    EXPECT_EQ(toUtf8(c->getModel(0)->configurationMgr()->getActiveName().str()), "Galvanised");
+    moConfigurationMgr_c* inserted = c->getModel(0)->configurationMgr();
+    EXPECT_EQ(toUtf8(inserted->getActiveName().str()), "Galvanised");
+    // The inserted configuration was brought up to date: its record of a
+    // component the part does not hold went.
+    EXPECT_EQ(inserted->activeConfigurationUpdates(), 1);
+    EXPECT_EQ(inserted->isSuppressed(inserted->getActiveIndex(), L"stale insert"), 0);
     EXPECT_EQ(toUtf8(open->getModel()->configurationMgr()->getActiveName().str()), "Black");
     EXPECT_EQ(open->IsModified(), 0);
     EXPECT_EQ(am_GetApp()->findDocument(lib), open);

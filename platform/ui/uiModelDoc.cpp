@@ -26,6 +26,7 @@
 #include "ui/uiCommandManager.h"
 #include "ui/uiDocDrawMan.h"
 #include "ui/uiEditScope.h"
+#include "ui/mfcutAdvancedMessageBox.h"
 #include "ui/uiModelFrame.h"
 #include "ui/uiNotifyObject.h"
 #include "ui/uiPlantSave.h"
@@ -389,7 +390,27 @@ int wouldSave(moModel_c* model, int type, const CString& title, const std::map<s
 }
 }  // namespace
 
+namespace {
+constexpr int kMsgFileConverted = 24927;
+
+// A document an older host saved is converted as it is written: the user
+// agrees first, unless he asked not to be asked again. "No" writes nothing.
+bool conversionAgreed() {
+    int answer = mfcutAdvancedMessageBox_c::storedAnswer(kAskFileConverted);
+    if (answer == -1) {
+        mfcutAdvancedMessageBox_c box(kAskFileConverted, kMsgFileConverted, MB_YESNO | MB_ICONQUESTION);
+        answer = box.DoModal();
+        if (box.isDontAskAgainTicked()) mfcutAdvancedMessageBox_c::storeAnswer(kAskFileConverted, answer);
+    }
+    return answer == IDYES;
+}
+}  // namespace
+
 int uiModelDoc_c::saveCopyAs(const CString& path) {
+    if (getVersionNumber() < kCurrentVersion && !conversionAgreed()) {
+        hostLogLine("document not converted " + toUtf8(path.str()));
+        return 0;
+    }
     // The streams of a route deleted since go with it.
     if (const int gone = dropNodesOfGoneComponents(m_model, &m_storages))
         hostLogLine("route streams dropped " + std::to_string(gone));
@@ -507,6 +528,13 @@ int uiModelDoc_c::save() {
     for (const auto& [sub, file] : routeAssemblies)
         if (!wouldSave(sub, 2, suFullPath_c(file).getName(), {}, false, file)) return 0;
     if (!uiCopyWouldSave(this, GetPathName())) return 0;
+    // The conversion of a document an older host saved is agreed before any
+    // file is written, and not asked again by the document's own write.
+    if (getVersionNumber() < kCurrentVersion && !conversionAgreed()) {
+        hostLogLine("document not converted " + toUtf8(GetPathName().str()));
+        return 0;
+    }
+    suLockAnswer_c agreed(kAskFileConverted, IDYES);
     std::vector<moFabricatedRoute_c*> routes;
     for (const auto& [sub, file] : routeAssemblies) {
         routes.push_back(static_cast<moRouteAssembly_c*>(sub)->getRoute());
@@ -515,6 +543,8 @@ int uiModelDoc_c::save() {
     }
     if (!saveCopyAs(GetPathName())) return 0;
     SetModifiedFlag(0);
+    // The file on disk is this host's now.
+    setVersionNumber(kCurrentVersion);
     // Only once the plant is saved: documents of parts the route deleted are
     // closed unsaved, and the part files the route made that nothing uses now
     // go. A refused save leaves the old files naming parts that are all there.

@@ -569,7 +569,13 @@ int keepOneConfiguration(const CString& copy, const CString& config, int useFirs
     }
     // The made part is named by its file, not by the copy.
     if (doc->GetTitle().CompareNoCase(CString(titleOf(copy.str()))) == 0) doc->SetTitle(CString(titleOf(path.str())));
-    const int saved = doc->saveCopyAs(path);
+    // A library part saved by an older host is converted in the copy without
+    // asking the user: the question is the library's, not his.
+    int saved = 0;
+    {
+        suLockAnswer_c converted(kAskFileConverted, IDYES);
+        saved = doc->saveCopyAs(path);
+    }
     // The copy itself is not kept: closed without a question.
     doc->SetModifiedFlag(0);
     app->closeDocument(doc);

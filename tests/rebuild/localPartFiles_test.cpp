@@ -1,6 +1,7 @@
 // Local part files of the route and their insertion into the route assembly.
 #include "app/CAmApp.h"
 #include "app/auAm.h"
+#include "app/messageBox.h"
 #include "app/suFileUtils.h"
 #include "app/suFullPath.h"
 #include "app/uiEnvironment.h"
@@ -21,6 +22,7 @@
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"
 #include "routing/moRouteType.h"
+#include "ui/mfcutAdvancedMessageBox.h"
 #include "ui/uiAssemblyAddExistingModelCmd.h"
 #include "ui/uiCommandManager.h"
 #include "ui/uiModelDoc.h"
@@ -601,4 +603,21 @@ TEST_F(localPartFilesTest, TheParentsConfigurationTakesInTheInsertedPart) {
     ASSERT_EQ(doc()->addPartFileAsComponent(elbow, 0, CString(), 0, 0), comp);
     EXPECT_EQ(configs->activeConfigurationUpdates(), updates + 2);
     EXPECT_EQ(configs->isSuppressed(configs->getActiveIndex(), L"gone again"), 0);
+}
+
+// A library part an older host saved is converted in its local copy without
+// a question: the user who would refuse the conversion of his own document
+// is not asked about the library's, and his answer stays his.
+TEST_F(localPartFilesTest, ALocalCopyOfAnOlderLibraryPartIsMadeWithoutAsking) {
+    const CString lib(L"C:\\library\\old pipe.qmlprt");
+    writeFile(lib.str(), R"({"type":"part","hostState":{"version":7000},"configurations":[{"name":"Black"}]})");
+    mfcutAdvancedMessageBox_c::storeAnswer(kAskFileConverted, IDNO);
+    CString out;
+    EXPECT_EQ(doc()->iSpawnLocalPipeFile(lib, L"C:\\plant", L"Black", L"P", &out, 0), 1);
+    ASSERT_FALSE(out.IsEmpty());
+    EXPECT_GE(fileSizeOf(out.str()), 0);
+    EXPECT_TRUE(findFiles(L"C:\\plant", L"*_tmp*").empty());
+    EXPECT_EQ(logCount("document not converted"), 0);
+    EXPECT_EQ(mfcutAdvancedMessageBox_c::storedAnswer(kAskFileConverted), IDNO);
+    mfcutAdvancedMessageBox_c::forgetAnswer(kAskFileConverted);
 }

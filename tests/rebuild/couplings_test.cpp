@@ -130,23 +130,20 @@ TEST_F(couplingsTest, ALineNotYetFinishedTakesNoCoupling) {
     EXPECT_EQ(route()->getStockLengthPoints().size(), 2u);
 }
 
-// A coupling part that is not there: the first break is marked, the line
-// gets no coupling and the rebuild names the part it looked for; nothing of
-// the route is lost, and the next rebuild marks the same break again.
-TEST_F(couplingsTest, AMissingCouplingPartKeepsTheBreakAndNamesThePart) {
+// A coupling part that cannot be found keeps the break marked and the pipe
+// whole, and shows no box: the step runs on every rebuild, and a box there
+// would come back each time.
+TEST_F(couplingsTest, AMissingCouplingPartKeepsTheBreakAndShowsNoBox) {
     props()->setUsesStockLength(1);
     props()->setCouplingPartFileName(L"piping\\no such folder\\coupling NPS 2.qmlprt");
     polyline({{0, 0, 0}, {15, 0, 0}});
-    const std::string box =
-        "message box 13769 style 0x30 answered 1: " +
-        toUtf8(ut_FormatString1(13769, L"C:\\library\\piping\\no such folder\\coupling NPS 2.qmlprt").str());
     for (int pass = 1; pass <= 2; ++pass) {
         SCOPED_TRACE(pass);
         rebuild();
         EXPECT_TRUE(couplings().empty());
         ASSERT_EQ(route()->getStockLengthPoints().size(), 1u);
         EXPECT_NEAR((route()->getStockLengthPoints().front()->getPoint() - mgPoint_c(kStock, 0, 0)).length(), 0, 1e-9);
-        EXPECT_EQ(logCount(box), pass);
+        EXPECT_EQ(logCount("message box"), 0);
         ASSERT_EQ(route()->getPipes().size(), 1u);
         EXPECT_NEAR(route()->getPipes().front()->getLength(), 15, 1e-9);
     }

@@ -2245,7 +2245,7 @@ quit
     // The harness's segments share one multi-body part made from the part
     // template, once; no part file is asked after.
     EXPECT_EQ(countLines(p.r.out, "file copied C:\\ProgramData\\qmlhost\\templates\\part.prtdot to "), 1) << p.r.out;
-    EXPECT_EQ(p.r.out.find("cannot be found"), std::string::npos) << p.r.out;
+    EXPECT_EQ(p.r.out.find("message box 13769"), std::string::npos) << p.r.out;
 }
 
 // A plain covering marked skipped stays with its segment, and the flattened
@@ -2387,7 +2387,7 @@ expect-log route rebuilt
 quit
 )");
     ASSERT_EQ(p.r.exitCode, 0) << p.r.err << lastLines(p.r.out, 30);
-    EXPECT_EQ(p.r.out.find("cannot be found"), std::string::npos) << p.r.out;
+    EXPECT_EQ(p.r.out.find("message box 13769"), std::string::npos) << p.r.out;
     EXPECT_GE(countLines(p.r.out, "component added"), 4) << p.r.out;
 }
 
@@ -2440,7 +2440,7 @@ TEST_F(e2eTest, ReopenedPlantsAreAsBefore) {
         {"stock-length-run", "shorten-run", {}},
         {"clip-sizes", "owner-refuses", {}},
         {"clip-sizes", "clip-sizes", {}},
-        {"flange-auto-route", "save-unbuilt", {"cannot be found"}},
+        {"flange-auto-route", "save-unbuilt", {"message box 13769"}},
         {"flange-auto-route", "save-copy", {}},
         {"harness", "reopen", {"wires routed 0 of 0"}},
         {"flange-auto-route", "from-to", {}},

@@ -429,6 +429,30 @@ TEST_F(couplingsTest, CouplingsAreFiledInTheLinesSpool) {
     for (moComponent_c* c : couplings()) EXPECT_EQ(toUtf8(c->getSpoolReference().str()), "Spool-1");
 }
 
+// The spool command keeps a spool's folder in the top assembly's tree and
+// files the line's new pipes there: the couplings of the line join that
+// folder beside the pipes, though they are parts of the route's assembly.
+TEST_F(couplingsTest, CouplingsJoinTheSpoolFolderThatHoldsTheirLinesPipes) {
+    props()->setUsesStockLength(1);
+    polyline({{0, 0, 0}, {15, 0, 0}});
+    // The line of a spool has a route property of its own.
+    auto* spooled = new moBaseRouteProperty_c(*props());
+    spooled->setSpoolName(L"P-101-2");
+    route()->getPropertySketchMap()->setProperty(sgEntHandle::typeLine, sgLineHandle(sketch(), 0).getIndex(), spooled);
+    auto* spool = new moRoutingSpoolFolder_c(L"P-101-2");
+    top()->getModel()->addFeatureFolder(spool);
+    rebuild();
+    rebuild();
+    ASSERT_EQ(couplings().size(), 2u);
+    const std::vector<moComponent_c*>& held = spool->getSpoolComponents();
+    for (moFabRoutePipeRef_c* pipe : route()->getPipes())
+        EXPECT_EQ(std::count(held.begin(), held.end(), pipe->getComponent()), 1);
+    for (moComponent_c* c : couplings()) {
+        EXPECT_EQ(std::count(held.begin(), held.end(), c), 1);
+        EXPECT_EQ(c->parent(), static_cast<moModel_c*>(routeAssembly()));
+    }
+}
+
 // Spool names differ by case: a coupling is moved only into the spool folder
 // of exactly its line's spool name, and one already there stays put.
 TEST_F(couplingsTest, ACouplingGoesIntoTheSpoolOfItsLinesExactName) {

@@ -1099,15 +1099,17 @@ TEST_F(e2eTest, SeveralSizeClampShowsTheSizeThatHoldsTheRun) {
 // and leaves the clamp at its size; unlocked, the next rebuild switches it,
 // the assembly keeps the size, and reopened and rebuilt nothing changes.
 TEST_F(e2eTest, AClampWhoseOwnerRefusesKeepsItsSizeUntilItMayChange) {
+    const std::string kOwnerRefuses =
+        "status prompt The clip's size cannot be changed: its owner does not allow the change.";
     const fs::path out = m_tmp / "clip-owner";
     runResult_s r = runExample("clip-sizes", "owner-refuses.script", out);
     ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 40);
     const std::string locked = r.out.substr(0, r.out.find("host state locked = 0"));
-    EXPECT_NE(locked.find("status prompt #18622"), std::string::npos) << lastLines(locked, 40);
+    EXPECT_NE(locked.find(kOwnerRefuses), std::string::npos) << lastLines(locked, 40);
     EXPECT_EQ(locked.find("component Clamp-1 configuration"), std::string::npos) << lastLines(locked, 40);
     const std::vector<std::string> lines = linesOf(r.out);
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "component Clamp-1 configuration D8"), 1);
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), "status prompt #18622"), 1);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), kOwnerRefuses), 1);
     std::string saved;
     for (const auto& [name, bytes] : treeOf(out))
         if (name.ends_with("/Harness2.qmlasm")) saved = bytes;

@@ -71,7 +71,7 @@ int updateActiveConfigurationOf(uiAssemblyDoc_c* top) {
 // assembly, or a sub-assembly holding route parts) then takes them in once.
 class bulkDeletionHold_c {
 public:
-    bulkDeletionHold_c(uiAssemblyDoc_c* top) {
+    bulkDeletionHold_c(uiAssemblyDoc_c* top) : m_top(top) {
         moModel_c* model = top ? top->getModel() : nullptr;
         m_configs = model ? model->configurationMgr() : nullptr;
         if (!m_configs || m_configs->getActiveIndex() < 0) return;
@@ -84,22 +84,25 @@ public:
         if (m_name.IsEmpty()) return;
         s_current = m_outer;
         held(false);
+        // An owner is updated only while the top assembly still holds it:
+        // one that went during the hold by another road is never touched.
+        const std::vector<moModel_c*> live = modelsOf(m_top);
         for (moModel_c* owner : m_owners)
-            if (moConfigurationMgr_c* configs = owner->configurationMgr())
-                configs->updateActiveConfiguration(owner, 0, 0, 0);
+            if (std::find(live.begin(), live.end(), owner) != live.end())
+                if (moConfigurationMgr_c* configs = owner->configurationMgr())
+                    configs->updateActiveConfiguration(owner, 0, 0, 0);
     }
     bulkDeletionHold_c(const bulkDeletionHold_c&) = delete;
     bulkDeletionHold_c& operator=(const bulkDeletionHold_c&) = delete;
 
-    // The component is about to be deleted while a hold runs: its owner is
-    // brought up to date at the end, and a model going with the component
-    // is no longer one to update.
-    static void componentGoes(const moComponent_c* comp) {
+    // A component of owner, whose own model was own, was deleted while a
+    // hold runs: the owner is brought up to date at the end, and the model
+    // that went with the component is no longer one to update.
+    static void componentWent(moModel_c* owner, moModel_c* own) {
         bulkDeletionHold_c* hold = s_current;
-        if (!hold || !comp) return;
-        std::erase(hold->m_owners, comp->getModel(0));
-        if (moModel_c* owner = comp->parent();
-            owner && std::find(hold->m_owners.begin(), hold->m_owners.end(), owner) == hold->m_owners.end())
+        if (!hold) return;
+        std::erase(hold->m_owners, own);
+        if (owner && std::find(hold->m_owners.begin(), hold->m_owners.end(), owner) == hold->m_owners.end())
             hold->m_owners.push_back(owner);
     }
 
@@ -111,8 +114,21 @@ private:
         m_configs->setConfigFlags(m_name, on ? flags | moConfigurationMgr_c::kFlagBulkDeletion
                                              : flags & ~moConfigurationMgr_c::kFlagBulkDeletion);
     }
+    // The top assembly's model and every model its components show, at any
+    // depth.
+    static std::vector<moModel_c*> modelsOf(uiAssemblyDoc_c* top) {
+        std::vector<moModel_c*> models;
+        if (moModel_c* m = top ? top->getModel() : nullptr) models.push_back(m);
+        for (size_t i = 0; i < models.size(); ++i)
+            for (moComponent_c* c : models[i]->getComponents())
+                if (moModel_c* m = c ? c->getModel(0) : nullptr;
+                    m && std::find(models.begin(), models.end(), m) == models.end())
+                    models.push_back(m);
+        return models;
+    }
     static inline bulkDeletionHold_c* s_current = nullptr;
     bulkDeletionHold_c* m_outer = nullptr;
+    uiAssemblyDoc_c* m_top = nullptr;
     moConfigurationMgr_c* m_configs = nullptr;
     CString m_name;
     std::vector<moModel_c*> m_owners;
@@ -129,8 +145,13 @@ int uiRouteFab_c::deleteComponentOfRoute(moComponent_c* comp) {
     uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
     std::unique_ptr<uoSelectedObj_c> picked(uoSelectedObj_c::createCompSelObj(top, comp));
     if (!picked) return 0;
-    bulkDeletionHold_c::componentGoes(comp);
-    return picked->deleteSelection(top);
+    // The owner is told to the hold once the component is gone, not before:
+    // a deletion that fails changes no assembly.
+    moModel_c* owner = comp->parent();
+    moModel_c* own = comp->getModel(0);
+    const int deleted = picked->deleteSelection(top);
+    if (deleted) bulkDeletionHold_c::componentWent(owner, own);
+    return deleted;
 }
 
 int uiRouteFab_c::delFitting(moFabRouteCompFactory_c* ref) {

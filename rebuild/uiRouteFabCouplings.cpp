@@ -234,6 +234,9 @@ void uiRouteFab_c::AddCouplingsAtStockLengths() {
                 route->changeCompConfig(comp, r.config);
             AlignCouplingToPipe(comp, r.end - r.start, p);
             map->registerCoupling(index, comp);
+            // The point is handed to the route again now that it has its
+            // coupling; the route keeps one entry per sketch point.
+            route->addStockLengthPoint(new sgPointHandle(sk, index));
             // The break point is finished like every sketch entity the
             // system makes: permanent geometry of the route sketch.
             sgPointHandle(sk, index).makeSelfPermanent();

@@ -1309,6 +1309,36 @@ TEST_F(e2eTest, AShortenedRunLosesTheCouplingAndThePieceItNoLongerNeeds) {
     EXPECT_EQ(again.find("component deleted"), std::string::npos) << again.substr(0, 4000);
 }
 
+// The host's removed-pipe hook on the long run, called through the host's
+// assembly document: the line is held at the whole pipe run and its extra
+// length as the route's own undo step, and an undo gives the line back.
+TEST_F(e2eTest, TheHostsRemovedPipeHookHoldsTheLineAtThePipesLength) {
+    const fs::path script = write("removed-pipe-hook.script", R"(pref bool 752 on
+pref bool 1243 on
+start
+open C:\examples\stock-length-run\plant\long run.qmlasm
+start-route FlangeA 0.1 0.0762 C:\library\routeAssembly.asmdot
+add-cpoints FlangeB
+page 7263 pick FlangeA FlangeB
+invoke OnAutoRoute
+key enter
+rebuild
+route-op extra-length 0 0 7 0.05
+sketch Route1 entities
+route-hook removed-pipe-length 0 0 0
+sketch Route1 entities
+undo
+sketch Route1 entities
+quit
+)");
+    runResult_s r = run({script.string(), "--root", QML_SOURCE_DIR, "--out", (m_tmp / "out").string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 40);
+    // 14.876 m of pipe between the flanges' points and the 50 mm extra.
+    expectInOrder(
+        r.out, {"entity point 2 0 0 15\n", "undo pushed Remove Pipe\n", "removed pipe length updated on route line 2\n",
+                "entity point 2 0 0 14.926\n", "undo popped\n", "entity point 2 0 0 15\n"});
+}
+
 namespace {
 struct splineShape_s {
     double minRadius = -1;

@@ -9,7 +9,6 @@
 #include "model/moModel.h"
 #include "model/moRefAxis.h"
 #include "model/moRoutingSpoolFolder.h"
-#include "rebuild/rebuildIds.h"
 #include "resources/stringTable.h"
 #include "routedoc/uiRouteFab.h"
 #include "routeservices/routeFileHelpers.h"
@@ -47,7 +46,7 @@ struct run_s {
     double coupling = 0.0;  // c
     double gap = 0.0;       // g
     CString file;           // coupling part, empty without one
-    CString missing;        // the coupling part looked for and not found
+    bool named = false;     // the property names a coupling part
     CString config;         // the couplings' configuration, empty: the part's
     CString spool;          // the spool the line belongs to
     mgPoint_c start, end;   // S, E
@@ -87,15 +86,14 @@ double startGap(moFabricatedRoute_c* route, const sgLineHandle& line, const moBa
 }
 
 // The coupling file of a line: the property's coupling part when that file
-// exists, else that name in the route library folder. *missing is the
-// library path looked for when neither exists (the result is then empty).
-CString couplingFile(moFabricatedRoute_c* route, const moBaseRouteProperty_c* p, CString* missing) {
+// exists, else that name in the route library folder; empty when neither
+// exists.
+CString couplingFile(moFabricatedRoute_c* route, const moBaseRouteProperty_c* p) {
     const CString& name = p->couplingPartFileName();
     if (name.IsEmpty()) return CString();
     if (fileExists(name)) return name;
     const CString inLibrary = route->changeFittingFileNameToFullPath(name);
     if (fileExists(inLibrary)) return inLibrary;
-    *missing = inLibrary;
     return CString();
 }
 
@@ -157,7 +155,8 @@ void uiRouteFab_c::AddCouplingsAtStockLengths() {
             continue;
         double len = getRequiredPipeLength(route, &h, &r.start, &r.dir);
         r.end = r.start + r.dir * len;
-        r.file = couplingFile(route, r.property, &r.missing);
+        r.file = couplingFile(route, r.property);
+        r.named = !r.property->couplingPartFileName().IsEmpty();
         r.coupling = r.property->couplingLength();
         r.gap = startGap(route, h, r.property);
         r.config = r.property->couplingConfiguration();
@@ -203,7 +202,7 @@ void uiRouteFab_c::AddCouplingsAtStockLengths() {
     int switches[2] = {0, 0};
     bool switched = false;
     for (const run_s& r : runs) {
-        if (r.file.IsEmpty() && r.missing.IsEmpty()) continue;
+        if (!r.named) continue;
         for (const mgPoint_c& p : breaks(r)) {
             bool taken = false;
             for (sgPointHandle* pt : route->getStockLengthPoints()) taken = taken || same(pt->getPoint(), p);
@@ -212,10 +211,9 @@ void uiRouteFab_c::AddCouplingsAtStockLengths() {
             if (index < 0) continue;
             route->addStockLengthPoint(new sgPointHandle(sk, index));
             if (r.file.IsEmpty()) {
-                // The break is marked, the line gets no coupling and the
-                // user is told which part is missing; the next rebuild
-                // tries again.
-                ui_MessageBox(ut_FormatString1(rebuildIds::kMsgPartFileMissing, r.missing), MB_ICONEXCLAMATION);
+                // The break is marked and the line gets no coupling. No box:
+                // the step runs on every rebuild, and the point without a
+                // coupling makes the next one try again.
                 break;
             }
             if (parts && !switched) {
@@ -236,6 +234,9 @@ void uiRouteFab_c::AddCouplingsAtStockLengths() {
                 route->changeCompConfig(comp, r.config);
             AlignCouplingToPipe(comp, r.end - r.start, p);
             map->registerCoupling(index, comp);
+            // The point is handed to the route again now that it has its
+            // coupling; the route keeps one entry per sketch point.
+            route->addStockLengthPoint(new sgPointHandle(sk, index));
             // The break point is finished like every sketch entity the
             // system makes: permanent geometry of the route sketch.
             sgPointHandle(sk, index).makeSelfPermanent();

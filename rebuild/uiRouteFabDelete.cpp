@@ -66,27 +66,45 @@ int updateActiveConfigurationOf(uiAssemblyDoc_c* top) {
 }
 
 // The top document's active configuration is held for a deletion of route
-// parts in bulk, and let go when the deletion ends: the route assembly's
-// active configuration then takes in the deleted parts once.
+// parts in bulk, and let go when the deletion ends: the active configuration
+// of every assembly that lost components during the hold (the route
+// assembly, or a sub-assembly holding route parts) then takes them in once.
 class bulkDeletionHold_c {
 public:
-    bulkDeletionHold_c(uiAssemblyDoc_c* top, moModel_c* routeAsm) : m_routeAsm(routeAsm) {
+    bulkDeletionHold_c(uiAssemblyDoc_c* top) : m_top(top) {
         moModel_c* model = top ? top->getModel() : nullptr;
         m_configs = model ? model->configurationMgr() : nullptr;
         if (!m_configs || m_configs->getActiveIndex() < 0) return;
         m_name = m_configs->getActiveName();
-        m_parts = m_routeAsm ? m_routeAsm->getComponents().size() : 0;
         held(true);
+        m_outer = s_current;
+        s_current = this;
     }
     ~bulkDeletionHold_c() {
         if (m_name.IsEmpty()) return;
+        s_current = m_outer;
         held(false);
-        moConfigurationMgr_c* routeConfigs = m_routeAsm ? m_routeAsm->configurationMgr() : nullptr;
-        if (routeConfigs && m_routeAsm->getComponents().size() != m_parts)
-            routeConfigs->updateActiveConfiguration(m_routeAsm, 0, 0, 0);
+        // An owner is updated only while the top assembly still holds it:
+        // one that went during the hold by another road is never touched.
+        const std::vector<moModel_c*> live = modelsOf(m_top);
+        for (moModel_c* owner : m_owners)
+            if (std::find(live.begin(), live.end(), owner) != live.end())
+                if (moConfigurationMgr_c* configs = owner->configurationMgr())
+                    configs->updateActiveConfiguration(owner, 0, 0, 0);
     }
     bulkDeletionHold_c(const bulkDeletionHold_c&) = delete;
     bulkDeletionHold_c& operator=(const bulkDeletionHold_c&) = delete;
+
+    // A component of owner, whose own model was own, was deleted while a
+    // hold runs: the owner is brought up to date at the end, and the model
+    // that went with the component is no longer one to update.
+    static void componentWent(moModel_c* owner, moModel_c* own) {
+        bulkDeletionHold_c* hold = s_current;
+        if (!hold) return;
+        std::erase(hold->m_owners, own);
+        if (owner && std::find(hold->m_owners.begin(), hold->m_owners.end(), owner) == hold->m_owners.end())
+            hold->m_owners.push_back(owner);
+    }
 
 private:
     void held(bool on) {
@@ -96,10 +114,24 @@ private:
         m_configs->setConfigFlags(m_name, on ? flags | moConfigurationMgr_c::kFlagBulkDeletion
                                              : flags & ~moConfigurationMgr_c::kFlagBulkDeletion);
     }
+    // The top assembly's model and every model its components show, at any
+    // depth.
+    static std::vector<moModel_c*> modelsOf(uiAssemblyDoc_c* top) {
+        std::vector<moModel_c*> models;
+        if (moModel_c* m = top ? top->getModel() : nullptr) models.push_back(m);
+        for (size_t i = 0; i < models.size(); ++i)
+            for (moComponent_c* c : models[i]->getComponents())
+                if (moModel_c* m = c ? c->getModel(0) : nullptr;
+                    m && std::find(models.begin(), models.end(), m) == models.end())
+                    models.push_back(m);
+        return models;
+    }
+    static inline bulkDeletionHold_c* s_current = nullptr;
+    bulkDeletionHold_c* m_outer = nullptr;
+    uiAssemblyDoc_c* m_top = nullptr;
     moConfigurationMgr_c* m_configs = nullptr;
     CString m_name;
-    moModel_c* m_routeAsm;
-    size_t m_parts = 0;
+    std::vector<moModel_c*> m_owners;
 };
 }  // namespace
 
@@ -112,7 +144,14 @@ int uiRouteFab_c::deleteComponentOfRoute(moComponent_c* comp) {
     // and top assemblies' folders (spools) and the selection with it.
     uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
     std::unique_ptr<uoSelectedObj_c> picked(uoSelectedObj_c::createCompSelObj(top, comp));
-    return picked ? picked->deleteSelection(top) : 0;
+    if (!picked) return 0;
+    // The owner is told to the hold once the component is gone, not before:
+    // a deletion that fails changes no assembly.
+    moModel_c* owner = comp->parent();
+    moModel_c* own = comp->getModel(0);
+    const int deleted = picked->deleteSelection(top);
+    if (deleted) bulkDeletionHold_c::componentWent(owner, own);
+    return deleted;
 }
 
 int uiRouteFab_c::delFitting(moFabRouteCompFactory_c* ref) {
@@ -134,7 +173,7 @@ int uiRouteFab_c::deleteFittings(suObList* list, int* pending, int* changed, int
     uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
     if (!route || !getParentDoc() || !top) return 0;
     uiUndoNotSupported_c noUndo(top, CString());
-    bulkDeletionHold_c hold(top, routeAssemblyOf(route));
+    bulkDeletionHold_c hold(top);
     // Which listed references use a component: a component stays while a
     // fitting outside the list still uses it.
     std::vector<moFabRouteCompFactory_c*> listed;
@@ -190,7 +229,7 @@ int uiRouteFab_c::deletePipes(suObList* list, moPipeSketchMap_c* pipeMap, int* p
     uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
     if (!route || !getParentDoc() || !top) return 0;
     uiUndoNotSupported_c noUndo(top, CString());
-    bulkDeletionHold_c hold(top, routeAssemblyOf(route));
+    bulkDeletionHold_c hold(top);
     int deleted = 0;
     for (POSITION pos = list->GetHeadPosition(); pos;) {
         CObject* o = list->GetNext(pos);
@@ -228,6 +267,8 @@ void uiRouteFab_c::rebuildTopNow(int* pending, int* changed) {
         top->iConfigure(nullptr, 1, 0, 1, 0, 1, false);
         uiBrowserMgr_c::buildTree(top, nullptr, 0, 0, true);
     }
+    // The route feature takes in the parts that went.
+    if (route) route->regenerate();
     if (route && suspended) route->suspendUpdate(suspended, 0);
     if (pending) *pending = 0;
     if (changed) *changed = 0;
@@ -265,7 +306,7 @@ int uiRouteFab_c::deleteTubesAndCoverings(suObList* list, moPipeSketchMap_c* pip
     uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
     if (!route || !getParentDoc() || !top) return 0;
     uiUndoNotSupported_c noUndo(top, CString());
-    bulkDeletionHold_c hold(top, routeAssemblyOf(route));
+    bulkDeletionHold_c hold(top);
     std::vector<moFabRouteTubeRef_c*> tubes;
     for (POSITION pos = list->GetHeadPosition(); pos;) {
         CObject* o = list->GetNext(pos);

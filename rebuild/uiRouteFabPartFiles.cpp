@@ -289,11 +289,24 @@ moComponent_c* uiRouteFab_c::addPartFileAsComponent(const CString& path, int ope
     moModel_c* model = d.model;
     // The named configuration, when the part has it, is the one inserted:
     // made current in the component's model, not in the document, which the
-    // user may have open showing another.
+    // user may have open showing another, and brought up to date (records
+    // of components the part no longer holds go) before it is placed.
     if (!config.IsEmpty())
         if (moConfigurationMgr_c* configs = model->configurationMgr();
-            configs && configs->getConfigFromList(config) >= 0)
+            configs && configs->getConfigFromList(config) >= 0) {
             configs->setCurConfig(config);
+            configs->updateActiveConfiguration(model, 1, 1, 0);
+        }
+    // The parent document's current configuration takes in the component
+    // (its records of components gone are dropped); marking it to be built
+    // is the refresh flag's business.
+    auto updateParentConfiguration = [this] {
+        if (moModel_c* parentModel = getParentDoc()->IsKindOf(RUNTIME_CLASS(uiModelDoc_c))
+                                         ? static_cast<uiModelDoc_c*>(getParentDoc())->getModel()
+                                         : nullptr)
+            if (moConfigurationMgr_c* configs = parentModel->configurationMgr(); configs && configs->count() > 0)
+                configs->updateActiveConfiguration(parentModel, 1, 0, 0);
+    };
     // A component left unresolved when its document was opened (a part made
     // in an earlier session's temporary folder) takes the part made again at
     // its file: a second component beside it would stay in the document.
@@ -301,6 +314,7 @@ moComponent_c* uiRouteFab_c::addPartFileAsComponent(const CString& path, int ope
         if (c->getModel(0) || lower(winFiles_c::get().absolute(c->file().str())) != key) continue;
         model->setPathName(path);
         c->setModel(model);
+        updateParentConfiguration();
         m_newPartVirtualFlags[key] = virtualFlag;
         if (refresh) {
             uiUndoNotSupported_c noUndo(top, CString());
@@ -343,13 +357,7 @@ moComponent_c* uiRouteFab_c::addPartFileAsComponent(const CString& path, int ope
         return nullptr;
     }
     insert->placeComponentAt(routeAsm, comp, mgXform_c());
-    // The parent document's current configuration takes in the new
-    // component and is to be built.
-    if (moModel_c* parentModel = getParentDoc()->IsKindOf(RUNTIME_CLASS(uiModelDoc_c))
-                                     ? static_cast<uiModelDoc_c*>(getParentDoc())->getModel()
-                                     : nullptr)
-        if (moConfigurationMgr_c* configs = parentModel->configurationMgr(); configs && configs->count() > 0)
-            configs->updateActiveConfiguration(parentModel, 1, 0, 0);
+    updateParentConfiguration();
     insert->done();
     m_newPartVirtualFlags[key] = virtualFlag;
     uiUndoNotSupported_c noUndo(top, CString());
@@ -561,7 +569,13 @@ int keepOneConfiguration(const CString& copy, const CString& config, int useFirs
     }
     // The made part is named by its file, not by the copy.
     if (doc->GetTitle().CompareNoCase(CString(titleOf(copy.str()))) == 0) doc->SetTitle(CString(titleOf(path.str())));
-    const int saved = doc->saveCopyAs(path);
+    // A library part saved by an older host is converted in the copy without
+    // asking the user: the question is the library's, not his.
+    int saved = 0;
+    {
+        suLockAnswer_c converted(kAskFileConverted, IDYES);
+        saved = doc->saveCopyAs(path);
+    }
     // The copy itself is not kept: closed without a question.
     doc->SetModifiedFlag(0);
     app->closeDocument(doc);

@@ -110,6 +110,15 @@ moFabRoutePipeRef_c* pipeOnLineAt(moFabricatedRoute_c* route, const sgLineHandle
     }
     return nearest;
 }
+// A pipe made on a spool's line (a line split off a spool's line, say, or
+// a piece of a spool's line cut at a coupling) is part of that spool, in
+// the line's colour.
+void fileInItsSpool(moPropertySketchMap_c* map, const sgLineHandle& line, moFabRoutePipeRef_c* pipe) {
+    if (CString spool; pipe->isInSpool(&spool)) {
+        const moBaseRouteProperty_c* own = map->getPropertyEx(&line);
+        uiCreateOrEditSpoolCmd_c::fileNewPartInSpool(spool, own ? own->getSpoolColor() : 0, pipe->getComponent());
+    }
+}
 }  // namespace
 
 // A penetration that no longer meets a part of the route is invalid for
@@ -276,13 +285,7 @@ int uiRouteFab_c::updateAndCreateNewPipes(moPipeSketchMap_c* pipeMap, int* chang
             anyChange = 1;
             newPipe = anyChange;
             lengthChanged.insert(pipe);
-            // A pipe made on a spool's line (a line split off a spool's
-            // line, say) is part of that spool, in the line's colour.
-            if (CString spool; pipe->isInSpool(&spool)) {
-                const moBaseRouteProperty_c* own = map->getPropertyEx(&line);
-                uiCreateOrEditSpoolCmd_c::fileNewPartInSpool(spool, own ? own->getSpoolColor() : 0,
-                                                             pipe->getComponent());
-            }
+            fileInItsSpool(map, line, pipe);
         } else {
             stale.AddTail(pipe);
         }
@@ -514,8 +517,12 @@ void uiRouteFab_c::cutPipesAtCouplings(moPipeSketchMap_c* pipeMap, int make, int
             cutOf(k, &from, &to);
             moFabRoutePipeRef_c* pipe = newPipeOnLine(line, p, from, to, pipeMap);
             if (!pipe) continue;
-            if (pipe->getLength() > 0) lengthChanged.insert(pipe);
-            else extra.AddTail(pipe);
+            if (pipe->getLength() > 0) {
+                lengthChanged.insert(pipe);
+                fileInItsSpool(map, line, pipe);
+            } else {
+                extra.AddTail(pipe);
+            }
             if (changed) *changed = 1;
         }
     }

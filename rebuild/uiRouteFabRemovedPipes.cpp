@@ -85,9 +85,11 @@ int freeze(uiRouteFab_c* doc, const sgEntHandle* ent, int flag, int* frozen) {
     };
     if (length == 0.0 && placedAt(S) && placedAt(E)) length = route->getDefaultLengthValue();
     if (flag == 0) {
-        // The segment's extra length goes on; a line left without length
-        // gets the route's default.
+        // The segment's extra length goes on (a line without a property of
+        // its own has the route's); a line left without length gets the
+        // route's default.
         const moBaseRouteProperty_c* p = map->getProperty(&line);
+        if (!p) p = map->getDefaultProperty();
         if (p && p->extraLength() > kZeroLength) length += p->extraLength();
         else if (!(length > kZeroLength)) length += route->getDefaultLengthValue();
     }

@@ -213,7 +213,7 @@ public:
     void doRealignFittings(moComponent_c* comp) override;
     int doAlignWithSketch(void* mate, void* handedOn, void* hostObject) override;
     virtual int deleteTubes2(suObList* tubes, moPipeSketchMap_c* pipeMap, suObList* changedDocs);
-    virtual void updateRemovedPipeLength(sgLineHandle* line, int n);
+    void updateRemovedPipeLength(sgLineHandle* line, int n) override;
     int doCreateBendTables(const CString& path, int n, long* status) override;
     int createBendTablesFromDlg(void* outputPage) override;
     int doCreatePipeOutputs(const CString& path, const CString& unitName, long* status) override;

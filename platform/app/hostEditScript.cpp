@@ -11,6 +11,7 @@
 #include "model/moReference.h"
 #include "model/moRouteAssembly.h"
 #include "routing/moFabricatedRoute.h"
+#include "sketch/sgLineHandle.h"
 #include "sketch/sgPointHandle.h"
 #include "sketch/sgSegmentHandle.h"
 #include "sketch/sgSketch.h"
@@ -55,9 +56,9 @@ bool parseHostEditLine(const std::string& verb, const std::string& rest, hostScr
         long n = -1;
         if (!(in >> n) || n < 0 || n > 1000 || (in >> more)) *error = "route-hook " + op + " needs a number";
         step->value = static_cast<int>(n);
-    } else if (op == "segment-entities") {
+    } else if (op == "segment-entities" || op == "removed-pipe-length") {
         if (!readScriptNumbers(in, step->point, 3) || (in >> more))
-            *error = "route-hook segment-entities needs X Y Z (metres)";
+            *error = "route-hook " + op + " needs X Y Z (metres)";
     } else if (op == "route-value") {
         // NAME VALUE, then the route sketch point a route line ends at;
         // without one the route's current routing line.
@@ -76,7 +77,7 @@ bool parseHostEditLine(const std::string& verb, const std::string& rest, hostScr
         *error =
             "route-hook needs change-route, align-with-sketch, drag-over, rules, wire-lists, cable-library, "
             "component-library, electrical-store, segment-data, sketch-map, duct-count, electrical-components, "
-            "segment-entities or route-value";
+            "segment-entities, route-value or removed-pipe-length";
     }
     return true;
 }
@@ -237,6 +238,17 @@ int runHostEditStep(const hostScriptStep_s& s, std::string* why) {
     sgSketch* sk = route->getRouteSketch();
     if (s.name == "drag-over") return dragOver(top, edited, sk, s, why);
     if (int done = electricalHook(routeDoc, sk, s, why); done >= 0) return done;
+    if (s.name == "removed-pipe-length") {
+        // The host took the pipe of the route line out of the route: the
+        // route document holds the line at its length. The hook answers
+        // nothing; the route's undo step and sketch show what it did.
+        const sgEntHandle end = lineEndingAt(sk, s.point);
+        if (!end.isValid()) return scriptFail(why, "no route line ends there");
+        sgLineHandle line(sk, end.getIndex());
+        routeDoc->updateRemovedPipeLength(&line, 0);
+        hostLogLine("removed pipe length updated on route line " + std::to_string(line.getIndex()));
+        return 1;
+    }
     // rules
     int index = -1;
     if (!sk || !sk->pointExists(mgPoint_c(s.point[0], s.point[1], s.point[2]), &index)) {

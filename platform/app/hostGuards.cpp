@@ -84,6 +84,9 @@ int setHostGuard(uiModelDoc_c* doc, const std::string& name, int value, std::str
             modelDocState_c::isAssemblyDoc(doc) ? static_cast<uiAssemblyDoc_c*>(doc)->getActiveRouteApp() : nullptr;
         if (!ctrl) return scriptFail(why, "routing needs an assembly with routing loaded");
         ctrl->setAmRouting(on);
+    } else if (name == "version") {
+        if (value <= 0) return scriptFail(why, "version needs a host version above 0");
+        doc->setVersionNumber(value);
     } else return scriptFail(why, "unknown host state " + name);
     hostLogLine("host state " + name + " = " + std::to_string(value));
     return 1;

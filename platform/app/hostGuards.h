@@ -18,6 +18,8 @@ class uiModelDoc_c;
 //                      host pretends to edit; 0: none is
 //   shrinkWrapSubassembly   1: the document edits a shrink-wrap sub-assembly
 //                      in context (the host keeps a document for it)
+//   version            the host version that last saved the document (a save
+//                      of an older one asks before converting it)
 // Answers 1; 0 with *why for an unknown name or a state the document cannot
 // take (an edited-route state without an edited route, say).
 QMLAPI int setHostGuard(uiModelDoc_c* doc, const std::string& name, int value, std::string* why);

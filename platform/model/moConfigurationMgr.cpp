@@ -137,10 +137,15 @@ int moConfigurationMgr_c::setAlternateName(const CString& name, const CString& a
 int moConfigurationMgr_c::removeConfig(const CString& name) {
     int i = getConfigFromList(name);
     if (i < 0) return 0;
-    CString active = getActiveName();
     m_configs.erase(m_configs.begin() + i);
-    m_active = 0;
-    if (!sameName(active, name)) setCurConfig(active);
+    // The others keep whether their model is loaded: only the first, shown
+    // in place of a removed active one, is loaded by the removal.
+    if (i == m_active) {
+        m_active = 0;
+        if (!m_configs.empty()) m_configs.front().modelOpened = 1;
+    } else if (i < m_active) {
+        --m_active;
+    }
     return 1;
 }
 

@@ -97,8 +97,8 @@ public:
     // More than one configuration (the kind is the host's and not used).
     int hasMultipleConfigurations(int kind) const { return count() > 1 ? 1 : 0; }
     // Removes the named configuration with its properties; the active one
-    // stays active unless it is the one removed (then the first is). 0 when
-    // there is none.
+    // stays active unless it is the one removed (then the first is, its
+    // model loaded). 0 when there is none.
     int removeConfig(const CString& name);
     // Keeps only the named configuration and makes it active; answers how
     // many were removed, -1 when there is no such configuration.
@@ -147,8 +147,8 @@ public:
     // The host's update of the active configuration after components of
     // the model came or went (the ints are the host's: rebuild, show, and
     // whether a filed concept is current): its records of components the
-    // model no longer holds go, and it is marked built. Counted and logged
-    // as activeConfigurationUpdated; 0 without configurations.
+    // model no longer holds go; its build state is left to the building.
+    // Counted and logged as activeConfigurationUpdated; 0 without configs.
     int updateActiveConfiguration(const moModel_c* model, int rebuild, int show, int conceptCurrent);
     // Flag-word bit held on the active configuration while route parts are
     // deleted from the model in bulk.

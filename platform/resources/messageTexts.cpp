@@ -110,6 +110,7 @@ const messageText_s* messageTexts() {
         {17579, L"The lines are too short for a bend of the route's bend radius."},
         {17880, L"Auto Route\nauto-route"},
         {18260, L"The spline could not be created."},
+        {18622, L"The clip's size cannot be changed: its owner does not allow the change."},
         {20405, L"No orthogonal route could be made between the selected points."},
         {28698, L"No route could be made between the selected points."},
         {25641, L"Some bends could not be filleted with the bend radius %1."},

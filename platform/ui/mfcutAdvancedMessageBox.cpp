@@ -38,9 +38,21 @@ int mfcutAdvancedMessageBox_c::storedAnswer(const CString& key) {
 void mfcutAdvancedMessageBox_c::storeAnswer(const CString& key, int answer) {
     stored()[key.str()] = answer;
 }
+void mfcutAdvancedMessageBox_c::forgetAnswer(const CString& key) {
+    stored().erase(key.str());
+}
 void mfcutAdvancedMessageBox_c::clearStoredAnswers() {
     stored().clear();
 }
 void mfcutAdvancedMessageBox_c::queueTick(int ticked) {
     ticks().push_back(ticked);
+}
+
+suLockAnswer_c::suLockAnswer_c(const CString& key, int answer)
+    : m_key(key), m_before(mfcutAdvancedMessageBox_c::storedAnswer(key)) {
+    mfcutAdvancedMessageBox_c::storeAnswer(key, answer);
+}
+suLockAnswer_c::~suLockAnswer_c() {
+    if (m_before == -1) mfcutAdvancedMessageBox_c::forgetAnswer(m_key);
+    else mfcutAdvancedMessageBox_c::storeAnswer(m_key, m_before);
 }

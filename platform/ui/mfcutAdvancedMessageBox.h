@@ -15,6 +15,7 @@ public:
     // Stored answer of a key; -1 when none.
     static int storedAnswer(const CString& key);
     static void storeAnswer(const CString& key, int answer);
+    static void forgetAnswer(const CString& key);
     static void clearStoredAnswers();
     static void queueTick(int ticked);
 
@@ -23,4 +24,23 @@ private:
     int m_id;
     unsigned m_style;
     int m_ticked = 0;
+};
+
+// The key of the question a save asks before it converts a document that an
+// older host saved.
+inline constexpr const wchar_t* kAskFileConverted = L"MSG_FILE_CONVERTED3";
+
+// Holds a key's answer while it lives: a box of that key asked meanwhile is
+// answered so without being shown. The answer stored before (or none)
+// comes back afterwards.
+class QMLAPI suLockAnswer_c {
+public:
+    suLockAnswer_c(const CString& key, int answer);
+    ~suLockAnswer_c();
+    suLockAnswer_c(const suLockAnswer_c&) = delete;
+    suLockAnswer_c& operator=(const suLockAnswer_c&) = delete;
+
+private:
+    CString m_key;
+    int m_before;
 };

@@ -20,6 +20,7 @@
 #include "routing/routeStorageNodes.h"
 #include "sketch/sgSketch.h"
 #include "ui/auDocument.h"
+#include "ui/mfcutAdvancedMessageBox.h"
 #include "ui/suDocumentProperties.h"
 #include "ui/uiBaseView.h"
 #include "ui/uiBrowserMgr.h"
@@ -404,7 +405,27 @@ int wouldSave(moModel_c* model, int type, const CString& title, const std::map<s
 }
 }  // namespace
 
+namespace {
+constexpr int kMsgFileConverted = 24927;
+
+// A document an older host saved is converted as it is written: the user
+// agrees first, unless he asked not to be asked again. "No" writes nothing.
+bool conversionAgreed() {
+    int answer = mfcutAdvancedMessageBox_c::storedAnswer(kAskFileConverted);
+    if (answer == -1) {
+        mfcutAdvancedMessageBox_c box(kAskFileConverted, kMsgFileConverted, MB_YESNO | MB_ICONQUESTION);
+        answer = box.DoModal();
+        if (box.isDontAskAgainTicked()) mfcutAdvancedMessageBox_c::storeAnswer(kAskFileConverted, answer);
+    }
+    return answer == IDYES;
+}
+}  // namespace
+
 int uiModelDoc_c::saveCopyAs(const CString& path) {
+    if (getVersionNumber() < kCurrentVersion && !conversionAgreed()) {
+        hostLogLine("document not converted " + toUtf8(path.str()));
+        return 0;
+    }
     // The streams of a route deleted since are not written. The document
     // lets go of them only once it is itself saved: a copy, or a save that
     // failed, leaves them for the deletion's undo to find.
@@ -530,6 +551,13 @@ int uiModelDoc_c::save() {
     for (const auto& [sub, file] : routeAssemblies)
         if (!wouldSave(sub, 2, suFullPath_c(file).getName(), {}, false, file)) return 0;
     if (!uiCopyWouldSave(this, GetPathName())) return 0;
+    // The conversion of a document an older host saved is agreed before any
+    // file is written, and not asked again by the document's own write.
+    if (getVersionNumber() < kCurrentVersion && !conversionAgreed()) {
+        hostLogLine("document not converted " + toUtf8(GetPathName().str()));
+        return 0;
+    }
+    suLockAnswer_c agreed(kAskFileConverted, IDYES);
     std::vector<moFabricatedRoute_c*> routes;
     for (const auto& [sub, file] : routeAssemblies) {
         routes.push_back(static_cast<moRouteAssembly_c*>(sub)->getRoute());
@@ -538,6 +566,8 @@ int uiModelDoc_c::save() {
     }
     if (!saveCopyAs(GetPathName())) return 0;
     SetModifiedFlag(0);
+    // The file on disk is this host's now.
+    setVersionNumber(kCurrentVersion);
     // Only once the plant is saved: documents of parts the route deleted are
     // closed unsaved, and the part files the route made that nothing uses now
     // go. A refused save leaves the old files naming parts that are all there.

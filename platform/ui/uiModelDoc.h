@@ -35,6 +35,7 @@ class rtRouteCompData_c;
 class moJunction_c;
 class uiUndoObject_c;
 class sgEntHandle;
+class sgLineHandle;
 struct VARIANT;
 struct IDispatch;
 class StdCableData_c;
@@ -292,6 +293,9 @@ public:
     // configuration and the route is rebuilt around it; answers 0 when the
     // component is not a pipe of this document's route.
     virtual int useCustomPipeConfig(moComponent_c* comp, int use) { return 0; }
+    // The host took a pipe of the route out: the route line it lay on is
+    // held at its length. A plain assembly has no route and does nothing.
+    virtual void updateRemovedPipeLength(sgLineHandle* line, int n) {}
     // The route's electrical data brought in from the streams of its parent
     // document's storage (0 all, 2 wires, 3 segments, 4 wire routes);
     // answers 0 when done.

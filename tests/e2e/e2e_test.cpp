@@ -1086,15 +1086,17 @@ TEST_F(e2eTest, SeveralSizeClampShowsTheSizeThatHoldsTheRun) {
 // and leaves the clamp at its size; unlocked, the next rebuild switches it,
 // the assembly keeps the size, and reopened and rebuilt nothing changes.
 TEST_F(e2eTest, AClampWhoseOwnerRefusesKeepsItsSizeUntilItMayChange) {
+    const std::string kOwnerRefuses =
+        "status prompt The clip's size cannot be changed: its owner does not allow the change.";
     const fs::path out = m_tmp / "clip-owner";
     runResult_s r = runExample("clip-sizes", "owner-refuses.script", out);
     ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 40);
     const std::string locked = r.out.substr(0, r.out.find("host state locked = 0"));
-    EXPECT_NE(locked.find("status prompt #18622"), std::string::npos) << lastLines(locked, 40);
+    EXPECT_NE(locked.find(kOwnerRefuses), std::string::npos) << lastLines(locked, 40);
     EXPECT_EQ(locked.find("component Clamp-1 configuration"), std::string::npos) << lastLines(locked, 40);
     const std::vector<std::string> lines = linesOf(r.out);
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "component Clamp-1 configuration D8"), 1);
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), "status prompt #18622"), 1);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), kOwnerRefuses), 1);
     std::string saved;
     for (const auto& [name, bytes] : treeOf(out))
         if (name.ends_with("/Harness2.qmlasm")) saved = bytes;
@@ -1235,6 +1237,93 @@ TEST_F(e2eTest, AWeldGapAtTheRunsStartMovesItsCouplingsByTheGap) {
     const std::string again = r.out.substr(reopened);
     EXPECT_EQ(again.find("component added"), std::string::npos) << again.substr(0, 4000);
     EXPECT_EQ(again.find("component deleted"), std::string::npos) << again.substr(0, 4000);
+}
+
+// The run cut into three pieces, its open end dragged back to 8 m: the
+// rebuild deletes the second coupling and the last piece. The saved route
+// assembly holds neither, nor a part file of them; the piping component
+// file has one coupling between two pipe ends, no pipe longer than the
+// stock length; reopened and rebuilt, nothing is added or deleted.
+TEST_F(e2eTest, AShortenedRunLosesTheCouplingAndThePieceItNoLongerNeeds) {
+    const fs::path out = m_tmp / "shorten-run";
+    runResult_s r = runExample("stock-length-run", "shorten-run.script", out);
+    ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 40);
+    EXPECT_TRUE(hasLine(r.out, "component deleted socket weld coupling NPS 2 class 3000-2")) << r.out;
+    std::string pcf, routeAsm;
+    std::set<std::string> partFiles;
+    for (const auto& [name, bytes] : treeOf(out)) {
+        if (name.ends_with("/plant/Route1.pcf")) pcf = bytes;
+        if (name.ends_with("/plant/Route1.qmlasm")) routeAsm = bytes;
+        if (name.ends_with("-Route1.qmlprt")) partFiles.insert(name.substr(name.rfind('/') + 1));
+    }
+    const nlohmann::json route = nlohmann::json::parse(routeAsm, nullptr, false);
+    ASSERT_TRUE(route.is_object()) << routeAsm;
+    std::set<std::string> components, used;
+    for (const auto& c : route.value("components", nlohmann::json::array())) {
+        components.insert(c.value("name", ""));
+        const std::string file = c.value("file", "");
+        used.insert(file.substr(file.find_last_of("\\/") + 1));
+    }
+    EXPECT_TRUE(components.count("socket weld coupling NPS 2 class 3000-1")) << routeAsm;
+    EXPECT_FALSE(components.count("socket weld coupling NPS 2 class 3000-2")) << routeAsm;
+    EXPECT_EQ(routeAsm.find("class 3000-2"), std::string::npos) << "no record of the deleted coupling is left";
+    // Every part file the plant keeps is one a component uses.
+    for (const std::string& f : partFiles) EXPECT_TRUE(used.count(f)) << f << " is left behind";
+    std::vector<pcfRecord_s> records = pcfRecords(pcf);
+    std::vector<std::array<double, 3>> pipeEnds;
+    int couplings = 0;
+    for (const pcfRecord_s& rec : records) {
+        if (rec.type == "PIPE" && rec.ends.size() == 2) {
+            EXPECT_LE(dist(rec.ends[0], rec.ends[1]), 6096.0 + 1e-3) << pcf;
+            pipeEnds.push_back(rec.ends[0]);
+            pipeEnds.push_back(rec.ends[1]);
+        }
+    }
+    for (const pcfRecord_s& rec : records) {
+        if (rec.type != "COUPLING" || rec.ends.size() != 2) continue;
+        ++couplings;
+        for (const auto& end : rec.ends)
+            EXPECT_TRUE(std::any_of(pipeEnds.begin(), pipeEnds.end(), [&](const auto& e) {
+                return dist(e, end) < 1e-3;
+            })) << pcf;
+    }
+    EXPECT_EQ(couplings, 1) << pcf;
+    const size_t reopened = r.out.find("document opened C:\\examples\\stock-length-run\\plant\\long run.qmlasm",
+                                       r.out.find("document closed Long Run"));
+    ASSERT_NE(reopened, std::string::npos) << lastLines(r.out, 40);
+    const std::string again = r.out.substr(reopened);
+    EXPECT_EQ(again.find("component added"), std::string::npos) << again.substr(0, 4000);
+    EXPECT_EQ(again.find("component deleted"), std::string::npos) << again.substr(0, 4000);
+}
+
+// The host's removed-pipe hook on the long run, called through the host's
+// assembly document: the line is held at the whole pipe run and its extra
+// length as the route's own undo step, and an undo gives the line back.
+TEST_F(e2eTest, TheHostsRemovedPipeHookHoldsTheLineAtThePipesLength) {
+    const fs::path script = write("removed-pipe-hook.script", R"(pref bool 752 on
+pref bool 1243 on
+start
+open C:\examples\stock-length-run\plant\long run.qmlasm
+start-route FlangeA 0.1 0.0762 C:\library\routeAssembly.asmdot
+add-cpoints FlangeB
+page 7263 pick FlangeA FlangeB
+invoke OnAutoRoute
+key enter
+rebuild
+route-op extra-length 0 0 7 0.05
+sketch Route1 entities
+route-hook removed-pipe-length 0 0 0
+sketch Route1 entities
+undo
+sketch Route1 entities
+quit
+)");
+    runResult_s r = run({script.string(), "--root", QML_SOURCE_DIR, "--out", (m_tmp / "out").string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 40);
+    // 14.876 m of pipe between the flanges' points and the 50 mm extra.
+    expectInOrder(
+        r.out, {"entity point 2 0 0 15\n", "undo pushed Remove Pipe\n", "removed pipe length updated on route line 2\n",
+                "entity point 2 0 0 14.926\n", "undo popped\n", "entity point 2 0 0 15\n"});
 }
 
 namespace {
@@ -2175,7 +2264,7 @@ quit
     // The harness's segments share one multi-body part made from the part
     // template, once; no part file is asked after.
     EXPECT_EQ(countLines(p.r.out, "file copied C:\\ProgramData\\qmlhost\\templates\\part.prtdot to "), 1) << p.r.out;
-    EXPECT_EQ(p.r.out.find("cannot be found"), std::string::npos) << p.r.out;
+    EXPECT_EQ(p.r.out.find("message box 13769"), std::string::npos) << p.r.out;
 }
 
 // A plain covering marked skipped stays with its segment, and the flattened
@@ -2317,7 +2406,7 @@ expect-log route rebuilt
 quit
 )");
     ASSERT_EQ(p.r.exitCode, 0) << p.r.err << lastLines(p.r.out, 30);
-    EXPECT_EQ(p.r.out.find("cannot be found"), std::string::npos) << p.r.out;
+    EXPECT_EQ(p.r.out.find("message box 13769"), std::string::npos) << p.r.out;
     EXPECT_GE(countLines(p.r.out, "component added"), 4) << p.r.out;
 }
 
@@ -2366,9 +2455,11 @@ TEST_F(e2eTest, ReopenedPlantsAreAsBefore) {
         // Stock lengths on, rebuilt, edited, a clamp dropped with route on
         // drop and rebuilt: the couplings outlive the routing point's move.
         {"stock-length-run", "stock-on-drop", {"component deleted socket weld coupling"}},
+        // Shortened before the save: the coupling it no longer needs stays gone.
+        {"stock-length-run", "shorten-run", {}},
         {"clip-sizes", "owner-refuses", {}},
         {"clip-sizes", "clip-sizes", {}},
-        {"flange-auto-route", "save-unbuilt", {"cannot be found"}},
+        {"flange-auto-route", "save-unbuilt", {"message box 13769"}},
         {"flange-auto-route", "save-copy", {}},
         {"harness", "reopen", {"wires routed 0 of 0"}},
         {"flange-auto-route", "from-to", {}},

@@ -1,6 +1,7 @@
 // Saved documents open as the same model; a save never leaves half a file.
 #include "app/CAmApp.h"
 #include "app/hostRouting.h"
+#include "app/messageBox.h"
 #include "app/suFileUtils.h"
 #include "app/uiEnvironment.h"
 #include "model/documentWriter.h"
@@ -20,6 +21,7 @@
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgSketch.h"
 #include "support/hostFixture.h"
+#include "ui/mfcutAdvancedMessageBox.h"
 #include "ui/uiAssemblyAddExistingModelCmd.h"
 #include "ui/uiDocManager.h"
 #include "ui/uiModelDoc.h"
@@ -204,6 +206,24 @@ TEST_F(hostFixture, ConfigurationsAreRemovedAndPrunedByName) {
     CString v;
     EXPECT_EQ(mgr.getConfigProperty(CString(), CString(L"pipe identifier"), &v), 1);
     EXPECT_EQ(v, CString(L"2in Sch40"));
+}
+
+TEST_F(hostFixture, RemovingAConfigurationLoadsNoOtherOnesModel) {
+    moConfigurationMgr_c mgr;
+    for (const wchar_t* n : {L"A", L"B", L"C", L"D"}) mgr.addConfiguration(CString(n));
+    mgr.setCurConfig(CString(L"C"));
+    mgr.setModelOpened(0, 0);
+    ASSERT_EQ(mgr.removeConfig(CString(L"B")), 1);
+    EXPECT_EQ(mgr.getActiveName(), CString(L"C"));
+    EXPECT_EQ(mgr.getConfiguration(0)->modelOpened, 0) << "A was never shown again";
+    EXPECT_EQ(mgr.getConfiguration(2)->modelOpened, 0) << "D was never shown";
+    ASSERT_EQ(mgr.removeConfig(CString(L"D")), 1);
+    EXPECT_EQ(mgr.getActiveName(), CString(L"C"));
+    EXPECT_EQ(mgr.getConfiguration(0)->modelOpened, 0);
+    // The active one removed, the first is shown in its place.
+    ASSERT_EQ(mgr.removeConfig(CString(L"c")), 1);
+    EXPECT_EQ(mgr.getActiveName(), CString(L"A"));
+    EXPECT_EQ(mgr.getConfiguration(0)->modelOpened, 1);
 }
 
 TEST_F(hostFixture, SuppressionInEachConfigurationSurvivesSaveCloseAndOpen) {
@@ -479,4 +499,39 @@ TEST_F(hostFixture, AReopenedRouteTakesThePartsItNoLongerUsesAwayAtTheNextSave) 
     EXPECT_FALSE(fs::exists(root() + "/plant/old pipe.qmlprt"));
     EXPECT_TRUE(fs::exists(root() + "/plant/kept pipe.qmlprt"));
     EXPECT_TRUE(fs::exists(root() + "/lib/flange.qmlprt"));
+}
+
+// A document an older host saved is converted by its save: the user is asked
+// first; "No" writes nothing, "Yes" writes it and it is this host's from then
+// on. An answer locked for the question is taken without a box, and the
+// lock leaves no answer behind.
+TEST_F(hostFixture, SavingADocumentAnOlderHostSavedAsksBeforeConvertingIt) {
+    const char old[] = R"({"type":"part","title":"Old","hostState":{"version":7000}})";
+    writeFile(L"C:\\lib\\old.qmlprt", old);
+    uiModelDoc_c* doc = open(L"C:\\lib\\old.qmlprt");
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->getVersionNumber(), 7000);
+    auto bytesOnDisk = [&] {
+        std::ifstream in(hostPathOf(L"C:\\lib\\old.qmlprt"), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    messageBoxResponder_c::get().queueAnswer(IDNO);
+    EXPECT_EQ(doc->save(), 0);
+    EXPECT_EQ(bytesOnDisk(), old);
+    EXPECT_TRUE(logged("advanced message box 24927 answered 7"));
+    EXPECT_EQ(doc->saveCopyAs(CString(L"C:\\lib\\copy.qmlprt")), 1) << "no box is waiting: the default is Yes";
+    {
+        suLockAnswer_c locked(kAskFileConverted, IDNO);
+        EXPECT_EQ(doc->saveCopyAs(CString(L"C:\\lib\\refused.qmlprt")), 0);
+    }
+    EXPECT_FALSE(fs::exists(hostPathOf(L"C:\\lib\\refused.qmlprt")));
+    EXPECT_EQ(mfcutAdvancedMessageBox_c::storedAnswer(kAskFileConverted), -1);
+    const int asked = logCount("advanced message box 24927");
+    EXPECT_EQ(asked, 2);
+    messageBoxResponder_c::get().queueAnswer(IDYES);
+    ASSERT_EQ(doc->save(), 1);
+    EXPECT_NE(bytesOnDisk(), old);
+    EXPECT_EQ(doc->getVersionNumber(), uiBaseDoc_c::kCurrentVersion);
+    ASSERT_EQ(doc->save(), 1);
+    EXPECT_EQ(logCount("advanced message box 24927"), asked + 1) << "asked once, for the one conversion";
 }

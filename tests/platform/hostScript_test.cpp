@@ -184,10 +184,11 @@ TEST(hostScriptReader, BadLinesAreRefusedWithLineAndReason) {
         {"route-hook",
          "line 1: route-hook needs change-route, align-with-sketch, drag-over, rules, wire-lists, cable-library, "
          "component-library, electrical-store, segment-data, sketch-map, duct-count, electrical-components, "
-         "segment-entities or route-value"},
+         "segment-entities, route-value or removed-pipe-length"},
         {"route-hook change-route now", "line 1: route-hook change-route takes nothing more"},
         {"route-hook align-with-sketch now", "line 1: route-hook align-with-sketch takes nothing more"},
         {"route-hook rules 0 0", "line 1: route-hook rules needs X Y Z [NAME...]"},
+        {"route-hook removed-pipe-length 0 0 x", "line 1: route-hook removed-pipe-length needs X Y Z (metres)"},
         // Modal dialogs and the form-board popup.
         {"dialog x ok", "line 1: dialog needs a template id"},
         {"dialog 4262", "line 1: dialog needs ok or cancel at its end"},

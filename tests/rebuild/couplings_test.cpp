@@ -130,23 +130,20 @@ TEST_F(couplingsTest, ALineNotYetFinishedTakesNoCoupling) {
     EXPECT_EQ(route()->getStockLengthPoints().size(), 2u);
 }
 
-// A coupling part that is not there: the first break is marked, the line
-// gets no coupling and the rebuild names the part it looked for; nothing of
-// the route is lost, and the next rebuild marks the same break again.
-TEST_F(couplingsTest, AMissingCouplingPartKeepsTheBreakAndNamesThePart) {
+// A coupling part that cannot be found keeps the break marked and the pipe
+// whole, and shows no box: the step runs on every rebuild, and a box there
+// would come back each time.
+TEST_F(couplingsTest, AMissingCouplingPartKeepsTheBreakAndShowsNoBox) {
     props()->setUsesStockLength(1);
     props()->setCouplingPartFileName(L"piping\\no such folder\\coupling NPS 2.qmlprt");
     polyline({{0, 0, 0}, {15, 0, 0}});
-    const std::string box =
-        "message box 13769 style 0x30 answered 1: " +
-        toUtf8(ut_FormatString1(13769, L"C:\\library\\piping\\no such folder\\coupling NPS 2.qmlprt").str());
     for (int pass = 1; pass <= 2; ++pass) {
         SCOPED_TRACE(pass);
         rebuild();
         EXPECT_TRUE(couplings().empty());
         ASSERT_EQ(route()->getStockLengthPoints().size(), 1u);
         EXPECT_NEAR((route()->getStockLengthPoints().front()->getPoint() - mgPoint_c(kStock, 0, 0)).length(), 0, 1e-9);
-        EXPECT_EQ(logCount(box), pass);
+        EXPECT_EQ(logCount("message box"), 0);
         ASSERT_EQ(route()->getPipes().size(), 1u);
         EXPECT_NEAR(route()->getPipes().front()->getLength(), 15, 1e-9);
     }
@@ -430,6 +427,30 @@ TEST_F(couplingsTest, CouplingsAreFiledInTheLinesSpool) {
     rebuild();
     EXPECT_EQ(logCount("spool folder Spool-1 updated"), updates);
     for (moComponent_c* c : couplings()) EXPECT_EQ(toUtf8(c->getSpoolReference().str()), "Spool-1");
+}
+
+// The spool command keeps a spool's folder in the top assembly's tree and
+// files the line's new pipes there: the couplings of the line join that
+// folder beside the pipes, though they are parts of the route's assembly.
+TEST_F(couplingsTest, CouplingsJoinTheSpoolFolderThatHoldsTheirLinesPipes) {
+    props()->setUsesStockLength(1);
+    polyline({{0, 0, 0}, {15, 0, 0}});
+    // The line of a spool has a route property of its own.
+    auto* spooled = new moBaseRouteProperty_c(*props());
+    spooled->setSpoolName(L"P-101-2");
+    route()->getPropertySketchMap()->setProperty(sgEntHandle::typeLine, sgLineHandle(sketch(), 0).getIndex(), spooled);
+    auto* spool = new moRoutingSpoolFolder_c(L"P-101-2");
+    top()->getModel()->addFeatureFolder(spool);
+    rebuild();
+    rebuild();
+    ASSERT_EQ(couplings().size(), 2u);
+    const std::vector<moComponent_c*>& held = spool->getSpoolComponents();
+    for (moFabRoutePipeRef_c* pipe : route()->getPipes())
+        EXPECT_EQ(std::count(held.begin(), held.end(), pipe->getComponent()), 1);
+    for (moComponent_c* c : couplings()) {
+        EXPECT_EQ(std::count(held.begin(), held.end(), c), 1);
+        EXPECT_EQ(c->parent(), static_cast<moModel_c*>(routeAssembly()));
+    }
 }
 
 // Spool names differ by case: a coupling is moved only into the spool folder

@@ -521,8 +521,11 @@ TEST_F(faultsTest, AnInsertedPartStaysToBeBuiltThroughALaterDeletion) {
         suObList list;
         list.AddTail(fitting(part(rebuildNow ? L"Second" : L"First")));
         int pending = 1, changed = 0;
+        const int regenerated = route()->regenerations();
         ASSERT_EQ(doc()->deleteFittings(&list, &pending, &changed, rebuildNow), 1);
         EXPECT_EQ(configs->getConfiguration(configs->getActiveIndex())->buildState, rebuildNow ? 0 : 1);
+        // Rebuilt now, the route feature is regenerated with the top.
+        EXPECT_EQ(route()->regenerations(), regenerated + rebuildNow);
     }
 }
 

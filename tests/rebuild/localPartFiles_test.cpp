@@ -1,6 +1,7 @@
 // Local part files of the route and their insertion into the route assembly.
 #include "app/CAmApp.h"
 #include "app/auAm.h"
+#include "app/messageBox.h"
 #include "app/suFileUtils.h"
 #include "app/suFullPath.h"
 #include "app/uiEnvironment.h"
@@ -21,6 +22,7 @@
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"
 #include "routing/moRouteType.h"
+#include "ui/mfcutAdvancedMessageBox.h"
 #include "ui/uiAssemblyAddExistingModelCmd.h"
 #include "ui/uiCommandManager.h"
 #include "ui/uiModelDoc.h"
@@ -230,12 +232,17 @@ TEST_F(localPartFilesTest, TheLibraryPartIsReadFromItsDocument) {
 TEST_F(localPartFilesTest, InsertingAnOpenPartLeavesItsDocumentsConfigurationAlone) {
     const CString lib(L"C:\\library\\twin coupling.qmlprt");
     writeFile(lib.str(), R"({"type":"part","activeConfiguration":"Black","configurations":[)"
-                         R"({"name":"Black"},{"name":"Galvanised"}]})");
+                         R"({"name":"Black"},{"name":"Galvanised","suppressedComponents":["stale insert"]}]})");
     uiModelDoc_c* open = am_GetApp()->startFileOpen(0, lib, 0, nullptr);
     ASSERT_TRUE(open && open->getModel());
     moComponent_c* c = doc()->addPartFileAsComponent(lib, 0, L"Galvanised", 0, 0);
     ASSERT_TRUE(c && c->getModel(0));
-    EXPECT_EQ(toUtf8(c->getModel(0)->configurationMgr()->getActiveName().str()), "Galvanised");
+    moConfigurationMgr_c* inserted = c->getModel(0)->configurationMgr();
+    EXPECT_EQ(toUtf8(inserted->getActiveName().str()), "Galvanised");
+    // The inserted configuration was brought up to date: its record of a
+    // component the part does not hold went.
+    EXPECT_EQ(inserted->activeConfigurationUpdates(), 1);
+    EXPECT_EQ(inserted->isSuppressed(inserted->getActiveIndex(), L"stale insert"), 0);
     EXPECT_EQ(toUtf8(open->getModel()->configurationMgr()->getActiveName().str()), "Black");
     EXPECT_EQ(open->IsModified(), 0);
     EXPECT_EQ(am_GetApp()->findDocument(lib), open);
@@ -585,7 +592,32 @@ TEST_F(localPartFilesTest, TheParentsConfigurationTakesInTheInsertedPart) {
     if (configs->count() == 0) configs->addConfiguration(L"Default");
     configs->setSuppressionState(configs->getActiveIndex(), L"long gone", 0);
     const int updates = configs->activeConfigurationUpdates();
-    ASSERT_NE(doc()->addPartFileAsComponent(elbow, 0, CString(), 0, 0), nullptr);
+    moComponent_c* comp = doc()->addPartFileAsComponent(elbow, 0, CString(), 0, 0);
+    ASSERT_NE(comp, nullptr);
     EXPECT_EQ(configs->activeConfigurationUpdates(), updates + 1);
     EXPECT_EQ(configs->isSuppressed(configs->getActiveIndex(), L"long gone"), 0);
+    // A component left without its part takes it again: the configuration
+    // takes that in as well.
+    configs->setSuppressionState(configs->getActiveIndex(), L"gone again", 0);
+    comp->setModel(nullptr);
+    ASSERT_EQ(doc()->addPartFileAsComponent(elbow, 0, CString(), 0, 0), comp);
+    EXPECT_EQ(configs->activeConfigurationUpdates(), updates + 2);
+    EXPECT_EQ(configs->isSuppressed(configs->getActiveIndex(), L"gone again"), 0);
+}
+
+// A library part an older host saved is converted in its local copy without
+// a question: the user who would refuse the conversion of his own document
+// is not asked about the library's, and his answer stays his.
+TEST_F(localPartFilesTest, ALocalCopyOfAnOlderLibraryPartIsMadeWithoutAsking) {
+    const CString lib(L"C:\\library\\old pipe.qmlprt");
+    writeFile(lib.str(), R"({"type":"part","hostState":{"version":7000},"configurations":[{"name":"Black"}]})");
+    mfcutAdvancedMessageBox_c::storeAnswer(kAskFileConverted, IDNO);
+    CString out;
+    EXPECT_EQ(doc()->iSpawnLocalPipeFile(lib, L"C:\\plant", L"Black", L"P", &out, 0), 1);
+    ASSERT_FALSE(out.IsEmpty());
+    EXPECT_GE(fileSizeOf(out.str()), 0);
+    EXPECT_TRUE(findFiles(L"C:\\plant", L"*_tmp*").empty());
+    EXPECT_EQ(logCount("document not converted"), 0);
+    EXPECT_EQ(mfcutAdvancedMessageBox_c::storedAnswer(kAskFileConverted), IDNO);
+    mfcutAdvancedMessageBox_c::forgetAnswer(kAskFileConverted);
 }

@@ -487,18 +487,20 @@ TEST_F(splitMergeTest, ARemovedPipeLengthNoDimensionCanHoldIsRefused) {
 
 // With flag 0 the segment's extra length goes on the removed length; a line
 // left without length (1e-7 or less) gets the route's default instead, and
-// an extra length of 1e-7 or less counts as none.
+// an extra length of 1e-7 or less counts as none. A line without a property
+// of its own has the route's default property, with its extra length.
 TEST_F(splitMergeTest, RemovedPipeLengthTakesTheSegmentsExtraLength) {
     struct case_s {
         double removed, extra;
         int flag;
         double held;
+        bool ownProperty = true;
     };
     for (const case_s& k :
          {case_s{0.4, 0.05, 0, 0.45}, case_s{0.4, 0.05, 1, 0.4}, case_s{0.4, 5e-8, 0, 0.4}, case_s{0.0, 0.0, 0, 0.25},
-          case_s{1e-7, 5e-8, 0, 0.25 + 1e-7}, case_s{0.0, 0.05, 0, 0.05}}) {
+          case_s{1e-7, 5e-8, 0, 0.25 + 1e-7}, case_s{0.0, 0.05, 0, 0.05}, case_s{0.4, 0.05, 0, 0.45, false}}) {
         SCOPED_TRACE(std::to_string(k.removed) + " extra " + std::to_string(k.extra) + " flag " +
-                     std::to_string(k.flag));
+                     std::to_string(k.flag) + (k.ownProperty ? "" : " route's property"));
         TearDown();
         SetUp();
         route()->setDefaultLengthValue(0.25);
@@ -507,7 +509,8 @@ TEST_F(splitMergeTest, RemovedPipeLengthTakesTheSegmentsExtraLength) {
         auto* p = new moBaseRouteProperty_c();
         p->setExtraLength(k.extra);
         sgLineHandle L1(sketch(), l1);
-        route()->getPropertySketchMap()->setProperty(L1, p);
+        if (k.ownProperty) route()->getPropertySketchMap()->setProperty(L1, p);
+        else route()->getPropertySketchMap()->setDefaultProperty(p);
         route()->setRemovedPipeLength(l1, k.removed);
         EXPECT_EQ(doc->freezeRemovedPipeLength(&L1, k.flag), 0);
         EXPECT_NEAR(L1.getLength(), k.held, 1e-12);

@@ -128,6 +128,27 @@ TEST_F(flatRouteFixture, AnEditOfTheRouteUpdatesTubesAndNotesInPlace) {
     EXPECT_EQ(flat->m_fullUpdateRequest, 0);
 }
 
+// A 3D route the flat sketch cannot take (a segment added after the
+// flattening, with no flat line) is not laid out half-way: the flat sketch
+// stays as it was, and the change is not reported as followed.
+TEST_F(flatRouteFixture, ALayoutTheFlatSketchCannotTakeMovesNothingAndIsReported) {
+    sgSketch* sk = route3d->getRouteSketch();
+    sgPointHandle(sk, m_j2).set(mgPoint_c(0.6, 0, 0));
+    const int far = sk->addNewPoint(mgPoint_c(0.2, -0.2, 0));
+    sk->addLine(m_p, far);
+    std::vector<mgPoint_c> before;
+    sgSketch* flatSketch = flat->getFlatSketch();
+    for (sgLineHandle l = flatSketch->lineBegin(); l != flatSketch->lineEnd(); flatSketch->nextHandle(l))
+        before.push_back(l.getEndPoint());
+    log().clear();
+    EXPECT_EQ(hostRouteHooks_c::flattenedRouteChanged(route3d), 0);
+    EXPECT_FALSE(logged("flattened route laid out again"));
+    size_t k = 0;
+    for (sgLineHandle l = flatSketch->lineBegin(); l != flatSketch->lineEnd(); flatSketch->nextHandle(l), ++k)
+        EXPECT_TRUE(l.getEndPoint().isSame(before.at(k))) << k;
+    EXPECT_NEAR(flatLength(2), 0.3, 1e-9) << "segment 2 keeps its flat length";
+}
+
 // A segment of a multipin fan-out shows its length with the fan-out: written
 // anew it gets no note, and an update leaves the note it has as it was.
 TEST_F(flatRouteFixture, AFanOutSegmentHasNoNoteOfItsOwn) {

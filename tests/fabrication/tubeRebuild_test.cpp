@@ -227,7 +227,10 @@ TEST_F(tubeRebuild, ACoveringMovedToAnotherSegmentGetsANewCoveringPart) {
         EXPECT_EQ(older ? doc()->updateCoverings(&map) : doc()->updateAllCoverings(&map, &changed), 1);
         ASSERT_EQ(route()->getSmartCoverings().size(), 1u);
         moFabRouteTubeRef_c* now = route()->getSmartCoverings()[0];
-        EXPECT_NE(now, gone);
+        // A new covering (the stale one's memory may hold it): on the line
+        // that is covered now, not on the bare one.
+        ASSERT_FALSE(now->getTubeSegments().empty());
+        EXPECT_NE(now->getTubeSegments().front().getIndex(), bare);
         ASSERT_NE(now->getComponent(), nullptr);
         EXPECT_NE(now->getComponent()->getModel(0), nullptr);
         const auto& comps = routeAssembly()->getComponents();

@@ -11,6 +11,7 @@
 #include "routing/moFabricatedRoute.h"
 #include "routing/moFlattenedRoute.h"
 #include "routing/moPropertySketchMap.h"
+#include "sketch/sgLineHandle.h"
 #include "sketch/sgSegmentHandle.h"
 #include "sketch/sgSketch.h"
 #include "ui/uiBaseView.h"
@@ -344,6 +345,69 @@ void uiFlatRouteAnnotations_c::createAnnotation(const sgEntHandle& entity, const
     note.attachment = hasTubeAlong(entity) ? kAttachedToTubeFace : m_hasTubePart ? 0 : kAttachedToEntity;
     note.angle = kNoteAngle;
     m_flat->insertAnnotationID(segmentId, m_flat->addAnnotation(note));
+}
+
+namespace {
+// Angles this close to none are none.
+constexpr double kNoTurn = 1e-11;
+constexpr double kPi = 3.1415926535898;
+constexpr double kHalfPi = 1.5707963267949;
+
+// The decimals a number is shown with: the characters after its first point.
+size_t decimalsOf(const CString& text) {
+    const std::wstring& s = text.str();
+    const size_t dot = s.find(L'.');
+    return dot == std::wstring::npos ? 0 : s.size() - dot - 1;
+}
+}  // namespace
+
+int uiFlatRouteAnnotations_c::createAnnotation2(moModel_c* model, const sgEntHandle& entity, const mgPoint_c& point,
+                                                const CString& text, unsigned segmentId) {
+    if (!m_flat || !model || entity.getType() != sgEntHandle::typeLine || !entity.isValid()) return 0;
+    const sgLineHandle line(entity);
+    const mgPoint_c start = line.getStartPoint(), end = line.getEndPoint();
+    mgVector_c direction = end - start;
+    if (direction.isZero(kNoTurn)) return 0;
+    direction = direction.normalised();
+    const mgVector_c normal = getNormal(m_flat);
+    mgVector_c side = normal.cross(direction);
+    if (!side.isZero(kNoTurn)) side = side.normalised();
+    m_runningOffset += kNoteHeight;
+    // The turn from the x axis, the other way round when the line turns
+    // against the normal; text that would read upside down is turned half
+    // a turn and goes to the line's other side.
+    double angle = std::acos(std::clamp(direction.dot(mgVector_c(1, 0, 0)), -1.0, 1.0));
+    if (std::fabs(angle) < kNoTurn || std::fabs(angle - kPi) < kNoTurn) {
+        angle = 0.0;
+    } else {
+        if (mgVector_c(1, 0, 0).cross(direction).dot(normal) < 0.0) angle = 2.0 * kPi - angle;
+        if (angle > kHalfPi) {
+            angle = std::fmod(angle + kPi, 2.0 * kPi);
+            side = side * -1.0;
+        }
+    }
+    moFlattenedRoute_c::note_s note;
+    note.segmentId = segmentId;
+    note.position = point;
+    note.justification = 0;
+    note.layer = -1;
+    note.changeBoxStyle = 0;
+    note.text = text;
+    note.offset = m_runningOffset;
+    const mgPoint_c middle = start + (end - start) * 0.5;
+    note.location = middle + side * m_runningOffset;
+    note.entity = {entity.getType(), entity.getIndex()};
+    note.angle = angle;
+    note.viewId = model->getCurrentViewId();
+    const int id = m_flat->addAnnotation(note);
+    m_flat->insertAnnotationID(segmentId, id);
+    return id;
+}
+
+int uiFlatRouteAnnotations_c::annotationNeedsUpdate(const moLengthUnit_c* units) const {
+    if (!m_flat || m_flat->getNotes().empty()) return 1;
+    const CString sample = units ? units->format(0.123456789, 1, 0, -1, 0) : CString();
+    return decimalsOf(m_flat->getNotes().front().text) != decimalsOf(sample) ? 1 : 0;
 }
 
 void uiFlatRouteAnnotations_c::deleteAnnotation(int keepRouteNotes) {

@@ -49,6 +49,17 @@ public:
     // laid out without a plane lies in its sketch's XY plane.
     static mgVector_c getNormal(const moFlattenedRoute_c* flat);
 
+    // A note of its own beside a 2D line, turned with it so that it reads
+    // upright: standing off the line's middle by the running offset, which
+    // grows by a note's height with each. Lines only; answers the note's id,
+    // 0 when none was made.
+    int createAnnotation2(moModel_c* model, const sgEntHandle& entity, const mgPoint_c& point, const CString& text,
+                          unsigned segmentId);
+    // 1 when the notes are to be written again for the units: there are
+    // none, or the first shows a number of decimals the units no longer
+    // give.
+    int annotationNeedsUpdate(const moLengthUnit_c* units) const;
+
 private:
     int updateAnnotations(bool movedOnly);
     void updateOrAddAnnotation(int noteId, const sgEntHandle& entity, const CString& text, double length,

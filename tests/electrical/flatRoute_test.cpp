@@ -7,6 +7,7 @@
 #include "electrical/uiFlatRouteAnnotations.h"
 #include "model/moAnnotationView.h"
 #include "model/moComponent.h"
+#include "model/moLengthUnit.h"
 #include "model/moModel.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/moBaseRouteProperty.h"
@@ -14,6 +15,7 @@
 #include "routing/moFabricatedRoute.h"
 #include "routing/moFlattenedRoute.h"
 #include "routing/moPropertySketchMap.h"
+#include "sketch/sgLineHandle.h"
 #include "sketch/sgPointHandle.h"
 #include "sketch/sgSegmentHandle.h"
 #include "sketch/sgSketch.h"
@@ -21,6 +23,7 @@
 #include "win/files.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <string>
 #include <vector>
@@ -147,6 +150,65 @@ TEST_F(flatRouteFixture, ALayoutTheFlatSketchCannotTakeMovesNothingAndIsReported
     for (sgLineHandle l = flatSketch->lineBegin(); l != flatSketch->lineEnd(); flatSketch->nextHandle(l), ++k)
         EXPECT_TRUE(l.getEndPoint().isSame(before.at(k))) << k;
     EXPECT_NEAR(flatLength(2), 0.3, 1e-9) << "segment 2 keeps its flat length";
+}
+
+// A note of its own beside a flat line reads upright: turned with the line,
+// half a turn more (and on the line's other side) where it would read
+// upside down; each stands a note's height further off than the one before.
+TEST_F(flatRouteFixture, ANoteOfItsOwnBesideALineReadsUpright) {
+    ASSERT_TRUE(uiFlatRouteAnnotations_c::getNormal(flat).isSameDirection(mgVector_c(0, 0, 1)));
+    sgSketch* sk = flat->getFlatSketch();
+    const double pi = 3.1415926535898, r = std::sqrt(0.5);
+    struct case_s {
+        const char* what;
+        double dx, dy;
+        double angle;
+        mgVector_c side;
+    };
+    const case_s cases[] = {
+        {"along x", 1, 0, 0.0, {0, 1, 0}},
+        {"against x", -1, 0, 0.0, {0, -1, 0}},
+        {"up at 45 degrees", 1, 1, pi / 4, {-r, r, 0}},
+        {"straight up", 0, 1, pi / 2, {-1, 0, 0}},
+        {"straight down", 0, -1, pi / 2, {-1, 0, 0}},
+        {"up and back", -1, 1, 7 * pi / 4, {r, r, 0}},
+    };
+    uiFlatRouteAnnotations_c notes(flat);
+    moModel_c* model = doc->getModel();
+    double offset = 0.0;
+    unsigned segment = 100;
+    for (const case_s& c : cases) {
+        const int a = sk->addNewPoint(mgPoint_c(5, 5, 0)), b = sk->addNewPoint(mgPoint_c(5 + c.dx, 5 + c.dy, 0));
+        const sgLineHandle line(sk, sk->addLine(a, b));
+        const int id = notes.createAnnotation2(model, line, mgPoint_c(1, 2, 0), CString(L"1.5"), ++segment);
+        ASSERT_NE(id, 0) << c.what;
+        offset += 0.0025;
+        const moFlattenedRoute_c::note_s* note = flat->findNote(id);
+        ASSERT_NE(note, nullptr) << c.what;
+        EXPECT_NEAR(note->angle, c.angle, 1e-9) << c.what;
+        const mgPoint_c middle(5 + c.dx / 2, 5 + c.dy / 2, 0);
+        EXPECT_TRUE(note->location.isSame(middle + c.side * offset)) << c.what;
+        EXPECT_EQ(note->justification, 0) << c.what;
+        EXPECT_EQ(flat->getRouteSegmentIdToDisplayObjIdMap().at(segment), id) << c.what;
+    }
+    // Lines only.
+    const int s = sk->addSpline({sk->addNewPoint(mgPoint_c(7, 0, 0)), sk->addNewPoint(mgPoint_c(7.5, 0.2, 0)),
+                                 sk->addNewPoint(mgPoint_c(8, 0, 0))});
+    const size_t before = flat->getNotes().size();
+    EXPECT_EQ(notes.createAnnotation2(model, sgSplineHandle(sk, s), mgPoint_c(), CString(L"1"), 200), 0);
+    EXPECT_EQ(flat->getNotes().size(), before);
+}
+
+// The notes are written again when there are none, or when the units show
+// another number of decimals than the first note does.
+TEST_F(flatRouteFixture, NotesNeedWritingAgainForUnitsOfOtherDecimals) {
+    ASSERT_FALSE(flat->getNotes().empty());
+    uiFlatRouteAnnotations_c notes(flat);
+    const moLengthUnit_c metres8(1.0, 8), millimetres2(1000.0, 2);
+    EXPECT_EQ(notes.annotationNeedsUpdate(&metres8), 0);
+    EXPECT_EQ(notes.annotationNeedsUpdate(&millimetres2), 1);
+    notes.deleteAnnotation(0);
+    EXPECT_EQ(notes.annotationNeedsUpdate(&metres8), 1);
 }
 
 // A segment of a multipin fan-out shows its length with the fan-out: written

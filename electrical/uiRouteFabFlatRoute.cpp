@@ -337,17 +337,17 @@ int uiRouteFab_c::updateFlatRoute(bool partial) {
     // Each existing tube under the segment of its first tube segment (the
     // first tube in list order wins); the first tube with a model gives the
     // tube component.
-    std::map<unsigned, moFabRouteTubeRef_c*> bySegment;
+    std::unordered_map<unsigned, moFabRouteTubeRef_c*> bySegment;
     moComponent_c* tubeComp = nullptr;
     for (moFabRouteTubeRef_c* t : existing) {
         if (!tubeComp && inRoute(t->getComponent())) tubeComp = t->getComponent();
         const auto& ts = t->getTubeSegments();
         if (!ts.empty() && ts.front().isValid()) bySegment.emplace(flat->getRouteSegID(ts.front()), t);
     }
-    std::set<moFabRouteTubeRef_c*> reused;
+    std::unordered_set<moFabRouteTubeRef_c*> reused;
     std::vector<moFabRouteTubeRef_c*> failed;
     const std::vector<unsigned> movedList = flat->getMoveRotatedRouteSegXFormsInfo();
-    const std::set<unsigned> moved(movedList.begin(), movedList.end());
+    const std::unordered_set<unsigned> moved(movedList.begin(), movedList.end());
     CString tubeFile;
     for (unsigned id : segmentIds(map)) {
         const auto ents = flat->getSketchEntitiesForRouteSegment(id);

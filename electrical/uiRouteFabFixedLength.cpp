@@ -124,9 +124,13 @@ int uiRouteFab_c::fitStandardCable(const sgEntHandle* ent) {
         ui_MessageBoxId(cable->m_kind == 1 ? kMsgCableTooShort : kMsgWireTooShort, MB_ICONEXCLAMATION);
         return 0;
     }
-    // The new cable takes the place of the one the segment had: one record
-    // and one callout per segment.
-    if (const int earlier = prop->fixedLengthRecordId(); earlier != -1) removeFixedLength(prop, earlier, 1);
+    // The new cable takes the place of the one the segment had alone: one
+    // record and one callout per segment. A length the segment shares with
+    // others stays theirs.
+    if (const int earlier = prop->fixedLengthRecordId(); earlier != -1)
+        if (rtFixedLengthData_c* old = route->findFixedLengthData(earlier);
+            old && old->getSegmentIds() == std::vector<unsigned>{segment})
+            removeFixedLength(prop, earlier, 1);
     prop->setFixedLength(cable->m_length, 1);
     auto* record = new rtFixedLengthData_c(cable->m_length, route->unusedFixedLengthId(), 0);
     record->addSegmentId(segment);

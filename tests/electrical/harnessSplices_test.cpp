@@ -561,6 +561,32 @@ TEST_F(standardCableTest, ASegmentWithItsCableInForceKeepsItOrTakesTheNewOne) {
     }
 }
 
+// A length the segment shares with another stays with the other when the
+// segment takes a cable of its own.
+TEST_F(standardCableTest, ALengthSharedWithAnotherSegmentStaysWithIt) {
+    int s = sketch()->addSpline({point(0, 1, 0), point(0.25, 1.1, 0), point(0.5, 1, 0)});
+    sgSplineHandle otherSeg(sketch(), s);
+    auto* other = new moBaseRouteProperty_c();
+    route()->getPropertySketchMap()->setProperty(otherSeg, other);
+    other->setRouteSegmentId(route()->getPropertySketchMap()->getSegmentID(&otherSeg));
+    auto* shared = new rtFixedLengthData_c(1.2, 4, 0);
+    shared->addSegmentId(prop->routeSegmentId());
+    shared->addSegmentId(other->routeSegmentId());
+    route()->addFixedLengthData(shared);
+    for (moBaseRouteProperty_c* p : {prop, other}) {
+        p->setFixedLength(1.2, 1);
+        p->setFixedLengthRecordId(4);
+    }
+    cable.m_length = 0.6;
+    ASSERT_EQ(doc->addStandardCable(&seg), 1);
+    EXPECT_EQ(route()->findFixedLengthData(4), shared);
+    EXPECT_EQ(other->isFixedLengthOn(), 1);
+    EXPECT_EQ(other->fixedLength(), 1.2);
+    EXPECT_EQ(other->fixedLengthRecordId(), 4);
+    EXPECT_NE(prop->fixedLengthRecordId(), 4);
+    EXPECT_EQ(prop->fixedLength(), 0.6);
+}
+
 // A property without a record is -1; a record numbered 0 (as a file may
 // hold) is removed through its property like any other.
 TEST_F(standardCableTest, ARecordIsRemovedWhateverItsNumber) {

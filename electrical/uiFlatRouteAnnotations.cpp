@@ -12,6 +12,7 @@
 #include "routing/moFlattenedRoute.h"
 #include "routing/moPropertySketchMap.h"
 #include "sketch/sgLineHandle.h"
+#include "sketch/sgPointHandle.h"
 #include "sketch/sgSegmentHandle.h"
 #include "sketch/sgSketch.h"
 #include "ui/uiBaseView.h"
@@ -436,4 +437,96 @@ void uiFlatRouteAnnotations_c::deleteAnnotation(int keepRouteNotes) {
     if (keepRouteNotes) return;
     for (const auto& note : m_flat->getNotes()) m_flat->eraseAnnotationID(note.segmentId);
     while (!m_flat->getNotes().empty()) m_flat->removeNote(m_flat->getNotes().back().id);
+}
+
+double uiFlatRouteAnnotations_c::getAnnotationLengthAndString(const CString& text, double charWidth) {
+    return text.GetLength() * charWidth;
+}
+
+int uiFlatRouteAnnotations_c::processMultiCpointPXRHack(unsigned segmentId, double charWidth, const CString& text,
+                                                         mgPoint_c* point, int* notPrimary) const {
+    if (!m_flat || !m_flat->getIsMultipinSegment(segmentId)) return 0;
+    if (!m_flat->getIsPrimaryMultipinSegment(segmentId)) {
+        if (notPrimary) *notPrimary = 1;
+        return 0;
+    }
+    mgVector_c direction;
+    m_flat->getMultiPinLocation(segmentId, point, &direction, getAnnotationLengthAndString(text, charWidth), charWidth);
+    return 1;
+}
+
+namespace {
+// The end of the segment entity that is not the point (invalid for
+// anything but a line, arc or spline, or a point not on it).
+sgPointHandle otherEnd(const sgEntHandle& entity, const sgPointHandle& point) {
+    return entity.isSegment() ? sgSegmentHandle(entity).getOtherEndPointHandle(point) : sgPointHandle();
+}
+}  // namespace
+
+void uiFlatRouteAnnotations_c::getAllEntitiesFrmEntHandle(const sgEntHandle& entity, const sgPointHandle& point) {
+    m_entities.clear();
+    if (!m_flat || !entity.isSegment()) return;
+    const unsigned segment = m_flat->getRouteSegID(entity);
+    sgEntHandle at = entity;
+    sgPointHandle from = point;
+    for (;;) {
+        m_entities.push_back(at);
+        const sgPointHandle next = otherEnd(at, from);
+        if (!next.isValid() || segment == kNoEntity) return;
+        suDynamicArray<sgEntHandle> users;
+        next.getEntitiesUsingPoint(-1, 0, nullptr, &users);
+        sgEntHandle onward;
+        for (const sgEntHandle& u : users)
+            if (u.isSegment() && m_flat->getRouteSegID(u) == segment &&
+                std::find(m_entities.begin(), m_entities.end(), u) == m_entities.end()) {
+                onward = u;
+                break;
+            }
+        if (!onward.isValid()) return;
+        at = onward;
+        from = next;
+    }
+}
+
+void uiFlatRouteAnnotations_c::getLogicalEntities(const sgEntHandle& entity) {
+    m_entities.clear();
+    if (!m_flat || !entity.isSegment()) return;
+    const sgSegmentHandle seg(entity);
+    const unsigned segment = m_flat->getRouteSegID(entity);
+    const auto path = segment == kNoEntity ? std::vector<std::pair<int, int>>()
+                                           : m_flat->getSketchEntitiesForRouteSegment(segment);
+    if (path.empty()) {
+        m_entities.push_back(entity);
+        return;
+    }
+    // The segment runs from the end of its first entity in path order that
+    // no other of its entities uses.
+    const sgSegmentHandle first(sgEntHandle(entity.getSketch(), path.front().second, path.front().first));
+    sgPointHandle start = first.getStartPointHandle();
+    if (path.size() > 1) {
+        const sgEntHandle second(entity.getSketch(), path[1].second, path[1].first);
+        if (otherEnd(second, start).isValid()) start = first.getEndPointHandle();
+    }
+    getAllEntitiesFrmEntHandle(first, start);
+}
+
+mgVector_c uiFlatRouteAnnotations_c::getLineDir(const sgEntHandle& entity) {
+    if (!entity.isSegment()) return mgVector_c();
+    const sgSegmentHandle seg(entity);
+    getLogicalEntities(entity);
+    // The run passes the entity from its end to its start when it comes in
+    // at its end point.
+    auto at = std::find(m_entities.begin(), m_entities.end(), entity);
+    bool reversed = false;
+    if (at != m_entities.end()) {
+        if (at != m_entities.begin()) reversed = otherEnd(*std::prev(at), seg.getEndPointHandle()).isValid();
+        else if (std::next(at) != m_entities.end())
+            reversed = otherEnd(*std::next(at), seg.getStartPointHandle()).isValid();
+    }
+    mgVector_c d;
+    if (entity.getType() == sgEntHandle::typeSpline)
+        d = reversed ? seg.getDirectionAtEnd(0) * -1.0 : mgVector_c(seg.getDirectionAtEnd(1));
+    else
+        d = (seg.getEndPoint() - seg.getStartPoint()).normalised() * (reversed ? -1.0 : 1.0);
+    return d;
 }

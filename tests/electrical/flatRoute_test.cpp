@@ -199,6 +199,75 @@ TEST_F(flatRouteFixture, ANoteOfItsOwnBesideALineReadsUpright) {
     EXPECT_EQ(flat->getNotes().size(), before);
 }
 
+// A segment's 2D entities run in path order from its free end, whichever
+// way each was drawn and from whichever entity the run is asked; an entity
+// of another segment at a joint ends it. Each entity's direction points the
+// way the run goes (a spline's is its tangent where the run leaves it).
+TEST_F(flatRouteFixture, ASegmentsEntitiesRunInPathOrderAndGiveItsDirection) {
+    sgSketch* sk = flat->getFlatSketch();
+    const int p0 = sk->addNewPoint(mgPoint_c(10, 0, 0)), p1 = sk->addNewPoint(mgPoint_c(11, 0, 0)),
+              p2 = sk->addNewPoint(mgPoint_c(12, 0, 0)), pm = sk->addNewPoint(mgPoint_c(12.5, 0.5, 0)),
+              p3 = sk->addNewPoint(mgPoint_c(13, 0, 0)), p4 = sk->addNewPoint(mgPoint_c(12, -1, 0));
+    const sgEntHandle a(sk, sk->addLine(p1, p0), sgEntHandle::typeLine);  // drawn against the run
+    const sgEntHandle b(sk, sk->addLine(p1, p2), sgEntHandle::typeLine);
+    const sgEntHandle c(sk, sk->addSpline({p2, pm, p3}), sgEntHandle::typeSpline);
+    const sgEntHandle d(sk, sk->addLine(p2, p4), sgEntHandle::typeLine);  // the branch's
+    flat->setSketchEntitiesForRouteSegment(50, {{a.getType(), a.getIndex()},
+                                                {b.getType(), b.getIndex()},
+                                                {c.getType(), c.getIndex()}});
+    flat->setSketchEntitiesForRouteSegment(51, {{d.getType(), d.getIndex()}});
+    const sgEntHandle alone(sk, sk->addLine(sk->addNewPoint(mgPoint_c(20, 0, 0)), sk->addNewPoint(mgPoint_c(20, 2, 0))),
+                            sgEntHandle::typeLine);
+    const mgVector_c splineEnd = sgSegmentHandle(c).getDirectionAtEnd(1);
+    const struct {
+        const char* what;
+        sgEntHandle entity;
+        std::vector<sgEntHandle> run;
+        mgVector_c direction;
+    } cases[] = {
+        {"line drawn against the run", a, {a, b, c}, {1, 0, 0}},
+        {"line in the middle", b, {a, b, c}, {1, 0, 0}},
+        {"spline at the end", c, {a, b, c}, splineEnd},
+        {"the branch's line", d, {d}, {0, -1, 0}},
+        {"a line of no segment", alone, {alone}, {0, 1, 0}},
+    };
+    uiFlatRouteAnnotations_c notes(flat);
+    for (const auto& t : cases) {
+        notes.getLogicalEntities(t.entity);
+        EXPECT_EQ(notes.workEntities(), t.run) << t.what;
+        EXPECT_LT((notes.getLineDir(t.entity) - t.direction).length(), 1e-9) << t.what;
+    }
+    // From the middle towards the free end the run stops at the branch.
+    notes.getAllEntitiesFrmEntHandle(b, sgPointHandle(sk, p1));
+    EXPECT_EQ(notes.workEntities(), (std::vector<sgEntHandle>{b, c}));
+}
+
+// A multipin segment's note: none of its own for one that is not the
+// primary (told so), and for the primary its place at the fan-out with the
+// text's width laid along the pins.
+TEST_F(flatRouteFixture, AMultipinSegmentsNoteGoesToTheFanOutOfItsPrimary) {
+    flat->setMultipinSegment(2, 1, mgPoint_c(1, 1, 0), mgVector_c(0, 2, 0));
+    flat->setMultipinSegment(3, 0, mgPoint_c(1, 1, 0), mgVector_c(0, 2, 0));
+    uiFlatRouteAnnotations_c notes(flat);
+    const struct {
+        unsigned segment;
+        int answer, notPrimary;
+        mgPoint_c point;
+    } cases[] = {
+        {1, 0, 0, {9, 9, 9}},
+        {3, 0, 1, {9, 9, 9}},
+        {2, 1, 0, {1, 1 + 4 * 0.002 / 2, 0}},
+    };
+    for (const auto& c : cases) {
+        mgPoint_c at(9, 9, 9);
+        int notPrimary = 0;
+        EXPECT_EQ(notes.processMultiCpointPXRHack(c.segment, 0.002, CString(L"12.5"), &at, &notPrimary), c.answer)
+            << c.segment;
+        EXPECT_EQ(notPrimary, c.notPrimary) << c.segment;
+        EXPECT_TRUE(at.isSame(c.point, 1e-12)) << c.segment;
+    }
+}
+
 // The notes are written again when there are none, or when the units show
 // another number of decimals than the first note does.
 TEST_F(flatRouteFixture, NotesNeedWritingAgainForUnitsOfOtherDecimals) {

@@ -6,6 +6,7 @@
 #include "model/moAnnotationView.h"
 #include "model/moModel.h"
 #include "model/moRefPlane.h"
+#include "model/moUpdateEngine.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteTubeRef.h"
 #include "routing/moFabricatedRoute.h"
@@ -231,6 +232,13 @@ int uiFlatRouteAnnotations_c::updateAnnotations(bool movedOnly) {
             m_flat->eraseAnnotationID(segment);
             m_flat->removeNote(note);
             changed = 1;
+        }
+    // A pass over every segment brings the route sub-assembly up to date
+    // first, in an update run of its own.
+    if (!movedOnly)
+        if (moFabricatedRoute_c* route = m_flat->getFabricatedRoute()) {
+            moUpdateEngine_c engine;
+            route->onUpdateEngine(&engine);
         }
     const auto moved = m_flat->getMoveRotatedRouteSegXFormsInfo();
     const bool onlyMoved = movedOnly && !moved.empty();

@@ -268,6 +268,22 @@ TEST_F(flatRouteFixture, AMultipinSegmentsNoteGoesToTheFanOutOfItsPrimary) {
     }
 }
 
+// A notes pass over every segment first brings the route up to date in an
+// update run of its own; a pass over the moved segments only does not.
+TEST_F(flatRouteFixture, ANotesPassOverEverySegmentUpdatesTheRouteInARunOfItsOwn) {
+    ASSERT_FALSE(flat->getNotes().empty());
+    ASSERT_EQ(flat->getFabricatedRoute(), route3d);
+    const struct {
+        bool movedOnly;
+        int runs;
+    } cases[] = {{true, 0}, {false, 1}};
+    for (const auto& c : cases) {
+        const int before = route3d->updateEngineCallsWithEngine();
+        uiFlatRouteAnnotations_c(flat).createAnnotationForAll(c.movedOnly);
+        EXPECT_EQ(route3d->updateEngineCallsWithEngine() - before, c.runs) << c.movedOnly;
+    }
+}
+
 // The notes are written again when there are none, or when the units show
 // another number of decimals than the first note does.
 TEST_F(flatRouteFixture, NotesNeedWritingAgainForUnitsOfOtherDecimals) {

@@ -452,7 +452,7 @@ double uiFlatRouteAnnotations_c::getAnnotationLengthAndString(const CString& tex
 }
 
 int uiFlatRouteAnnotations_c::processMultiCpointPXRHack(unsigned segmentId, double charWidth, const CString& text,
-                                                         mgPoint_c* point, int* notPrimary) const {
+                                                        mgPoint_c* point, int* notPrimary) const {
     if (!m_flat || !m_flat->getIsMultipinSegment(segmentId)) return 0;
     if (!m_flat->getIsPrimaryMultipinSegment(segmentId)) {
         if (notPrimary) *notPrimary = 1;
@@ -501,8 +501,8 @@ void uiFlatRouteAnnotations_c::getLogicalEntities(const sgEntHandle& entity) {
     if (!m_flat || !entity.isSegment()) return;
     const sgSegmentHandle seg(entity);
     const unsigned segment = m_flat->getRouteSegID(entity);
-    const auto path = segment == kNoEntity ? std::vector<std::pair<int, int>>()
-                                           : m_flat->getSketchEntitiesForRouteSegment(segment);
+    const auto path =
+        segment == kNoEntity ? std::vector<std::pair<int, int>>() : m_flat->getSketchEntitiesForRouteSegment(segment);
     if (path.empty()) {
         m_entities.push_back(entity);
         return;
@@ -531,10 +531,7 @@ mgVector_c uiFlatRouteAnnotations_c::getLineDir(const sgEntHandle& entity) {
         else if (std::next(at) != m_entities.end())
             reversed = otherEnd(*std::next(at), seg.getStartPointHandle()).isValid();
     }
-    mgVector_c d;
     if (entity.getType() == sgEntHandle::typeSpline)
-        d = reversed ? seg.getDirectionAtEnd(0) * -1.0 : mgVector_c(seg.getDirectionAtEnd(1));
-    else
-        d = (seg.getEndPoint() - seg.getStartPoint()).normalised() * (reversed ? -1.0 : 1.0);
-    return d;
+        return reversed ? seg.getDirectionAtEnd(0) * -1.0 : mgVector_c(seg.getDirectionAtEnd(1));
+    return (seg.getEndPoint() - seg.getStartPoint()).normalised() * (reversed ? -1.0 : 1.0);
 }

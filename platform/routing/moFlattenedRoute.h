@@ -302,8 +302,7 @@ public:
     // character width) goes at a multipin segment's fan-out: its middle
     // half the width along the pins. 0 (point and direction untouched) for
     // a segment that is not multipin.
-    int getMultiPinLocation(unsigned segmentId, mgPoint_c* point, mgVector_c* direction, double width,
-                            double) const {
+    int getMultiPinLocation(unsigned segmentId, mgPoint_c* point, mgVector_c* direction, double width, double) const {
         auto it = m_multipins.find(segmentId);
         if (it == m_multipins.end()) return 0;
         const mgVector_c along = it->second.direction.normalised();

@@ -212,9 +212,8 @@ TEST_F(flatRouteFixture, ASegmentsEntitiesRunInPathOrderAndGiveItsDirection) {
     const sgEntHandle b(sk, sk->addLine(p1, p2), sgEntHandle::typeLine);
     const sgEntHandle c(sk, sk->addSpline({p2, pm, p3}), sgEntHandle::typeSpline);
     const sgEntHandle d(sk, sk->addLine(p2, p4), sgEntHandle::typeLine);  // the branch's
-    flat->setSketchEntitiesForRouteSegment(50, {{a.getType(), a.getIndex()},
-                                                {b.getType(), b.getIndex()},
-                                                {c.getType(), c.getIndex()}});
+    flat->setSketchEntitiesForRouteSegment(
+        50, {{a.getType(), a.getIndex()}, {b.getType(), b.getIndex()}, {c.getType(), c.getIndex()}});
     flat->setSketchEntitiesForRouteSegment(51, {{d.getType(), d.getIndex()}});
     const sgEntHandle alone(sk, sk->addLine(sk->addNewPoint(mgPoint_c(20, 0, 0)), sk->addNewPoint(mgPoint_c(20, 2, 0))),
                             sgEntHandle::typeLine);
@@ -225,10 +224,8 @@ TEST_F(flatRouteFixture, ASegmentsEntitiesRunInPathOrderAndGiveItsDirection) {
         std::vector<sgEntHandle> run;
         mgVector_c direction;
     } cases[] = {
-        {"line drawn against the run", a, {a, b, c}, {1, 0, 0}},
-        {"line in the middle", b, {a, b, c}, {1, 0, 0}},
-        {"spline at the end", c, {a, b, c}, splineEnd},
-        {"the branch's line", d, {d}, {0, -1, 0}},
+        {"line drawn against the run", a, {a, b, c}, {1, 0, 0}}, {"line in the middle", b, {a, b, c}, {1, 0, 0}},
+        {"spline at the end", c, {a, b, c}, splineEnd},          {"the branch's line", d, {d}, {0, -1, 0}},
         {"a line of no segment", alone, {alone}, {0, 1, 0}},
     };
     uiFlatRouteAnnotations_c notes(flat);

@@ -7,6 +7,7 @@
 #include "model/mo3DProfileFeature.h"
 #include "model/moComponent.h"
 #include "model/moModel.h"
+#include "model/moUpdateEngine.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"
@@ -357,7 +358,10 @@ void uoRibbonCablePathManipulator_c::onEndDrag(int n) {
     if (editedSketch(getDocument())) {
         owner = activeRouteDoc(getDocument());
         notifyDragged(getDocument(), sgLineHandle(editedSketch(getDocument()), lineIndex));
-        if (moFabricatedRoute_c* r = owner ? owner->getMoFabricatedRoute() : nullptr) r->onUpdateEngine(nullptr);
+        if (moFabricatedRoute_c* r = owner ? owner->getMoFabricatedRoute() : nullptr) {
+            moUpdateEngine_c engine;
+            r->onUpdateEngine(&engine);
+        }
     }
     undoPushed = 0;
     uoMoveManipulator_c::onEndDrag(n);

@@ -276,8 +276,11 @@ TEST_F(ribbonTest, ArrowMovesThePointAndUndoPutsItBack) {
     const mgPoint_c before = at(b);
     const mgVector_c third = frame(b).third;
     const int undoSteps = top()->getUndoStack()->size();
+    const int engineRuns = route()->updateEngineCallsWithEngine();
     log().clear();
     dragArrow(x, 3, 0.02, 4);
+    // The drag's end brings the route up to date in an update run of its own.
+    EXPECT_EQ(route()->updateEngineCallsWithEngine(), engineRuns + 1);
     // Along the path (which turns a little with the spline as it goes).
     EXPECT_NEAR((at(b) - before).length(), 0.02, 1e-3);
     EXPECT_GT((at(b) - before).normalised().dot(third), 0.99);

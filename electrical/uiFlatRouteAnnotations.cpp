@@ -6,11 +6,14 @@
 #include "model/moAnnotationView.h"
 #include "model/moModel.h"
 #include "model/moRefPlane.h"
+#include "model/moUpdateEngine.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteTubeRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moFlattenedRoute.h"
 #include "routing/moPropertySketchMap.h"
+#include "sketch/sgLineHandle.h"
+#include "sketch/sgPointHandle.h"
 #include "sketch/sgSegmentHandle.h"
 #include "sketch/sgSketch.h"
 #include "ui/uiBaseView.h"
@@ -230,6 +233,13 @@ int uiFlatRouteAnnotations_c::updateAnnotations(bool movedOnly) {
             m_flat->removeNote(note);
             changed = 1;
         }
+    // A pass over every segment brings the route sub-assembly up to date
+    // first, in an update run of its own.
+    if (!movedOnly)
+        if (moFabricatedRoute_c* route = m_flat->getFabricatedRoute()) {
+            moUpdateEngine_c engine;
+            route->onUpdateEngine(&engine);
+        }
     const auto moved = m_flat->getMoveRotatedRouteSegXFormsInfo();
     const bool onlyMoved = movedOnly && !moved.empty();
     m_firstNote = true;
@@ -346,6 +356,69 @@ void uiFlatRouteAnnotations_c::createAnnotation(const sgEntHandle& entity, const
     m_flat->insertAnnotationID(segmentId, m_flat->addAnnotation(note));
 }
 
+namespace {
+// Angles this close to none are none.
+constexpr double kNoTurn = 1e-11;
+constexpr double kPi = 3.1415926535898;
+constexpr double kHalfPi = 1.5707963267949;
+
+// The decimals a number is shown with: the characters after its first point.
+size_t decimalsOf(const CString& text) {
+    const std::wstring& s = text.str();
+    const size_t dot = s.find(L'.');
+    return dot == std::wstring::npos ? 0 : s.size() - dot - 1;
+}
+}  // namespace
+
+int uiFlatRouteAnnotations_c::createAnnotation2(moModel_c* model, const sgEntHandle& entity, const mgPoint_c& point,
+                                                const CString& text, unsigned segmentId) {
+    if (!m_flat || !model || entity.getType() != sgEntHandle::typeLine || !entity.isValid()) return 0;
+    const sgLineHandle line(entity);
+    const mgPoint_c start = line.getStartPoint(), end = line.getEndPoint();
+    mgVector_c direction = end - start;
+    if (direction.isZero(kNoTurn)) return 0;
+    direction = direction.normalised();
+    const mgVector_c normal = getNormal(m_flat);
+    mgVector_c side = normal.cross(direction);
+    if (!side.isZero(kNoTurn)) side = side.normalised();
+    m_runningOffset += kNoteHeight;
+    // The turn from the x axis, the other way round when the line turns
+    // against the normal; text that would read upside down is turned half
+    // a turn and goes to the line's other side.
+    double angle = std::acos(std::clamp(direction.dot(mgVector_c(1, 0, 0)), -1.0, 1.0));
+    if (std::fabs(angle) < kNoTurn || std::fabs(angle - kPi) < kNoTurn) {
+        angle = 0.0;
+    } else {
+        if (mgVector_c(1, 0, 0).cross(direction).dot(normal) < 0.0) angle = 2.0 * kPi - angle;
+        if (angle > kHalfPi) {
+            angle = std::fmod(angle + kPi, 2.0 * kPi);
+            side = side * -1.0;
+        }
+    }
+    moFlattenedRoute_c::note_s note;
+    note.segmentId = segmentId;
+    note.position = point;
+    note.justification = 0;
+    note.layer = -1;
+    note.changeBoxStyle = 0;
+    note.text = text;
+    note.offset = m_runningOffset;
+    const mgPoint_c middle = start + (end - start) * 0.5;
+    note.location = middle + side * m_runningOffset;
+    note.entity = {entity.getType(), entity.getIndex()};
+    note.angle = angle;
+    note.viewId = model->getCurrentViewId();
+    const int id = m_flat->addAnnotation(note);
+    m_flat->insertAnnotationID(segmentId, id);
+    return id;
+}
+
+int uiFlatRouteAnnotations_c::annotationNeedsUpdate(const moLengthUnit_c* units) const {
+    if (!m_flat || m_flat->getNotes().empty()) return 1;
+    const CString sample = units ? units->format(0.123456789, 1, 0, -1, 0) : CString();
+    return decimalsOf(m_flat->getNotes().front().text) != decimalsOf(sample) ? 1 : 0;
+}
+
 void uiFlatRouteAnnotations_c::deleteAnnotation(int keepRouteNotes) {
     if (!m_flat) return;
     moPropertySketchMap_c* map = mapOf(m_flat);
@@ -372,4 +445,93 @@ void uiFlatRouteAnnotations_c::deleteAnnotation(int keepRouteNotes) {
     if (keepRouteNotes) return;
     for (const auto& note : m_flat->getNotes()) m_flat->eraseAnnotationID(note.segmentId);
     while (!m_flat->getNotes().empty()) m_flat->removeNote(m_flat->getNotes().back().id);
+}
+
+double uiFlatRouteAnnotations_c::getAnnotationLengthAndString(const CString& text, double charWidth) {
+    return text.GetLength() * charWidth;
+}
+
+int uiFlatRouteAnnotations_c::processMultiCpointPXRHack(unsigned segmentId, double charWidth, const CString& text,
+                                                        mgPoint_c* point, int* notPrimary) const {
+    if (!m_flat || !m_flat->getIsMultipinSegment(segmentId)) return 0;
+    if (!m_flat->getIsPrimaryMultipinSegment(segmentId)) {
+        if (notPrimary) *notPrimary = 1;
+        return 0;
+    }
+    mgVector_c direction;
+    m_flat->getMultiPinLocation(segmentId, point, &direction, getAnnotationLengthAndString(text, charWidth), charWidth);
+    return 1;
+}
+
+namespace {
+// The end of the segment entity that is not the point (invalid for
+// anything but a line, arc or spline, or a point not on it).
+sgPointHandle otherEnd(const sgEntHandle& entity, const sgPointHandle& point) {
+    return entity.isSegment() ? sgSegmentHandle(entity).getOtherEndPointHandle(point) : sgPointHandle();
+}
+}  // namespace
+
+void uiFlatRouteAnnotations_c::getAllEntitiesFrmEntHandle(const sgEntHandle& entity, const sgPointHandle& point) {
+    m_entities.clear();
+    if (!m_flat || !entity.isSegment()) return;
+    const unsigned segment = m_flat->getRouteSegID(entity);
+    sgEntHandle at = entity;
+    sgPointHandle from = point;
+    for (;;) {
+        m_entities.push_back(at);
+        const sgPointHandle next = otherEnd(at, from);
+        if (!next.isValid() || segment == kNoEntity) return;
+        suDynamicArray<sgEntHandle> users;
+        next.getEntitiesUsingPoint(-1, 0, nullptr, &users);
+        sgEntHandle onward;
+        for (const sgEntHandle& u : users)
+            if (u.isSegment() && m_flat->getRouteSegID(u) == segment &&
+                std::find(m_entities.begin(), m_entities.end(), u) == m_entities.end()) {
+                onward = u;
+                break;
+            }
+        if (!onward.isValid()) return;
+        at = onward;
+        from = next;
+    }
+}
+
+void uiFlatRouteAnnotations_c::getLogicalEntities(const sgEntHandle& entity) {
+    m_entities.clear();
+    if (!m_flat || !entity.isSegment()) return;
+    const sgSegmentHandle seg(entity);
+    const unsigned segment = m_flat->getRouteSegID(entity);
+    const auto path =
+        segment == kNoEntity ? std::vector<std::pair<int, int>>() : m_flat->getSketchEntitiesForRouteSegment(segment);
+    if (path.empty()) {
+        m_entities.push_back(entity);
+        return;
+    }
+    // The segment runs from the end of its first entity in path order that
+    // no other of its entities uses.
+    const sgSegmentHandle first(sgEntHandle(entity.getSketch(), path.front().second, path.front().first));
+    sgPointHandle start = first.getStartPointHandle();
+    if (path.size() > 1) {
+        const sgEntHandle second(entity.getSketch(), path[1].second, path[1].first);
+        if (otherEnd(second, start).isValid()) start = first.getEndPointHandle();
+    }
+    getAllEntitiesFrmEntHandle(first, start);
+}
+
+mgVector_c uiFlatRouteAnnotations_c::getLineDir(const sgEntHandle& entity) {
+    if (!entity.isSegment()) return mgVector_c();
+    const sgSegmentHandle seg(entity);
+    getLogicalEntities(entity);
+    // The run passes the entity from its end to its start when it comes in
+    // at its end point.
+    auto at = std::find(m_entities.begin(), m_entities.end(), entity);
+    bool reversed = false;
+    if (at != m_entities.end()) {
+        if (at != m_entities.begin()) reversed = otherEnd(*std::prev(at), seg.getEndPointHandle()).isValid();
+        else if (std::next(at) != m_entities.end())
+            reversed = otherEnd(*std::next(at), seg.getStartPointHandle()).isValid();
+    }
+    if (entity.getType() == sgEntHandle::typeSpline)
+        return reversed ? seg.getDirectionAtEnd(0) * -1.0 : mgVector_c(seg.getDirectionAtEnd(1));
+    return (seg.getEndPoint() - seg.getStartPoint()).normalised() * (reversed ? -1.0 : 1.0);
 }

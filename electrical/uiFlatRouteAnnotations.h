@@ -14,6 +14,7 @@ class moFlattenedRoute_c;
 class moLengthUnit_c;
 class moModel_c;
 class sgEntHandle;
+class sgPointHandle;
 class uiModelDoc_c;
 
 // The length notes of a flattened route: one note a route segment, on the
@@ -49,6 +50,41 @@ public:
     // laid out without a plane lies in its sketch's XY plane.
     static mgVector_c getNormal(const moFlattenedRoute_c* flat);
 
+    // A note of its own beside a 2D line, turned with it so that it reads
+    // upright: standing off the line's middle by the running offset, which
+    // grows by a note's height with each. Lines only; answers the note's id,
+    // 0 when none was made.
+    int createAnnotation2(moModel_c* model, const sgEntHandle& entity, const mgPoint_c& point, const CString& text,
+                          unsigned segmentId);
+    // 1 when the notes are to be written again for the units: there are
+    // none, or the first shows a number of decimals the units no longer
+    // give.
+    int annotationNeedsUpdate(const moLengthUnit_c* units) const;
+
+    // The width a note's text takes: its characters times the character
+    // width.
+    static double getAnnotationLengthAndString(const CString& text, double charWidth);
+    // The note of a multipin segment: 0 for a segment that is not multipin;
+    // 0 with *notPrimary set to 1 for one whose note the primary segment
+    // carries; for the primary, the point becomes where the note goes at
+    // the fan-out (the text's width laid along the pins) and the answer is 1.
+    int processMultiCpointPXRHack(unsigned segmentId, double charWidth, const CString& text, mgPoint_c* point,
+                                  int* notPrimary) const;
+
+    // The run of 2D entities of the entity's route segment into the work
+    // list: those that continue from the entity at the point, in order, the
+    // entity first (entities of other segments end the run).
+    void getAllEntitiesFrmEntHandle(const sgEntHandle& entity, const sgPointHandle& point);
+    // The entity's whole segment into the work list, in path order from
+    // the free end of the segment's first entity (the entity alone when it
+    // stands for no segment).
+    void getLogicalEntities(const sgEntHandle& entity);
+    const std::vector<sgEntHandle>& workEntities() const { return m_entities; }
+    // The unit direction of a line, an arc's chord or a spline's tangent
+    // where it ends, pointed the way its segment runs (zero for anything
+    // else).
+    mgVector_c getLineDir(const sgEntHandle& entity);
+
 private:
     int updateAnnotations(bool movedOnly);
     void updateOrAddAnnotation(int noteId, const sgEntHandle& entity, const CString& text, double length,
@@ -67,6 +103,7 @@ private:
     std::map<unsigned, double> m_lengths;
     std::map<unsigned, double> m_offsets;
     std::map<unsigned, unsigned> m_longest;
+    std::vector<sgEntHandle> m_entities;
     double m_runningOffset = 0.0;
     // The next note made is the pass's first (the fan-out test is told).
     bool m_firstNote = true;

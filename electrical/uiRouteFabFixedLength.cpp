@@ -105,16 +105,32 @@ int uiRouteFab_c::fitStandardCable(const sgEntHandle* ent) {
     rtFixedLengthRouteSegmentHelper measure(ents, 1);
     const double actual = measure.getActualLength();
     // The segment takes the cable's length and diameter; a cable shorter
-    // than the segment keeps them without putting the length in force.
-    prop->setFixedLength(cable->m_length, 0);
+    // than the segment keeps them without putting the length in force. A
+    // segment whose length is already in force keeps its own cable.
+    const bool wasFixed = prop->isFixedLengthOn() && prop->fixedLength() > 0.0;
+    const double keptLength = prop->fixedLength(), keptDiameter = prop->diameter();
+    const int keptOwn = prop->isDiameterOwn();
+    prop->setFixedLength(cable->m_length, prop->isFixedLengthOn());
     if (prop->routeType() == moRouteElectrical && prop->subType() != moRouteSubTypeConduit) {
         prop->setValue(moBaseRouteProperty_c::valDiameter, cable->m_diameter);
         prop->setDiameterOwn(1);
     }
     if (actual > cable->m_length + kFixedLengthTol) {
+        if (wasFixed) {
+            prop->setFixedLength(keptLength, 1);
+            prop->setValue(moBaseRouteProperty_c::valDiameter, keptDiameter);
+            prop->setDiameterOwn(keptOwn);
+        }
         ui_MessageBoxId(cable->m_kind == 1 ? kMsgCableTooShort : kMsgWireTooShort, MB_ICONEXCLAMATION);
         return 0;
     }
+    // The new cable takes the place of the one the segment had alone: one
+    // record and one callout per segment. A length the segment shares with
+    // others stays theirs.
+    if (const int earlier = prop->fixedLengthRecordId(); earlier != -1)
+        if (rtFixedLengthData_c* old = route->findFixedLengthData(earlier);
+            old && old->getSegmentIds() == std::vector<unsigned>{segment})
+            removeFixedLength(prop, earlier, 1);
     prop->setFixedLength(cable->m_length, 1);
     auto* record = new rtFixedLengthData_c(cable->m_length, route->unusedFixedLengthId(), 0);
     record->addSegmentId(segment);

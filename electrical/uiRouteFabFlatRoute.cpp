@@ -32,6 +32,8 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace {
 // Routing event logged when a route update starts.
@@ -123,6 +125,15 @@ void deleteBodies(moFlattenedRoute_c* flat, const std::vector<moFabRouteTubeRef_
         }
         delete t;
     }
+}
+
+// The names, in lower case, of the flattened route's tube bodies (or of
+// its coverings): one look-up a body of the part.
+std::set<std::wstring> tubeNames(const moFlattenedRoute_c* flat, bool coverings) {
+    std::set<std::wstring> names;
+    for (moFabRouteTubeRef_c* t : flat->getSmartTubeRefs())
+        if ((t->isCovering() != 0) == coverings) names.insert(lower(t->getTubeName()));
+    return names;
 }
 
 // The route segment's 2D entities that are in the flat sketch.
@@ -326,17 +337,17 @@ int uiRouteFab_c::updateFlatRoute(bool partial) {
     // Each existing tube under the segment of its first tube segment (the
     // first tube in list order wins); the first tube with a model gives the
     // tube component.
-    std::map<unsigned, moFabRouteTubeRef_c*> bySegment;
+    std::unordered_map<unsigned, moFabRouteTubeRef_c*> bySegment;
     moComponent_c* tubeComp = nullptr;
     for (moFabRouteTubeRef_c* t : existing) {
         if (!tubeComp && inRoute(t->getComponent())) tubeComp = t->getComponent();
         const auto& ts = t->getTubeSegments();
         if (!ts.empty() && ts.front().isValid()) bySegment.emplace(flat->getRouteSegID(ts.front()), t);
     }
-    std::set<moFabRouteTubeRef_c*> reused;
+    std::unordered_set<moFabRouteTubeRef_c*> reused;
     std::vector<moFabRouteTubeRef_c*> failed;
     const std::vector<unsigned> movedList = flat->getMoveRotatedRouteSegXFormsInfo();
-    const std::set<unsigned> moved(movedList.begin(), movedList.end());
+    const std::unordered_set<unsigned> moved(movedList.begin(), movedList.end());
     CString tubeFile;
     for (unsigned id : segmentIds(map)) {
         const auto ents = flat->getSketchEntitiesForRouteSegment(id);
@@ -425,11 +436,9 @@ void uiRouteFab_c::useImportedTubeBodies(moComponent_c* tubeComp, const std::vec
                                          std::vector<moFabRouteTubeRef_c*>* list) {
     moModel_c* part = tubeComp ? tubeComp->getModel(0) : nullptr;
     if (!part || !list || !m_flatRoute) return;
+    const std::set<std::wstring> owned = tubeNames(m_flatRoute, false);
     for (const CString& body : part->importedBodies()) {
-        bool owned = false;
-        for (moFabRouteTubeRef_c* t : m_flatRoute->getSmartTubeRefs())
-            if (!t->isCovering() && lower(t->getTubeName()) == lower(body)) owned = true;
-        if (owned) continue;
+        if (owned.count(lower(body))) continue;
         auto* orphan = new moFabRouteTubeRef_c(getMoFabricatedRoute(), tubeComp, {});
         orphan->setTubeName(body);
         orphan->m_isOrphan = 1;
@@ -447,12 +456,9 @@ void uiRouteFab_c::queryImportedCoveringBodies(const std::vector<moFabRouteTubeR
         }
     moModel_c* part = comp ? comp->getModel(0) : nullptr;
     if (!part || !list || !m_flatRoute) return;
+    const std::set<std::wstring> owned = tubeNames(m_flatRoute, true);
     for (const CString& body : part->importedBodies()) {
-        if (body.IsEmpty()) continue;
-        bool owned = false;
-        for (moFabRouteTubeRef_c* t : m_flatRoute->getSmartTubeRefs())
-            if (t->isCovering() && lower(t->getTubeName()) == lower(body)) owned = true;
-        if (owned) continue;
+        if (body.IsEmpty() || owned.count(lower(body))) continue;
         auto* orphan = new moFabRouteTubeRef_c(getMoFabricatedRoute(), comp, {});
         orphan->setTubeName(body);
         orphan->setCovering(1);
@@ -491,29 +497,42 @@ int uiRouteFab_c::updateFlatCoverings(moPipeSketchMap_c* pipeMap) {
     }
     std::vector<moFabRouteTubeRef_c*> removal = coverings;
     queryImportedCoveringBodies(coverings, &removal);
+    // What of the removal list still goes: a covering a segment keeps
+    // leaves it. The list keeps its order; the set answers at once.
+    std::unordered_set<moFabRouteTubeRef_c*> going(removal.begin(), removal.end());
     auto leaves = [](std::vector<moFabRouteTubeRef_c*>& list, moFabRouteTubeRef_c* c) {
         list.erase(std::remove(list.begin(), list.end(), c), list.end());
     };
+    // The coverings of earlier runs under the segment of their first tube
+    // segment, in list order; the first covering with a part gives the
+    // covering part.
     moComponent_c* coveringComp = nullptr;
+    std::unordered_map<unsigned, std::vector<moFabRouteTubeRef_c*>> bySegment;
+    const std::vector<unsigned> ids = segmentIds(map);
+    for (moFabRouteTubeRef_c* c : removal) {
+        if (!coveringComp && !ids.empty() && inRoute(c->getComponent())) coveringComp = c->getComponent();
+        const auto& ts = c->getTubeSegments();
+        if (!c->m_isOrphan && !ts.empty() && ts.front().isValid())
+            bySegment[flat->getRouteSegID(ts.front())].push_back(c);
+    }
     std::vector<moFabRouteTubeRef_c*> failed;
     CString coveringFile;
-    for (unsigned id : segmentIds(map)) {
-        // The segment's covering of an earlier run, the first in the list;
-        // the first covering with a part on the way gives the covering part.
+    for (unsigned id : ids) {
+        // The segment's covering of an earlier run, the first in the list
+        // that still goes.
         moFabRouteTubeRef_c* found = nullptr;
-        for (moFabRouteTubeRef_c* c : removal) {
-            if (!coveringComp && inRoute(c->getComponent())) coveringComp = c->getComponent();
-            const auto& ts = c->getTubeSegments();
-            if (!found && !c->m_isOrphan && !ts.empty() && ts.front().isValid() &&
-                flat->getRouteSegID(ts.front()) == id)
-                found = c;
-        }
+        if (auto it = bySegment.find(id); it != bySegment.end())
+            for (moFabRouteTubeRef_c* c : it->second)
+                if (going.count(c)) {
+                    found = c;
+                    break;
+                }
         // A segment whose coverings the route model keeps keeps the
         // covering body it had.
         if (found) {
             moCoveringData_s kept;
             const sgEntHandle first3d = map->getFirstEntityOfSegment(id);
-            if (first3d.isValid() && r->getCoveringData(&first3d, &kept) && kept.keep) leaves(removal, found);
+            if (first3d.isValid() && r->getCoveringData(&first3d, &kept) && kept.keep) going.erase(found);
         }
         std::vector<sgEntHandle> list = flatEntities(flat, id);
         if (list.empty()) continue;
@@ -551,7 +570,7 @@ int uiRouteFab_c::updateFlatCoverings(moPipeSketchMap_c* pipeMap) {
                 }
             if (covering) {
                 leaves(earlier, covering);
-                leaves(removal, covering);
+                going.erase(covering);
                 if (covering->getTubeSegments() != list) covering->setTubeSegments(list);
             } else {
                 covering = new moFabRouteTubeRef_c(r, coveringComp, list);
@@ -574,15 +593,19 @@ int uiRouteFab_c::updateFlatCoverings(moPipeSketchMap_c* pipeMap) {
     uiBaseDoc_c* holder = getParentDoc() ? getParentDoc() : topDocument();
     if (const std::vector<CString> others = otherConfigurations(holder, flat); !others.empty())
         flat->updateDisplay(routeComponentCopy(holder, r).get(), others, 1);
+    removal.erase(
+        std::remove_if(removal.begin(), removal.end(), [&](moFabRouteTubeRef_c* c) { return !going.count(c); }),
+        removal.end());
     // Coverings no entry took any more go, each once.
+    auto goes = [&](moFabRouteTubeRef_c* c) {
+        if (going.insert(c).second) removal.push_back(c);
+    };
     for (byProperty_t* m : {&fixedMap, &plainMap})
         for (auto& [property, left] : *m)
-            for (moFabRouteTubeRef_c* c : left)
-                if (std::find(removal.begin(), removal.end(), c) == removal.end()) removal.push_back(c);
+            for (moFabRouteTubeRef_c* c : left) goes(c);
     fixedMap.clear();
     plainMap.clear();
-    for (moFabRouteTubeRef_c* c : failed)
-        if (std::find(removal.begin(), removal.end(), c) == removal.end()) removal.push_back(c);
+    for (moFabRouteTubeRef_c* c : failed) goes(c);
     if (!removal.empty()) g_tubesChanged = 1;
     deleteBodies(flat, removal);
     return 1;

@@ -91,7 +91,8 @@ void confineFlattenedFeatures(moConfigurationMgr_c* mgr, const std::vector<CStri
 // route edited any more; its view looks straight down on the flat sketch
 // (the flattened route lies in the assembly's first plane, XY): the flat
 // sketch is selected for the view to turn to it, and let go again.
-void showFlattenedRoute(uiModelDoc_c* parent, moFlattenedRoute_c* flat) {
+void showFlattenedRoute(uiModelDoc_c* parent, moFlattenedRoute_c* flat, uiSelectionMan_c* planeSelectionMan,
+                        uoSelectedObj_c*& planeSelection) {
     auto* assembly =
         parent && parent->IsKindOf(RUNTIME_CLASS(uiAssemblyDoc_c)) ? static_cast<uiAssemblyDoc_c*>(parent) : nullptr;
     if (uiRouteAppCtrl_c* app = assembly ? assembly->getActiveRouteApp() : nullptr) {
@@ -105,6 +106,9 @@ void showFlattenedRoute(uiModelDoc_c* parent, moFlattenedRoute_c* flat) {
     }
     uiSelectionMan_c* selection = parent ? parent->getSelectionMan() : nullptr;
     if (parent && parent->hasActiveBrepView() && selection && flat && flat->getFlatSketch()) {
+        // The plane the flattener read is let go first.
+        if (planeSelectionMan && planeSelection) planeSelectionMan->remove(planeSelection);
+        planeSelection = nullptr;
         uiBaseView_c* view = parent->activeBrepView();
         // The sketch feature picked whole, as the host's tree picks it.
         auto* item = new uoSelectedObj_c(uoSelType_none, flat->getFlatSketch(), view);
@@ -205,6 +209,21 @@ int uiRouteFab_c::iApiCreateFlatRouteAfterAddingConfig(long a1, long a2, double 
     moModel_c* parentModel = parent ? parent->getModel() : nullptr;
     const moRefPlane_c* firstPlane = parentModel ? parentModel->getRefPlaneByIndex(0) : nullptr;
     moRefWrapper_c plane(nullptr, moRefWrapper_c::kindPlane, firstPlane ? firstPlane->getName() : CString());
+    // The plane is picked as a feature of the assembly while the flattener
+    // reads it, and let go on every way out.
+    uiSelectionMan_c* selection = parent ? parent->getSelectionMan() : nullptr;
+    uoSelectedObj_c* planeSelection = nullptr;
+    if (selection && firstPlane) {
+        planeSelection = new uoSelectedObj_c(uoSelType_none, const_cast<moRefPlane_c*>(firstPlane), nullptr);
+        selection->submit(planeSelection, 1, 0);
+    }
+    struct letGo_s {
+        uiSelectionMan_c* selection;
+        uoSelectedObj_c*& item;
+        ~letGo_s() {
+            if (selection && item) selection->remove(item);
+        }
+    } letGo{selection, planeSelection};
     if (target) {
         plane.replaceComponent(target, 1);
         plane.establishExternalContext(0, 1);
@@ -242,7 +261,7 @@ int uiRouteFab_c::iApiCreateFlatRouteAfterAddingConfig(long a1, long a2, double 
     // The configurations that were there see the flattened route's bodies
     // as they are now, through the route's component.
     flat->updateDisplay(targetCopy.get(), before, 1);
-    showFlattenedRoute(modelDocOf(getParentDoc()), flat);
+    showFlattenedRoute(modelDocOf(getParentDoc()), flat, selection, planeSelection);
     // Laid out and shown: the route's flattening mark says so.
     if (r->m_flattenedMark) r->m_flattenedMark = 1;
     return kFlattenDone;

@@ -133,9 +133,16 @@ void handExternalLinesTo(sgSketch* sk, sgPointHandle& anchor) {
         }
     }
     // A point of the line's own that nothing uses any more goes: the
-    // sketch keeps no stray point where the clip was.
-    for (int i : left)
-        if (sgPointHandle p(sk, i); p.isValid() && p.useCount() == 0) sk->deleteEntity(p);
+    // sketch keeps no stray point where the clip was. One a spline passes
+    // through, or a relation or dimension holds, stays with them.
+    for (int i : left) {
+        sgPointHandle p(sk, i);
+        if (!p.isValid()) continue;
+        suDynamicArray<sgEntHandle> users;
+        if (p.getAttachedEnts(0, 0, &users) || sk->getConstraints(p, nullptr) || sk->getDimensions(p, nullptr))
+            continue;
+        sk->deleteEntity(p);
+    }
 }
 
 // The rest of one clip line's re-routing with its neighbours A (at the

@@ -7,6 +7,7 @@
 #include "model/mo3DProfileFeature.h"
 #include "model/moComponent.h"
 #include "model/moModel.h"
+#include "model/moUpdateEngine.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"
@@ -17,6 +18,7 @@
 #include "ui/CSmartMessageHelper.h"
 #include "ui/skUndoObject.h"
 #include "ui/uiBaseView.h"
+#include "ui/uiDvePage.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiUndoStack.h"
 #include "ui/uoSketch.h"
@@ -89,9 +91,12 @@ rtmoRibbonCableMgrBase_c* ribbonMgrOf(uiModelDoc_c* doc) {
     return map ? map->getRibbonCableMgr() : nullptr;
 }
 
-// Where the active view looks, into the screen (the model's -Z without one).
-mgVector_c viewLine(uiModelDoc_c* doc) {
-    uiBaseView_c* v = doc ? doc->activeBrepView() : nullptr;
+// Where the manipulator's view looks, into the screen: the view it was
+// given to work in, else the document's active view (the model's -Z
+// without one).
+mgVector_c viewLine(const uoMoveManipulator_c* m) {
+    uiModelDoc_c* doc = m->getDocument();
+    uiBaseView_c* v = m->getView() ? m->getView() : doc ? doc->activeBrepView() : nullptr;
     mgVector_c d = v ? v->getOrientation().inverse().transform(mgVector_c(0, 0, -1)) : mgVector_c(0, 0, -1);
     return d.normalised();
 }
@@ -158,7 +163,7 @@ mgVector_c uoRibbonCablePathManipulator_c::dragVector(int handle, const mgPoint_
     getTriad(&a1, &a2, &a3);
     const mgVector_c normal = handle == 7 ? a3 : handle == 8 ? a1 : a2;
     mgPoint_c p = cursor;
-    mgPlane_c(getPosition(), normal).projectToPlaneOnViewLine(cursor, viewLine(getDocument()), &p);
+    mgPlane_c(getPosition(), normal).projectToPlaneOnViewLine(cursor, viewLine(this), &p);
     p = p * editXform(getDocument()).inverse();
     return p - getPosition();
 }
@@ -185,7 +190,9 @@ int uoRibbonCablePathManipulator_c::updateDrag(int handle, void* uoHandle, const
     auto* proxy = static_cast<uiMoveManipulatorProxy_c*>(getProxy());
     if (!isRotationMode()) {
         g_dragStart = drag;
-        if (handle >= 1 && handle <= 3) {
+        // A step of an arrow's drag, whichever handle the host names for it
+        // (0 while the pointer is off the arrow).
+        if (getActiveAxis() >= 1 && getActiveAxis() <= 3) {
             // A point held where it is refuses the move (movePathPoint):
             // the refused drag leaves no step.
             const sgPointHandle point(sk, pointIndex);
@@ -223,7 +230,7 @@ void uoRibbonCablePathManipulator_c::movePathPoint(int moveMode) {
     // The point of the arrow's line nearest the cursor's view line.
     mgPoint_c origin = getPosition();
     mgPoint_c cursor = getCursorPoint() * toEdit;
-    mgVector_c view = viewLine(getDocument());
+    mgVector_c view = viewLine(this);
     mgVector_c w = origin - cursor;
     double b = dir.dot(view), d = dir.dot(w), e = view.dot(w);
     double den = 1.0 - b * b;
@@ -351,7 +358,10 @@ void uoRibbonCablePathManipulator_c::onEndDrag(int n) {
     if (editedSketch(getDocument())) {
         owner = activeRouteDoc(getDocument());
         notifyDragged(getDocument(), sgLineHandle(editedSketch(getDocument()), lineIndex));
-        if (moFabricatedRoute_c* r = owner ? owner->getMoFabricatedRoute() : nullptr) r->onUpdateEngine(nullptr);
+        if (moFabricatedRoute_c* r = owner ? owner->getMoFabricatedRoute() : nullptr) {
+            moUpdateEngine_c engine;
+            r->onUpdateEngine(&engine);
+        }
     }
     undoPushed = 0;
     uoMoveManipulator_c::onEndDrag(n);
@@ -362,7 +372,18 @@ void uoRibbonCablePathManipulatorProxy_c::onUpdateDrag(int handle, const mgPoint
     if (!m || !m->isRibbonCablePathManipulator()) return;
     auto* ribbon = static_cast<uoRibbonCablePathManipulator_c*>(m);
     // With Alt held the person is looking round, not placing the point.
-    if (handle == 0 && !(suGetKeyState(VK_MENU) & 0x8000)) ribbon->storedPoint = cursor;
+    if (handle == 0 && !(suGetKeyState(VK_MENU) & 0x8000)) {
+        ribbon->storedPoint = cursor;
+        // The page moving with the manipulator keeps the step it has and
+        // starts another; the manipulator takes the moved component's place.
+        uiDvePage_c* page = m->getProxyDialog();
+        if (page && page->getIsMoveStepPending()) {
+            page->doStepApply();
+            page->doStepNew();
+            if (moComponent_c* comp = m->getComponent()) m->setTransform(comp->getTransform());
+            m->updateDragPoints();
+        }
+    }
     ribbon->runManipulatorMove(handle);
     m->setPreviousDragPoint(m->getLastDragPoint());
     m->setLastDragPoint(m->getCursorPoint());

@@ -112,7 +112,7 @@ int hostDocSteps_c::rebuild(std::string* why) {
         // The route's edit ends first, as on leaving the route: the update
         // edits the route again and would meet its sketch still open.
         if (uiRouteAppCtrl_c* app = top->getActiveRouteApp()) app->setActiveRoute(nullptr, 0);
-        hostRouteHooks_c::flattenedRouteChanged(fab);
+        if (!hostRouteHooks_c::flattenedRouteChanged(fab)) hostLogLine("flattened route update answered 0");
     }
     return 1;
 }

@@ -110,16 +110,20 @@ int hostRouteHooks_c::flattenedRouteChanged(moFabricatedRoute_c* route) {
     moFlattenedRoute_c* flat = route ? route->getFlattenedRoute() : nullptr;
     if (!flat) return 0;
     rtmoSimplifiedFlattenRoute_c flattener(route, nullptr, nullptr, 0, 0);
+    // A flattened route the layout could not take is still brought up to
+    // date as it lies, but the change is not reported as followed.
     auto update = [&](moFlattenedRoute_c* f) {
-        flattener.relayout(f);
+        const int laidOut = flattener.relayout(f);
         f->m_fullUpdateRequest = 1;
-        return updateFlatRoute(f, 0);
+        const int updated = updateFlatRoute(f, 0);
+        return laidOut && updated ? 1 : 0;
     };
-    const int result = update(flat);
+    int result = update(flat);
     // The flattened routes the other flat configurations keep show the
     // route as it is now too, each with its own form-board moves.
     const std::vector<moFlattenedRoute_c*> others = route->getOtherFlattenedRoutes();
-    for (moFlattenedRoute_c* f : others) update(f);
+    for (moFlattenedRoute_c* f : others)
+        if (!update(f)) result = 0;
     return result;
 }
 

@@ -286,6 +286,37 @@ public:
         else m_multipinFanouts.erase(segmentId);
     }
 
+    // Multipin segments: segments that run from the pins of one multipin
+    // connector; the primary one carries the note for them all, placed
+    // where the layout fans the pins out (its point and the direction the
+    // pins run). None unless set.
+    int getIsMultipinSegment(unsigned segmentId) const { return m_multipins.count(segmentId) ? 1 : 0; }
+    int getIsPrimaryMultipinSegment(unsigned segmentId) const {
+        auto it = m_multipins.find(segmentId);
+        return it != m_multipins.end() && it->second.primary ? 1 : 0;
+    }
+    void setMultipinSegment(unsigned segmentId, int primary, const mgPoint_c& fanOut, const mgVector_c& direction) {
+        m_multipins[segmentId] = {primary != 0, fanOut, direction};
+    }
+    // Where a note of the given width (the double after it is the host's
+    // character width) goes at a multipin segment's fan-out: its middle
+    // half the width along the pins. 0 (point and direction untouched) for
+    // a segment that is not multipin.
+    int getMultiPinLocation(unsigned segmentId, mgPoint_c* point, mgVector_c* direction, double width, double) const {
+        auto it = m_multipins.find(segmentId);
+        if (it == m_multipins.end()) return 0;
+        const mgVector_c along = it->second.direction.normalised();
+        if (point) *point = it->second.fanOut + along * (width * 0.5);
+        if (direction) *direction = along;
+        return 1;
+    }
+
 private:
     std::set<unsigned> m_multipinFanouts;
+    struct multipin_s {
+        bool primary;
+        mgPoint_c fanOut;
+        mgVector_c direction;
+    };
+    std::map<unsigned, multipin_s> m_multipins;
 };

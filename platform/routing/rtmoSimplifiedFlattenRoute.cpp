@@ -80,12 +80,21 @@ int rtmoSimplifiedFlattenRoute_c::relayout(moFlattenedRoute_c* flat) {
     std::vector<double> out;
     size_t segments = 0;
     if (!sketch || !layout(&out, &segments)) return 0;
+    // Every segment laid out must have its one flat line before any moves:
+    // a layout the flat sketch cannot take leaves the sketch as it was.
+    std::vector<sgSegmentHandle> lines;
     for (size_t i = 0; i + 4 < out.size(); i += 5) {
         auto ents = flat->getSketchEntitiesForRouteSegment(static_cast<unsigned>(std::lround(out[i])));
-        if (ents.size() != 1) return 0;
-        sgSegmentHandle line(sketch, ents[0].second, ents[0].first);
-        line.getStartPointHandle().set(mgPoint_c(out[i + 1], out[i + 2], 0.0));
-        line.getEndPointHandle().set(mgPoint_c(out[i + 3], out[i + 4], 0.0));
+        if (ents.size() != 1) {
+            hostLogLine("flattened route not laid out again: segment " + std::to_string(std::lround(out[i])) +
+                        " has no flat line");
+            return 0;
+        }
+        lines.emplace_back(sketch, ents[0].second, ents[0].first);
+    }
+    for (size_t i = 0, k = 0; i + 4 < out.size(); i += 5, ++k) {
+        lines[k].getStartPointHandle().set(mgPoint_c(out[i + 1], out[i + 2], 0.0));
+        lines[k].getEndPointHandle().set(mgPoint_c(out[i + 3], out[i + 4], 0.0));
     }
     // What the person moved on the form board stays where it was put.
     flat->applyUserPointMoves();

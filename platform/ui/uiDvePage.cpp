@@ -48,6 +48,19 @@ void uiDvePage_c::close(int result) {
     if (m_frame) m_frame->pageClosed(this);
 }
 
+void uiDvePage_c::doStepApply() {
+    if (!m_moveStepPending) return;
+    ++m_movesApplied;
+    m_moveStepPending = 0;
+    hostLogLine("page " + std::to_string(m_templateId) + " move step " + std::to_string(m_movesApplied) + " applied");
+    if (onStepApply) onStepApply(*this);
+}
+
+void uiDvePage_c::doStepNew() {
+    m_moveStepPending = 0;
+    hostLogLine("page " + std::to_string(m_templateId) + " move step new");
+}
+
 int uiDvePage_c::PreTranslateMessage(MSG* msg) {
     if (!msg || msg->hwnd != this || msg->message != WM_KEYDOWN) return 0;
     if (msg->wParam == VK_ESCAPE) {

@@ -104,6 +104,18 @@ public:
     const CString& getMessageString() const { return m_message; }
     int getMessageState() const { return m_messageState; }
 
+    // A page that moves what it shows in steps: a step is pending once
+    // something moved and the step was not yet applied. Applying keeps the
+    // step (the page's onStepApply, the count of applied steps; logged
+    // "page <id> move step <n> applied"); a new step starts with nothing
+    // pending (logged "page <id> move step new").
+    int getIsMoveStepPending() const { return m_moveStepPending; }
+    void setMoveStepPending(int pending) { m_moveStepPending = pending ? 1 : 0; }
+    void doStepApply();
+    void doStepNew();
+    int getAppliedMoveSteps() const { return m_movesApplied; }
+    std::function<void(uiDvePage_c&)> onStepApply;
+
 private:
     int m_templateId;
     CString m_module;
@@ -121,4 +133,6 @@ private:
     std::map<int, int> m_checks;
     CString m_message;
     int m_messageState = 0;
+    int m_moveStepPending = 0;
+    int m_movesApplied = 0;
 };

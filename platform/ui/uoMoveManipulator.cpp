@@ -96,6 +96,11 @@ void uoMoveManipulator_c::onEndDrag(int) {
     m_handleActive = 0;
 }
 
+void uoMoveManipulator_c::updateDragPoints() {
+    m_dragOrigin = m_position;
+    m_lastDrag = m_prevDrag = m_cursor;
+}
+
 void uiMoveManipulatorProxy_c::onUpdateDrag(int, const mgPoint_c&) {}
 
 void uiMoveManipulatorProxy_c::onEndNoDrag() {

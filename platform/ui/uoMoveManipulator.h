@@ -1,12 +1,15 @@
 #pragma once
 #include "geom/mgPoint.h"
 #include "geom/mgUnitVector.h"
+#include "geom/mgXform.h"
 #include "ui/uoAxisManipulator.h"
 #include "ui/uoManipulator.h"
 
 #include <vector>
 
+class moComponent_c;
 class uiBaseView_c;
+class uiDvePage_c;
 class uiModelDoc_c;
 class uiMoveManipulatorProxy_c;
 
@@ -87,6 +90,19 @@ public:
 
     uiMoveManipulatorProxy_c* getProxy() const { return m_proxy; }
     void setProxy(uiMoveManipulatorProxy_c* proxy) { m_proxy = proxy; }
+    // The page that moves with the manipulator in steps (null: none).
+    uiDvePage_c* getProxyDialog() const { return m_proxyDialog; }
+    void setProxyDialog(uiDvePage_c* page) { m_proxyDialog = page; }
+    // The component the manipulator moves (null: none) and the transform
+    // the manipulator took from it.
+    moComponent_c* getComponent() const { return m_component; }
+    void setComponent(moComponent_c* comp) { m_component = comp; }
+    const mgXform_c& getTransform() const { return m_xform; }
+    void setTransform(const mgXform_c& x) { m_xform = x; }
+    // A new step of the drag starts from where the manipulator stands: the
+    // drag origin is its position, the last and previous drag points the
+    // cursor.
+    void updateDragPoints();
 
     // Kinds of manipulator the host asks about.
     virtual int isRibbonCablePathManipulator() const { return 0; }
@@ -110,6 +126,9 @@ private:
     double m_prevAngle = 0.0, m_curAngle = 0.0, m_sweep = 0.0;
     uiMoveManipulatorProxy_c* m_proxy = nullptr;  // owned
     uiBaseView_c* m_view = nullptr;               // not owned
+    uiDvePage_c* m_proxyDialog = nullptr;         // not owned
+    moComponent_c* m_component = nullptr;         // not owned
+    mgXform_c m_xform;
     // Neighbours in the list of live triads (creation order).
     uoMoveManipulator_c* m_prevLive = nullptr;
     uoMoveManipulator_c* m_nextLive = nullptr;

@@ -2073,7 +2073,7 @@ TEST_F(e2eTest, HarnessFlattenedByTheAutomationIntoItsOwnConfiguration) {
     // With the route's edit ended, the flattened route is brought up to
     // date after the call and after each rebuild without a refusal.
     EXPECT_EQ(r.out.find("message box 10146"), std::string::npos);
-    EXPECT_EQ(countLines(r.out, "flattening on"), 10);
+    EXPECT_EQ(countLines(r.out, "flattening on"), 12);
     // Flattened; a 3D segment lengthened and rebuilt; a segment moved on the
     // form board; rebuilt, then saved, closed and opened, then rebuilt
     // again: from that rebuild on the flattened model stays the same, also
@@ -2083,13 +2083,26 @@ TEST_F(e2eTest, HarnessFlattenedByTheAutomationIntoItsOwnConfiguration) {
     std::vector<std::string> digests;
     for (size_t at = r.out.find(line); at != std::string::npos; at = r.out.find(line, at + 1))
         digests.push_back(r.out.substr(at + line.size(), 8));
-    ASSERT_EQ(digests.size(), 8u) << lastLines(r.out, 40);
+    ASSERT_EQ(digests.size(), 9u) << lastLines(r.out, 40);
     EXPECT_NE(digests[1], digests[0]);
     EXPECT_NE(digests[2], digests[1]);
     EXPECT_EQ(digests[4], digests[3]);
     EXPECT_EQ(digests[5], digests[3]);
     EXPECT_EQ(digests[6], digests[3]);
     EXPECT_NE(digests[7], digests[3]);
+    // The first configuration's route, followed while kept aside, is the
+    // same opened again; so is the second's.
+    EXPECT_EQ(digests[8], digests[7]);
+    const std::string second = "configuration Flat Route2 - Default, digest ";
+    std::vector<std::string> seconds;
+    for (size_t at = r.out.find(second); at != std::string::npos; at = r.out.find(second, at + 1))
+        seconds.push_back(r.out.substr(at + second.size(), 8));
+    ASSERT_GE(seconds.size(), 3u);
+    EXPECT_EQ(seconds[seconds.size() - 2], seconds[seconds.size() - 3]);
+    // A branch added in 3D, which the flat sketch cannot take: the update
+    // answers 0 and the flattened route stays as it was.
+    EXPECT_EQ(seconds[seconds.size() - 1], seconds[seconds.size() - 2]);
+    expectInOrder(r.out, {"sketch line 4 from point 4 to point 5", "flattened route update answered 0"});
     expectInOrder(
         r.out, {"configuration added Flat Route2 - Default", "flatten api answered 0",
                 "flattened route current Flat Route1 - Default", "flattened body Tube3 segment 3 length 346.722 mm",
@@ -2133,7 +2146,7 @@ TEST_F(e2eTest, HarnessFlattenedByTheAutomationIntoItsOwnConfiguration) {
                           "flattened route laid out again"});
     // The configuration the flattened route is suppressed in shows its
     // bodies as they are, also after the reopen.
-    EXPECT_EQ(countLines(r.out, "flattened route Harness1 shown in Default: 5 bodies, up to date"), 11);
+    EXPECT_EQ(countLines(r.out, "flattened route Harness1 shown in Default: 5 bodies, up to date"), 14);
     // The parts the harness made are saved in the plant's folder of virtual
     // components and read from there when it is opened again: nothing is
     // made again in place.

@@ -7,6 +7,7 @@
 #include "electrical/uiFlatRouteAnnotations.h"
 #include "model/moAnnotationView.h"
 #include "model/moComponent.h"
+#include "model/moLengthUnit.h"
 #include "model/moModel.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/moBaseRouteProperty.h"
@@ -14,6 +15,7 @@
 #include "routing/moFabricatedRoute.h"
 #include "routing/moFlattenedRoute.h"
 #include "routing/moPropertySketchMap.h"
+#include "sketch/sgLineHandle.h"
 #include "sketch/sgPointHandle.h"
 #include "sketch/sgSegmentHandle.h"
 #include "sketch/sgSketch.h"
@@ -21,6 +23,7 @@
 #include "win/files.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <string>
 #include <vector>
@@ -126,6 +129,168 @@ TEST_F(flatRouteFixture, AnEditOfTheRouteUpdatesTubesAndNotesInPlace) {
     EXPECT_NEAR(std::stod(tag.substr(16)), 0.4, 1e-12);
     EXPECT_EQ(tag.substr(tag.size() - 2), "@0");
     EXPECT_EQ(flat->m_fullUpdateRequest, 0);
+}
+
+// A 3D route the flat sketch cannot take (a segment added after the
+// flattening, with no flat line) is not laid out half-way: the flat sketch
+// stays as it was, and the change is not reported as followed.
+TEST_F(flatRouteFixture, ALayoutTheFlatSketchCannotTakeMovesNothingAndIsReported) {
+    sgSketch* sk = route3d->getRouteSketch();
+    sgPointHandle(sk, m_j2).set(mgPoint_c(0.6, 0, 0));
+    const int far = sk->addNewPoint(mgPoint_c(0.2, -0.2, 0));
+    sk->addLine(m_p, far);
+    std::vector<mgPoint_c> before;
+    sgSketch* flatSketch = flat->getFlatSketch();
+    for (sgLineHandle l = flatSketch->lineBegin(); l != flatSketch->lineEnd(); flatSketch->nextHandle(l))
+        before.push_back(l.getEndPoint());
+    log().clear();
+    EXPECT_EQ(hostRouteHooks_c::flattenedRouteChanged(route3d), 0);
+    EXPECT_FALSE(logged("flattened route laid out again"));
+    size_t k = 0;
+    for (sgLineHandle l = flatSketch->lineBegin(); l != flatSketch->lineEnd(); flatSketch->nextHandle(l), ++k)
+        EXPECT_TRUE(l.getEndPoint().isSame(before.at(k))) << k;
+    EXPECT_NEAR(flatLength(2), 0.3, 1e-9) << "segment 2 keeps its flat length";
+}
+
+// A note of its own beside a flat line reads upright: turned with the line,
+// half a turn more (and on the line's other side) where it would read
+// upside down; each stands a note's height further off than the one before.
+TEST_F(flatRouteFixture, ANoteOfItsOwnBesideALineReadsUpright) {
+    ASSERT_TRUE(uiFlatRouteAnnotations_c::getNormal(flat).isSameDirection(mgVector_c(0, 0, 1)));
+    sgSketch* sk = flat->getFlatSketch();
+    const double pi = 3.1415926535898, r = std::sqrt(0.5);
+    struct case_s {
+        const char* what;
+        double dx, dy;
+        double angle;
+        mgVector_c side;
+    };
+    const case_s cases[] = {
+        {"along x", 1, 0, 0.0, {0, 1, 0}},
+        {"against x", -1, 0, 0.0, {0, -1, 0}},
+        {"up at 45 degrees", 1, 1, pi / 4, {-r, r, 0}},
+        {"straight up", 0, 1, pi / 2, {-1, 0, 0}},
+        {"straight down", 0, -1, pi / 2, {-1, 0, 0}},
+        {"up and back", -1, 1, 7 * pi / 4, {r, r, 0}},
+    };
+    uiFlatRouteAnnotations_c notes(flat);
+    moModel_c* model = doc->getModel();
+    double offset = 0.0;
+    unsigned segment = 100;
+    for (const case_s& c : cases) {
+        const int a = sk->addNewPoint(mgPoint_c(5, 5, 0)), b = sk->addNewPoint(mgPoint_c(5 + c.dx, 5 + c.dy, 0));
+        const sgLineHandle line(sk, sk->addLine(a, b));
+        const int id = notes.createAnnotation2(model, line, mgPoint_c(1, 2, 0), CString(L"1.5"), ++segment);
+        ASSERT_NE(id, 0) << c.what;
+        offset += 0.0025;
+        const moFlattenedRoute_c::note_s* note = flat->findNote(id);
+        ASSERT_NE(note, nullptr) << c.what;
+        EXPECT_NEAR(note->angle, c.angle, 1e-9) << c.what;
+        const mgPoint_c middle(5 + c.dx / 2, 5 + c.dy / 2, 0);
+        EXPECT_TRUE(note->location.isSame(middle + c.side * offset)) << c.what;
+        EXPECT_EQ(note->justification, 0) << c.what;
+        EXPECT_EQ(flat->getRouteSegmentIdToDisplayObjIdMap().at(segment), id) << c.what;
+    }
+    // Lines only.
+    const int s = sk->addSpline({sk->addNewPoint(mgPoint_c(7, 0, 0)), sk->addNewPoint(mgPoint_c(7.5, 0.2, 0)),
+                                 sk->addNewPoint(mgPoint_c(8, 0, 0))});
+    const size_t before = flat->getNotes().size();
+    EXPECT_EQ(notes.createAnnotation2(model, sgSplineHandle(sk, s), mgPoint_c(), CString(L"1"), 200), 0);
+    EXPECT_EQ(flat->getNotes().size(), before);
+}
+
+// A segment's 2D entities run in path order from its free end, whichever
+// way each was drawn and from whichever entity the run is asked; an entity
+// of another segment at a joint ends it. Each entity's direction points the
+// way the run goes (a spline's is its tangent where the run leaves it).
+TEST_F(flatRouteFixture, ASegmentsEntitiesRunInPathOrderAndGiveItsDirection) {
+    sgSketch* sk = flat->getFlatSketch();
+    const int p0 = sk->addNewPoint(mgPoint_c(10, 0, 0)), p1 = sk->addNewPoint(mgPoint_c(11, 0, 0)),
+              p2 = sk->addNewPoint(mgPoint_c(12, 0, 0)), pm = sk->addNewPoint(mgPoint_c(12.5, 0.5, 0)),
+              p3 = sk->addNewPoint(mgPoint_c(13, 0, 0)), p4 = sk->addNewPoint(mgPoint_c(12, -1, 0));
+    const sgEntHandle a(sk, sk->addLine(p1, p0), sgEntHandle::typeLine);  // drawn against the run
+    const sgEntHandle b(sk, sk->addLine(p1, p2), sgEntHandle::typeLine);
+    const sgEntHandle c(sk, sk->addSpline({p2, pm, p3}), sgEntHandle::typeSpline);
+    const sgEntHandle d(sk, sk->addLine(p2, p4), sgEntHandle::typeLine);  // the branch's
+    flat->setSketchEntitiesForRouteSegment(
+        50, {{a.getType(), a.getIndex()}, {b.getType(), b.getIndex()}, {c.getType(), c.getIndex()}});
+    flat->setSketchEntitiesForRouteSegment(51, {{d.getType(), d.getIndex()}});
+    const sgEntHandle alone(sk, sk->addLine(sk->addNewPoint(mgPoint_c(20, 0, 0)), sk->addNewPoint(mgPoint_c(20, 2, 0))),
+                            sgEntHandle::typeLine);
+    const mgVector_c splineEnd = sgSegmentHandle(c).getDirectionAtEnd(1);
+    const struct {
+        const char* what;
+        sgEntHandle entity;
+        std::vector<sgEntHandle> run;
+        mgVector_c direction;
+    } cases[] = {
+        {"line drawn against the run", a, {a, b, c}, {1, 0, 0}}, {"line in the middle", b, {a, b, c}, {1, 0, 0}},
+        {"spline at the end", c, {a, b, c}, splineEnd},          {"the branch's line", d, {d}, {0, -1, 0}},
+        {"a line of no segment", alone, {alone}, {0, 1, 0}},
+    };
+    uiFlatRouteAnnotations_c notes(flat);
+    for (const auto& t : cases) {
+        notes.getLogicalEntities(t.entity);
+        EXPECT_EQ(notes.workEntities(), t.run) << t.what;
+        EXPECT_LT((notes.getLineDir(t.entity) - t.direction).length(), 1e-9) << t.what;
+    }
+    // From the middle towards the free end the run stops at the branch.
+    notes.getAllEntitiesFrmEntHandle(b, sgPointHandle(sk, p1));
+    EXPECT_EQ(notes.workEntities(), (std::vector<sgEntHandle>{b, c}));
+}
+
+// A multipin segment's note: none of its own for one that is not the
+// primary (told so), and for the primary its place at the fan-out with the
+// text's width laid along the pins.
+TEST_F(flatRouteFixture, AMultipinSegmentsNoteGoesToTheFanOutOfItsPrimary) {
+    flat->setMultipinSegment(2, 1, mgPoint_c(1, 1, 0), mgVector_c(0, 2, 0));
+    flat->setMultipinSegment(3, 0, mgPoint_c(1, 1, 0), mgVector_c(0, 2, 0));
+    uiFlatRouteAnnotations_c notes(flat);
+    const struct {
+        unsigned segment;
+        int answer, notPrimary;
+        mgPoint_c point;
+    } cases[] = {
+        {1, 0, 0, {9, 9, 9}},
+        {3, 0, 1, {9, 9, 9}},
+        {2, 1, 0, {1, 1 + 4 * 0.002 / 2, 0}},
+    };
+    for (const auto& c : cases) {
+        mgPoint_c at(9, 9, 9);
+        int notPrimary = 0;
+        EXPECT_EQ(notes.processMultiCpointPXRHack(c.segment, 0.002, CString(L"12.5"), &at, &notPrimary), c.answer)
+            << c.segment;
+        EXPECT_EQ(notPrimary, c.notPrimary) << c.segment;
+        EXPECT_TRUE(at.isSame(c.point, 1e-12)) << c.segment;
+    }
+}
+
+// A notes pass over every segment first brings the route up to date in an
+// update run of its own; a pass over the moved segments only does not.
+TEST_F(flatRouteFixture, ANotesPassOverEverySegmentUpdatesTheRouteInARunOfItsOwn) {
+    ASSERT_FALSE(flat->getNotes().empty());
+    ASSERT_EQ(flat->getFabricatedRoute(), route3d);
+    const struct {
+        bool movedOnly;
+        int runs;
+    } cases[] = {{true, 0}, {false, 1}};
+    for (const auto& c : cases) {
+        const int before = route3d->updateEngineCallsWithEngine();
+        uiFlatRouteAnnotations_c(flat).createAnnotationForAll(c.movedOnly);
+        EXPECT_EQ(route3d->updateEngineCallsWithEngine() - before, c.runs) << c.movedOnly;
+    }
+}
+
+// The notes are written again when there are none, or when the units show
+// another number of decimals than the first note does.
+TEST_F(flatRouteFixture, NotesNeedWritingAgainForUnitsOfOtherDecimals) {
+    ASSERT_FALSE(flat->getNotes().empty());
+    uiFlatRouteAnnotations_c notes(flat);
+    const moLengthUnit_c metres8(1.0, 8), millimetres2(1000.0, 2);
+    EXPECT_EQ(notes.annotationNeedsUpdate(&metres8), 0);
+    EXPECT_EQ(notes.annotationNeedsUpdate(&millimetres2), 1);
+    notes.deleteAnnotation(0);
+    EXPECT_EQ(notes.annotationNeedsUpdate(&metres8), 1);
 }
 
 // A segment of a multipin fan-out shows its length with the fan-out: written

@@ -578,10 +578,19 @@ TEST_F(flattenApi, TheLayoutTakesTheFirstPlaneInTheRoutesContext) {
     top()->setEditTargetModel(routeAssembly());
     moComponent_c* target = top()->getEditTargetComponent();
     ASSERT_NE(target, nullptr);
+    log().clear();
     ASSERT_EQ(flatten(doc), 0);
     moFlattenedRoute_c* flat = route()->getFlattenedRoute();
     ASSERT_NE(flat, nullptr);
     EXPECT_EQ(flat->getPlaneName(), CString(L"Front"));
+    // The plane is picked as a feature while the layout reads it, and let
+    // go once the flattened route is shown.
+    const std::string text = log().text();
+    const size_t picked = text.find("selection submitted 0"), laid = text.find("route flattened segments");
+    ASSERT_NE(picked, std::string::npos) << text;
+    ASSERT_NE(laid, std::string::npos) << text;
+    EXPECT_LT(picked, laid);
+    EXPECT_EQ(top()->getSelectionMan()->getSelectionCount(), 0);
     EXPECT_EQ(flat->getFeatureName(), CString(L"Flat Route1"));
     EXPECT_EQ(flat->getDisplayComponent(L"Default"), target->name());
     EXPECT_EQ(flat->getDisplayComponent(L"Flat Route1 - Default"), CString());
@@ -613,6 +622,9 @@ TEST_F(flattenApi, AFailedLayoutIsReportedAndTakenBack) {
     EXPECT_EQ(flatten(doc), 1);
     QmlSession_c::get()->setQmlConduvia(engine);
     EXPECT_EQ(logCount("message box 24079"), 1);
+    // The plane picked for the layout is let go on the failure too.
+    EXPECT_TRUE(logged("selection submitted 0"));
+    EXPECT_EQ(top()->getSelectionMan()->getSelectionCount(), 0);
     EXPECT_TRUE(logged("configuration deleted Flat Route2 - Default"));
     EXPECT_EQ(configs()->getActiveName(), CString(L"Default"));
     EXPECT_EQ(configs()->getConfigFromList(L"Flat Route2 - Default"), -1);

@@ -17,6 +17,7 @@
 #include "routing/moJunction.h"
 #include "routing/moPropertySketchMap.h"
 #include "routing/rtFixedLengthData.h"
+#include "sketch/sgDimension.h"
 #include "sketch/sgRelation.h"
 #include "sketch/sgSketch.h"
 #include "sketch/sgSketchSnapshot.h"
@@ -413,6 +414,45 @@ TEST_F(reRouteTest, TheClampsLineTakesThePointTheSplineLeaves) {
         EXPECT_EQ(sgLineHandle(sketch(), l).getEndPointHandle().getIndex(), c.finish) << c.what;
     }
     EXPECT_EQ(rh.useForSegment(sgPointHandle(sketch(), q), 0), 0) << "a point is no segment";
+}
+
+// The clamp line's own point goes only when the line was its last user: a
+// relation, a dimension or a spline passing through keep it, with them.
+TEST_F(reRouteTest, TheClampsOwnPointStaysWhileSomethingElseHoldsIt) {
+    enum hold_e { relation, dimension, splineThrough };
+    for (hold_e hold : {relation, dimension, splineThrough}) {
+        SCOPED_TRACE(hold);
+        const double y = 1.0 + static_cast<int>(hold);
+        moComponent_c* other = nullptr;
+        const int axis = clamp(L"Clamp" + std::to_wstring(2 + hold), mgPoint_c(0, y, 0), mgPoint_c(0.02, y, 0), &other);
+        const int own = sgLineHandle(sketch(), axis).getStartPointHandle().getIndex();
+        const int s = point(0, y, 0), e = point(0.02, y, 0);
+        spline3(mgPoint_c(-0.1, y + 0.05, 0), mgPoint_c(-0.05, y + 0.01, 0), s);
+        const int l = clipLine(s, e, axis);
+        spline3(mgPoint_c(0.12, y + 0.05, 0), mgPoint_c(0.07, y + 0.01, 0), e);
+        sgPointHandle ownH(sketch(), own);
+        int held = -1;
+        switch (hold) {
+        case relation: held = sketch()->addConstraint(sgConstraintFixed, &ownH); break;
+        case dimension: {
+            sgPointHandle far(sketch(), point(0.5, y + 0.5, 0));
+            held = sketch()->addDisplayDim(sgDimension_s::distance, &ownH, &far, 0.5, 0, mgPoint_c());
+            break;
+        }
+        case splineThrough: held = sketch()->addSpline({point(-0.2, y - 0.2, 0), own, point(0.2, y - 0.3, 0)}); break;
+        }
+        ASSERT_GE(held, 0);
+        route()->clearClipConstrainedEntList();
+        route()->addClipConstrainedEnt(new sgLineHandle(sketch(), l));
+        doc->reRouteOnRemoveClipFromRoute(0, 0, 1, nullptr);
+        EXPECT_NE(sgLineHandle(sketch(), axis).getStartPointHandle().getIndex(), own) << "the line is handed over";
+        ASSERT_TRUE(ownH.isValid()) << "the held point stays";
+        // What held it is still there.
+        const int kept = hold == relation    ? sketch()->getConstraints(ownH, nullptr)
+                         : hold == dimension ? sketch()->getDimensions(ownH, nullptr)
+                                             : sgSplineHandle(sketch(), held).isValid();
+        EXPECT_EQ(kept, 1);
+    }
 }
 
 TEST_F(reRouteTest, AMatedFittingThatChoosesKeepsTheSplineAtTheLinesEnd) {

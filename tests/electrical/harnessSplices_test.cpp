@@ -534,6 +534,59 @@ TEST_F(standardCableTest, TheCablesDiameterIsTheElectricalSegmentsOwn) {
     }
 }
 
+// A segment whose cable is in force keeps it when a shorter one is refused,
+// and a longer one takes its place: one record, one callout.
+TEST_F(standardCableTest, ASegmentWithItsCableInForceKeepsItOrTakesTheNewOne) {
+    prop->setRouteType(moRouteElectrical);
+    cable.m_length = 0.6;
+    ASSERT_EQ(doc->addStandardCable(&seg), 1);
+    struct case_s {
+        double length, diameter;
+        int accepted;
+        double inForce, diameterAfter;
+    };
+    for (const case_s& c : {case_s{0.5, 0.002, 0, 0.6, 0.0016}, case_s{0.7, 0.002, 1, 0.7, 0.002}}) {
+        cable.m_length = c.length;
+        cable.m_diameter = c.diameter;
+        EXPECT_EQ(doc->addStandardCable(&seg), c.accepted) << c.length;
+        EXPECT_EQ(prop->isFixedLengthOn(), 1) << c.length;
+        EXPECT_EQ(prop->fixedLength(), c.inForce) << c.length;
+        EXPECT_EQ(prop->diameter(), c.diameterAfter) << c.length;
+        EXPECT_NEAR(seg.getLength(), c.inForce, 1e-9) << c.length;
+        ASSERT_EQ(route()->getFixedLengthData().size(), 1u) << c.length;
+        EXPECT_EQ(route()->getFixedLengthData().front()->getId(), prop->fixedLengthRecordId()) << c.length;
+        EXPECT_EQ(route()->getFixedLengthData().front()->getLength(), c.inForce) << c.length;
+        EXPECT_EQ(callouts().size(), 1u) << c.length;
+        EXPECT_EQ(doc->isFixedLengthSeg(&seg, 1), 1) << c.length;
+    }
+}
+
+// A length the segment shares with another stays with the other when the
+// segment takes a cable of its own.
+TEST_F(standardCableTest, ALengthSharedWithAnotherSegmentStaysWithIt) {
+    int s = sketch()->addSpline({point(0, 1, 0), point(0.25, 1.1, 0), point(0.5, 1, 0)});
+    sgSplineHandle otherSeg(sketch(), s);
+    auto* other = new moBaseRouteProperty_c();
+    route()->getPropertySketchMap()->setProperty(otherSeg, other);
+    other->setRouteSegmentId(route()->getPropertySketchMap()->getSegmentID(&otherSeg));
+    auto* shared = new rtFixedLengthData_c(1.2, 4, 0);
+    shared->addSegmentId(prop->routeSegmentId());
+    shared->addSegmentId(other->routeSegmentId());
+    route()->addFixedLengthData(shared);
+    for (moBaseRouteProperty_c* p : {prop, other}) {
+        p->setFixedLength(1.2, 1);
+        p->setFixedLengthRecordId(4);
+    }
+    cable.m_length = 0.6;
+    ASSERT_EQ(doc->addStandardCable(&seg), 1);
+    EXPECT_EQ(route()->findFixedLengthData(4), shared);
+    EXPECT_EQ(other->isFixedLengthOn(), 1);
+    EXPECT_EQ(other->fixedLength(), 1.2);
+    EXPECT_EQ(other->fixedLengthRecordId(), 4);
+    EXPECT_NE(prop->fixedLengthRecordId(), 4);
+    EXPECT_EQ(prop->fixedLength(), 0.6);
+}
+
 // A property without a record is -1; a record numbered 0 (as a file may
 // hold) is removed through its property like any other.
 TEST_F(standardCableTest, ARecordIsRemovedWhateverItsNumber) {

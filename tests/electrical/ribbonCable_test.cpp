@@ -5,6 +5,7 @@
 #include "electrical/uoRibbonCablePathManipulator.h"
 #include "electrical/uoRibbonCablePathManipulatorProxy.h"
 #include "model/mo3DProfileFeature.h"
+#include "model/moComponent.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"
@@ -13,6 +14,7 @@
 #include "sketch/sgSketch.h"
 #include "support/routeFixture.h"
 #include "ui/uiBaseView.h"
+#include "ui/uiDvePage.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiUndoStack.h"
 #include "ui/uoAxisManipulator.h"
@@ -274,8 +276,11 @@ TEST_F(ribbonTest, ArrowMovesThePointAndUndoPutsItBack) {
     const mgPoint_c before = at(b);
     const mgVector_c third = frame(b).third;
     const int undoSteps = top()->getUndoStack()->size();
+    const int engineRuns = route()->updateEngineCallsWithEngine();
     log().clear();
     dragArrow(x, 3, 0.02, 4);
+    // The drag's end brings the route up to date in an update run of its own.
+    EXPECT_EQ(route()->updateEngineCallsWithEngine(), engineRuns + 1);
     // Along the path (which turns a little with the spline as it goes).
     EXPECT_NEAR((at(b) - before).length(), 0.02, 1e-3);
     EXPECT_GT((at(b) - before).normalised().dot(third), 0.99);
@@ -369,6 +374,93 @@ TEST_F(ribbonTest, APressWithoutDragFollowsTheButtonAndTheView) {
         if (c.triad) { EXPECT_EQ(top()->getMoveManipulator(), x) << "the document's move manipulator now"; }
     }
     view->setManipulatorPickFlag(1);
+}
+
+// A step with the pointer off the arrows (handle 0) applies the move step
+// the page moving with the manipulator has pending and starts another; the
+// manipulator takes the moved component's transform and drags on from
+// where it stands. Alt held, nothing pending or an arrow's own step leave
+// the page's step as it is.
+TEST_F(ribbonTest, AStepOffTheArrowsAppliesThePagesPendingMoveStep) {
+    doc->CreateRibbonCableManipulators(top());
+    uoRibbonCablePathManipulator_c* x = manipulatorAt(b);
+    ASSERT_NE(x, nullptr);
+    auto* proxy = static_cast<uoRibbonCablePathManipulatorProxy_c*>(x->getProxy());
+    uiDvePage_c page(15185, CString(L"qmlroutingdve"), top(), nullptr);
+    int applied = 0;
+    page.onStepApply = [&](uiDvePage_c&) { ++applied; };
+    moComponent_c clip(L"Clip1", L"clip.qmlprt");
+    const mgXform_c moved = mgXform_c::translation(mgVector_c(0.01, 0.02, 0));
+    clip.setTransform(moved);
+    x->setProxyDialog(&page);
+    x->setComponent(&clip);
+    const mgPoint_c cursor(0.1, 0.2, 0.3);
+    const struct {
+        int pending, key, handle, applied;
+    } cases[] = {{0, 0, 0, 0}, {1, VK_MENU, 0, 0}, {1, 0, 3, 0}, {1, 0, 0, 1}};
+    for (const auto& c : cases) {
+        page.setMoveStepPending(c.pending);
+        x->setTransform(mgXform_c());
+        x->setCursorPoint(cursor);
+        const int before = page.getAppliedMoveSteps();
+        {
+            suKeyHeld_c held(c.key);
+            proxy->onUpdateDrag(c.handle, cursor);
+        }
+        EXPECT_EQ(page.getAppliedMoveSteps() - before, c.applied) << c.pending << " " << c.key << " " << c.handle;
+        EXPECT_EQ(page.getIsMoveStepPending(), c.applied ? 0 : c.pending);
+        EXPECT_EQ(x->getTransform().equals(moved), c.applied);
+        if (c.applied) {
+            EXPECT_TRUE(x->getDragOrigin().isSame(x->getPosition()));
+            EXPECT_TRUE(x->getLastDragPoint().isSame(cursor));
+        }
+    }
+    EXPECT_EQ(applied, 1);
+
+    // During an arrow's drag the host hands the step with the pointer off
+    // the arrow as handle 0: it still reaches the page.
+    page.setMoveStepPending(1);
+    const mgPoint_c start = x->getPosition();
+    x->beginDrag(3, start);
+    x->updateDrag(0, nullptr, start);
+    x->onEndDrag(0);
+    EXPECT_EQ(page.getAppliedMoveSteps(), 2);
+    EXPECT_EQ(page.getIsMoveStepPending(), 0);
+    x->setProxyDialog(nullptr);
+    x->setComponent(nullptr);
+}
+
+// An arrow's drag reads the cursor along the manipulator's own view: the
+// same cursor moves the point further when that view looks slanted along
+// the arrow than in the document's view straight down.
+TEST_F(ribbonTest, AnArrowReadsTheCursorAlongTheManipulatorsOwnView) {
+    doc->CreateRibbonCableManipulators(top());
+    uoRibbonCablePathManipulator_c* x = manipulatorAt(b);
+    ASSERT_NE(x, nullptr);
+    ASSERT_NE(top()->activeBrepView(), nullptr);
+    uiBaseView_c slanted(top(), nullptr);
+    // The cursor 0.02 along the arrow and 0.01 above it: seen straight down
+    // it is 0.02 along; seen along (arrow - up) it lies over 0.03 along.
+    const struct {
+        uiBaseView_c* view;
+        double along;
+    } cases[] = {{nullptr, 0.02}, {&slanted, 0.03}};
+    for (const auto& c : cases) {
+        mgUnitVector_c t[3];
+        x->getTriad(&t[0], &t[1], &t[2]);
+        const mgVector_c dir = t[2], up(0, 0, 1);
+        ASSERT_LT(std::fabs(dir.dot(up)), 1e-9);
+        // Into the screen is the view's -Z.
+        const mgVector_c z = (up - dir).normalised(), xa = (dir + up).normalised();
+        slanted.setOrientation(mgXform_c::frame(mgPoint_c(), xa, z.cross(xa), z).inverse());
+        x->setView(c.view);
+        const mgPoint_c start = x->getPosition();
+        x->beginDrag(3, start);
+        x->updateDrag(3, nullptr, start + dir * 0.02 + up * 0.01);
+        x->onEndDrag(0);
+        EXPECT_NEAR((at(b) - start).dot(dir), c.along, 1e-3) << (c.view ? "own view" : "document's view");
+    }
+    x->setView(nullptr);
 }
 
 TEST_F(ribbonTest, RingAboutTheRibbonWithTwoSplinesDoesNothing) {

@@ -27,6 +27,7 @@
 #include "ui/uiBaseView.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiUndoNotSupported.h"
+#include "ui/uoSelectedObj.h"
 #include "ui/uoSketch.h"
 
 #include <memory>
@@ -47,6 +48,16 @@ void solveAsDrag(sgSketch* sk) {
     sk->invalidatePersistentSolver();
     sk->update(nullptr, nullptr, nullptr, 1, 1, nullptr, 0.0);
     sk->cleanupDrag(1, 1, 0.0);
+}
+// The copy goes as the host's delete of a picked component takes it: out of
+// its assembly's folders, configurations and the selection too, so that
+// nothing kept names it. One in no assembly is only freed.
+void deleteCopy(uiModelDoc_c* doc, moComponent_c* copy) {
+    auto* assembly = doc && doc->isAssemblyDoc() ? static_cast<uiAssemblyDoc_c*>(doc) : nullptr;
+    std::unique_ptr<uoSelectedObj_c> item(copy->parent() ? uoSelectedObj_c::createCompSelObj(assembly, copy) : nullptr);
+    if (item && item->deleteSelection(assembly)) return;
+    if (moModel_c* parent = copy->parent()) parent->removeComponent(copy);
+    delete copy;
 }
 }  // namespace
 
@@ -106,13 +117,11 @@ int reUseRouteDragDropCmd_c::dropConnector(uiBaseView_c* view, unsigned long key
             // with whatever mate still names it.
             handMatesToMovedComponent(copy);
             if (view && view->getDragComponent() == copy) view->setDragComponent(nullptr);
-            if (moModel_c* parent = copy->parent()) {
+            if (moModel_c* parent = copy->parent())
                 for (moModel_c* m = parent; m; m = m->getOwnerComponent() ? m->getOwnerComponent()->parent() : nullptr)
                     m->deleteMatesOf(copy);
-                parent->removeComponent(copy);
-            }
             if (copy == m_dropped) m_dropped = nullptr;
-            delete copy;
+            deleteCopy(doc, copy);
         }
         if (refused) return 0;
     } else {

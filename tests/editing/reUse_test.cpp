@@ -33,6 +33,8 @@
 #include "ui/uiBaseView.h"
 #include "ui/uiCommandManager.h"
 #include "ui/uiModelDoc.h"
+#include "ui/uiSelectionMan.h"
+#include "ui/uoSelectedObj.h"
 #include "ui/uoSketch.h"
 #include "win/files.h"
 
@@ -307,9 +309,13 @@ TEST_F(reUseTest, ConnectorDroppedOverEmptySpaceGoesNearestTheBoxMiddle) {
 
 // A copy dropped onto geometry hands its mates to the moved connector: in
 // each mate the copy's entity becomes the same entity of the connector, the
-// other entity stays, and the copy goes with no mate left naming it.
+// other entity stays, and the copy goes with no mate, configuration record
+// or selected item left naming it.
 TEST_F(reUseTest, ConnectorDropHandsTheCopysMatesToTheMovedConnector) {
     top()->setEditTargetModel(routeAssembly());
+    moConfigurationMgr_c* configs = routeAssembly()->configurationMgr();
+    ASSERT_EQ(configs->addConfiguration(CString(L"Default")), 1);
+    ASSERT_EQ(configs->addConfiguration(CString(L"Long")), 1);
     const connector_s connector = connectorWithStub();
     const int a = connector.start;
     moFabRouteInLineFittingRef_c* f = connector.fitting;
@@ -328,6 +334,7 @@ TEST_F(reUseTest, ConnectorDropHandsTheCopysMatesToTheMovedConnector) {
     route()->setInsertHeldValue(7);
     moComponent_c* copy = nullptr;
     moMateNGeoms_c* mate = nullptr;
+    CString copyName;
     cmd->runHook([&] {
         cmd->onDragEnter(view, 0, pt);
         copy = view->getDragComponent();
@@ -335,9 +342,16 @@ TEST_F(reUseTest, ConnectorDropHandsTheCopysMatesToTheMovedConnector) {
         mate = routeAssembly()->addMate(
             moMateNGeoms_c::create(moMateTypeCoincident, new moRefWrapper_c(wall, moRefWrapper_c::kindPlane, L"Face"),
                                    new moRefWrapper_c(copy, moRefWrapper_c::kindPlane, L"Front"), moMateAntiAligned));
+        // Placed in the other configuration and picked while it was shown.
+        configs->setComponentPlacement(1, copy->name(), mgXform_c::translation(mgVector_c(0, 1, 0)));
+        top()->getSelectionMan()->submit(uoSelectedObj_c::createCompSelObj(top(), copy), 1, 0);
+        copyName = copy->name();
         return cmd->onDrop(view, 0, pt);
     });
     ASSERT_TRUE(copy && mate);
+    EXPECT_TRUE(logged("component deleted " + toUtf8(copyName.str()))) << log().text();
+    EXPECT_EQ(configs->getComponentPlacement(1, copyName, nullptr), 0);
+    for (const uoSelectedObj_c* item : top()->getSelectionMan()->items()) EXPECT_NE(item->getObject(), copy);
     ASSERT_EQ(routeAssembly()->getMateList().size(), 1u);
     EXPECT_EQ(mate->getGeomAt(0)->getComponent(), wall);
     EXPECT_EQ(mate->getGeomAt(1)->getComponent(), moved);

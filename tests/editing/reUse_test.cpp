@@ -526,7 +526,8 @@ struct reUseDrop_s {
     int answer = 0;
 };
 
-reUseDrop_s dropCopy(uiAssemblyDoc_c* top, const wchar_t* file, bool tubing = false) {
+reUseDrop_s dropCopy(uiAssemblyDoc_c* top, const wchar_t* file, bool tubing = false, int changeSketch = 0,
+                     int editAfterDrop = 1) {
     reUseDrop_s d;
     int wasOpen = 0;
     d.source = am_GetApp()->startFileOpen(0, CString(L"C:\\plant\\route1.qmlasm"), 0, &wasOpen);
@@ -534,7 +535,8 @@ reUseDrop_s dropCopy(uiAssemblyDoc_c* top, const wchar_t* file, bool tubing = fa
     top->setEditTargetModel(nullptr);
     if (tubing) d.cmd = new reUseTubingRouteDragDropCmd_c(top, CString(file), nullptr);
     else d.cmd = new reUseRouteDragDropCmd_c(top, CString(file), nullptr);
-    d.cmd->SetChangeRouteSketch(0);
+    d.cmd->SetChangeRouteSketch(changeSketch);
+    d.cmd->SetRouteAssemblyEditAfterDrop(editAfterDrop);
     if (!d.cmd->run()) return d;
     uiBaseView_c* view = top->activeBrepView();
     const mgPoint_c at(2, 0, 0);
@@ -614,6 +616,32 @@ TEST_F(reUseTest, ReUsingOneSourceTwiceKeepsOneFamilyIdentity) {
     reUseDrop_s c = dropCopy(top(), L"C:\\plant\\CopyC.qmlasm");
     ASSERT_EQ(c.answer, 1) << log().text();
     EXPECT_EQ(moRouteCompUtils_c::GetUniqIdFromCustomProperty(top()->getEditTargetModel()), id);
+}
+
+// A copy whose segments are made splines has its route sketch put in edit
+// for them; an edit of another sketch that runs in the assembly is set
+// aside meanwhile and given back whole (the same edit, not ended), whether
+// the copy stays the edited assembly or not.
+TEST_F(reUseTest, ACopyBentToSplinesGivesBackTheSketchEditItSetAside) {
+    sgSketch other;
+    for (int editAfter : {0, 1}) {
+        SCOPED_TRACE(editAfter);
+        top()->setEditTargetModel(nullptr);
+        top()->setSketchInProgress(new uoSketch(top(), nullptr, &other));
+        const uoSketch* running = top()->getSketchInProgress();
+        const int ended = logCount("sketch edit ended");
+        const std::wstring file = L"C:\\plant\\Bent" + std::to_wstring(editAfter) + L".qmlasm";
+        reUseDrop_s d = dropCopy(top(), file.c_str(), false, 1, editAfter);
+        ASSERT_EQ(d.answer, 1) << log().text();
+        moModel_c* copy = nullptr;
+        for (moComponent_c* c : top()->getModel()->getComponents())
+            if (c->file().CompareNoCase(file.c_str()) == 0) copy = c->getModel(0);
+        ASSERT_TRUE(isRouteAssembly(copy));
+        EXPECT_EQ(top()->getSketchInProgress(), running);
+        EXPECT_EQ(logCount("sketch edit ended"), ended);
+        EXPECT_EQ(top()->getEditTargetModel() == copy, editAfter == 1);
+    }
+    top()->setSketchInProgress(nullptr);
 }
 
 // In the cloud-connected mode the copy is saved under the application's

@@ -313,13 +313,15 @@ TEST_F(clipCmd, AnOffsetDimensionIsTakenOrMadeBetweenTwoLines) {
         int kind;
         bool taken;
         int applyOffset;
+        bool secondGone;  // the second line deleted: nothing to measure to
     } cases[] = {
-        {"one there that drives", 1, false, sgDimension_s::distance, true, 0},
-        {"one there that the geometry drives", 0, false, sgDimension_s::distance, false, 0},
-        {"one in order that the geometry drives", 0, true, sgDimension_s::distance, true, 0},
-        {"none there", -1, false, sgDimension_s::distance, false, 0},
-        {"none there, the offset applied", -1, false, sgDimension_s::distance, false, 1},
-        {"an angle in order", 1, true, sgDimension_s::angle, true, 0},
+        {"one there that drives", 1, false, sgDimension_s::distance, true, 0, false},
+        {"one there that the geometry drives", 0, false, sgDimension_s::distance, false, 0, false},
+        {"one in order that the geometry drives", 0, true, sgDimension_s::distance, true, 0, false},
+        {"none there", -1, false, sgDimension_s::distance, false, 0, false},
+        {"none there, the offset applied", -1, false, sgDimension_s::distance, false, 1, false},
+        {"an angle in order", 1, true, sgDimension_s::angle, true, 0, false},
+        {"none there, the second line gone", -1, false, sgDimension_s::distance, false, 0, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -334,8 +336,19 @@ TEST_F(clipCmd, AnOffsetDimensionIsTakenOrMadeBetweenTwoLines) {
                                          : sketch()->addDisplayDim(c.kind, &b, &a, 0.005, c.existing, mgPoint_c());
         const int dims = sketch()->displayDimCount(), builds = sketch()->persistentSolverBuilds();
         const int raised = top()->getSelectionMan()->dimensionFlagRaises();
+        if (c.secondGone) sketch()->deleteEntity(b);
         std::vector<sgEntHandle*> pair{&a, &b};
         moDisplayDistanceDim_c* dim = cmd->createOffsetDimension(pair);
+        if (c.secondGone) {
+            // Nothing to measure to: no dimension, no solve, and the
+            // selection's dimension flag is down again.
+            EXPECT_EQ(dim, nullptr);
+            EXPECT_EQ(sketch()->displayDimCount(), dims);
+            EXPECT_EQ(sketch()->persistentSolverBuilds(), builds);
+            EXPECT_EQ(top()->getSelectionMan()->getDimensionFlag(), 0);
+            TearDown();
+            continue;
+        }
         if (c.kind != sgDimension_s::distance) {
             // Taken whatever it is; no distance dimension to answer with,
             // and none made in its place.
@@ -345,8 +358,9 @@ TEST_F(clipCmd, AnOffsetDimensionIsTakenOrMadeBetweenTwoLines) {
             continue;
         }
         ASSERT_NE(dim, nullptr);
-        if (c.existing < 0)
+        if (c.existing < 0) {
             EXPECT_NEAR(sketch()->getDisplayDim(dim->getIndex())->value, c.applyOffset ? 0.004 : 0.003, 1e-12);
+        }
         if (c.taken) {
             EXPECT_EQ(dim->getIndex(), there);
             EXPECT_EQ(sketch()->displayDimCount(), dims);

@@ -681,6 +681,10 @@ TEST(reUseScript, LinesReadOrSayWhatIsWrong) {
     EXPECT_EQ(ok.steps()[2].point[1], -0.5);
     EXPECT_EQ(ok.steps()[3].value, 1);
     EXPECT_EQ(ok.steps()[4].verb, hostScriptVerb_e::drop);
+    // A copy the host will not open again, by its path; none ends that.
+    ASSERT_EQ(ok.read("refuse-open C:\\plant\\Copy Y.qmlasm\nrefuse-open\n", &error), 1) << error;
+    EXPECT_EQ(ok.steps()[0].text, "C:\\plant\\Copy Y.qmlasm");
+    EXPECT_EQ(ok.steps()[1].text, "");
     const std::pair<const char*, const char*> bad[] = {
         {"drop 1 2", "line 1: drop needs X Y Z (metres) and maybe empty"},
         {"drop 1 2 3 full", "line 1: drop needs X Y Z (metres) and maybe empty"},

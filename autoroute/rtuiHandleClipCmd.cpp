@@ -865,8 +865,12 @@ moDisplayDistanceDim_c* rtuiHandleClipCmd_c::createOffsetDimension(std::vector<s
             return rec->kind == sgDimension_s::distance ? keepDimension(sk, *it) : nullptr;
     }
     // A new one at the present distance from the axis, made while the
-    // selection holds its dimension flag.
-    const mgPoint_c textAt = m_routeLine ? m_routeLine->findMidPoint() : mgPoint_c();
+    // selection holds its dimension flag. Its text sits by the first entity
+    // (a related wire's own line, not the route line).
+    const mgPoint_c textAt = e0->getType() == sgEntHandle::typeLine    ? sgLineHandle(*e0).findMidPoint()
+                             : e0->getType() == sgEntHandle::typePoint ? sgPointHandle(*e0).getPoint()
+                             : m_routeLine                             ? m_routeLine->findMidPoint()
+                                                                       : mgPoint_c();
     const double now = std::fabs(
         mgLine_c(m_axisPoint, m_axisDirection)
             .distToLine(mgLine_c(sgLineHandle(*e0).getLineStartPoint(), sgLineHandle(*e0).getLine().direction())));

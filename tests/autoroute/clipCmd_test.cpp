@@ -369,6 +369,8 @@ TEST_F(clipCmd, AnOffsetDimensionIsTakenOrMadeBetweenTwoLines) {
             EXPECT_NE(dim->getIndex(), there);
             EXPECT_EQ(sketch()->displayDimCount(), dims + 1);
             EXPECT_EQ(sketch()->getDisplayDim(dim->getIndex())->valueType, sgValueDimDistance);
+            // Its text by the first line, whatever line the command routes.
+            expectNear(sketch()->getDisplayDim(dim->getIndex())->textPoint, a.findMidPoint(), "text point");
             EXPECT_EQ(sketch()->persistentSolverBuilds(), builds + 1);
             EXPECT_EQ(sketch()->isPersistentSolving(), 0);
             EXPECT_EQ(top()->getSelectionMan()->dimensionFlagRaises(), raised + 1);

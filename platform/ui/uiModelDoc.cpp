@@ -534,7 +534,15 @@ void uiModelDoc_c::OnCloseDocument() {
 }
 
 int uiModelDoc_c::iFileSaveAs(const CString& path, int) {
-    if (path.IsEmpty() || !saveCopyAs(path)) return 0;
+    if (path.IsEmpty()) return 0;
+    // The file of another document open in the session is not written over:
+    // that document would no longer be what its file holds, and two
+    // documents would answer to one name.
+    if (uiModelDoc_c* open = am_GetApp()->findDocument(path); open && open != this) {
+        hostLogLine("save as refused " + toUtf8(winFiles_c::get().absolute(path.str())) + ": open in another document");
+        return 0;
+    }
+    if (!saveCopyAs(path)) return 0;
     SetPathName(path);
     SetTitle(suFullPath_c(path).getName());
     if (m_model) m_model->setPathName(path);

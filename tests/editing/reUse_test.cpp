@@ -39,6 +39,7 @@
 #include "win/files.h"
 
 #include <cmath>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
 #include <set>
@@ -574,6 +575,36 @@ TEST_F(reUseTest, RouteAssemblyDropWhoseSaveFailsInsertsNothing) {
     // Given up, the drag leaves the assembly as it was.
     d.cmd->abort();
     EXPECT_EQ(top()->getModel()->getComponents().size(), before);
+}
+
+// A copy named after a document open in the session is not written over
+// it: the open document and its file stay as they were, the person is told
+// the copy could not be saved, and nothing is inserted.
+TEST_F(reUseTest, RouteAssemblyDropOntoAnOpenDocumentsNameInsertsNothing) {
+    writeRouteAssembly(L"C:\\plant\\Other.qmlasm", 1);
+    uiModelDoc_c* other = open(L"C:\\plant\\Other.qmlasm");
+    ASSERT_NE(other, nullptr);
+    const std::string file = hostPathOf(L"C:\\plant\\Other.qmlasm");
+    auto bytes = [&] {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string before = bytes();
+    const size_t components = top()->getModel()->getComponents().size();
+    reUseDrop_s d = dropCopy(top(), L"C:\\plant\\Other.qmlasm");
+    ASSERT_NE(d.cmd, nullptr);
+    EXPECT_EQ(d.answer, 0);
+    EXPECT_TRUE(
+        logged("message box 90005 style 0x30 answered 1: The document could not be saved as "
+               "C:\\plant\\Other.qmlasm."))
+        << log().text();
+    EXPECT_EQ(bytes(), before);
+    EXPECT_EQ(d.source->GetPathName().CompareNoCase(CString(L"C:\\plant\\route1.qmlasm")), 0);
+    EXPECT_EQ(logCount("component added"), 0);
+    EXPECT_TRUE(running(d.cmd));
+    // Given up, the drag leaves the assembly as it was.
+    d.cmd->abort();
+    EXPECT_EQ(top()->getModel()->getComponents().size(), components);
 }
 
 // A copy written but not opened again (the host's open answers nothing) is

@@ -150,8 +150,14 @@ int reUseRouteDragDropCmd_c::dropRouteAssembly(uiBaseView_c* view, unsigned long
     if (copyConfig.isValid()) {
         // The copy is placed afresh: the mates inside it that held its
         // parts where its source had them go before it is saved.
+        // A copy that cannot be saved again is not inserted either: the
+        // person is told, and can drop again.
         while (!copy->getMateList().empty()) copy->deleteMate(copy->getMateList().front());
-        copyDoc->DoFileSave();
+        if (!copyDoc->DoFileSave()) {
+            ui_MessageBox(ut_FormatString1(reUseMsgCopyNotSaved, m_fileName), MB_ICONEXCLAMATION);
+            m_abortable = 1;
+            return 0;
+        }
         SetAlterNateName(&copyConfig, alternate);
     }
     // An instance of the source already in the assembly gets its reference name.

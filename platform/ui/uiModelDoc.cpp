@@ -1,6 +1,7 @@
 #include "ui/uiModelDoc.h"
 #include "afx/suPtrArray.h"
 #include "app/CAmApp.h"
+#include "app/appOpenRefusal.h"
 #include "app/appSaveFlag.h"
 #include "app/hostDocumentEvents.h"
 #include "app/hostRouteHooks.h"
@@ -498,7 +499,7 @@ int uiCopyWouldSave(uiModelDoc_c* doc, const CString& path) {
 }
 
 int uiModelDoc_c::save() {
-    if (GetPathName().IsEmpty()) return 0;
+    if (GetPathName().IsEmpty() || am_FileSaveRefused(GetPathName())) return 0;
     std::vector<std::pair<moModel_c*, CString>> routeAssemblies;
     std::set<moModel_c*> seen;
     routeAssembliesBelow(m_model, &routeAssemblies, &seen);

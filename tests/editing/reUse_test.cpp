@@ -568,7 +568,7 @@ TEST_F(reUseTest, RouteAssemblyDropWhoseSaveFailsInsertsNothing) {
     EXPECT_EQ(d.answer, 0);
     EXPECT_TRUE(logged("message box 90005 style 0x30 answered 1: The document could not be saved as C:\\plant\\Copy."))
         << log().text();
-    EXPECT_EQ(logCount("component added"), 0);
+    EXPECT_EQ(logCount("component inserted"), 0);
     EXPECT_EQ(d.source->GetPathName().CompareNoCase(CString(L"C:\\plant\\route1.qmlasm")), 0);
     EXPECT_EQ(GetFileAttributesW(L"C:\\plant\\Copy"), INVALID_FILE_ATTRIBUTES);
     EXPECT_TRUE(running(d.cmd));
@@ -600,7 +600,7 @@ TEST_F(reUseTest, RouteAssemblyDropOntoAnOpenDocumentsNameInsertsNothing) {
         << log().text();
     EXPECT_EQ(bytes(), before);
     EXPECT_EQ(d.source->GetPathName().CompareNoCase(CString(L"C:\\plant\\route1.qmlasm")), 0);
-    EXPECT_EQ(logCount("component added"), 0);
+    EXPECT_EQ(logCount("component inserted"), 0);
     EXPECT_TRUE(running(d.cmd));
     // Given up, the drag leaves the assembly as it was.
     d.cmd->abort();
@@ -620,10 +620,37 @@ TEST_F(reUseTest, RouteAssemblyDropWhoseCopyDoesNotOpenInsertsNothing) {
         logged("message box 90001 style 0x30 answered 1: The document could not be opened: "
                "C:\\plant\\Copy.qmlasm"))
         << log().text();
-    EXPECT_EQ(logCount("component added"), 0);
+    EXPECT_EQ(logCount("component inserted"), 0);
     EXPECT_EQ(logCount("message posted " + std::to_string(WM_REUSE_DROP_DONE)), 0);
     EXPECT_TRUE(running(d.cmd));
     // Given up, the drag leaves the assembly as it was.
+    d.cmd->abort();
+    EXPECT_EQ(top()->getModel()->getComponents().size(), before);
+}
+
+// A copy written and opened again but whose own save then fails (its file
+// went read-only) is not inserted: the person is told it could not be
+// saved, the drop answers 0, the page hears nothing and the command keeps
+// running for another drop.
+TEST_F(reUseTest, RouteAssemblyDropWhoseCopyCannotBeSavedAgainInsertsNothing) {
+    // The copy is saved again only when it has an active configuration.
+    int wasOpen = 0;
+    uiModelDoc_c* src = am_GetApp()->startFileOpen(0, CString(L"C:\\plant\\route1.qmlasm"), 0, &wasOpen);
+    ASSERT_NE(src, nullptr);
+    src->getModel()->configurationMgr()->addConfiguration(CString(L"Plant-A"));
+    const size_t before = top()->getModel()->getComponents().size();
+    am_RefuseFileSave(CString(L"C:\\plant\\Copy.qmlasm"));
+    reUseDrop_s d = dropCopy(top(), L"C:\\plant\\Copy.qmlasm");
+    ASSERT_NE(d.cmd, nullptr);
+    EXPECT_EQ(logCount("file save refused"), 1) << log().text();
+    EXPECT_EQ(d.answer, 0);
+    EXPECT_TRUE(
+        logged("message box 90005 style 0x30 answered 1: The document could not be saved as "
+               "C:\\plant\\Copy.qmlasm."))
+        << log().text();
+    EXPECT_EQ(logCount("component inserted"), 0);
+    EXPECT_EQ(logCount("message posted " + std::to_string(WM_REUSE_DROP_DONE)), 0);
+    EXPECT_TRUE(running(d.cmd));
     d.cmd->abort();
     EXPECT_EQ(top()->getModel()->getComponents().size(), before);
 }

@@ -764,8 +764,7 @@ int sgSketch::update(const mgXform_c* x, int* status, void*, int, int, void*, do
     if (m_persistentSolving && !m_persistentSolverValid) {
         m_persistentSolverValid = 1;
         ++m_persistentSolverBuilds;
-        m->solverRelations = m->relations.size();
-        m->solverDims = m->dims.size();
+        m->solverArrays = m->arraysChanged;
     }
     const int answer = m->status();
     if (status) *status = answer;
@@ -774,7 +773,7 @@ int sgSketch::update(const mgXform_c* x, int* status, void*, int, int, void*, do
 
 int sgSketch::enableArrayChangeNotification() {
     if (!m_persistentSolverValid) return 0;
-    if (m->relations.size() == m->solverRelations && m->dims.size() == m->solverDims) return 0;
+    if (m->arraysChanged == m->solverArrays) return 0;
     m_persistentSolverValid = 0;
     return 1;
 }

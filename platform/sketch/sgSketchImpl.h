@@ -151,8 +151,11 @@ struct sgSketch::impl_s {
     // under it (-1 without a limit). Each sketch counts on its own.
     unsigned refusalSeen = 0;
     int splinesLeft = -1;
-    // The relations and dimensions the kept solver was built with.
-    size_t solverRelations = 0, solverDims = 0;
+    // A count of the changes to the relation and dimension arrays (one
+    // added, deleted, re-pointed or put back by a roll back), and its value
+    // when the kept solver was built: the solver stands for the arrays only
+    // while the two agree, whatever their sizes.
+    uint64_t arraysChanged = 0, solverArrays = 0;
 
     // Hash grid over point positions: cell -> point indexes.
     static constexpr double kCell = 1e-3;

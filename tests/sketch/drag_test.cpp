@@ -183,6 +183,56 @@ TEST(sketchDrag, BrokenRelationOfAMovedEntityFailsTheStep) {
     }
 }
 
+// The kept solver stands for the relations and dimensions it was built
+// with: a change that leaves the arrays' sizes as they were (a relation
+// taken back by a roll back and another added, a relation deleted) is
+// still handed on and drops it.
+TEST(sketchDrag, AKeptSolverIsDroppedForAChangeOfTheSameSize) {
+    const struct {
+        const char* change;
+        void (*act)(sgSketch&, const sgLineHandle&, const sgLineHandle&);
+    } cases[] = {
+        {"a relation rolled back and another added",
+         [](sgSketch& s, const sgLineHandle& a, const sgLineHandle& b) {
+             std::unique_ptr<sgSketchSnapshot_c> before(s.takeSnapshot());
+             s.addConstraint(sgConstraintFixed, &a);
+             s.update();
+             ASSERT_TRUE(before->restore());
+             s.addConstraint(sgConstraintFixed, &b);
+         }},
+        {"a dimension rolled back and another added",
+         [](sgSketch& s, const sgLineHandle& a, const sgLineHandle& b) {
+             std::unique_ptr<sgSketchSnapshot_c> before(s.takeSnapshot());
+             s.addDisplayDim(sgDimension_s::length, &a, nullptr, 1.0, 1, mgPoint_c());
+             s.update();
+             ASSERT_TRUE(before->restore());
+             s.addDisplayDim(sgDimension_s::length, &b, nullptr, 1.0, 1, mgPoint_c());
+         }},
+        {"a relation deleted",
+         [](sgSketch& s, const sgLineHandle& a, const sgLineHandle&) {
+             s.addConstraint(sgConstraintFixed, &a);
+             s.update();
+             s.removeConstraint(sgConstraintFixed, &a);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        sgSketch sk;
+        const sgLineHandle a(&sk, sk.addLine(sk.addNewPointH(mgPoint_c(0, 0, 0)), sk.addNewPointH(mgPoint_c(1, 0, 0))));
+        const sgLineHandle b(&sk, sk.addLine(sk.addNewPointH(mgPoint_c(0, 1, 0)), sk.addNewPointH(mgPoint_c(1, 1, 0))));
+        sk.setPersistentSolving(1);
+        c.act(sk, a, b);
+        ASSERT_EQ(sk.hasPersistentSolver(), 1);
+        const int builds = sk.persistentSolverBuilds();
+        EXPECT_EQ(sk.enableArrayChangeNotification(), 1);
+        EXPECT_EQ(sk.hasPersistentSolver(), 0);
+        sk.update();
+        EXPECT_EQ(sk.persistentSolverBuilds(), builds + 1);
+        // Handed on once: nothing changed since the new solver was built.
+        EXPECT_EQ(sk.enableArrayChangeNotification(), 0);
+    }
+}
+
 // Persistent solving: a solve builds the kept solver once and reuses it;
 // invalidating it, clearing the solver objects or turning persistent
 // solving off drops it; without persistent solving a solve keeps none.

@@ -28,6 +28,7 @@
 #include "ui/uiModelDoc.h"
 #include "win/files.h"
 
+#include <memory>
 #include <set>
 
 namespace {
@@ -113,6 +114,9 @@ int reUseRouteDragDropCmd_c::dropRouteAssembly(uiBaseView_c* view, unsigned long
     moConfigurationMgr_c* sourceConfigs = source->configurationMgr();
     const CString configuration = insertConfiguration(sourceConfigs);
     const CString identity = familyIdentity(*this, source, placedSource(doc->getModel(), source));
+    // The instance of the source already in the assembly, looked for while
+    // the source still answers to its own file (the save below renames it).
+    moComponent_c* instance = reUseExistingInstance(doc->getModel(), source);
 
     // The copy: the source saved under the new name, its virtual state kept.
     // A copy that cannot be written is not inserted; the person is told why
@@ -161,8 +165,11 @@ int reUseRouteDragDropCmd_c::dropRouteAssembly(uiBaseView_c* view, unsigned long
         SetAlterNateName(&copyConfig, alternate);
     }
     // An instance of the source already in the assembly gets its reference name.
-    if (moComponent_c* instance = reUseExistingInstance(doc->getModel(), source))
+    // Its reference name can be edited from now on, given or not.
+    if (instance) {
         if (instance->getComponentReference().IsEmpty()) instance->setComponentReference(m_comprefName);
+        instance->setCanEditReferenceName(1);
+    }
 
     if (copy) SetUniqIdToCustomProperty(copy, identity);
     if (copyDoc) createDataSource(copyDoc);
@@ -173,12 +180,18 @@ int reUseRouteDragDropCmd_c::dropRouteAssembly(uiBaseView_c* view, unsigned long
     if (view && view->getDragComponent() && view->getDragComponent()->IsKindOf(RUNTIME_CLASS(moReference_c)))
         m_dropped = static_cast<moReference_c*>(view->getDragComponent());
     if (m_dropped && !m_dropped->parent()) m_dropped = nullptr;  // nothing was inserted
-    if (m_dropped) m_dropped->setComponentReference(m_comprefName);
+    if (m_dropped) {
+        m_dropped->setComponentReference(m_comprefName);
+        m_dropped->setCanEditReferenceName(1);
+    }
+    // The dropped component as the document sees it: its chain from the top
+    // model, which already runs through the edit target it went into.
+    const std::unique_ptr<moComponent_c> droppedComp(moComponent_c::createComponent(m_dropped, 0));
 
     m_abortable = 1;
-    moModel_c* dropped = m_dropped ? m_dropped->getModel(0) : nullptr;
+    moModel_c* dropped = droppedComp ? droppedComp->getModel(0) : nullptr;
     if (dropped) {
-        if (m_editAfterDrop) doc->setEditTargetModel(dropped);
+        if (m_editAfterDrop) doc->setEditTarget(droppedComp.get());
         if (!configuration.IsEmpty()) dropped->configurationMgr()->setCurConfig(configuration);
         if (moFabricatedRoute_c* route = routeOf(dropped)) {
             saveTubeParts(route, dropped, folder, path.getName());

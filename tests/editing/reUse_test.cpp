@@ -5,6 +5,7 @@
 #include "app/appSaveFlag.h"
 #include "app/hostScript.h"
 #include "app/hostServices.h"
+#include "app/suFullPath.h"
 #include "app/uiEnvironment.h"
 #include "editing/reuse/reUseDimensions.h"
 #include "editing/reuse/reUseRouteAssemblyWrapperCmd.h"
@@ -674,6 +675,48 @@ TEST_F(reUseTest, ReUsingOneSourceTwiceKeepsOneFamilyIdentity) {
     reUseDrop_s c = dropCopy(top(), L"C:\\plant\\CopyC.qmlasm");
     ASSERT_EQ(c.answer, 1) << log().text();
     EXPECT_EQ(moRouteCompUtils_c::GetUniqIdFromCustomProperty(top()->getEditTargetModel()), id);
+}
+
+// The dropped copy takes the page's reference name, and both it and the
+// source's instance already in the assembly have their reference names made
+// editable; the assembly keeps that through a save and reopen.
+TEST_F(reUseTest, ADroppedCopyAndTheSourcesInstanceGetEditableReferenceNames) {
+    ASSERT_NE(owner(), nullptr);
+    EXPECT_EQ(owner()->canEditReferenceName(), 0);
+    int wasOpen = 0;
+    uiModelDoc_c* src = am_GetApp()->startFileOpen(0, CString(L"C:\\plant\\route1.qmlasm"), 0, &wasOpen);
+    ASSERT_NE(src, nullptr);
+    top()->setEditTargetModel(nullptr);
+    auto* cmd = new reUseRouteDragDropCmd_c(top(), CString(L"C:\\plant\\CopyR.qmlasm"), nullptr);
+    cmd->SetChangeRouteSketch(0);
+    cmd->setComprefName(CString(L"PR-7"));
+    ASSERT_EQ(cmd->run(), 1);
+    uiBaseView_c* view = top()->activeBrepView();
+    const mgPoint_c at(2, 0, 0);
+    view->setCursorHit(&at);
+    ASSERT_EQ(cmd->runHook([&] {
+        cmd->createDataSource(src);
+        cmd->onDragEnter(view, 0, CPoint());
+        return cmd->onDrop(view, 0, view->modelToScreenPt(at));
+    }),
+              1)
+        << log().text();
+    view->setCursorHit(nullptr);
+    auto editable = [&](const moModel_c* m) {
+        std::vector<std::pair<std::string, int>> out;
+        for (moComponent_c* c : m->getComponents())
+            out.push_back({toUtf8(c->getComponentReference().str()) + " " + toUtf8(suFullPath_c(c->file()).getName().str()),
+                           c->canEditReferenceName()});
+        return out;
+    };
+    const std::vector<std::pair<std::string, int>> want = {{"PR-7 route1", 1}, {"PR-7 CopyR", 1}};
+    EXPECT_EQ(editable(top()->getModel()), want);
+    EXPECT_EQ(top()->getEditTargetModel()->pathName().CompareNoCase(CString(L"C:\\plant\\CopyR.qmlasm")), 0);
+    ASSERT_EQ(top()->save(), 1);
+    std::string why;
+    const std::unique_ptr<moModel_c> saved(uiModelDoc_c::modelForInsert(CString(L"C:\\plant\\top.qmlasm"), &why));
+    ASSERT_NE(saved, nullptr) << why;
+    EXPECT_EQ(editable(saved.get()), want);
 }
 
 // A copy whose segments are made splines has its route sketch put in edit

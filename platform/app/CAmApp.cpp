@@ -115,8 +115,7 @@ void am_RefuseFileSave(const CString& path) {
 }
 
 bool am_FileSaveRefused(const CString& path) {
-    if (g_refusedSave.empty() || path.IsEmpty() ||
-        !equalNoCase(g_refusedSave, winFiles_c::get().absolute(path.str())))
+    if (g_refusedSave.empty() || path.IsEmpty() || !equalNoCase(g_refusedSave, winFiles_c::get().absolute(path.str())))
         return false;
     hostLogLine("file save refused " + toUtf8(g_refusedSave));
     return true;

@@ -705,8 +705,9 @@ TEST_F(reUseTest, ADroppedCopyAndTheSourcesInstanceGetEditableReferenceNames) {
     auto editable = [&](const moModel_c* m) {
         std::vector<std::pair<std::string, int>> out;
         for (moComponent_c* c : m->getComponents())
-            out.push_back({toUtf8(c->getComponentReference().str()) + " " + toUtf8(suFullPath_c(c->file()).getName().str()),
-                           c->canEditReferenceName()});
+            out.push_back(
+                {toUtf8(c->getComponentReference().str()) + " " + toUtf8(suFullPath_c(c->file()).getName().str()),
+                 c->canEditReferenceName()});
         return out;
     };
     const std::vector<std::pair<std::string, int>> want = {{"PR-7 route1", 1}, {"PR-7 CopyR", 1}};

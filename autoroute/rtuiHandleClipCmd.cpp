@@ -843,6 +843,21 @@ void rtuiHandleClipCmd_c::setOffsetDirectionFromSelection(uoSelectedObj_c* selec
 
 // ---- offset values and dimensions -------------------------------------------------------
 
+namespace {
+// How far the second of two lines meeting at an end steps off the first so
+// that a distance between them can be dimensioned.
+constexpr double kMeetingLinesStep = 1.001e-05;
+
+bool linesMeetAtAnEnd(const sgEntHandle& a, const sgEntHandle& b) {
+    if (a.getType() != sgEntHandle::typeLine || b.getType() != sgEntHandle::typeLine) return false;
+    const sgLineHandle la(a), lb(b);
+    for (const mgPoint_c& p : {la.getLineStartPoint(), la.getLineEndPoint()})
+        for (const mgPoint_c& q : {lb.getLineStartPoint(), lb.getLineEndPoint()})
+            if (p.isSame(q, -1.0)) return true;
+    return false;
+}
+}  // namespace
+
 moDisplayDistanceDim_c* rtuiHandleClipCmd_c::createOffsetDimension(std::vector<sgEntHandle*>& pair) {
     sgSketch* sk = routeSketch();
     if (pair.size() != 2 || !m_useOffset || !getRouteModel() || !sk || !pair[0] || !pair[1]) return nullptr;
@@ -876,7 +891,14 @@ moDisplayDistanceDim_c* rtuiHandleClipCmd_c::createOffsetDimension(std::vector<s
             .distToLine(mgLine_c(sgLineHandle(*e0).getLineStartPoint(), sgLineHandle(*e0).getLine().direction())));
     uiSelectionMan_c* sel = m_assemblyDoc ? m_assemblyDoc->getSelectionMan() : nullptr;
     if (sel) sel->setDimensionFlag(1);
-    const int made = sk->addDisplayDim(sgDimension_s::distance, e0, e1, now, 1, textAt);
+    int made = sk->addDisplayDim(sgDimension_s::distance, e0, e1, now, 1, textAt);
+    // Two lines meeting at an end have no distance to dimension: the second
+    // steps off the first, across the axis, by a hair, and it is tried once
+    // more.
+    if (made < 0 && linesMeetAtAnEnd(*e0, *e1)) {
+        sk->applyXform({*e1}, mgXform_c::translation(m_axisDirection.anyUnitNormal() * kMeetingLinesStep));
+        made = sk->addDisplayDim(sgDimension_s::distance, e0, e1, now, 1, textAt);
+    }
     if (sel) sel->setDimensionFlag(0);
     moDisplayDistanceDim_c* dim = keepDimension(sk, made);
     if (!dim) return nullptr;

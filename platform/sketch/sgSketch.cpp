@@ -562,6 +562,18 @@ int sgSketch::addDisplayDim(int kind, const sgEntHandle* e1, const sgEntHandle* 
     if (!n || !std::isfinite(value)) return -1;
     for (int i = 0; i < n; ++i)
         if (!m->handleAlive(*e[i])) return -1;
+    // Two lines that meet at an end have no distance between them to hold:
+    // the host makes no distance dimension there.
+    if (kind == sgDimension_s::distance && n == 2 && e[0]->getType() == sgEntHandle::typeLine &&
+        e[1]->getType() == sgEntHandle::typeLine) {
+        const impl::entRec_s &a = m->ents[sgEntHandle::typeLine][static_cast<size_t>(e[0]->getIndex())],
+                             &b = m->ents[sgEntHandle::typeLine][static_cast<size_t>(e[1]->getIndex())];
+        for (int p : {a.start, a.end})
+            for (int q : {b.start, b.end})
+                if (p >= 0 && q >= 0 &&
+                    m->points[static_cast<size_t>(p)].pos.isSame(m->points[static_cast<size_t>(q)].pos))
+                    return -1;
+    }
     sgDimension_s d;
     d.kind = kind;
     d.entCount = n;

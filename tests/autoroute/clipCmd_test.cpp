@@ -380,6 +380,42 @@ TEST_F(clipCmd, AnOffsetDimensionIsTakenOrMadeBetweenTwoLines) {
     }
 }
 
+// Two lines meeting at an end have no distance the host will dimension: the
+// second steps off the first by 1.001e-05 across the clip axis and the
+// dimension is made on the second try. Lines apart are made on the first.
+TEST_F(clipCmd, LinesMeetingAtAnEndAreDimensionedOnceTheSecondStepsOff) {
+    for (const bool meet : {true, false}) {
+        SCOPED_TRACE(meet ? "meeting" : "apart");
+        SetUp();
+        cmd->setClipAxisFromSelection(clip());
+        cmd->setUseOffset(1);
+        sgLineHandle a = wire(0.003, 0, 0.002);
+        const mgPoint_c aStart = a.getLineStartPoint(), aEnd = a.getLineEndPoint();
+        const mgPoint_c from = meet ? aEnd : mgPoint_c(0.003, 0.001, 0.02);
+        sgLineHandle b = ln(line(point(from.x(), from.y(), from.z()), point(0.008, 0, 0.04)));
+        const mgPoint_c bStart = b.getLineStartPoint(), bEnd = b.getLineEndPoint();
+        // The host will not dimension the two where they meet.
+        if (meet) { EXPECT_LT(sketch()->addDisplayDim(sgDimension_s::distance, &a, &b, 0.0, 1, mgPoint_c()), 0); }
+        const int dims = sketch()->displayDimCount();
+        std::vector<sgEntHandle*> pair{&a, &b};
+        moDisplayDistanceDim_c* dim = cmd->createOffsetDimension(pair);
+        ASSERT_NE(dim, nullptr);
+        EXPECT_EQ(sketch()->displayDimCount(), dims + 1);
+        const sgDimension_s* made = sketch()->getDisplayDim(dim->getIndex());
+        EXPECT_EQ(made->ents[0], a);
+        EXPECT_EQ(made->ents[1], b);
+        // The first line stays; the second moved as a whole, across the axis.
+        expectNear(a.getLineStartPoint(), aStart, "first start");
+        expectNear(a.getLineEndPoint(), aEnd, "first end");
+        const mgVector_c step = b.getLineStartPoint() - bStart;
+        EXPECT_NEAR(step.length(), meet ? 1.001e-05 : 0.0, 1e-15);
+        EXPECT_NEAR(step.dot(cmd->getAxisDirection()), 0.0, 1e-15);
+        expectNear(b.getLineEndPoint() - step, bEnd, "second end");
+        EXPECT_EQ(top()->getSelectionMan()->getDimensionFlag(), 0);
+        TearDown();
+    }
+}
+
 TEST_F(clipCmd, OffsetSettersDimensionsFormsAndFlip) {
     moCompRefAxis_c* axis = clip();
     cmd->setClipAxisFromSelection(axis);

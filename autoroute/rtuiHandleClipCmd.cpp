@@ -856,6 +856,16 @@ bool linesMeetAtAnEnd(const sgEntHandle& a, const sgEntHandle& b) {
             if (p.isSame(q, -1.0)) return true;
     return false;
 }
+
+// Whether the two lines hold one end point in common: stepping the second
+// off would carry the first's end along, and they would meet again.
+bool linesShareAnEnd(const sgEntHandle& a, const sgEntHandle& b) {
+    const sgLineHandle la(a), lb(b);
+    for (const sgPointHandle& p : {la.getStartPointHandle(), la.getEndPointHandle()})
+        for (const sgPointHandle& q : {lb.getStartPointHandle(), lb.getEndPointHandle()})
+            if (p == q) return true;
+    return false;
+}
 }  // namespace
 
 moDisplayDistanceDim_c* rtuiHandleClipCmd_c::createOffsetDimension(std::vector<sgEntHandle*>& pair) {
@@ -894,10 +904,13 @@ moDisplayDistanceDim_c* rtuiHandleClipCmd_c::createOffsetDimension(std::vector<s
     int made = sk->addDisplayDim(sgDimension_s::distance, e0, e1, now, 1, textAt);
     // Two lines meeting at an end have no distance to dimension: the second
     // steps off the first, across the axis, by a hair, and it is tried once
-    // more.
-    if (made < 0 && linesMeetAtAnEnd(*e0, *e1)) {
-        sk->applyXform({*e1}, mgXform_c::translation(m_axisDirection.anyUnitNormal() * kMeetingLinesStep));
+    // more. Lines joined at one point cannot step apart; and a second
+    // refusal steps the line back, so the sketch is left as it was.
+    if (made < 0 && linesMeetAtAnEnd(*e0, *e1) && !linesShareAnEnd(*e0, *e1)) {
+        const mgVector_c step = m_axisDirection.anyUnitNormal() * kMeetingLinesStep;
+        sk->applyXform({*e1}, mgXform_c::translation(step));
         made = sk->addDisplayDim(sgDimension_s::distance, e0, e1, now, 1, textAt);
+        if (made < 0) sk->applyXform({*e1}, mgXform_c::translation(-step));
     }
     if (sel) sel->setDimensionFlag(0);
     moDisplayDistanceDim_c* dim = keepDimension(sk, made);

@@ -23,6 +23,7 @@
 #include "routing/rtFittingMoveHelper.h"
 #include "sketch/sgSegmentHandle.h"
 #include "sketch/sgSketch.h"
+#include "sketch/sgSketchPrepared.h"
 #include "sketch/suDynamicArray.h"
 #include "ui/uiBaseView.h"
 #include "ui/uiModelDoc.h"
@@ -191,6 +192,7 @@ int reUseRouteDragDropCmd_c::dropConnector(uiBaseView_c* view, unsigned long key
             // Without a connection point there is nowhere to lay the stub:
             // it stays where it is.
             moConnectionPoint_c* cp = connectionPointFor(fitting, entity, tubing);
+            sgPrepareEntity(entity, 1);
             if (cp) {
                 mgVector_c u = mgVector_c(cp->getDirection());
                 if (tubing && bothAtFittings) u = u * 0.0;
@@ -200,8 +202,13 @@ int reUseRouteDragDropCmd_c::dropConnector(uiBaseView_c* view, unsigned long key
                 const mgPoint_c p = final.transform(cp->getPoint());
                 const mgPoint_c q = p + final.transform(u) * length;
                 const sgPointHandle other = entity.getOtherEndPointHandle(*routePoint);
+                // Each point set is listed for the drag clean-up below.
                 routePoint->set(p);
-                if (other.isValid()) sgPointHandle(other).set(q);
+                sgAppendMovedPoint(*routePoint);
+                if (other.isValid()) {
+                    sgPointHandle(other).set(q);
+                    sgAppendMovedPoint(other);
+                }
             }
             if (entity.getType() == sgEntHandle::typeLine && fitting->isDrivingFitting()) {
                 if (tubing) rtFittingMoveHelper_c::addDrivingFittingConstraintsForReuse(fitting, entity);

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <set>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -278,6 +279,14 @@ struct sgSketch::impl_s {
     // a component's ties are found without walking the sketch.
     std::unordered_map<const CObject*, std::vector<std::pair<int, int>>> byComponent;
     void indexWrappers(int type, int index, const wrappers_t& wrappers, bool add);
+
+    // ---- points set outside a drag (sgSketchDrag.cpp) -----------------------
+    // Entities the host was asked to ready for their points to be set, as
+    // (type, index); the points so set, which the next drag clean-up checks
+    // with the drag's own and lets go; and how many clean-ups took so far.
+    std::set<std::pair<int, int>> prepared;
+    std::vector<int> movedPoints;
+    int movedPointsTaken = 0;
 };
 
 // The records of a sketch as they were, for a held-copy snapshot.

@@ -30,6 +30,7 @@
 #include "sketch/sgDimension.h"
 #include "sketch/sgSegmentHandle.h"
 #include "sketch/sgSketch.h"
+#include "sketch/sgSketchPrepared.h"
 #include "support/routeFixture.h"
 #include "ui/uiBaseView.h"
 #include "ui/uiCommandManager.h"
@@ -220,12 +221,17 @@ TEST_F(reUseTest, ConnectorDropLaysStubsFromConnectionPoints) {
         ASSERT_EQ(cmd->run(), 1);
         const CPoint pt = view->modelToScreenPt(mgPoint_c(x, 0, 0));
         view->setCursorHit(nullptr);
-        const int builds = sketch()->persistentSolverBuilds();
+        const int builds = sketch()->persistentSolverBuilds(), taken = sgMovedPointsTaken(*sketch());
         cmd->runHook([&] {
             cmd->onDragEnter(view, 0, pt);
             return cmd->onDrop(view, 0, pt);
         });
         EXPECT_TRUE(fitting->getComponent()->getTransform().transform(mgPoint_c()).isSame(mgPoint_c(x, 0, 0), 1e-9));
+        // The stub is readied for its points to be set; both ends set are
+        // taken by the drag clean-up (none where nothing was laid).
+        EXPECT_EQ(sgIsEntityPrepared(fitting == with ? stub : bare), 1);
+        EXPECT_EQ(sgMovedPointsTaken(*sketch()) - taken, fitting == with ? 2 : 0);
+        EXPECT_EQ(sgMovedPointCount(*sketch()), 0);
         // It sits there in the route assembly's active configuration; the
         // other configuration does not place it.
         mgXform_c placed;

@@ -5,6 +5,7 @@
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgRelation.h"
 #include "sketch/sgSketch.h"
+#include "sketch/sgSketchPrepared.h"
 #include "sketch/sgSketchSnapshot.h"
 #include "sketch/sgSplineHandle.h"
 #include "sketchSupport.h"
@@ -278,5 +279,33 @@ TEST(sketchDrag, PersistentSolverIsBuiltOnceAndDroppedWhenInvalidated) {
         st.act(sk);
         EXPECT_EQ(sk.hasPersistentSolver(), st.kept) << st.step;
         EXPECT_EQ(sk.persistentSolverBuilds(), st.builds) << st.step;
+    }
+}
+
+// Points set one by one outside a drag (a stub laid again) are listed for
+// the next drag clean-up, which checks the relations on them and on the
+// entities ending there, then lets them go. A point set but not listed is
+// not checked; an entity is readied before its points are set.
+TEST(sketchDrag, PointsSetOutsideTheDragAreCheckedByTheNextCleanUp) {
+    for (const bool listed : {true, false}) {
+        SCOPED_TRACE(listed ? "listed" : "not listed");
+        sgSketch sk;
+        const int a = sk.addNewPoint({0, 0, 0}), b = sk.addNewPoint({1, 0, 0});
+        sgLineHandle l(&sk, sk.addLine(a, b));
+        ASSERT_EQ(sk.addConstraint(sgConstraintAlongX, &l), 1);
+        EXPECT_EQ(sgIsEntityPrepared(l), 0);
+        ASSERT_EQ(sgPrepareEntity(l, 1), 1);
+        EXPECT_EQ(sgIsEntityPrepared(l), 1);
+        sgPointHandle end(&sk, b);
+        end.set(mgPoint_c(1, 1, 0));  // off the X direction the line is held to
+        if (listed) { ASSERT_EQ(sgAppendMovedPoint(end), 1); }
+        EXPECT_EQ(sgMovedPointCount(sk), listed ? 1 : 0);
+        EXPECT_EQ(sk.cleanupDrag(1, 1, 0.0), listed ? 3 : 0);
+        EXPECT_EQ(sgMovedPointCount(sk), 0);
+        EXPECT_EQ(sgMovedPointsTaken(sk), listed ? 1 : 0);
+        // Taken once: the next clean-up has nothing to check.
+        EXPECT_EQ(sk.cleanupDrag(1, 1, 0.0), 0);
+        // Only live points are listed.
+        EXPECT_EQ(sgAppendMovedPoint(l), 0);
     }
 }

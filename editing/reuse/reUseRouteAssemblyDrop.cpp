@@ -30,6 +30,7 @@
 
 #include <memory>
 #include <set>
+#include <vector>
 
 namespace {
 moFabricatedRoute_c* routeOf(moModel_c* m) {
@@ -127,6 +128,21 @@ int reUseRouteDragDropCmd_c::dropRouteAssembly(uiBaseView_c* view, unsigned long
     const int cloud = !tubing && isCloudModeActive(false);
     const int heldSaveFlag = am_GetSaveFlag();
     if (cloud) am_SetSaveFlag(1);
+    // The save renames the source's document to the copy; a copy given up
+    // after that gives the document its own name back, with its mates, so
+    // the source stays open as it was.
+    uiModelDoc_c* const sourceDoc = m_sourceDoc;
+    const CString sourcePath = sourceDoc->GetPathName(), sourceModelPath = source->pathName();
+    const int sourceModified = sourceDoc->IsModified();
+    auto putSourceBack = [&](moModel_c* renamed, std::vector<moMateNGeoms_c*> mates) {
+        if (renamed) renamed->restoreMates(std::move(mates));
+        else
+            for (moMateNGeoms_c* mate : mates) delete mate;
+        sourceDoc->SetPathName(sourcePath);
+        sourceDoc->SetTitle(sourceName);
+        source->setPathName(sourceModelPath);
+        sourceDoc->SetModifiedFlag(sourceModified);
+    };
     const int saved = m_sourceDoc->iFileSaveAs(m_fileName, 4);
     if (cloud) am_SetSaveFlag(heldSaveFlag);
     source->setVirtualComp(wasVirtual);
@@ -141,6 +157,7 @@ int reUseRouteDragDropCmd_c::dropRouteAssembly(uiBaseView_c* view, unsigned long
     if (!copy) {
         // Written but not opened again: there is nothing to insert. The
         // person is told, and can drop again.
+        putSourceBack(nullptr, {});
         ui_MessageBox(ut_FormatString1(reUseMsgCopyNotOpened, m_fileName), MB_ICONEXCLAMATION);
         m_abortable = 1;
         return 0;
@@ -156,8 +173,14 @@ int reUseRouteDragDropCmd_c::dropRouteAssembly(uiBaseView_c* view, unsigned long
         // parts where its source had them go before it is saved.
         // A copy that cannot be saved again is not inserted either: the
         // person is told, and can drop again.
+        std::vector<std::unique_ptr<moMateNGeoms_c>> held;
+        for (const moMateNGeoms_c* mate : copy->getMateList()) held.emplace_back(mate->clone());
         while (!copy->getMateList().empty()) copy->deleteMate(copy->getMateList().front());
         if (!copyDoc->DoFileSave()) {
+            // The copy's document is the source's, renamed: it is put back.
+            std::vector<moMateNGeoms_c*> mates;
+            for (auto& mate : held) mates.push_back(mate.release());
+            putSourceBack(copyDoc == sourceDoc ? copy : nullptr, std::move(mates));
             ui_MessageBox(ut_FormatString1(reUseMsgCopyNotSaved, m_fileName), MB_ICONEXCLAMATION);
             m_abortable = 1;
             return 0;

@@ -629,6 +629,8 @@ TEST_F(reUseTest, RouteAssemblyDropWhoseCopyDoesNotOpenInsertsNothing) {
         << log().text();
     EXPECT_EQ(logCount("component inserted"), 0);
     EXPECT_EQ(logCount("message posted " + std::to_string(WM_REUSE_DROP_DONE)), 0);
+    // The source's document, renamed by the save, has its own name back.
+    EXPECT_EQ(d.source->GetPathName().CompareNoCase(CString(L"C:\\plant\\route1.qmlasm")), 0);
     EXPECT_TRUE(running(d.cmd));
     // Given up, the drag leaves the assembly as it was.
     d.cmd->abort();
@@ -644,7 +646,19 @@ TEST_F(reUseTest, RouteAssemblyDropWhoseCopyCannotBeSavedAgainInsertsNothing) {
     int wasOpen = 0;
     uiModelDoc_c* src = am_GetApp()->startFileOpen(0, CString(L"C:\\plant\\route1.qmlasm"), 0, &wasOpen);
     ASSERT_NE(src, nullptr);
-    src->getModel()->configurationMgr()->addConfiguration(CString(L"Plant-A"));
+    moModel_c* srcModel = src->getModel();
+    srcModel->configurationMgr()->addConfiguration(CString(L"Plant-A"));
+    // A mate inside the source, which the copy sheds before its save.
+    auto* part = new moComponent_c(CString(L"Flange-1"), CString(L"C:\\lib\\flange.qmlprt"));
+    srcModel->addComponent(part);
+    srcModel->addMate(
+        moMateNGeoms_c::create(moMateTypeCoincident, new moRefWrapper_c(part, moRefWrapper_c::kindPlane, L"Front"),
+                               new moRefWrapper_c(part, moRefWrapper_c::kindPlane, L"Top"), moMateAligned));
+    std::vector<std::string> mates;
+    for (const moMateNGeoms_c* m : srcModel->getMateList()) mates.push_back(toUtf8(m->getName().str()));
+    const std::string srcPath = toUtf8(src->GetPathName().str()), srcTitle = toUtf8(src->GetTitle().str()),
+                      modelPath = toUtf8(srcModel->pathName().str());
+    const int modified = src->IsModified();
     const size_t before = top()->getModel()->getComponents().size();
     am_RefuseFileSave(CString(L"C:\\plant\\Copy.qmlasm"));
     reUseDrop_s d = dropCopy(top(), L"C:\\plant\\Copy.qmlasm");
@@ -658,6 +672,17 @@ TEST_F(reUseTest, RouteAssemblyDropWhoseCopyCannotBeSavedAgainInsertsNothing) {
     EXPECT_EQ(logCount("component inserted"), 0);
     EXPECT_EQ(logCount("message posted " + std::to_string(WM_REUSE_DROP_DONE)), 0);
     EXPECT_TRUE(running(d.cmd));
+    // The source stays open as it was: under its own name, with its mates;
+    // no document answers to the copy's name.
+    EXPECT_EQ(toUtf8(src->GetPathName().str()), srcPath);
+    EXPECT_EQ(toUtf8(src->GetTitle().str()), srcTitle);
+    EXPECT_EQ(toUtf8(srcModel->pathName().str()), modelPath);
+    EXPECT_EQ(src->IsModified(), modified);
+    std::vector<std::string> matesAfter;
+    for (const moMateNGeoms_c* m : srcModel->getMateList()) matesAfter.push_back(toUtf8(m->getName().str()));
+    EXPECT_EQ(matesAfter, mates);
+    EXPECT_EQ(am_GetApp()->findDocument(CString(L"C:\\plant\\Copy.qmlasm")), nullptr);
+    EXPECT_EQ(am_GetApp()->findDocument(src->GetPathName()), src);
     d.cmd->abort();
     EXPECT_EQ(top()->getModel()->getComponents().size(), before);
 }

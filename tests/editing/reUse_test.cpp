@@ -382,6 +382,40 @@ TEST_F(reUseTest, ConnectorDropHandsTheCopysMatesToTheMovedConnector) {
     EXPECT_TRUE(moved->getTransform().transform(mgPoint_c()).isSame(hit, 1e-9));
 }
 
+// A route assembly's component dropped as a connector into the route
+// assembly is refused (59999): its copy goes, the component stays where it
+// was, the page hears nothing and the command keeps running.
+TEST_F(reUseTest, ConnectorDropOfARouteAssemblyIntoARouteAssemblyIsRefused) {
+    top()->setEditTargetModel(routeAssembly());
+    moComponent_c* moved = owner();
+    ASSERT_NE(moved, nullptr);
+    ASSERT_TRUE(isRouteAssembly(moved->getModel(0)));
+    const mgXform_c was = moved->getTransform();
+    const size_t before = routeAssembly()->getComponents().size();
+    uiBaseView_c* view = top()->activeBrepView();
+    auto* cmd = new reUseRouteDragDropCmd_c(top(), 1, moved, nullptr, nullptr);
+    cmd->createDataSourceForComponent(moved);
+    ASSERT_EQ(cmd->run(), 1);
+    const mgPoint_c hit(0.5, 0.25, 0);
+    view->setCursorHit(&hit);
+    const CPoint pt = view->modelToScreenPt(hit);
+    cmd->runHook([&] {
+        cmd->onDragEnter(view, 0, pt);
+        return cmd->onDrop(view, 0, pt);
+    });
+    view->setCursorHit(nullptr);
+    EXPECT_TRUE(
+        logged("message box 59999 style 0x30 answered 1: A route assembly cannot be dropped into a route "
+               "assembly."))
+        << log().text();
+    EXPECT_EQ(logCount("message posted " + std::to_string(WM_REUSE_DROP_DONE)), 0);
+    EXPECT_EQ(routeAssembly()->getComponents().size(), before);
+    EXPECT_TRUE(moved->getTransform().equals(was));
+    const auto& runs = uiCommandManager_c::get().runningCommands();
+    EXPECT_NE(std::find(runs.begin(), runs.end(), cmd), runs.end());
+    cmd->abort();
+}
+
 // What the drop leaves in progress: an edit of the route sketch that runs
 // goes on (the same edit, with what it made, and no end of it logged); an
 // edit of another sketch is set aside while the stub is dimensioned and
@@ -582,6 +616,26 @@ TEST_F(reUseTest, RouteAssemblyDropWhoseSaveFailsInsertsNothing) {
     // Given up, the drag leaves the assembly as it was.
     d.cmd->abort();
     EXPECT_EQ(top()->getModel()->getComponents().size(), before);
+}
+
+// A route assembly dropped on a document that is not an assembly ends
+// there, silently: no message, no copy written, the source's document
+// keeps its name, and the command can no longer be given up by the drag.
+TEST_F(reUseTest, RouteAssemblyDropOnADocumentNotAnAssemblyEndsSilently) {
+    uiPartDoc_c part;
+    part.setModel(new moModel_c(moModel_c::kindPart));
+    int wasOpen = 0;
+    uiModelDoc_c* src = am_GetApp()->startFileOpen(0, CString(L"C:\\plant\\route1.qmlasm"), 0, &wasOpen);
+    ASSERT_NE(src, nullptr);
+    auto cmd = std::make_unique<reUseRouteDragDropCmd_c>(&part, CString(L"C:\\plant\\Copy.qmlasm"), nullptr);
+    EXPECT_EQ(cmd->isAbortable(), 1);
+    cmd->createDataSource(src);
+    const int boxes = logCount("message box");
+    EXPECT_EQ(cmd->onDrop(nullptr, 0, CPoint()), 0);
+    EXPECT_EQ(cmd->isAbortable(), 0);
+    EXPECT_EQ(logCount("message box"), boxes) << log().text();
+    EXPECT_EQ(GetFileAttributesW(L"C:\\plant\\Copy.qmlasm"), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(src->GetPathName().CompareNoCase(CString(L"C:\\plant\\route1.qmlasm")), 0);
 }
 
 // A copy named after a document open in the session is not written over

@@ -227,7 +227,10 @@ TEST_F(tubeRebuild, ACoveringMovedToAnotherSegmentGetsANewCoveringPart) {
         EXPECT_EQ(older ? doc()->updateCoverings(&map) : doc()->updateAllCoverings(&map, &changed), 1);
         ASSERT_EQ(route()->getSmartCoverings().size(), 1u);
         moFabRouteTubeRef_c* now = route()->getSmartCoverings()[0];
-        EXPECT_NE(now, gone);
+        // The stale one went (its address may be handed out again): the one
+        // left lies on other segments.
+        ASSERT_FALSE(now->getTubeSegments().empty());
+        for (const sgEntHandle& h : now->getTubeSegments()) EXPECT_NE(h.getIndex(), bare);
         ASSERT_NE(now->getComponent(), nullptr);
         EXPECT_NE(now->getComponent()->getModel(0), nullptr);
         const auto& comps = routeAssembly()->getComponents();

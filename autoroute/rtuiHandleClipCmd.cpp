@@ -843,6 +843,31 @@ void rtuiHandleClipCmd_c::setOffsetDirectionFromSelection(uoSelectedObj_c* selec
 
 // ---- offset values and dimensions -------------------------------------------------------
 
+namespace {
+// How far the second of two lines meeting at an end steps off the first so
+// that a distance between them can be dimensioned.
+constexpr double kMeetingLinesStep = 1.001e-05;
+
+bool linesMeetAtAnEnd(const sgEntHandle& a, const sgEntHandle& b) {
+    if (a.getType() != sgEntHandle::typeLine || b.getType() != sgEntHandle::typeLine) return false;
+    const sgLineHandle la(a), lb(b);
+    for (const mgPoint_c& p : {la.getLineStartPoint(), la.getLineEndPoint()})
+        for (const mgPoint_c& q : {lb.getLineStartPoint(), lb.getLineEndPoint()})
+            if (p.isSame(q, -1.0)) return true;
+    return false;
+}
+
+// Whether the two lines hold one end point in common: stepping the second
+// off would carry the first's end along, and they would meet again.
+bool linesShareAnEnd(const sgEntHandle& a, const sgEntHandle& b) {
+    const sgLineHandle la(a), lb(b);
+    for (const sgPointHandle& p : {la.getStartPointHandle(), la.getEndPointHandle()})
+        for (const sgPointHandle& q : {lb.getStartPointHandle(), lb.getEndPointHandle()})
+            if (p == q) return true;
+    return false;
+}
+}  // namespace
+
 moDisplayDistanceDim_c* rtuiHandleClipCmd_c::createOffsetDimension(std::vector<sgEntHandle*>& pair) {
     sgSketch* sk = routeSketch();
     if (pair.size() != 2 || !m_useOffset || !getRouteModel() || !sk || !pair[0] || !pair[1]) return nullptr;
@@ -865,14 +890,28 @@ moDisplayDistanceDim_c* rtuiHandleClipCmd_c::createOffsetDimension(std::vector<s
             return rec->kind == sgDimension_s::distance ? keepDimension(sk, *it) : nullptr;
     }
     // A new one at the present distance from the axis, made while the
-    // selection holds its dimension flag.
-    const mgPoint_c textAt = m_routeLine ? m_routeLine->findMidPoint() : mgPoint_c();
+    // selection holds its dimension flag. Its text sits by the first entity
+    // (a related wire's own line, not the route line).
+    const mgPoint_c textAt = e0->getType() == sgEntHandle::typeLine    ? sgLineHandle(*e0).findMidPoint()
+                             : e0->getType() == sgEntHandle::typePoint ? sgPointHandle(*e0).getPoint()
+                             : m_routeLine                             ? m_routeLine->findMidPoint()
+                                                                       : mgPoint_c();
     const double now = std::fabs(
         mgLine_c(m_axisPoint, m_axisDirection)
             .distToLine(mgLine_c(sgLineHandle(*e0).getLineStartPoint(), sgLineHandle(*e0).getLine().direction())));
     uiSelectionMan_c* sel = m_assemblyDoc ? m_assemblyDoc->getSelectionMan() : nullptr;
     if (sel) sel->setDimensionFlag(1);
-    const int made = sk->addDisplayDim(sgDimension_s::distance, e0, e1, now, 1, textAt);
+    int made = sk->addDisplayDim(sgDimension_s::distance, e0, e1, now, 1, textAt);
+    // Two lines meeting at an end have no distance to dimension: the second
+    // steps off the first, across the axis, by a hair, and it is tried once
+    // more. Lines joined at one point cannot step apart; and a second
+    // refusal steps the line back, so the sketch is left as it was.
+    if (made < 0 && linesMeetAtAnEnd(*e0, *e1) && !linesShareAnEnd(*e0, *e1)) {
+        const mgVector_c step = m_axisDirection.anyUnitNormal() * kMeetingLinesStep;
+        sk->applyXform({*e1}, mgXform_c::translation(step));
+        made = sk->addDisplayDim(sgDimension_s::distance, e0, e1, now, 1, textAt);
+        if (made < 0) sk->applyXform({*e1}, mgXform_c::translation(-step));
+    }
     if (sel) sel->setDimensionFlag(0);
     moDisplayDistanceDim_c* dim = keepDimension(sk, made);
     if (!dim) return nullptr;

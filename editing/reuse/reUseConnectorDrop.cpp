@@ -23,10 +23,12 @@
 #include "routing/rtFittingMoveHelper.h"
 #include "sketch/sgSegmentHandle.h"
 #include "sketch/sgSketch.h"
+#include "sketch/sgSketchPrepared.h"
 #include "sketch/suDynamicArray.h"
 #include "ui/uiBaseView.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiUndoNotSupported.h"
+#include "ui/uoSelectedObj.h"
 #include "ui/uoSketch.h"
 
 #include <memory>
@@ -47,6 +49,16 @@ void solveAsDrag(sgSketch* sk) {
     sk->invalidatePersistentSolver();
     sk->update(nullptr, nullptr, nullptr, 1, 1, nullptr, 0.0);
     sk->cleanupDrag(1, 1, 0.0);
+}
+// The copy goes as the host's delete of a picked component takes it: out of
+// its assembly's folders, configurations and the selection too, so that
+// nothing kept names it. One in no assembly is only freed.
+void deleteCopy(uiModelDoc_c* doc, moComponent_c* copy) {
+    auto* assembly = doc && doc->isAssemblyDoc() ? static_cast<uiAssemblyDoc_c*>(doc) : nullptr;
+    std::unique_ptr<uoSelectedObj_c> item(copy->parent() ? uoSelectedObj_c::createCompSelObj(assembly, copy) : nullptr);
+    if (item && item->deleteSelection(assembly)) return;
+    if (moModel_c* parent = copy->parent()) parent->removeComponent(copy);
+    delete copy;
 }
 }  // namespace
 
@@ -106,13 +118,11 @@ int reUseRouteDragDropCmd_c::dropConnector(uiBaseView_c* view, unsigned long key
             // with whatever mate still names it.
             handMatesToMovedComponent(copy);
             if (view && view->getDragComponent() == copy) view->setDragComponent(nullptr);
-            if (moModel_c* parent = copy->parent()) {
+            if (moModel_c* parent = copy->parent())
                 for (moModel_c* m = parent; m; m = m->getOwnerComponent() ? m->getOwnerComponent()->parent() : nullptr)
                     m->deleteMatesOf(copy);
-                parent->removeComponent(copy);
-            }
             if (copy == m_dropped) m_dropped = nullptr;
-            delete copy;
+            deleteCopy(doc, copy);
         }
         if (refused) return 0;
     } else {
@@ -182,6 +192,7 @@ int reUseRouteDragDropCmd_c::dropConnector(uiBaseView_c* view, unsigned long key
             // Without a connection point there is nowhere to lay the stub:
             // it stays where it is.
             moConnectionPoint_c* cp = connectionPointFor(fitting, entity, tubing);
+            sgPrepareEntity(entity, 1);
             if (cp) {
                 mgVector_c u = mgVector_c(cp->getDirection());
                 if (tubing && bothAtFittings) u = u * 0.0;
@@ -191,8 +202,13 @@ int reUseRouteDragDropCmd_c::dropConnector(uiBaseView_c* view, unsigned long key
                 const mgPoint_c p = final.transform(cp->getPoint());
                 const mgPoint_c q = p + final.transform(u) * length;
                 const sgPointHandle other = entity.getOtherEndPointHandle(*routePoint);
+                // Each point set is listed for the drag clean-up below.
                 routePoint->set(p);
-                if (other.isValid()) sgPointHandle(other).set(q);
+                sgAppendMovedPoint(*routePoint);
+                if (other.isValid()) {
+                    sgPointHandle(other).set(q);
+                    sgAppendMovedPoint(other);
+                }
             }
             if (entity.getType() == sgEntHandle::typeLine && fitting->isDrivingFitting()) {
                 if (tubing) rtFittingMoveHelper_c::addDrivingFittingConstraintsForReuse(fitting, entity);

@@ -28,7 +28,9 @@
 #include "ui/uiModelDoc.h"
 #include "win/files.h"
 
+#include <memory>
 #include <set>
+#include <vector>
 
 namespace {
 moFabricatedRoute_c* routeOf(moModel_c* m) {
@@ -113,6 +115,9 @@ int reUseRouteDragDropCmd_c::dropRouteAssembly(uiBaseView_c* view, unsigned long
     moConfigurationMgr_c* sourceConfigs = source->configurationMgr();
     const CString configuration = insertConfiguration(sourceConfigs);
     const CString identity = familyIdentity(*this, source, placedSource(doc->getModel(), source));
+    // The instance of the source already in the assembly, looked for while
+    // the source still answers to its own file (the save below renames it).
+    moComponent_c* instance = reUseExistingInstance(doc->getModel(), source);
 
     // The copy: the source saved under the new name, its virtual state kept.
     // A copy that cannot be written is not inserted; the person is told why
@@ -123,6 +128,21 @@ int reUseRouteDragDropCmd_c::dropRouteAssembly(uiBaseView_c* view, unsigned long
     const int cloud = !tubing && isCloudModeActive(false);
     const int heldSaveFlag = am_GetSaveFlag();
     if (cloud) am_SetSaveFlag(1);
+    // The save renames the source's document to the copy; a copy given up
+    // after that gives the document its own name back, with its mates, so
+    // the source stays open as it was.
+    uiModelDoc_c* const sourceDoc = m_sourceDoc;
+    const CString sourcePath = sourceDoc->GetPathName(), sourceModelPath = source->pathName();
+    const int sourceModified = sourceDoc->IsModified();
+    auto putSourceBack = [&](moModel_c* renamed, std::vector<moMateNGeoms_c*> mates) {
+        if (renamed) renamed->restoreMates(std::move(mates));
+        else
+            for (moMateNGeoms_c* mate : mates) delete mate;
+        sourceDoc->SetPathName(sourcePath);
+        sourceDoc->SetTitle(sourceName);
+        source->setPathName(sourceModelPath);
+        sourceDoc->SetModifiedFlag(sourceModified);
+    };
     const int saved = m_sourceDoc->iFileSaveAs(m_fileName, 4);
     if (cloud) am_SetSaveFlag(heldSaveFlag);
     source->setVirtualComp(wasVirtual);
@@ -137,6 +157,7 @@ int reUseRouteDragDropCmd_c::dropRouteAssembly(uiBaseView_c* view, unsigned long
     if (!copy) {
         // Written but not opened again: there is nothing to insert. The
         // person is told, and can drop again.
+        putSourceBack(nullptr, {});
         ui_MessageBox(ut_FormatString1(reUseMsgCopyNotOpened, m_fileName), MB_ICONEXCLAMATION);
         m_abortable = 1;
         return 0;
@@ -150,13 +171,28 @@ int reUseRouteDragDropCmd_c::dropRouteAssembly(uiBaseView_c* view, unsigned long
     if (copyConfig.isValid()) {
         // The copy is placed afresh: the mates inside it that held its
         // parts where its source had them go before it is saved.
+        // A copy that cannot be saved again is not inserted either: the
+        // person is told, and can drop again.
+        std::vector<std::unique_ptr<moMateNGeoms_c>> held;
+        for (const moMateNGeoms_c* mate : copy->getMateList()) held.emplace_back(mate->clone());
         while (!copy->getMateList().empty()) copy->deleteMate(copy->getMateList().front());
-        copyDoc->DoFileSave();
+        if (!copyDoc->DoFileSave()) {
+            // The copy's document is the source's, renamed: it is put back.
+            std::vector<moMateNGeoms_c*> mates;
+            for (auto& mate : held) mates.push_back(mate.release());
+            putSourceBack(copyDoc == sourceDoc ? copy : nullptr, std::move(mates));
+            ui_MessageBox(ut_FormatString1(reUseMsgCopyNotSaved, m_fileName), MB_ICONEXCLAMATION);
+            m_abortable = 1;
+            return 0;
+        }
         SetAlterNateName(&copyConfig, alternate);
     }
     // An instance of the source already in the assembly gets its reference name.
-    if (moComponent_c* instance = reUseExistingInstance(doc->getModel(), source))
+    // Its reference name can be edited from now on, given or not.
+    if (instance) {
         if (instance->getComponentReference().IsEmpty()) instance->setComponentReference(m_comprefName);
+        instance->setCanEditReferenceName(1);
+    }
 
     if (copy) SetUniqIdToCustomProperty(copy, identity);
     if (copyDoc) createDataSource(copyDoc);
@@ -167,12 +203,18 @@ int reUseRouteDragDropCmd_c::dropRouteAssembly(uiBaseView_c* view, unsigned long
     if (view && view->getDragComponent() && view->getDragComponent()->IsKindOf(RUNTIME_CLASS(moReference_c)))
         m_dropped = static_cast<moReference_c*>(view->getDragComponent());
     if (m_dropped && !m_dropped->parent()) m_dropped = nullptr;  // nothing was inserted
-    if (m_dropped) m_dropped->setComponentReference(m_comprefName);
+    if (m_dropped) {
+        m_dropped->setComponentReference(m_comprefName);
+        m_dropped->setCanEditReferenceName(1);
+    }
+    // The dropped component as the document sees it: its chain from the top
+    // model, which already runs through the edit target it went into.
+    const std::unique_ptr<moComponent_c> droppedComp(moComponent_c::createComponent(m_dropped, 0));
 
     m_abortable = 1;
-    moModel_c* dropped = m_dropped ? m_dropped->getModel(0) : nullptr;
+    moModel_c* dropped = droppedComp ? droppedComp->getModel(0) : nullptr;
     if (dropped) {
-        if (m_editAfterDrop) doc->setEditTargetModel(dropped);
+        if (m_editAfterDrop) doc->setEditTarget(droppedComp.get());
         if (!configuration.IsEmpty()) dropped->configurationMgr()->setCurConfig(configuration);
         if (moFabricatedRoute_c* route = routeOf(dropped)) {
             saveTubeParts(route, dropped, folder, path.getName());

@@ -103,10 +103,22 @@ uiModelDoc_c* CAmApp::openDocument(const CString& path) {
 
 namespace {
 std::wstring g_refusedOpen;
+std::wstring g_refusedSave;
 }  // namespace
 
 void am_RefuseFileOpen(const CString& path) {
     g_refusedOpen = path.str();
+}
+
+void am_RefuseFileSave(const CString& path) {
+    g_refusedSave = path.IsEmpty() ? std::wstring() : winFiles_c::get().absolute(path.str());
+}
+
+bool am_FileSaveRefused(const CString& path) {
+    if (g_refusedSave.empty() || path.IsEmpty() || !equalNoCase(g_refusedSave, winFiles_c::get().absolute(path.str())))
+        return false;
+    hostLogLine("file save refused " + toUtf8(g_refusedSave));
+    return true;
 }
 
 uiModelDoc_c* CAmApp::startFileOpen(int show, const CString& path, int, int* wasOpen, void*) {

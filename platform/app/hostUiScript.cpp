@@ -1,6 +1,7 @@
 #include "app/hostUiScript.h"
 #include "app/CAmApp.h"
 #include "app/CDPIHelper.h"
+#include "app/appOpenRefusal.h"
 #include "app/hostApplication.h"
 #include "app/hostCommandManager.h"
 #include "app/hostDocumentEvents.h"
@@ -9,6 +10,7 @@
 #include "app/qmlHost.h"
 #include "app/uiToolBarManager.h"
 #include "log/hostLog.h"
+#include "log/utf8.h"
 #include "model/moComponent.h"
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
@@ -127,8 +129,9 @@ int addFromToEntry(const std::string& text, std::string* why) {
 }  // namespace
 
 bool parseHostUiLine(const std::string& verb, const std::string& rest, hostScriptStep_s* step, std::string* error) {
-    static const char* const verbs[] = {"toolbar", "menu",      "save-icons",       "icons",         "host-state",
-                                        "page-up", "page-down", "rename-component", "configuration", "from-to"};
+    static const char* const verbs[] = {"toolbar",       "menu",    "save-icons", "icons",
+                                        "host-state",    "page-up", "page-down",  "rename-component",
+                                        "configuration", "from-to", "refuse-open"};
     bool ours = false;
     for (const char* v : verbs) ours = ours || verb == v;
     if (!ours) return false;
@@ -165,6 +168,9 @@ bool parseHostUiLine(const std::string& verb, const std::string& rest, hostScrip
         const std::string from = scriptWord(in), to = scriptWord(in);
         step->text = from + "\n" + to;
         if (from.empty() || to.empty()) *error = "rename-component needs a name and a new name";
+    } else if (verb == "refuse-open") {
+        // The path as the open will name it; none ends the refusal.
+        step->text = restOfLine(in);
     } else if (verb == "configuration") {
         step->text = restOfLine(in);
         if (step->text.empty()) *error = "configuration needs a name";
@@ -190,6 +196,11 @@ int runHostUiStep(const hostScriptStep_s& s, std::string* why) {
         return 1;
     }
     if (verb == "host-state") return setHostGuard(doc, s.text, s.value, why);
+    if (verb == "refuse-open") {
+        am_RefuseFileOpen(CString(fromUtf8(s.text)));
+        hostLogLine("host state refuse open " + (s.text.empty() ? std::string("none") : s.text));
+        return 1;
+    }
     if (verb == "toolbar") {
         hostCommandGroup_c* g = commandManager()->findGroup(s.id);
         uiToolBarManager_c* tb = app->mainFrame() ? app->mainFrame()->getToolBarManager() : nullptr;

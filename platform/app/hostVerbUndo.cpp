@@ -77,6 +77,7 @@ constexpr verbStep_s kVerbSteps[] = {
     {"start", nullptr, false, true},
     {"quit", nullptr, false, true},
     {"host-state", nullptr, false, true},
+    {"refuse-open", nullptr, false, true},
 };
 
 const verbStep_s* verbStepOf(const std::string& verb) {

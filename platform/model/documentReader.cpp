@@ -972,11 +972,14 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
             }
             bool aligned = false;
             if (!optBool(c, "alignedWithSketch", &aligned, why)) return false;
+            bool editable = false;
+            if (!optBool(c, "referenceEditable", &editable, why)) return false;
             auto* comp = new moComponent_c(CString(fromUtf8(name)), CString(full));
             comp->setTransform(placement);
             comp->setReferencedConfiguration(CString(fromUtf8(configuration)));
             comp->setComponentReference(CString(fromUtf8(reference)));
             comp->setAlignedWithSketch(aligned ? 1 : 0);
+            comp->setCanEditReferenceName(editable ? 1 : 0);
             model->addComponent(comp);
         }
     }

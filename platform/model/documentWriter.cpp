@@ -350,6 +350,7 @@ ordered_json documentJson(const docData_s& doc, const std::wstring& path) {
                     o["configuration"] = utf8(c->getReferencedConfiguration());
                 // A splice's junction name, which the wire lists show.
                 if (!c->getComponentReference().IsEmpty()) o["reference"] = utf8(c->getComponentReference());
+                if (c->canEditReferenceName()) o["referenceEditable"] = true;
                 if (c->isAlignedWithSketch()) o["alignedWithSketch"] = true;
                 list.push_back(std::move(o));
             }

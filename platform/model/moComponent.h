@@ -85,6 +85,10 @@ public:
     // name); empty when none was given.
     const CString& getComponentReference() const { return m_componentReference; }
     void setComponentReference(const CString& n) { m_componentReference = n; }
+    // The designer may rename the component's reference name in its
+    // properties; 0 unless set. Saved with the assembly.
+    int canEditReferenceName() const { return m_canEditRefName; }
+    void setCanEditReferenceName(int on) { m_canEditRefName = on ? 1 : 0; }
     // The name of the spool folder the component is filed in; empty when
     // it belongs to no spool.
     const CString& getSpoolReference() const { return m_spoolRef; }
@@ -147,6 +151,7 @@ private:
     moComponent_c* m_owner = nullptr;  // not owned
     int m_fixed = 0;
     int m_alignedWithSketch = 0;
+    int m_canEditRefName = 0;
     int m_updatePreparations = 0;
     std::vector<moComponent_c*> m_owned;  // not owned; each names this one as its owner
 };

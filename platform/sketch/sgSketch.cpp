@@ -562,6 +562,18 @@ int sgSketch::addDisplayDim(int kind, const sgEntHandle* e1, const sgEntHandle* 
     if (!n || !std::isfinite(value)) return -1;
     for (int i = 0; i < n; ++i)
         if (!m->handleAlive(*e[i])) return -1;
+    // Two lines that meet at an end have no distance between them to hold:
+    // the host makes no distance dimension there.
+    if (kind == sgDimension_s::distance && n == 2 && e[0]->getType() == sgEntHandle::typeLine &&
+        e[1]->getType() == sgEntHandle::typeLine) {
+        const impl::entRec_s &a = m->ents[sgEntHandle::typeLine][static_cast<size_t>(e[0]->getIndex())],
+                             &b = m->ents[sgEntHandle::typeLine][static_cast<size_t>(e[1]->getIndex())];
+        for (int p : {a.start, a.end})
+            for (int q : {b.start, b.end})
+                if (p >= 0 && q >= 0 &&
+                    m->points[static_cast<size_t>(p)].pos.isSame(m->points[static_cast<size_t>(q)].pos))
+                    return -1;
+    }
     sgDimension_s d;
     d.kind = kind;
     d.entCount = n;
@@ -764,8 +776,7 @@ int sgSketch::update(const mgXform_c* x, int* status, void*, int, int, void*, do
     if (m_persistentSolving && !m_persistentSolverValid) {
         m_persistentSolverValid = 1;
         ++m_persistentSolverBuilds;
-        m->solverRelations = m->relations.size();
-        m->solverDims = m->dims.size();
+        m->solverArrays = m->arraysChanged;
     }
     const int answer = m->status();
     if (status) *status = answer;
@@ -774,7 +785,7 @@ int sgSketch::update(const mgXform_c* x, int* status, void*, int, int, void*, do
 
 int sgSketch::enableArrayChangeNotification() {
     if (!m_persistentSolverValid) return 0;
-    if (m->relations.size() == m->solverRelations && m->dims.size() == m->solverDims) return 0;
+    if (m->arraysChanged == m->solverArrays) return 0;
     m_persistentSolverValid = 0;
     return 1;
 }

@@ -201,7 +201,7 @@ public:
 
     // ---- dimensions -----------------------------------------------------------
     // A display dimension on one or two entities; its index, -1 when an
-    // entity is invalid.
+    // entity is invalid, or for a distance between two lines meeting at an end.
     int addDisplayDim(int kind, const sgEntHandle* e1, const sgEntHandle* e2, double value, int driving,
                       const mgPoint_c& textPoint);
     int displayDimCount() const;

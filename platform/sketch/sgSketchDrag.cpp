@@ -6,6 +6,7 @@
 #include "geom/mgXform.h"
 #include "sketch/sgSketch.h"
 #include "sketch/sgSketchImpl.h"
+#include "sketch/sgSketchPrepared.h"
 
 #include <algorithm>
 #include <cmath>
@@ -431,13 +432,25 @@ int sgSketch::updateToDrag() {
 }
 
 int sgSketch::cleanupDrag(int, int, double) {
+    // The points set outside the drag are taken whatever the answer.
+    std::vector<int> setAside;
+    setAside.swap(m->movedPoints);
+    m->movedPointsTaken += static_cast<int>(setAside.size());
     if (m_dragStatus >= 0) return m_dragStatus;
-    if (!m_drag) return 0;
-    if (m_drag->outcome) return m_drag->outcome;
+    if (!m_drag && setAside.empty()) return 0;
+    if (m_drag && m_drag->outcome) return m_drag->outcome;
     // Only the relations of what the step moved can have broken; each record
     // lists its own, so the check costs what the step touched, not the sketch.
     std::vector<int> rels;
-    for (int t = 0; t <= 3; ++t)
+    // A point set outside the drag moves the entities ending there.
+    for (int i : setAside) {
+        if (!m->pointAlive(i)) continue;
+        rels.insert(rels.end(), m->points[i].rels.begin(), m->points[i].rels.end());
+        for (const impl::use_s& u : m->points[i].uses)
+            if (m->entAlive(u.type, u.index))
+                rels.insert(rels.end(), m->ents[u.type][u.index].rels.begin(), m->ents[u.type][u.index].rels.end());
+    }
+    for (int t = 0; m_drag && t <= 3; ++t)
         for (int i : m_drag->touched[t]) {
             if (t == 0 ? !m->pointAlive(i) : !m->entAlive(t, i)) continue;
             const impl::refs_t& own = t == 0 ? m->points[i].rels : m->ents[t][i].rels;
@@ -540,4 +553,36 @@ int sgSketch::clearAllSolverObjects(int) {
         m_drag->entities.clear();
     }
     return 1;
+}
+
+int sgPrepareEntity(const sgEntHandle& entity, int on) {
+    sgSketch* sk = entity.getSketch();
+    if (!sk || !sk->impl().handleAlive(entity)) return 0;
+    const std::pair<int, int> key(entity.getType(), entity.getIndex());
+    if (on) sk->impl().prepared.insert(key);
+    else sk->impl().prepared.erase(key);
+    return 1;
+}
+
+int sgIsEntityPrepared(const sgEntHandle& entity) {
+    const sgSketch* sk = entity.getSketch();
+    return sk && sk->impl().handleAlive(entity) &&
+                   sk->impl().prepared.count(std::pair<int, int>(entity.getType(), entity.getIndex()))
+               ? 1
+               : 0;
+}
+
+int sgAppendMovedPoint(const sgEntHandle& point) {
+    sgSketch* sk = point.getSketch();
+    if (!sk || point.getType() != sgEntHandle::typePoint || !sk->impl().pointAlive(point.getIndex())) return 0;
+    sk->impl().movedPoints.push_back(point.getIndex());
+    return 1;
+}
+
+int sgMovedPointCount(const sgSketch& sketch) {
+    return static_cast<int>(sketch.impl().movedPoints.size());
+}
+
+int sgMovedPointsTaken(const sgSketch& sketch) {
+    return sketch.impl().movedPointsTaken;
 }

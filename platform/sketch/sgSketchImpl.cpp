@@ -157,12 +157,14 @@ void impl::setRelation(int i, const sgRelation_s& r) {
         oldRelations.push_back(relations[i]);
     }
     relations[i] = r;
+    ++arraysChanged;
 }
 
 int impl::appendRelation(const sgRelation_s& r) {
     int i = static_cast<int>(relations.size());
     if (journaling()) recordAppended(sRelation, i);
     relations.push_back(r);
+    ++arraysChanged;
     return i;
 }
 
@@ -172,13 +174,20 @@ void impl::setDim(int i, const sgDimension_s& r) {
         journal.push_back(entry_s{sDim, eFull, i});
         oldDims.push_back(dims[i]);
     }
+    // A new value is the solver's to take; a dimension deleted, put back
+    // or moved to other entities changes what it was built with.
+    bool moved = dims[i].deleted != r.deleted || dims[i].entCount != r.entCount;
+    for (int k = 0; !moved && k < r.entCount; ++k)
+        moved = dims[i].ents[k].getType() != r.ents[k].getType() || dims[i].ents[k].getIndex() != r.ents[k].getIndex();
     dims[i] = r;
+    if (moved) ++arraysChanged;
 }
 
 int impl::appendDim(const sgDimension_s& r) {
     int i = static_cast<int>(dims.size());
     if (journaling()) recordAppended(sDim, i);
     dims.push_back(r);
+    ++arraysChanged;
     // A distance between two entities stands on the host's distance value
     // dimension, however the record came (made, read or put back).
     sgDimension_s& d = dims.back();
@@ -470,6 +479,7 @@ void impl::rollBack(size_t position) {
     while (journalEnd() > position) {
         const entry_s e = journal.back();
         journal.pop_back();
+        if (e.store == sRelation || e.store == sDim) ++arraysChanged;
         if (e.kind == eRemoved) {
             // The slot comes back (dead, as it was taken off; the full
             // entry before it gives it its record).
@@ -653,11 +663,13 @@ void impl::removeSlotsPast(size_t nPoints, const std::vector<entRec_s> (&copyEnt
         record(sDim, dims.size() - 1);
         if (journaling()) oldDims.push_back(std::move(dims.back()));
         dims.pop_back();
+        ++arraysChanged;
     }
     while (relations.size() > nRelations) {
         record(sRelation, relations.size() - 1);
         if (journaling()) oldRelations.push_back(relations.back());
         relations.pop_back();
+        ++arraysChanged;
     }
     for (int t = 8; t >= 0; --t)
         while (ents[t].size() > copyEnts[t].size()) {

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <set>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -151,8 +152,11 @@ struct sgSketch::impl_s {
     // under it (-1 without a limit). Each sketch counts on its own.
     unsigned refusalSeen = 0;
     int splinesLeft = -1;
-    // The relations and dimensions the kept solver was built with.
-    size_t solverRelations = 0, solverDims = 0;
+    // A count of the changes to the relation and dimension arrays (one
+    // added, deleted, re-pointed or put back by a roll back), and its value
+    // when the kept solver was built: the solver stands for the arrays only
+    // while the two agree, whatever their sizes.
+    uint64_t arraysChanged = 0, solverArrays = 0;
 
     // Hash grid over point positions: cell -> point indexes.
     static constexpr double kCell = 1e-3;
@@ -275,6 +279,14 @@ struct sgSketch::impl_s {
     // a component's ties are found without walking the sketch.
     std::unordered_map<const CObject*, std::vector<std::pair<int, int>>> byComponent;
     void indexWrappers(int type, int index, const wrappers_t& wrappers, bool add);
+
+    // ---- points set outside a drag (sgSketchDrag.cpp) -----------------------
+    // Entities the host was asked to ready for their points to be set, as
+    // (type, index); the points so set, which the next drag clean-up checks
+    // with the drag's own and lets go; and how many clean-ups took so far.
+    std::set<std::pair<int, int>> prepared;
+    std::vector<int> movedPoints;
+    int movedPointsTaken = 0;
 };
 
 // The records of a sketch as they were, for a held-copy snapshot.

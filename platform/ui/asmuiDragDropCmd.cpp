@@ -76,6 +76,7 @@ int asmuiDragDropCmd_c::onDragEnter(uiBaseView_c* view, unsigned long, const CPo
     }
     m_preview = new moReference_c(name, m_sourceFile);
     m_preview->setModel(model);
+    m_preview->m_dragFlag = 1;  // a preview until it is inserted
     if (const mgPoint_c* hit = view->getCursorHit())
         m_preview->setTransform(mgXform_c::translation(inTarget(target, *hit).asVector()));
     target->addComponent(m_preview);
@@ -105,6 +106,7 @@ int asmuiDragDropCmd_c::onDrop(uiBaseView_c* view, unsigned long keyState, const
     onDragOver(view, keyState, point);
     moReference_c* ref = m_preview;
     m_preview = nullptr;  // the edited model keeps it
+    ref->m_dragFlag = 0;
     mgPoint_c at = ref->getTransform().transform(mgPoint_c());
     hostLogLine("component inserted " + toUtf8(ref->name().str()) + " at " + g(at.x()) + " " + g(at.y()) + " " +
                 g(at.z()));

@@ -1,6 +1,7 @@
 #include "ui/uiModelDoc.h"
 #include "afx/suPtrArray.h"
 #include "app/CAmApp.h"
+#include "app/appOpenRefusal.h"
 #include "app/appSaveFlag.h"
 #include "app/hostDocumentEvents.h"
 #include "app/hostRouteHooks.h"
@@ -542,7 +543,7 @@ int uiCopyWouldSave(uiModelDoc_c* doc, const CString& path) {
 }
 
 int uiModelDoc_c::save() {
-    if (GetPathName().IsEmpty()) return 0;
+    if (GetPathName().IsEmpty() || am_FileSaveRefused(GetPathName())) return 0;
     std::vector<std::pair<moModel_c*, CString>> routeAssemblies;
     std::set<moModel_c*> seen;
     routeAssembliesBelow(m_model, &routeAssemblies, &seen);
@@ -587,7 +588,15 @@ void uiModelDoc_c::OnCloseDocument() {
 }
 
 int uiModelDoc_c::iFileSaveAs(const CString& path, int) {
-    if (path.IsEmpty() || !saveCopyAs(path)) return 0;
+    if (path.IsEmpty()) return 0;
+    // The file of another document open in the session is not written over:
+    // that document would no longer be what its file holds, and two
+    // documents would answer to one name.
+    if (uiModelDoc_c* open = am_GetApp()->findDocument(path); open && open != this) {
+        hostLogLine("save as refused " + toUtf8(winFiles_c::get().absolute(path.str())) + ": open in another document");
+        return 0;
+    }
+    if (!saveCopyAs(path)) return 0;
     SetPathName(path);
     SetTitle(suFullPath_c(path).getName());
     if (m_model) m_model->setPathName(path);

@@ -313,13 +313,15 @@ TEST_F(clipCmd, AnOffsetDimensionIsTakenOrMadeBetweenTwoLines) {
         int kind;
         bool taken;
         int applyOffset;
+        bool secondGone;  // the second line deleted: nothing to measure to
     } cases[] = {
-        {"one there that drives", 1, false, sgDimension_s::distance, true, 0},
-        {"one there that the geometry drives", 0, false, sgDimension_s::distance, false, 0},
-        {"one in order that the geometry drives", 0, true, sgDimension_s::distance, true, 0},
-        {"none there", -1, false, sgDimension_s::distance, false, 0},
-        {"none there, the offset applied", -1, false, sgDimension_s::distance, false, 1},
-        {"an angle in order", 1, true, sgDimension_s::angle, true, 0},
+        {"one there that drives", 1, false, sgDimension_s::distance, true, 0, false},
+        {"one there that the geometry drives", 0, false, sgDimension_s::distance, false, 0, false},
+        {"one in order that the geometry drives", 0, true, sgDimension_s::distance, true, 0, false},
+        {"none there", -1, false, sgDimension_s::distance, false, 0, false},
+        {"none there, the offset applied", -1, false, sgDimension_s::distance, false, 1, false},
+        {"an angle in order", 1, true, sgDimension_s::angle, true, 0, false},
+        {"none there, the second line gone", -1, false, sgDimension_s::distance, false, 0, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -334,8 +336,19 @@ TEST_F(clipCmd, AnOffsetDimensionIsTakenOrMadeBetweenTwoLines) {
                                          : sketch()->addDisplayDim(c.kind, &b, &a, 0.005, c.existing, mgPoint_c());
         const int dims = sketch()->displayDimCount(), builds = sketch()->persistentSolverBuilds();
         const int raised = top()->getSelectionMan()->dimensionFlagRaises();
+        if (c.secondGone) sketch()->deleteEntity(b);
         std::vector<sgEntHandle*> pair{&a, &b};
         moDisplayDistanceDim_c* dim = cmd->createOffsetDimension(pair);
+        if (c.secondGone) {
+            // Nothing to measure to: no dimension, no solve, and the
+            // selection's dimension flag is down again.
+            EXPECT_EQ(dim, nullptr);
+            EXPECT_EQ(sketch()->displayDimCount(), dims);
+            EXPECT_EQ(sketch()->persistentSolverBuilds(), builds);
+            EXPECT_EQ(top()->getSelectionMan()->getDimensionFlag(), 0);
+            TearDown();
+            continue;
+        }
         if (c.kind != sgDimension_s::distance) {
             // Taken whatever it is; no distance dimension to answer with,
             // and none made in its place.
@@ -356,11 +369,79 @@ TEST_F(clipCmd, AnOffsetDimensionIsTakenOrMadeBetweenTwoLines) {
             EXPECT_NE(dim->getIndex(), there);
             EXPECT_EQ(sketch()->displayDimCount(), dims + 1);
             EXPECT_EQ(sketch()->getDisplayDim(dim->getIndex())->valueType, sgValueDimDistance);
+            // Its text by the first line, whatever line the command routes.
+            expectNear(sketch()->getDisplayDim(dim->getIndex())->textPoint, a.findMidPoint(), "text point");
             EXPECT_EQ(sketch()->persistentSolverBuilds(), builds + 1);
             EXPECT_EQ(sketch()->isPersistentSolving(), 0);
             EXPECT_EQ(top()->getSelectionMan()->dimensionFlagRaises(), raised + 1);
         }
         EXPECT_EQ(top()->getSelectionMan()->getDimensionFlag(), 0);
+        TearDown();
+    }
+}
+
+// Two lines meeting at an end have no distance the host will dimension: the
+// second steps off the first by 1.001e-05 across the clip axis and the
+// dimension is made on the second try. Lines apart are made on the first.
+// Lines joined at one point cannot step apart, and a second line that meets
+// the first again after its step is refused twice: no dimension, and the
+// sketch is left as it was.
+TEST_F(clipCmd, LinesMeetingAtAnEndAreDimensionedOnceTheSecondStepsOff) {
+    enum class how { apart, meeting, joined, meetsAgain };
+    for (const how c : {how::apart, how::meeting, how::joined, how::meetsAgain}) {
+        SCOPED_TRACE(static_cast<int>(c));
+        SetUp();
+        cmd->setClipAxisFromSelection(clip());
+        cmd->setUseOffset(1);
+        const mgVector_c across = cmd->getAxisDirection().anyUnitNormal() * 1.001e-05;
+        sgLineHandle a, b;
+        if (c == how::joined) {
+            // One point record at the corner, as two lines of one chain.
+            const int corner = point(0.003, 0, 0.02);
+            a = ln(line(point(0.003, 0, 0), corner));
+            b = ln(line(corner, point(0.008, 0, 0.04)));
+        } else if (c == how::meetsAgain) {
+            // The first is exactly the step long, across the axis: after
+            // the step the second starts on the first's other end.
+            const mgPoint_c p(0.003, 0, 0.02), q = p + across;
+            a = ln(line(point(p.x(), p.y(), p.z()), point(q.x(), q.y(), q.z())));
+            b = ln(line(point(p.x(), p.y(), p.z()), point(0.008, 0, 0.04)));
+        } else {
+            a = wire(0.003, 0, 0.002);
+            const mgPoint_c from = c == how::meeting ? a.getLineEndPoint() : mgPoint_c(0.003, 0.001, 0.02);
+            b = ln(line(point(from.x(), from.y(), from.z()), point(0.008, 0, 0.04)));
+        }
+        const mgPoint_c aStart = a.getLineStartPoint(), aEnd = a.getLineEndPoint();
+        const mgPoint_c bStart = b.getLineStartPoint(), bEnd = b.getLineEndPoint();
+        // The host will not dimension the two where they meet.
+        if (c != how::apart) {
+            EXPECT_LT(sketch()->addDisplayDim(sgDimension_s::distance, &a, &b, 0.0, 1, mgPoint_c()), 0);
+        }
+        const int dims = sketch()->displayDimCount();
+        std::vector<sgEntHandle*> pair{&a, &b};
+        moDisplayDistanceDim_c* dim = cmd->createOffsetDimension(pair);
+        EXPECT_EQ(top()->getSelectionMan()->getDimensionFlag(), 0);
+        // The first line stays whatever happens.
+        expectNear(a.getLineStartPoint(), aStart, "first start");
+        expectNear(a.getLineEndPoint(), aEnd, "first end");
+        if (c == how::joined || c == how::meetsAgain) {
+            EXPECT_EQ(dim, nullptr);
+            EXPECT_EQ(sketch()->displayDimCount(), dims);
+            expectNear(b.getLineStartPoint(), bStart, "second start");
+            expectNear(b.getLineEndPoint(), bEnd, "second end");
+            TearDown();
+            continue;
+        }
+        ASSERT_NE(dim, nullptr);
+        EXPECT_EQ(sketch()->displayDimCount(), dims + 1);
+        const sgDimension_s* made = sketch()->getDisplayDim(dim->getIndex());
+        EXPECT_EQ(made->ents[0], a);
+        EXPECT_EQ(made->ents[1], b);
+        // The second moved as a whole, across the axis.
+        const mgVector_c step = b.getLineStartPoint() - bStart;
+        EXPECT_NEAR(step.length(), c == how::meeting ? 1.001e-05 : 0.0, 1e-15);
+        EXPECT_NEAR(step.dot(cmd->getAxisDirection()), 0.0, 1e-15);
+        expectNear(b.getLineEndPoint() - step, bEnd, "second end");
         TearDown();
     }
 }

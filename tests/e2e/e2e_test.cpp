@@ -1623,6 +1623,32 @@ TEST_F(e2eTest, DrainRunFallsOneInAHundredInItsSpool) {
     }
 }
 
+// A copy bent on a host that draws splines of the older kind has older-kind
+// splines, bent as the current kind bends (same sketch), and keeps their
+// kind through close, reopen (current kind drawn again), rebuild and save.
+TEST_F(e2eTest, ReUsedRouteBentWithOlderSplinesKeepsTheirKind) {
+    runResult_s r = runExample("reuse-bend", "bend-old-splines.script", (m_tmp / "bend-old"));
+    ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 30);
+    const std::string bent =
+        "route sketch BranchRun-O-1: 16 points, 4 lines, 0 arcs, 4 splines, 4 relations, 4 dimensions, digest 58f85249";
+    const size_t reopened = r.out.rfind("document opened C:\\examples\\flange-auto-route\\plant\\flange pair.qmlasm");
+    ASSERT_NE(reopened, std::string::npos);
+    EXPECT_TRUE(hasLine(r.out.substr(0, reopened), bent));
+    EXPECT_TRUE(hasLine(r.out.substr(reopened), bent));
+    EXPECT_NE(r.out.find("route rebuilt", reopened), std::string::npos);
+    // The copy's file as saved again after the reopen.
+    const nlohmann::json copy = nlohmann::json::parse(
+        readAll(m_tmp / "bend-old" / "bend-old-splines" / "examples" / "reuse-bend" / "BranchRun-O.qmlasm"));
+    constexpr int kOlderKind = 256;  // a spline's file flag for the older kind
+    int older = 0;
+    for (const nlohmann::json& sp : copy["routeSketch"]["splines"])
+        if (!sp.is_null()) {
+            EXPECT_TRUE(sp["flags"].get<int>() & kOlderKind) << sp.dump();
+            ++older;
+        }
+    EXPECT_EQ(older, 4);
+}
+
 // A route with a junction and four branches dropped with change route sketch
 // on: each branch keeps its stub at the flange and gets one spline, tangent
 // to the stub where they meet; the junction leaves its place, its members

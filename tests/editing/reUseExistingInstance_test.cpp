@@ -33,5 +33,16 @@ TEST(reUseExistingInstance, FirstPlacedReferenceAtAnyDepth) {
     moReference_c* deep = referenceTo(sub, L"Route1-2", source, 0);
     referenceTo(&top, L"Route1-3", source, 0);
     EXPECT_EQ(reUseExistingInstance(&top, source), deep);
+    // A component read with the assembly (not inserted by a drop) is placed
+    // too, ahead of the later ones.
+    moModel_c readTop(moModel_c::kindAssembly);
+    readTop.addComponent(new moComponent_c(CString(L"Other-1"), CString(L"C:\\plant\\other.qmlprt")));
+    referenceTo(&readTop, L"Route1-1", source, 1);
+    auto* read = new moComponent_c(CString(L"Route1"), CString(L"C:\\plant\\elsewhere.qmlasm"));
+    read->setOwnsModel(false);
+    read->setModel(source);
+    readTop.addComponent(read);
+    referenceTo(&readTop, L"Route1-2", source, 0);
+    EXPECT_EQ(reUseExistingInstance(&readTop, source), read);
     EXPECT_EQ(reUseExistingInstance(nullptr, source), nullptr);
 }

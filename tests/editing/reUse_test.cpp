@@ -5,6 +5,7 @@
 #include "app/appSaveFlag.h"
 #include "app/hostScript.h"
 #include "app/hostServices.h"
+#include "app/suFullPath.h"
 #include "app/uiEnvironment.h"
 #include "editing/reuse/reUseDimensions.h"
 #include "editing/reuse/reUseRouteAssemblyWrapperCmd.h"
@@ -29,14 +30,18 @@
 #include "sketch/sgDimension.h"
 #include "sketch/sgSegmentHandle.h"
 #include "sketch/sgSketch.h"
+#include "sketch/sgSketchPrepared.h"
 #include "support/routeFixture.h"
 #include "ui/uiBaseView.h"
 #include "ui/uiCommandManager.h"
 #include "ui/uiModelDoc.h"
+#include "ui/uiSelectionMan.h"
+#include "ui/uoSelectedObj.h"
 #include "ui/uoSketch.h"
 #include "win/files.h"
 
 #include <cmath>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
 #include <set>
@@ -216,12 +221,17 @@ TEST_F(reUseTest, ConnectorDropLaysStubsFromConnectionPoints) {
         ASSERT_EQ(cmd->run(), 1);
         const CPoint pt = view->modelToScreenPt(mgPoint_c(x, 0, 0));
         view->setCursorHit(nullptr);
-        const int builds = sketch()->persistentSolverBuilds();
+        const int builds = sketch()->persistentSolverBuilds(), taken = sgMovedPointsTaken(*sketch());
         cmd->runHook([&] {
             cmd->onDragEnter(view, 0, pt);
             return cmd->onDrop(view, 0, pt);
         });
         EXPECT_TRUE(fitting->getComponent()->getTransform().transform(mgPoint_c()).isSame(mgPoint_c(x, 0, 0), 1e-9));
+        // The stub is readied for its points to be set; both ends set are
+        // taken by the drag clean-up (none where nothing was laid).
+        EXPECT_EQ(sgIsEntityPrepared(fitting == with ? stub : bare), 1);
+        EXPECT_EQ(sgMovedPointsTaken(*sketch()) - taken, fitting == with ? 2 : 0);
+        EXPECT_EQ(sgMovedPointCount(*sketch()), 0);
         // It sits there in the route assembly's active configuration; the
         // other configuration does not place it.
         mgXform_c placed;
@@ -307,9 +317,13 @@ TEST_F(reUseTest, ConnectorDroppedOverEmptySpaceGoesNearestTheBoxMiddle) {
 
 // A copy dropped onto geometry hands its mates to the moved connector: in
 // each mate the copy's entity becomes the same entity of the connector, the
-// other entity stays, and the copy goes with no mate left naming it.
+// other entity stays, and the copy goes with no mate, configuration record
+// or selected item left naming it.
 TEST_F(reUseTest, ConnectorDropHandsTheCopysMatesToTheMovedConnector) {
     top()->setEditTargetModel(routeAssembly());
+    moConfigurationMgr_c* configs = routeAssembly()->configurationMgr();
+    ASSERT_EQ(configs->addConfiguration(CString(L"Default")), 1);
+    ASSERT_EQ(configs->addConfiguration(CString(L"Long")), 1);
     const connector_s connector = connectorWithStub();
     const int a = connector.start;
     moFabRouteInLineFittingRef_c* f = connector.fitting;
@@ -328,6 +342,7 @@ TEST_F(reUseTest, ConnectorDropHandsTheCopysMatesToTheMovedConnector) {
     route()->setInsertHeldValue(7);
     moComponent_c* copy = nullptr;
     moMateNGeoms_c* mate = nullptr;
+    CString copyName;
     cmd->runHook([&] {
         cmd->onDragEnter(view, 0, pt);
         copy = view->getDragComponent();
@@ -335,9 +350,16 @@ TEST_F(reUseTest, ConnectorDropHandsTheCopysMatesToTheMovedConnector) {
         mate = routeAssembly()->addMate(
             moMateNGeoms_c::create(moMateTypeCoincident, new moRefWrapper_c(wall, moRefWrapper_c::kindPlane, L"Face"),
                                    new moRefWrapper_c(copy, moRefWrapper_c::kindPlane, L"Front"), moMateAntiAligned));
+        // Placed in the other configuration and picked while it was shown.
+        configs->setComponentPlacement(1, copy->name(), mgXform_c::translation(mgVector_c(0, 1, 0)));
+        top()->getSelectionMan()->submit(uoSelectedObj_c::createCompSelObj(top(), copy), 1, 0);
+        copyName = copy->name();
         return cmd->onDrop(view, 0, pt);
     });
     ASSERT_TRUE(copy && mate);
+    EXPECT_TRUE(logged("component deleted " + toUtf8(copyName.str()))) << log().text();
+    EXPECT_EQ(configs->getComponentPlacement(1, copyName, nullptr), 0);
+    for (const uoSelectedObj_c* item : top()->getSelectionMan()->items()) EXPECT_NE(item->getObject(), copy);
     ASSERT_EQ(routeAssembly()->getMateList().size(), 1u);
     EXPECT_EQ(mate->getGeomAt(0)->getComponent(), wall);
     EXPECT_EQ(mate->getGeomAt(1)->getComponent(), moved);
@@ -358,6 +380,40 @@ TEST_F(reUseTest, ConnectorDropHandsTheCopysMatesToTheMovedConnector) {
     EXPECT_EQ(view->getDragComponent(), nullptr);
     for (moComponent_c* c : routeAssembly()->getComponents()) EXPECT_NE(c->name(), CString(L"connector-1"));
     EXPECT_TRUE(moved->getTransform().transform(mgPoint_c()).isSame(hit, 1e-9));
+}
+
+// A route assembly's component dropped as a connector into the route
+// assembly is refused (59999): its copy goes, the component stays where it
+// was, the page hears nothing and the command keeps running.
+TEST_F(reUseTest, ConnectorDropOfARouteAssemblyIntoARouteAssemblyIsRefused) {
+    top()->setEditTargetModel(routeAssembly());
+    moComponent_c* moved = owner();
+    ASSERT_NE(moved, nullptr);
+    ASSERT_TRUE(isRouteAssembly(moved->getModel(0)));
+    const mgXform_c was = moved->getTransform();
+    const size_t before = routeAssembly()->getComponents().size();
+    uiBaseView_c* view = top()->activeBrepView();
+    auto* cmd = new reUseRouteDragDropCmd_c(top(), 1, moved, nullptr, nullptr);
+    cmd->createDataSourceForComponent(moved);
+    ASSERT_EQ(cmd->run(), 1);
+    const mgPoint_c hit(0.5, 0.25, 0);
+    view->setCursorHit(&hit);
+    const CPoint pt = view->modelToScreenPt(hit);
+    cmd->runHook([&] {
+        cmd->onDragEnter(view, 0, pt);
+        return cmd->onDrop(view, 0, pt);
+    });
+    view->setCursorHit(nullptr);
+    EXPECT_TRUE(
+        logged("message box 59999 style 0x30 answered 1: A route assembly cannot be dropped into a route "
+               "assembly."))
+        << log().text();
+    EXPECT_EQ(logCount("message posted " + std::to_string(WM_REUSE_DROP_DONE)), 0);
+    EXPECT_EQ(routeAssembly()->getComponents().size(), before);
+    EXPECT_TRUE(moved->getTransform().equals(was));
+    const auto& runs = uiCommandManager_c::get().runningCommands();
+    EXPECT_NE(std::find(runs.begin(), runs.end(), cmd), runs.end());
+    cmd->abort();
 }
 
 // What the drop leaves in progress: an edit of the route sketch that runs
@@ -512,7 +568,8 @@ struct reUseDrop_s {
     int answer = 0;
 };
 
-reUseDrop_s dropCopy(uiAssemblyDoc_c* top, const wchar_t* file, bool tubing = false) {
+reUseDrop_s dropCopy(uiAssemblyDoc_c* top, const wchar_t* file, bool tubing = false, int changeSketch = 0,
+                     int editAfterDrop = 1) {
     reUseDrop_s d;
     int wasOpen = 0;
     d.source = am_GetApp()->startFileOpen(0, CString(L"C:\\plant\\route1.qmlasm"), 0, &wasOpen);
@@ -520,7 +577,8 @@ reUseDrop_s dropCopy(uiAssemblyDoc_c* top, const wchar_t* file, bool tubing = fa
     top->setEditTargetModel(nullptr);
     if (tubing) d.cmd = new reUseTubingRouteDragDropCmd_c(top, CString(file), nullptr);
     else d.cmd = new reUseRouteDragDropCmd_c(top, CString(file), nullptr);
-    d.cmd->SetChangeRouteSketch(0);
+    d.cmd->SetChangeRouteSketch(changeSketch);
+    d.cmd->SetRouteAssemblyEditAfterDrop(editAfterDrop);
     if (!d.cmd->run()) return d;
     uiBaseView_c* view = top->activeBrepView();
     const mgPoint_c at(2, 0, 0);
@@ -551,13 +609,63 @@ TEST_F(reUseTest, RouteAssemblyDropWhoseSaveFailsInsertsNothing) {
     EXPECT_EQ(d.answer, 0);
     EXPECT_TRUE(logged("message box 90005 style 0x30 answered 1: The document could not be saved as C:\\plant\\Copy."))
         << log().text();
-    EXPECT_EQ(logCount("component added"), 0);
+    EXPECT_EQ(logCount("component inserted"), 0);
     EXPECT_EQ(d.source->GetPathName().CompareNoCase(CString(L"C:\\plant\\route1.qmlasm")), 0);
     EXPECT_EQ(GetFileAttributesW(L"C:\\plant\\Copy"), INVALID_FILE_ATTRIBUTES);
     EXPECT_TRUE(running(d.cmd));
     // Given up, the drag leaves the assembly as it was.
     d.cmd->abort();
     EXPECT_EQ(top()->getModel()->getComponents().size(), before);
+}
+
+// A route assembly dropped on a document that is not an assembly ends
+// there, silently: no message, no copy written, the source's document
+// keeps its name, and the command can no longer be given up by the drag.
+TEST_F(reUseTest, RouteAssemblyDropOnADocumentNotAnAssemblyEndsSilently) {
+    uiPartDoc_c part;
+    part.setModel(new moModel_c(moModel_c::kindPart));
+    int wasOpen = 0;
+    uiModelDoc_c* src = am_GetApp()->startFileOpen(0, CString(L"C:\\plant\\route1.qmlasm"), 0, &wasOpen);
+    ASSERT_NE(src, nullptr);
+    auto cmd = std::make_unique<reUseRouteDragDropCmd_c>(&part, CString(L"C:\\plant\\Copy.qmlasm"), nullptr);
+    EXPECT_EQ(cmd->isAbortable(), 1);
+    cmd->createDataSource(src);
+    const int boxes = logCount("message box");
+    EXPECT_EQ(cmd->onDrop(nullptr, 0, CPoint()), 0);
+    EXPECT_EQ(cmd->isAbortable(), 0);
+    EXPECT_EQ(logCount("message box"), boxes) << log().text();
+    EXPECT_EQ(GetFileAttributesW(L"C:\\plant\\Copy.qmlasm"), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(src->GetPathName().CompareNoCase(CString(L"C:\\plant\\route1.qmlasm")), 0);
+}
+
+// A copy named after a document open in the session is not written over
+// it: the open document and its file stay as they were, the person is told
+// the copy could not be saved, and nothing is inserted.
+TEST_F(reUseTest, RouteAssemblyDropOntoAnOpenDocumentsNameInsertsNothing) {
+    writeRouteAssembly(L"C:\\plant\\Other.qmlasm", 1);
+    uiModelDoc_c* other = open(L"C:\\plant\\Other.qmlasm");
+    ASSERT_NE(other, nullptr);
+    const std::string file = hostPathOf(L"C:\\plant\\Other.qmlasm");
+    auto bytes = [&] {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string before = bytes();
+    const size_t components = top()->getModel()->getComponents().size();
+    reUseDrop_s d = dropCopy(top(), L"C:\\plant\\Other.qmlasm");
+    ASSERT_NE(d.cmd, nullptr);
+    EXPECT_EQ(d.answer, 0);
+    EXPECT_TRUE(
+        logged("message box 90005 style 0x30 answered 1: The document could not be saved as "
+               "C:\\plant\\Other.qmlasm."))
+        << log().text();
+    EXPECT_EQ(bytes(), before);
+    EXPECT_EQ(d.source->GetPathName().CompareNoCase(CString(L"C:\\plant\\route1.qmlasm")), 0);
+    EXPECT_EQ(logCount("component inserted"), 0);
+    EXPECT_TRUE(running(d.cmd));
+    // Given up, the drag leaves the assembly as it was.
+    d.cmd->abort();
+    EXPECT_EQ(top()->getModel()->getComponents().size(), components);
 }
 
 // A copy written but not opened again (the host's open answers nothing) is
@@ -573,10 +681,62 @@ TEST_F(reUseTest, RouteAssemblyDropWhoseCopyDoesNotOpenInsertsNothing) {
         logged("message box 90001 style 0x30 answered 1: The document could not be opened: "
                "C:\\plant\\Copy.qmlasm"))
         << log().text();
-    EXPECT_EQ(logCount("component added"), 0);
+    EXPECT_EQ(logCount("component inserted"), 0);
     EXPECT_EQ(logCount("message posted " + std::to_string(WM_REUSE_DROP_DONE)), 0);
+    // The source's document, renamed by the save, has its own name back.
+    EXPECT_EQ(d.source->GetPathName().CompareNoCase(CString(L"C:\\plant\\route1.qmlasm")), 0);
     EXPECT_TRUE(running(d.cmd));
     // Given up, the drag leaves the assembly as it was.
+    d.cmd->abort();
+    EXPECT_EQ(top()->getModel()->getComponents().size(), before);
+}
+
+// A copy written and opened again but whose own save then fails (its file
+// went read-only) is not inserted: the person is told it could not be
+// saved, the drop answers 0, the page hears nothing and the command keeps
+// running for another drop.
+TEST_F(reUseTest, RouteAssemblyDropWhoseCopyCannotBeSavedAgainInsertsNothing) {
+    // The copy is saved again only when it has an active configuration.
+    int wasOpen = 0;
+    uiModelDoc_c* src = am_GetApp()->startFileOpen(0, CString(L"C:\\plant\\route1.qmlasm"), 0, &wasOpen);
+    ASSERT_NE(src, nullptr);
+    moModel_c* srcModel = src->getModel();
+    srcModel->configurationMgr()->addConfiguration(CString(L"Plant-A"));
+    // A mate inside the source, which the copy sheds before its save.
+    auto* part = new moComponent_c(CString(L"Flange-1"), CString(L"C:\\lib\\flange.qmlprt"));
+    srcModel->addComponent(part);
+    srcModel->addMate(
+        moMateNGeoms_c::create(moMateTypeCoincident, new moRefWrapper_c(part, moRefWrapper_c::kindPlane, L"Front"),
+                               new moRefWrapper_c(part, moRefWrapper_c::kindPlane, L"Top"), moMateAligned));
+    std::vector<std::string> mates;
+    for (const moMateNGeoms_c* m : srcModel->getMateList()) mates.push_back(toUtf8(m->getName().str()));
+    const std::string srcPath = toUtf8(src->GetPathName().str()), srcTitle = toUtf8(src->GetTitle().str()),
+                      modelPath = toUtf8(srcModel->pathName().str());
+    const int modified = src->IsModified();
+    const size_t before = top()->getModel()->getComponents().size();
+    am_RefuseFileSave(CString(L"C:\\plant\\Copy.qmlasm"));
+    reUseDrop_s d = dropCopy(top(), L"C:\\plant\\Copy.qmlasm");
+    ASSERT_NE(d.cmd, nullptr);
+    EXPECT_EQ(logCount("file save refused"), 1) << log().text();
+    EXPECT_EQ(d.answer, 0);
+    EXPECT_TRUE(
+        logged("message box 90005 style 0x30 answered 1: The document could not be saved as "
+               "C:\\plant\\Copy.qmlasm."))
+        << log().text();
+    EXPECT_EQ(logCount("component inserted"), 0);
+    EXPECT_EQ(logCount("message posted " + std::to_string(WM_REUSE_DROP_DONE)), 0);
+    EXPECT_TRUE(running(d.cmd));
+    // The source stays open as it was: under its own name, with its mates;
+    // no document answers to the copy's name.
+    EXPECT_EQ(toUtf8(src->GetPathName().str()), srcPath);
+    EXPECT_EQ(toUtf8(src->GetTitle().str()), srcTitle);
+    EXPECT_EQ(toUtf8(srcModel->pathName().str()), modelPath);
+    EXPECT_EQ(src->IsModified(), modified);
+    std::vector<std::string> matesAfter;
+    for (const moMateNGeoms_c* m : srcModel->getMateList()) matesAfter.push_back(toUtf8(m->getName().str()));
+    EXPECT_EQ(matesAfter, mates);
+    EXPECT_EQ(am_GetApp()->findDocument(CString(L"C:\\plant\\Copy.qmlasm")), nullptr);
+    EXPECT_EQ(am_GetApp()->findDocument(src->GetPathName()), src);
     d.cmd->abort();
     EXPECT_EQ(top()->getModel()->getComponents().size(), before);
 }
@@ -600,6 +760,75 @@ TEST_F(reUseTest, ReUsingOneSourceTwiceKeepsOneFamilyIdentity) {
     reUseDrop_s c = dropCopy(top(), L"C:\\plant\\CopyC.qmlasm");
     ASSERT_EQ(c.answer, 1) << log().text();
     EXPECT_EQ(moRouteCompUtils_c::GetUniqIdFromCustomProperty(top()->getEditTargetModel()), id);
+}
+
+// The dropped copy takes the page's reference name, and both it and the
+// source's instance already in the assembly have their reference names made
+// editable; the assembly keeps that through a save and reopen.
+TEST_F(reUseTest, ADroppedCopyAndTheSourcesInstanceGetEditableReferenceNames) {
+    ASSERT_NE(owner(), nullptr);
+    EXPECT_EQ(owner()->canEditReferenceName(), 0);
+    int wasOpen = 0;
+    uiModelDoc_c* src = am_GetApp()->startFileOpen(0, CString(L"C:\\plant\\route1.qmlasm"), 0, &wasOpen);
+    ASSERT_NE(src, nullptr);
+    top()->setEditTargetModel(nullptr);
+    auto* cmd = new reUseRouteDragDropCmd_c(top(), CString(L"C:\\plant\\CopyR.qmlasm"), nullptr);
+    cmd->SetChangeRouteSketch(0);
+    cmd->setComprefName(CString(L"PR-7"));
+    ASSERT_EQ(cmd->run(), 1);
+    uiBaseView_c* view = top()->activeBrepView();
+    const mgPoint_c at(2, 0, 0);
+    view->setCursorHit(&at);
+    ASSERT_EQ(cmd->runHook([&] {
+        cmd->createDataSource(src);
+        cmd->onDragEnter(view, 0, CPoint());
+        return cmd->onDrop(view, 0, view->modelToScreenPt(at));
+    }),
+              1)
+        << log().text();
+    view->setCursorHit(nullptr);
+    auto editable = [&](const moModel_c* m) {
+        std::vector<std::pair<std::string, int>> out;
+        for (moComponent_c* c : m->getComponents())
+            out.push_back(
+                {toUtf8(c->getComponentReference().str()) + " " + toUtf8(suFullPath_c(c->file()).getName().str()),
+                 c->canEditReferenceName()});
+        return out;
+    };
+    const std::vector<std::pair<std::string, int>> want = {{"PR-7 route1", 1}, {"PR-7 CopyR", 1}};
+    EXPECT_EQ(editable(top()->getModel()), want);
+    EXPECT_EQ(top()->getEditTargetModel()->pathName().CompareNoCase(CString(L"C:\\plant\\CopyR.qmlasm")), 0);
+    ASSERT_EQ(top()->save(), 1);
+    std::string why;
+    const std::unique_ptr<moModel_c> saved(uiModelDoc_c::modelForInsert(CString(L"C:\\plant\\top.qmlasm"), &why));
+    ASSERT_NE(saved, nullptr) << why;
+    EXPECT_EQ(editable(saved.get()), want);
+}
+
+// A copy whose segments are made splines has its route sketch put in edit
+// for them; an edit of another sketch that runs in the assembly is set
+// aside meanwhile and given back whole (the same edit, not ended), whether
+// the copy stays the edited assembly or not.
+TEST_F(reUseTest, ACopyBentToSplinesGivesBackTheSketchEditItSetAside) {
+    sgSketch other;
+    for (int editAfter : {0, 1}) {
+        SCOPED_TRACE(editAfter);
+        top()->setEditTargetModel(nullptr);
+        top()->setSketchInProgress(new uoSketch(top(), nullptr, &other));
+        const uoSketch* running = top()->getSketchInProgress();
+        const int ended = logCount("sketch edit ended");
+        const std::wstring file = L"C:\\plant\\Bent" + std::to_wstring(editAfter) + L".qmlasm";
+        reUseDrop_s d = dropCopy(top(), file.c_str(), false, 1, editAfter);
+        ASSERT_EQ(d.answer, 1) << log().text();
+        moModel_c* copy = nullptr;
+        for (moComponent_c* c : top()->getModel()->getComponents())
+            if (c->file().CompareNoCase(file.c_str()) == 0) copy = c->getModel(0);
+        ASSERT_TRUE(isRouteAssembly(copy));
+        EXPECT_EQ(top()->getSketchInProgress(), running);
+        EXPECT_EQ(logCount("sketch edit ended"), ended);
+        EXPECT_EQ(top()->getEditTargetModel() == copy, editAfter == 1);
+    }
+    top()->setSketchInProgress(nullptr);
 }
 
 // In the cloud-connected mode the copy is saved under the application's
@@ -639,6 +868,10 @@ TEST(reUseScript, LinesReadOrSayWhatIsWrong) {
     EXPECT_EQ(ok.steps()[2].point[1], -0.5);
     EXPECT_EQ(ok.steps()[3].value, 1);
     EXPECT_EQ(ok.steps()[4].verb, hostScriptVerb_e::drop);
+    // A copy the host will not open again, by its path; none ends that.
+    ASSERT_EQ(ok.read("refuse-open C:\\plant\\Copy Y.qmlasm\nrefuse-open\n", &error), 1) << error;
+    EXPECT_EQ(ok.steps()[0].text, "C:\\plant\\Copy Y.qmlasm");
+    EXPECT_EQ(ok.steps()[1].text, "");
     const std::pair<const char*, const char*> bad[] = {
         {"drop 1 2", "line 1: drop needs X Y Z (metres) and maybe empty"},
         {"drop 1 2 3 full", "line 1: drop needs X Y Z (metres) and maybe empty"},

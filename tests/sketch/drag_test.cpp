@@ -5,6 +5,7 @@
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgRelation.h"
 #include "sketch/sgSketch.h"
+#include "sketch/sgSketchPrepared.h"
 #include "sketch/sgSketchSnapshot.h"
 #include "sketch/sgSplineHandle.h"
 #include "sketchSupport.h"
@@ -183,6 +184,56 @@ TEST(sketchDrag, BrokenRelationOfAMovedEntityFailsTheStep) {
     }
 }
 
+// The kept solver stands for the relations and dimensions it was built
+// with: a change that leaves the arrays' sizes as they were (a relation
+// taken back by a roll back and another added, a relation deleted) is
+// still handed on and drops it.
+TEST(sketchDrag, AKeptSolverIsDroppedForAChangeOfTheSameSize) {
+    const struct {
+        const char* change;
+        void (*act)(sgSketch&, const sgLineHandle&, const sgLineHandle&);
+    } cases[] = {
+        {"a relation rolled back and another added",
+         [](sgSketch& s, const sgLineHandle& a, const sgLineHandle& b) {
+             std::unique_ptr<sgSketchSnapshot_c> before(s.takeSnapshot());
+             s.addConstraint(sgConstraintFixed, &a);
+             s.update();
+             ASSERT_TRUE(before->restore());
+             s.addConstraint(sgConstraintFixed, &b);
+         }},
+        {"a dimension rolled back and another added",
+         [](sgSketch& s, const sgLineHandle& a, const sgLineHandle& b) {
+             std::unique_ptr<sgSketchSnapshot_c> before(s.takeSnapshot());
+             s.addDisplayDim(sgDimension_s::length, &a, nullptr, 1.0, 1, mgPoint_c());
+             s.update();
+             ASSERT_TRUE(before->restore());
+             s.addDisplayDim(sgDimension_s::length, &b, nullptr, 1.0, 1, mgPoint_c());
+         }},
+        {"a relation deleted",
+         [](sgSketch& s, const sgLineHandle& a, const sgLineHandle&) {
+             s.addConstraint(sgConstraintFixed, &a);
+             s.update();
+             s.removeConstraint(sgConstraintFixed, &a);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        sgSketch sk;
+        const sgLineHandle a(&sk, sk.addLine(sk.addNewPointH(mgPoint_c(0, 0, 0)), sk.addNewPointH(mgPoint_c(1, 0, 0))));
+        const sgLineHandle b(&sk, sk.addLine(sk.addNewPointH(mgPoint_c(0, 1, 0)), sk.addNewPointH(mgPoint_c(1, 1, 0))));
+        sk.setPersistentSolving(1);
+        c.act(sk, a, b);
+        ASSERT_EQ(sk.hasPersistentSolver(), 1);
+        const int builds = sk.persistentSolverBuilds();
+        EXPECT_EQ(sk.enableArrayChangeNotification(), 1);
+        EXPECT_EQ(sk.hasPersistentSolver(), 0);
+        sk.update();
+        EXPECT_EQ(sk.persistentSolverBuilds(), builds + 1);
+        // Handed on once: nothing changed since the new solver was built.
+        EXPECT_EQ(sk.enableArrayChangeNotification(), 0);
+    }
+}
+
 // Persistent solving: a solve builds the kept solver once and reuses it;
 // invalidating it, clearing the solver objects or turning persistent
 // solving off drops it; without persistent solving a solve keeps none.
@@ -228,5 +279,33 @@ TEST(sketchDrag, PersistentSolverIsBuiltOnceAndDroppedWhenInvalidated) {
         st.act(sk);
         EXPECT_EQ(sk.hasPersistentSolver(), st.kept) << st.step;
         EXPECT_EQ(sk.persistentSolverBuilds(), st.builds) << st.step;
+    }
+}
+
+// Points set one by one outside a drag (a stub laid again) are listed for
+// the next drag clean-up, which checks the relations on them and on the
+// entities ending there, then lets them go. A point set but not listed is
+// not checked; an entity is readied before its points are set.
+TEST(sketchDrag, PointsSetOutsideTheDragAreCheckedByTheNextCleanUp) {
+    for (const bool listed : {true, false}) {
+        SCOPED_TRACE(listed ? "listed" : "not listed");
+        sgSketch sk;
+        const int a = sk.addNewPoint({0, 0, 0}), b = sk.addNewPoint({1, 0, 0});
+        sgLineHandle l(&sk, sk.addLine(a, b));
+        ASSERT_EQ(sk.addConstraint(sgConstraintAlongX, &l), 1);
+        EXPECT_EQ(sgIsEntityPrepared(l), 0);
+        ASSERT_EQ(sgPrepareEntity(l, 1), 1);
+        EXPECT_EQ(sgIsEntityPrepared(l), 1);
+        sgPointHandle end(&sk, b);
+        end.set(mgPoint_c(1, 1, 0));  // off the X direction the line is held to
+        if (listed) { ASSERT_EQ(sgAppendMovedPoint(end), 1); }
+        EXPECT_EQ(sgMovedPointCount(sk), listed ? 1 : 0);
+        EXPECT_EQ(sk.cleanupDrag(1, 1, 0.0), listed ? 3 : 0);
+        EXPECT_EQ(sgMovedPointCount(sk), 0);
+        EXPECT_EQ(sgMovedPointsTaken(sk), listed ? 1 : 0);
+        // Taken once: the next clean-up has nothing to check.
+        EXPECT_EQ(sk.cleanupDrag(1, 1, 0.0), 0);
+        // Only live points are listed.
+        EXPECT_EQ(sgAppendMovedPoint(l), 0);
     }
 }

@@ -30,6 +30,7 @@ void hostFixture::TearDown() {
     sg_RefuseSplinesFrom(0);
     sg_MakeOldSplines(0);
     am_RefuseFileOpen(CString());
+    am_RefuseFileSave(CString());
     std::error_code ec;
     if (!m_root.empty() && !std::getenv("QML_KEEP_TEST_ROOT")) fs::remove_all(m_root, ec);
 }

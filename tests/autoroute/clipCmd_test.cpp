@@ -345,8 +345,9 @@ TEST_F(clipCmd, AnOffsetDimensionIsTakenOrMadeBetweenTwoLines) {
             continue;
         }
         ASSERT_NE(dim, nullptr);
-        if (c.existing < 0)
+        if (c.existing < 0) {
             EXPECT_NEAR(sketch()->getDisplayDim(dim->getIndex())->value, c.applyOffset ? 0.004 : 0.003, 1e-12);
+        }
         if (c.taken) {
             EXPECT_EQ(dim->getIndex(), there);
             EXPECT_EQ(sketch()->displayDimCount(), dims);

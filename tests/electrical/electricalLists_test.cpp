@@ -450,7 +450,7 @@ TEST_F(harnessFixture, ARenamedHarnessKeepsItsWires) {
         ASSERT_EQ(plant->save(), 1);
         std::string why;
         ASSERT_EQ(hostDocumentEvents_c::renameComponent(plant, CString(L"Route1"), CString(L"Loom"), &why), 1) << why;
-        if (c.undone) ASSERT_EQ(plant->getUndoStack()->pop(), 1);
+        if (c.undone) { ASSERT_EQ(plant->getUndoStack()->pop(), 1); }
         ASSERT_EQ(plant->save(), 1);
         ASSERT_EQ(am_GetApp()->closeDocument(plant), 1);
         uiModelDoc_c* again = open(L"C:\\plant\\top.qmlasm");

@@ -366,7 +366,7 @@ TEST_F(ribbonTest, APressWithoutDragFollowsTheButtonAndTheView) {
         EXPECT_EQ(x->isTriadOn(), c.triad) << c.button << " " << c.viewFlag;
         EXPECT_EQ(x->getView(), view) << "worked in the active view";
         EXPECT_EQ(x->isHandleActive(), 0) << "the press let go of its handle";
-        if (c.triad) EXPECT_EQ(top()->getMoveManipulator(), x) << "the document's move manipulator now";
+        if (c.triad) { EXPECT_EQ(top()->getMoveManipulator(), x) << "the document's move manipulator now"; }
     }
     view->setManipulatorPickFlag(1);
 }

@@ -462,7 +462,7 @@ TEST_F(spoolRun, TheFrontMakesTheSpoolOfTheSelectionOrNothing) {
         EXPECT_EQ(doc.createSpool(L"P-101-2", 0x00ff00, nullptr, nullptr, &adjoining, 0xff0000, &status, 0), c.answer);
         EXPECT_EQ(status.getMsgId(), c.msg);
         // A refused spool leaves the route's lines as they were.
-        if (!c.answer) EXPECT_EQ(marks(), before);
+        if (!c.answer) { EXPECT_EQ(marks(), before); }
         moRoutingSpoolFolder_c* folder = spoolFolder(L"P-101-2");
         EXPECT_EQ(folder != nullptr, c.answer == 1);
         if (folder) {

@@ -294,7 +294,7 @@ TEST_F(localPartFilesTest, ALocalPartKeepsItsConfigurationShownByName) {
         EXPECT_EQ(toUtf8(shown->alternateName.str()), k.shownAs);
         EXPECT_EQ((shown->flags & moBaseConfiguration_c::kFlagShowsAlternateName) != 0, *k.shownAs != 0);
         EXPECT_EQ(shown->flags & moBaseConfiguration_c::kFlagNotFamilyMember, 0);
-        if (names.size() == 2) EXPECT_EQ(toUtf8(configs->getConfiguration(1)->parent.str()), "Base");
+        if (names.size() == 2) { EXPECT_EQ(toUtf8(configs->getConfiguration(1)->parent.str()), "Base"); }
         am_GetApp()->closeDocument(made);
     }
 }

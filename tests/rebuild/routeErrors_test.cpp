@@ -188,7 +188,7 @@ TEST_F(routeErrorsTest, AnyEntryOfASegmentThatMissesItsFixedLengthGivesTheSegmen
         for (size_t i = 0; i < props.size(); ++i) props[i]->setFixedLength(k.fixed[i], 1);
         rebuild();
         ASSERT_EQ(all().size(), k.errors);
-        if (k.errors) EXPECT_TRUE(all()[0]->IsKindOf(RUNTIME_CLASS(fixedLengthRouteError)));
+        if (k.errors) { EXPECT_TRUE(all()[0]->IsKindOf(RUNTIME_CLASS(fixedLengthRouteError))); }
     }
 }
 

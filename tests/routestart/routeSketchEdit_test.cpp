@@ -144,7 +144,7 @@ TEST_F(sketchEditTest, AFittingWhosePartIsGoneLeavesTheRouteAndItsSuppressedOlet
         editRouteSketch();
         EXPECT_EQ(route()->getSkConArray().GetSize(), goes ? before - 1 : before);
         EXPECT_EQ(route()->getSuppressedOlets().size(), goes ? 0u : 1u);
-        if (!goes) EXPECT_EQ(route()->getSuppressedOlets().front(), fitting);
+        if (!goes) { EXPECT_EQ(route()->getSuppressedOlets().front(), fitting); }
         TearDown();
         SetUp();
     }

@@ -226,8 +226,11 @@ TEST_F(tubeRebuild, ACoveringMovedToAnotherSegmentGetsANewCoveringPart) {
         log().clear();
         EXPECT_EQ(older ? doc()->updateCoverings(&map) : doc()->updateAllCoverings(&map, &changed), 1);
         ASSERT_EQ(route()->getSmartCoverings().size(), 1u);
+        // The stale record is freed, so its address may come back: the new
+        // covering is told by the segments it lies on.
         moFabRouteTubeRef_c* now = route()->getSmartCoverings()[0];
-        EXPECT_NE(now, gone);
+        for (const sgEntHandle& h : now->getTubeSegments()) EXPECT_FALSE(h.getType() == 1 && h.getIndex() == bare);
+        EXPECT_FALSE(now->getTubeSegments().empty());
         ASSERT_NE(now->getComponent(), nullptr);
         EXPECT_NE(now->getComponent()->getModel(0), nullptr);
         const auto& comps = routeAssembly()->getComponents();

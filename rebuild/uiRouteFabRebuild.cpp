@@ -54,6 +54,7 @@
 #include <memory>
 #include <vector>
 
+using Quellmarin::Routing::Errors::ADisplayError;
 using Quellmarin::Routing::Errors::fixedLengthRouteError;
 using Quellmarin::Routing::Errors::MinBendRadiusSplineError;
 using Quellmarin::Routing::Errors::RemovedXYZConstraintsError;
@@ -90,6 +91,14 @@ void checkSplineRadii(moFabricatedRoute_c* route, rtErrorManager* errors) {
 void checkRemovedAxisRelations(moFabricatedRoute_c* route, rtErrorManager* errors) {
     sgSketch* sk = route->getRouteSketch();
     if (!errors || !sk) return;
+    // Every such error is judged again: a deletion undone leaves no deleted
+    // relation behind to find its line by.
+    std::vector<ADisplayError*> kept;
+    errors->getAllErrors(&kept);
+    std::vector<unsigned> ids;
+    for (ADisplayError* e : kept)
+        if (e->mainTextId() == RemovedXYZConstraintsError::kMainText) ids.push_back(e->id());
+    for (unsigned id : ids) errors->removePointErrorsOfKind(id, RUNTIME_CLASS(RemovedXYZConstraintsError));
     const int axisKinds[] = {sgConstraintAlongX, sgConstraintAlongY, sgConstraintAlongZ};
     const moPipeSlopeMgr_c* slopes = route->getPipeSlopeMgr();
     for (int i = 0; i < sk->relationCount(); ++i) {

@@ -25,6 +25,7 @@
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgPointHandle.h"
 #include "sketch/sgSketch.h"
+#include "ui/skUndoObject.h"
 #include "ui/uiCommandManager.h"
 #include "ui/uiDocDrawMan.h"
 #include "ui/uiDvePage.h"
@@ -393,26 +394,40 @@ TEST_F(routeErrorsTest, TheCalloutStandsWhereTheEditedRouteShowsTheError) {
 }
 
 TEST_F(routeErrorsTest, ALineThatLostItsAxisRelationIsAnErrorUntilOneHoldsItAgain) {
-    polyline({{0, 0, 0}, {1, 0, 0}, {1, 0.5, 0}});
-    sgLineHandle first(sketch(), 0), second(sketch(), 1);
-    ASSERT_TRUE(sketch()->addConstraint(sgConstraintAlongX, &first));
-    ASSERT_TRUE(sketch()->addConstraint(sgConstraintAlongY, &second));
-    rebuild();
-    EXPECT_TRUE(all().empty());
-    // The person takes the along-X relation off: the line is no longer held.
-    ASSERT_TRUE(sketch()->removeConstraint(sgConstraintAlongX, &first));
-    rebuild();
-    ASSERT_EQ(all().size(), 1u);
-    EXPECT_TRUE(all()[0]->IsKindOf(RUNTIME_CLASS(RemovedXYZConstraintsError)));
-    EXPECT_NEAR((all()[0]->point() - first.evaluate(0.5)).length(), 0, 1e-12);
-    ASSERT_NE(all()[0]->getCallout(), nullptr);
-    // The same state rebuilt again: still one error.
-    rebuild();
-    EXPECT_EQ(all().size(), 1u);
-    // Held along X again: the error goes.
-    ASSERT_TRUE(sketch()->addConstraint(sgConstraintAlongX, &first));
-    rebuild();
-    EXPECT_TRUE(all().empty());
+    // The relation comes back as a new one, or the deletion is undone: the
+    // sketch then holds no trace of it.
+    for (bool undone : {false, true}) {
+        SCOPED_TRACE(undone ? "deletion undone" : "relation added again");
+        sketch()->update();
+        for (sgEntHandle h = sketch()->lineBegin(); h != sketch()->lineEnd(); sketch()->nextHandle(h)) h.doDelete();
+        for (sgEntHandle h = sketch()->arcBegin(); h != sketch()->arcEnd(); sketch()->nextHandle(h)) h.doDelete();
+        polyline({{0, 0, 0}, {1, 0, 0}, {1, 0.5, 0}});
+        sgLineHandle first, second;
+        for (sgLineHandle h = sketch()->lineBegin(); h != sketch()->lineEnd(); sketch()->nextHandle(h))
+            if (h.isValid()) (h.getStartPoint().asVector().length() < 1e-12 ? first : second) = h;
+        ASSERT_TRUE(first.isValid() && second.isValid());
+        ASSERT_TRUE(sketch()->addConstraint(sgConstraintAlongX, &first));
+        ASSERT_TRUE(sketch()->addConstraint(sgConstraintAlongY, &second));
+        rebuild();
+        EXPECT_TRUE(all().empty());
+        // The person takes the along-X relation off: the line is no longer held.
+        skUndoObject step(top(), sketch(), CString(L"Delete Relation"), 0, nullptr, 0);
+        ASSERT_TRUE(sketch()->removeConstraint(sgConstraintAlongX, &first));
+        rebuild();
+        ASSERT_EQ(all().size(), 1u);
+        EXPECT_TRUE(all()[0]->IsKindOf(RUNTIME_CLASS(RemovedXYZConstraintsError)));
+        EXPECT_NEAR((all()[0]->point() - first.evaluate(0.5)).length(), 0, 1e-12);
+        ASSERT_NE(all()[0]->getCallout(), nullptr);
+        // The same state rebuilt again: still one error.
+        rebuild();
+        EXPECT_EQ(all().size(), 1u);
+        // Held along X again: the error goes.
+        if (undone) ASSERT_EQ(step.undo(), 1);
+        else ASSERT_TRUE(sketch()->addConstraint(sgConstraintAlongX, &first));
+        ASSERT_GE(sketch()->findConstraint(sgConstraintAlongX, &first), 0);
+        rebuild();
+        EXPECT_TRUE(all().empty());
+    }
 }
 
 TEST_F(routeErrorsTest, AStubRunningBackIntoItsFittingIsAnErrorAtTheFittingsPoint) {

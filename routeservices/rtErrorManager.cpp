@@ -25,6 +25,7 @@ rtErrorManager::rtErrorManager(baseRouteErrorManager* from, uiAssemblyDoc_c* top
     : baseRouteErrorManager(from ? from->route() : nullptr), m_top(topDoc) {
     if (!from) return;
     takeRecordsFrom(*from);
+    if (from->isErrorSystemSuspended()) baseRouteErrorManager::suspendErrorProcessing(1);
     if (!from->IsKindOf(RUNTIME_CLASS(rtErrorManager))) return;
     // A manager made in place of another keeps its errors as plain copies:
     // the old manager goes with its errors and their callouts, and the
@@ -38,7 +39,6 @@ rtErrorManager::rtErrorManager(baseRouteErrorManager* from, uiAssemblyDoc_c* top
                     e->IsKindOf(RUNTIME_CLASS(fixedLengthRouteError))
                         ? new fixedLengthRouteError(e->propertyMap(), e->point(), e->id())
                         : new ADisplayError(e->mainTextId(), e->fixTextId(), e->propertyMap(), e->point(), e->id()));
-    if (old.isErrorSystemSuspended()) m_suspended = 1;
 }
 
 rtErrorManager::~rtErrorManager() {
@@ -57,11 +57,11 @@ void rtErrorManager::setCalloutsHidden(int hidden) {
 }
 
 void rtErrorManager::suspendErrorProcessing(int suspend) {
-    m_suspended = suspend ? 1 : 0;
+    baseRouteErrorManager::suspendErrorProcessing(suspend);
     std::vector<ADisplayError*> all;
     getAllErrors(&all);
     for (ADisplayError* e : all)
-        if (e->getCallout()) e->getCallout()->setSuspended(m_suspended);
+        if (e->getCallout()) e->getCallout()->setSuspended(isErrorSystemSuspended());
 }
 
 bool rtErrorManager::canShowCallout(const ADisplayError* e) const {
@@ -217,7 +217,9 @@ void rtErrorManager::handleError(ADisplayError* e) {
 }
 
 void rtErrorManager::showErrorCallout(ADisplayError* e) {
-    if (e && canShowCallout(e)) e->showCallout(m_top);
+    if (!e || !canShowCallout(e)) return;
+    e->showCallout(m_top);
+    if (e->getCallout()) e->getCallout()->setSuspended(isErrorSystemSuspended());
 }
 
 void rtErrorManager::refreshErrorDisplay() {

@@ -67,9 +67,8 @@ public:
     void refreshErrorDisplay();
     // The route's property map is updated first.
     void updateErrorGraphAfterMapUpdate() override;
-    // While suspended the callouts are neither drawn nor updated.
-    void suspendErrorProcessing(int suspend);
-    int isErrorSystemSuspended() const { return m_suspended; }
+    // Suspended, every callout stays undrawn, also one made meanwhile.
+    void suspendErrorProcessing(int suspend) override;
 
 private:
     ADisplayError* addTo(std::map<unsigned, std::vector<ADisplayError*>>& m, unsigned id, ADisplayError* e);
@@ -80,7 +79,6 @@ private:
 
     uiAssemblyDoc_c* m_top;  // not owned
     int m_hidden = 1;
-    int m_suspended = 0;
 };
 
 }  // namespace Quellmarin::Routing::Errors

@@ -210,6 +210,21 @@ TEST_F(routeErrorsTest, CalloutsCanBeHiddenForcedAndSuspended) {
     EXPECT_EQ(first->getCallout()->isShown(), 0);
     errors()->suspendErrorProcessing(0);
     EXPECT_EQ(first->getCallout()->isShown(), 1);
+    // The route's error handler switched off (the suspend command) suspends
+    // its manager: a callout made meanwhile is not drawn either, until the
+    // handler is on again.
+    route()->suspendErrorHandler(1);
+    EXPECT_EQ(errors()->isErrorSystemSuspended(), 1);
+    EXPECT_EQ(first->getCallout()->isShown(), 0);
+    errors()->addDeleteElbowError(9, mgPoint_c(0, 1, 0));
+    ADisplayError* later = all()[2];
+    errors()->handleError(later);
+    ASSERT_NE(later->getCallout(), nullptr);
+    EXPECT_EQ(later->getCallout()->isShown(), 0);
+    route()->suspendErrorHandler(0);
+    EXPECT_EQ(first->getCallout()->isShown(), 1);
+    EXPECT_EQ(later->getCallout()->isShown(), 1);
+    errors()->removePointErrors(9);
     // Automatic callouts off: shown again only where forced.
     uiEnvironment_c::get()->setBOOL(prefAutoRouteErrorCallouts, 0);
     errors()->setCalloutsHidden(0);

@@ -1844,6 +1844,12 @@ TEST_F(e2eTest, ChangeRoutePageClosesOnceAndPostsTheFinishOnce) {
     ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 40);
     EXPECT_EQ(countPrefixed(r.out, "page closed 28501"), 1);
     EXPECT_EQ(countLines(r.out, "command posted 20601"), 1);
+    // The plant is both the top document and the route's holder: rebuilt
+    // as an edit as each, then configured as the holder, before the sketch
+    // edit is left.
+    expectInOrder(r.out, {"command posted 20601", "document configured Flange Pair", "edit rebuild Flange Pair",
+                          "edit rebuild Flange Pair", "document configured Flange Pair", "sketch edit ended",
+                          "undo discarded auto-route"});
 }
 
 // The discrete wires merged on the auto-route page are a bundle of the

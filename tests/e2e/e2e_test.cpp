@@ -1343,6 +1343,11 @@ TEST_F(e2eTest, InsulatedLineNamesFlatSideInsulationAndHanger) {
     ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 30);
     const fs::path pcf = out / "insulated-line" / "examples" / "insulated-line-pcf" / "plant" / "Route1.pcf";
     ASSERT_TRUE(fs::exists(pcf)) << pcf;
+    // Written after the last reopen, the file is byte for byte the one
+    // written before the plant was saved, closed and opened again.
+    const fs::path before = out / "insulated-line" / "Outputs" / "Route1.pcf";
+    ASSERT_TRUE(fs::exists(before)) << before;
+    EXPECT_EQ(readAll(pcf), readAll(before));
     const auto lines = linesOf(readAll(pcf));
     // Each record: its type line and the lines under it.
     std::vector<std::vector<std::string>> records;

@@ -1809,34 +1809,41 @@ TEST_F(e2eTest, RealignedReducerShowsAndLosesItsRotatedReducerCallout) {
 TEST_F(e2eTest, EveryRouteErrorKindComesFromARouteStateAndIsHandled) {
     runResult_s r = runExample("route-errors", "kinds.script", (m_tmp / "route-errors"));
     ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 40);
-    expectInOrder(
-        r.out, {"callout shown Route Error: The spline bends tighter than the minimum bend radius.",
-                "view zoomed to box 0.5812 0 0.005712 0.5812 0 0.005712",
-                "callout forced The spline bends tighter than the minimum bend radius.",
-                "callout shown Route Error: The pipe runs through another component.",
-                "view zoomed to box 0.6 0.1 0 0.6 0.1 0", "callout forced The pipe runs through another component.",
-                "callout shown Route Error: The fixed length 1.00000000 of this segment differs from "
-                "its length 1.20000000",
-                "view zoomed to box 0.6 0 0 0.6 0 0", "callout forced The fixed length 1.00000000",
-                "callout shown Route Error: A stub points away from the route.", "view zoomed to box 0 0 0 0 0 0",
-                "callout forced A stub points away from the route.",
-                "callout shown Route Error: The reducer does not match the direction of the route and "
-                "has to be rotated.",
-                "view zoomed to box 0 0 0.3626 0 0 0.3626", "selection submitted 8", "command posted 17659",
-                "command started uiRouteFabRealignCmd_c", "callout removed The reducer does not match",
-                "callout shown Route Error: The reducer does not match", "page opened 28501 qmlroutingdve with closure",
-                "error 1 handled answered 1",
-                "callout shown Route Error: No elbow of the route library fits this bend; the elbow has to be "
-                "deleted.",
-                "view zoomed to box 0.2707 0.2 0.807 0.2707 0.2 0.807",
-                "callout forced No elbow of the route library fits this bend",
-                "axis relations removed 1 from route line 0",
-                "callout shown Route Error: Relations along X, Y or Z were removed from the route.",
-                "view zoomed to box 0 0 0.3389 0 0 0.3389",
-                "callout forced Relations along X, Y or Z were removed from the route.",
-                "callout suspended No elbow of the route library fits this bend",
-                "callout removed Relations along X, Y or Z were removed from the route.",
-                "callout resumed No elbow of the route library fits this bend"});
+    expectInOrder(r.out,
+                  {"callout shown Route Error: The spline bends tighter than the minimum bend radius.",
+                   "view zoomed to box 0.5812 0 0.005712 0.5812 0 0.005712",
+                   "callout forced The spline bends tighter than the minimum bend radius.",
+                   "callout shown Route Error: The pipe runs through another component.",
+                   "view zoomed to box 0.6 0.1 0 0.6 0.1 0",
+                   "callout forced The pipe runs through another component.",
+                   "callout shown Route Error: The fixed length 1.00000000 of this segment differs from "
+                   "its length 1.20000000",
+                   "view zoomed to box 0.6 0 0 0.6 0 0",
+                   "callout forced The fixed length 1.00000000",
+                   "callout shown Route Error: A stub points away from the route.",
+                   "view zoomed to box 0 0 0 0 0 0",
+                   "callout forced A stub points away from the route.",
+                   "callout shown Route Error: The reducer does not match the direction of the route and "
+                   "has to be rotated.",
+                   "view zoomed to box 0 0 0.3626 0 0 0.3626",
+                   "selection submitted 8",
+                   "command posted 17659",
+                   "command started uiRouteFabRealignCmd_c",
+                   "callout removed The reducer does not match",
+                   "callout shown Route Error: The reducer does not match",
+                   "page opened 28501 qmlroutingdve with closure",
+                   "error 1 handled answered 1",
+                   "callout shown Route Error: No elbow of the route library fits this bend; the elbow has to be "
+                   "deleted.",
+                   "view zoomed to box 0.2707 0.2 0.807 0.2707 0.2 0.807",
+                   "callout forced No elbow of the route library fits this bend",
+                   "axis relations removed 1 from route line 0",
+                   "callout shown Route Error: Relations along X, Y or Z were removed from the route.",
+                   "view zoomed to box 0 0 0.3389 0 0 0.3389",
+                   "callout forced Relations along X, Y or Z were removed from the route.",
+                   "callout suspended No elbow of the route library fits this bend",
+                   "callout removed Relations along X, Y or Z were removed from the route.",
+                   "callout resumed No elbow of the route library fits this bend"});
     EXPECT_EQ(countLines(r.out, "command posted 17659"), 1);
     EXPECT_EQ(countLines(r.out, "selection submitted 8"), 1);
     EXPECT_EQ(countPrefixed(r.out, "callout forced "), 8);

@@ -4,7 +4,10 @@
 
 #include <vector>
 
+class moCompRefAxis_c;
+class moComponent_c;
 class moModel_c;
+class sgSketch;
 
 // Reference axes of components outside a route (a hanger's rod axis)
 // that its route sketch brings in as external lines. The line keeps its
@@ -16,6 +19,16 @@ struct moRouteExternalAxis_s {
     CString component;
     CString axis;
 };
+
+// An external line of a route sketch tied to a component's reference axis.
+struct moRouteExternalAxisRef_s {
+    int line = -1;
+    moComponent_c* component = nullptr;
+    moCompRefAxis_c* axis = nullptr;
+};
+// Every (component, axis) reference of the sketch's external lines, in line
+// order; a line tied more than once answers each of its references.
+QMLAPI std::vector<moRouteExternalAxisRef_s> moRouteExternalAxisRefs(sgSketch* sketch);
 
 // What a save of the route assembly writes: the external lines tied to a
 // component's axis, then those still waiting for theirs.

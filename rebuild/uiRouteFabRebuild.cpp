@@ -198,6 +198,8 @@ int uiRouteFab_c::rebuildSteps(moFabricatedRoute_c* route, moPropertySketchMap_c
     if (app) app->m_routeOperation = 1;
     route->setSketchEditFlag(0);
     m_componentsChanged = 0;
+    // A handled error the steps find again stays forced.
+    if (rtErrorManager* errors = rtErrorManager::of(route)) errors->holdForcedMarks(1);
     // The user's view is kept across the rebuild: a step may zoom it.
     uiDocDrawMan_c* view = uiDocDrawMan_c::of(top);
     const mgXform_c savedView = view->getPanZoomXform();
@@ -333,6 +335,7 @@ int uiRouteFab_c::rebuildSteps(moFabricatedRoute_c* route, moPropertySketchMap_c
         checkRemovedAxisRelations(route, errors);
         checkStubDirections(route, errors);
     }
+    if (rtErrorManager* errors = rtErrorManager::of(route)) errors->holdForcedMarks(0);
     forgetRebuildCaches();
     m_configRefresh = 0;
     return 1;

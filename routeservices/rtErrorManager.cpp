@@ -79,14 +79,32 @@ ADisplayError* rtErrorManager::addTo(std::map<unsigned, std::vector<ADisplayErro
             return kept;
         }
     v.push_back(e);
+    for (auto m = m_forcedGone.begin(); m != m_forcedGone.end(); ++m)
+        if (m->mainText == e->mainTextId() && m->id == e->id() && (m->at - e->point()).length() <= 1e-9) {
+            e->setForced(1);
+            m_forcedGone.erase(m);
+            break;
+        }
     showErrorCallout(e);
     return e;
+}
+
+void rtErrorManager::noteRemoved(const ADisplayError* e) {
+    if (m_holdForced && e->isForced()) m_forcedGone.push_back({e->mainTextId(), e->id(), e->point()});
+}
+
+void rtErrorManager::holdForcedMarks(int hold) {
+    m_holdForced = hold ? 1 : 0;
+    if (!m_holdForced) m_forcedGone.clear();
 }
 
 void rtErrorManager::removeFrom(std::map<unsigned, std::vector<ADisplayError*>>& m, unsigned id) {
     auto it = m.find(id);
     if (it == m.end()) return;
-    for (ADisplayError* e : it->second) delete e;
+    for (ADisplayError* e : it->second) {
+        noteRemoved(e);
+        delete e;
+    }
     m.erase(it);
 }
 
@@ -167,6 +185,7 @@ void rtErrorManager::removeKindFrom(std::map<unsigned, std::vector<ADisplayError
     std::vector<ADisplayError*>& v = it->second;
     for (auto e = v.begin(); e != v.end();)
         if (isOfKind(*e, kind)) {
+            noteRemoved(*e);
             delete *e;
             e = v.erase(e);
         } else {

@@ -69,6 +69,10 @@ public:
     void updateErrorGraphAfterMapUpdate() override;
     // Suspended, every callout stays undrawn, also one made meanwhile.
     void suspendErrorProcessing(int suspend) override;
+    // While a rebuild runs its checks (each takes its kind away and adds
+    // what it still finds), an error found again keeps the forced mark it
+    // had; off, the marks of errors not found again are forgotten.
+    void holdForcedMarks(int hold);
 
 private:
     ADisplayError* addTo(std::map<unsigned, std::vector<ADisplayError*>>& m, unsigned id, ADisplayError* e);
@@ -76,6 +80,17 @@ private:
     void removeKindFrom(std::map<unsigned, std::vector<ADisplayError*>>& m, unsigned id, CRuntimeClass* kind);
     std::map<unsigned, std::vector<ADisplayError*>> m_points;
     std::map<unsigned, std::vector<ADisplayError*>> m_segments;
+
+    // A forced error taken away while marks are held: its main text, id and
+    // point.
+    struct forcedMark_s {
+        int mainText;
+        unsigned id;
+        mgPoint_c at;
+    };
+    void noteRemoved(const ADisplayError* e);
+    std::vector<forcedMark_s> m_forcedGone;
+    int m_holdForced = 0;
 
     uiAssemblyDoc_c* m_top;  // not owned
     int m_hidden = 1;

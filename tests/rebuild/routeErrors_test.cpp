@@ -293,6 +293,33 @@ TEST_F(routeErrorsTest, ASplineTighterThanTheBendRadiusIsAnErrorUntilItIsEased) 
     EXPECT_TRUE(all().empty());
 }
 
+// A handled error that the next rebuilds find again keeps its forced
+// callout; once eased it goes, and the same error found later is new, not
+// forced.
+TEST_F(routeErrorsTest, AHandledErrorStaysForcedWhileRebuildsFindItAgain) {
+    int a = point(0, 0, 0), m = point(0.05, 0.05, 0), b = point(0.1, 0, 0);
+    spline(a, m, b);
+    rebuild();
+    ASSERT_EQ(all().size(), 1u);
+    errors()->handleError(all()[0]);
+    ASSERT_TRUE(all()[0]->isForced());
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        rebuild();
+        ASSERT_EQ(all().size(), 1u);
+        EXPECT_TRUE(all()[0]->isForced());
+        ASSERT_NE(all()[0]->getCallout(), nullptr);
+        EXPECT_TRUE(all()[0]->getCallout()->isForced());
+    }
+    sgPointHandle(sketch(), m).set(mgPoint_c(0.05, 0.001, 0));
+    rebuild();
+    EXPECT_TRUE(all().empty());
+    sgPointHandle(sketch(), m).set(mgPoint_c(0.05, 0.05, 0));
+    rebuild();
+    ASSERT_EQ(all().size(), 1u);
+    EXPECT_FALSE(all()[0]->isForced());
+}
+
 TEST_F(routeErrorsTest, APickOfTheCalloutZoomsToTheErrorAndForcesItsCallout) {
     polyline({{0, 0, 0}, {1, 0, 0}});
     errors()->addSegmentDeleteElbowError(3, mgPoint_c(0.5, 0, 0));

@@ -1833,6 +1833,9 @@ TEST_F(e2eTest, EveryRouteErrorKindComesFromARouteStateAndIsHandled) {
                    "callout shown Route Error: The reducer does not match",
                    "page opened 28501 qmlroutingdve with closure",
                    "error 1 handled answered 1",
+                   "document closed Flange Pair",
+                   "page closed 28501 cancel",
+                   "command aborted rtuiChangeRouteCmd_c",
                    "callout shown Route Error: No elbow of the route library fits this bend; the elbow has to be "
                    "deleted.",
                    "view zoomed to box 0.2707 0.2 0.807 0.2707 0.2 0.807",
@@ -1847,6 +1850,10 @@ TEST_F(e2eTest, EveryRouteErrorKindComesFromARouteStateAndIsHandled) {
     EXPECT_EQ(countLines(r.out, "command posted 17659"), 1);
     EXPECT_EQ(countLines(r.out, "selection submitted 8"), 1);
     EXPECT_EQ(countPrefixed(r.out, "callout forced "), 8);
+    // The change-route page closed with its document: no finish is posted
+    // after the document is gone.
+    EXPECT_EQ(countLines(r.out, "command posted 20601"), 0);
+    EXPECT_EQ(countPrefixed(r.out, "command not handled"), 0);
 }
 
 // Cancel on the change-route page closes it once and hands the end of the

@@ -33,8 +33,8 @@ rtuiChangeRouteCmd_c::~rtuiChangeRouteCmd_c() {
     // The finishing pass runs after the command is gone, in the document
     // the route is edited in: a command ended because that document closed
     // ends the edit with it, with nothing left to finish.
-    const bool topOpen = !m_top || !am_HasApp() || std::ranges::find(am_GetApp()->documents(), m_top) !=
-                                                          am_GetApp()->documents().end();
+    const bool topOpen =
+        !m_top || !am_HasApp() || std::ranges::find(am_GetApp()->documents(), m_top) != am_GetApp()->documents().end();
     if (AfxGetMainWnd() && topOpen) postCommandToMainWindow(kFinishRouteChanges);
 }
 

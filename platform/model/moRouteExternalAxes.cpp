@@ -30,8 +30,8 @@ std::vector<moRouteExternalAxisRef_s> moRouteExternalAxisRefs(sgSketch* sk) {
         for (const sgRefWrapper_s& w : h.getRefWrappers())
             if (w.component && w.object && w.component->IsKindOf(RUNTIME_CLASS(moComponent_c)) &&
                 w.object->IsKindOf(RUNTIME_CLASS(moCompRefAxis_c)))
-                out.push_back({h.getIndex(), static_cast<moComponent_c*>(w.component),
-                               static_cast<moCompRefAxis_c*>(w.object)});
+                out.push_back(
+                    {h.getIndex(), static_cast<moComponent_c*>(w.component), static_cast<moCompRefAxis_c*>(w.object)});
     }
     return out;
 }
@@ -43,8 +43,7 @@ std::vector<moRouteExternalAxis_s> moRouteExternalAxesOf(const moModel_c* routeA
     if (!sk) return out;
     // A line is saved with the first axis it was tied to.
     for (const moRouteExternalAxisRef_s& r : moRouteExternalAxisRefs(sk))
-        if (out.empty() || out.back().line != r.line)
-            out.push_back({r.line, r.component->name(), r.axis->getName()});
+        if (out.empty() || out.back().line != r.line) out.push_back({r.line, r.component->name(), r.axis->getName()});
     if (const externalAxes_s* kept = kept_t::find(routeAssembly))
         for (const moRouteExternalAxis_s& a : kept->waiting)
             if (sgLineHandle(sk, a.line).isValid()) out.push_back(a);

@@ -504,12 +504,11 @@ TEST_F(routeRoundTrip, AnOutsideAxisInTheRouteSketchKeepsItsComponentAfterAReope
         const bool hangerGone = c.hangerGone;
         writeFile(L"C:\\plant\\hanger.qmlprt",
                   R"({"type":"part","referenceAxes":[{"name":"Rod Axis","start":[0,0,0],"end":[0,0.2,0]}]})");
-        const std::string routeComp = c.underArea ? R"({"name":"Area","file":"area.qmlasm"})"
-                                                  : R"({"name":"Route1","file":"Route1.qmlasm"})";
+        const std::string routeComp =
+            c.underArea ? R"({"name":"Area","file":"area.qmlasm"})" : R"({"name":"Route1","file":"Route1.qmlasm"})";
         writeFile(L"C:\\plant\\area.qmlasm",
                   R"({"type":"assembly","components":[{"name":"Route1","file":"Route1.qmlasm"}]})");
-        writeFile(L"C:\\plant\\top.qmlasm",
-                  R"({"type":"assembly","components":[)" + routeComp + R"(,
+        writeFile(L"C:\\plant\\top.qmlasm", R"({"type":"assembly","components":[)" + routeComp + R"(,
             {"name":"Hanger","file":"hanger.qmlprt","transform":{"translation":[2,0,0]}}]})");
         writeFile(L"C:\\plant\\Route1.qmlasm", kRoute);
         startHost();
@@ -536,9 +535,7 @@ TEST_F(routeRoundTrip, AnOutsideAxisInTheRouteSketchKeepsItsComponentAfterAReope
         ASSERT_TRUE(again.isValid() && again.isExternal());
         const std::vector<sgRefWrapper_s> wrappers = again.getRefWrappers();
         EXPECT_EQ(logCount("component unresolved"), c.unresolved ? 1 : 0);
-        if (c.unresolved) {
-            EXPECT_EQ(logCount(c.unresolved), 1);
-        }
+        if (c.unresolved) { EXPECT_EQ(logCount(c.unresolved), 1); }
         if (hangerGone) {
             EXPECT_TRUE(wrappers.empty());
         } else {

@@ -36,8 +36,9 @@ QMLAPI std::vector<moRouteExternalAxis_s> moRouteExternalAxesOf(const moModel_c*
 // Read with the route assembly, waiting for the assembly above.
 QMLAPI void moKeepRouteExternalAxes(const moModel_c* routeAssembly, std::vector<moRouteExternalAxis_s> axes);
 // Ties each waiting line to its component's axis: a component of the route
-// assembly, else of the assembly above (null while the route assembly
-// itself is read). With the assembly above, the names not found are
+// assembly, else of the given assembly above it, at any depth (null while
+// the route assembly itself is read). The reader asks each assembly up to
+// the top in turn. With an assembly given, the names not found are
 // answered; they keep waiting either way.
 QMLAPI std::vector<CString> moTieRouteExternalAxes(moModel_c* routeAssembly, const moModel_c* parent);
 QMLAPI void moForgetRouteExternalAxes(const moModel_c* routeAssembly);

@@ -7,7 +7,10 @@
 #include "app/uiEnvironment.h"
 #include "fabrication/uiCreateOrEditSpoolCmd.h"
 #include "log/hostLog.h"
+#include "model/documentReader.h"
 #include "model/moComponent.h"
+#include "model/moConfigurationMgr.h"
+#include "model/moModel.h"
 #include "rebuild/exsitingElbow.h"
 #include "rebuild/partLength.h"
 #include "rebuild/rebuildIds.h"
@@ -21,6 +24,7 @@
 #include "routeservices/rtErrorManager.h"
 #include "routeservices/uiFabRoutePropertyHelper.h"
 #include "routing/moBaseRouteProperty.h"
+#include "routing/moElbowFittingSpecification.h"
 #include "routing/moFabRouteFittingRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPipeSketchMap.h"
@@ -52,6 +56,23 @@ std::wstring openModelKey(const CString& file) {
 }
 unsigned entityId(const sgEntHandle& h) {
     return static_cast<unsigned>(h.getIndex() * 3 + h.getType() - 1);
+}
+// Whether the library elbow's configuration is known not to lie on the arc,
+// judged on the part as an insertion would take it (its open document, else
+// its file) before any component is made. A part without that configuration
+// is not judged here.
+bool libraryElbowMisfits(const CString& file, const CString& config, const sgArcHandle& arc) {
+    auto misfits = [&](const moModel_c* model) {
+        const moConfigurationMgr_c* configs = model ? model->configurationMgr() : nullptr;
+        return configs && configs->getConfigFromList(config) >= 0 &&
+               !moElbowFittingSpecification_c::fitsArc(model, config, arc.getRadius(), arc.getAngle());
+    };
+    if (uiModelDoc_c* open = am_HasApp() ? am_GetApp()->findDocument(file) : nullptr) return misfits(open->getModel());
+    docData_s d;
+    std::string why;
+    const bool answer = loadDocumentFile(file.str(), &d, &why) && misfits(d.model);
+    delete d.model;
+    return answer;
 }
 }  // namespace
 
@@ -181,6 +202,16 @@ int uiRouteFab_c::updateAndCreateNewElbows(moPipeSketchMap_c* pipeMap, int* chan
             if (errors) errors->addDeleteElbowError(id, arc.evaluate(0.5));
             continue;
         }
+        const int askedFor = p && p->bendKind() == 2;
+        // An elbow that cannot fit, on a route that makes no elbow of its
+        // own, would be inserted only to be deleted again: at every rebuild
+        // the model would gain and lose it and be configured anew though
+        // nothing changed. The arc gets its error at once.
+        if (!askedFor && !ducting && !route->getCanCreateLocalFittings() && libraryElbowMisfits(file, config, arc)) {
+            pipeMap->registerUnknownBendTreatment(&arc);
+            if (errors) errors->addDeleteElbowError(id, arc.evaluate(0.5));
+            continue;
+        }
         moComponent_c* comp = addPartFileAsComponent(file, 0, config, 1, 0);
         *changed = 1;
         if (!comp) continue;
@@ -192,7 +223,6 @@ int uiRouteFab_c::updateAndCreateNewElbows(moPipeSketchMap_c* pipeMap, int* chan
         if (rtuiDisplaySwitcher_c* sw = m_sketchHelper ? m_sketchHelper->getDisplaySwitcher() : nullptr)
             sw->hideComponent(1, comp);
         int out = 0;
-        const int askedFor = p && p->bendKind() == 2;
         int placed = !askedFor && elbow->update(pipeMap, &out, 0, 0);
         anyChange |= out;
         int treatment = uiRouteCustElbowMaker_c::treatCancelled;

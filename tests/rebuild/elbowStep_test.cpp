@@ -13,6 +13,7 @@
 #include "rebuild/rebuildFixture.h"
 #include "resources/stringTable.h"
 #include "routedoc/uiRouteFab.h"
+#include "routeservices/rtErrorManager.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteFittingRef.h"
 #include "routing/moFabRouteInLineFittingRef.h"
@@ -113,6 +114,36 @@ TEST_F(elbowStepTest, ANewElbowOnASpoolsArcJoinsTheSpool) {
     EXPECT_EQ(spool->getSpoolComponents(), std::vector<moComponent_c*>{elbow});
     // The pipes of lines outside the spool stay out of it.
     for (moComponent_c* c : components(L"2inSch40")) EXPECT_TRUE(c->getSpoolReference().IsEmpty());
+}
+
+// A bend of 100 mm, which no NPS 2 elbow of the library has, on a route
+// that makes no elbow of its own: the arc has its error and no part, and
+// no rebuild touches the model for it (no elbow inserted and deleted again,
+// the top not configured anew) while nothing changes.
+TEST_F(elbowStepTest, ABendNoLibraryElbowFitsLeavesTheModelAsItWasAtEveryRebuild) {
+    polyline({{0, 0, 0}, {1, 0, 0}, {1, 0.5, 0}}, 0.1);
+    route()->setCanCreateLocalFittings(0);
+    auto* errors = Quellmarin::Routing::Errors::rtErrorManager::of(route());
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        moPipeSketchMap_c pipeMap(route());
+        int changed = 0;
+        const int added = logCount("component added"), deleted = logCount("component deleted");
+        EXPECT_EQ(doc()->updateAndCreateNewElbows(&pipeMap, &changed), 1);
+        EXPECT_EQ(changed, 0);
+        EXPECT_EQ(logCount("component added"), added);
+        EXPECT_EQ(logCount("component deleted"), deleted);
+        sgArcHandle arc = sketch()->arcBegin();
+        EXPECT_TRUE(pipeMap.isUnknownBendTreatment(&arc));
+        EXPECT_EQ(errors->getErrorCount(), 1);
+    }
+    rebuild();
+    const int configured = logCount("document configured"), added = logCount("component added");
+    rebuild();
+    EXPECT_EQ(logCount("document configured"), configured);
+    EXPECT_EQ(logCount("component added"), added);
+    EXPECT_TRUE(components(L"90 degree").empty());
+    EXPECT_EQ(errors->getErrorCount(), 1);
 }
 
 namespace {

@@ -1850,6 +1850,12 @@ TEST_F(e2eTest, EveryRouteErrorKindComesFromARouteStateAndIsHandled) {
     EXPECT_EQ(countLines(r.out, "command posted 17659"), 1);
     EXPECT_EQ(countLines(r.out, "selection submitted 8"), 1);
     EXPECT_EQ(countPrefixed(r.out, "callout forced "), 8);
+    // The later rebuilds of the 100 mm bends change no part: no elbow is
+    // inserted only to be deleted again, and the plant is not configured.
+    const size_t edited = r.out.find("axis relations removed 1 from route line 0");
+    ASSERT_NE(edited, std::string::npos);
+    EXPECT_EQ(countPrefixed(r.out.substr(edited), "component added 90 degree"), 0);
+    EXPECT_EQ(countPrefixed(r.out.substr(edited), "document configured"), 0);
     // The change-route page closed with its document: no finish is posted
     // after the document is gone.
     EXPECT_EQ(countLines(r.out, "command posted 20601"), 0);

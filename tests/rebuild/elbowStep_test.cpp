@@ -370,3 +370,50 @@ TEST_F(elbowStepTest, ADeletionConfiguresTheTopAtOnceWhenAKeptElbowChanged) {
         EXPECT_EQ(changed, c.changed);
     }
 }
+
+// What the step does with an elbow the route already has, by what changed
+// since it was made: kept as it is; taken away when its bend became a form
+// bend (and none made again there); replaced when its arc's property asks
+// for replacement; left alone outside a full rebuild.
+TEST_F(elbowStepTest, AnElbowTheRouteHasIsKeptRemovedOrReplacedByWhatItsArcAsks) {
+    struct case_s {
+        const char* name;
+        int bendKind, replace, mode;
+        int elbows, added, deleted, changed, formBend;
+    } const cases[] = {
+        {"unchanged", 0, 0, 0, 1, 0, 0, 0, 0},
+        {"form bend", 1, 0, 0, 0, 0, 1, 1, 1},
+        {"replaced", 0, 1, 0, 1, 1, 1, 1, 0},
+        {"fitting dropped (mode 1)", 1, 0, 1, 1, 0, 0, 0, 0},
+        {"custom pipe (mode 2)", 1, 0, 2, 1, 0, 0, 0, 0},
+        {"no fittings (mode 3)", 0, 1, 3, 1, 0, 0, 0, 0},
+    };
+    for (const case_s& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        polyline({{0, 0, 0}, {1, 0, 0}, {1, 0.5, 0}});
+        {
+            moPipeSketchMap_c first(route());
+            int changed = 0;
+            ASSERT_EQ(doc()->updateAndCreateNewElbows(&first, &changed), 1);
+            ASSERT_EQ(components(L"90 degree").size(), 1u);
+        }
+        sgArcHandle arc = sketch()->arcBegin();
+        auto* p = new moBaseRouteProperty_c(*route()->getPropertySketchMap()->getDefaultProperty());
+        p->setBendKind(c.bendKind);
+        p->setReplaceFlag(c.replace);
+        route()->getPropertySketchMap()->setProperty(sgEntHandle::typeArc, arc.getIndex(), p);
+        doc()->setUpdateModeOfRebuild(c.mode);
+        const int added = logCount("component added 90 degree"), deleted = logCount("component deleted 90 degree");
+        moPipeSketchMap_c pipeMap(route());
+        int changed = 0;
+        EXPECT_EQ(doc()->updateAndCreateNewElbows(&pipeMap, &changed), 1);
+        EXPECT_EQ(components(L"90 degree").size(), static_cast<size_t>(c.elbows));
+        EXPECT_EQ(logCount("component added 90 degree") - added, c.added);
+        EXPECT_EQ(logCount("component deleted 90 degree") - deleted, c.deleted);
+        EXPECT_EQ(changed, c.changed);
+        EXPECT_EQ(pipeMap.isFormBendSegment(&arc), c.formBend);
+        doc()->setUpdateModeOfRebuild(0);
+    }
+}

@@ -372,16 +372,18 @@ TEST_F(elbowStepTest, ADeletionConfiguresTheTopAtOnceWhenAKeptElbowChanged) {
 }
 
 // What the step does with an elbow the route already has, by what changed
-// since it was made: kept as it is; taken away when its bend became a form
-// bend (and none made again there); replaced when its arc's property asks
-// for replacement; left alone outside a full rebuild.
+// since it was made: kept as it is; taken away with its arc, or when its
+// bend became a form bend (and none made again there); replaced when its
+// arc's property asks for replacement; left alone outside a full rebuild.
 TEST_F(elbowStepTest, AnElbowTheRouteHasIsKeptRemovedOrReplacedByWhatItsArcAsks) {
     struct case_s {
         const char* name;
         int bendKind, replace, mode;
         int elbows, added, deleted, changed, formBend;
+        bool arcDeleted = false;
     } const cases[] = {
         {"unchanged", 0, 0, 0, 1, 0, 0, 0, 0},
+        {"arc deleted", 0, 0, 0, 0, 0, 1, 1, 0, true},
         {"form bend", 1, 0, 0, 0, 0, 1, 1, 1},
         {"replaced", 0, 1, 0, 1, 1, 1, 1, 0},
         {"fitting dropped (mode 1)", 1, 0, 1, 1, 0, 0, 0, 0},
@@ -404,6 +406,7 @@ TEST_F(elbowStepTest, AnElbowTheRouteHasIsKeptRemovedOrReplacedByWhatItsArcAsks)
         p->setBendKind(c.bendKind);
         p->setReplaceFlag(c.replace);
         route()->getPropertySketchMap()->setProperty(sgEntHandle::typeArc, arc.getIndex(), p);
+        if (c.arcDeleted) { ASSERT_EQ(sgArcHandle(arc).doDelete(), 1); }
         doc()->setUpdateModeOfRebuild(c.mode);
         const int added = logCount("component added 90 degree"), deleted = logCount("component deleted 90 degree");
         moPipeSketchMap_c pipeMap(route());

@@ -35,6 +35,7 @@
 
 #include <cwctype>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -175,6 +176,9 @@ int uiRouteFab_c::updateAndCreateNewElbows(moPipeSketchMap_c* pipeMap, int* chan
     // Second pass: an elbow for every arc that has none. Decisions the user
     // asked to remember hold for the rest of this pass.
     suObList remembered;
+    // Arcs that still wait for an elbow keep their error; every other
+    // arc's error goes once this pass is over.
+    std::set<unsigned> waiting;
     std::vector<sgArcHandle> arcs;
     pipeMap->getUnusedElbowArcs(route, &arcs);
     for (sgArcHandle& arc : arcs) {
@@ -200,6 +204,7 @@ int uiRouteFab_c::updateAndCreateNewElbows(moPipeSketchMap_c* pipeMap, int* chan
             // No library elbow for this arc: a route error, not a silent gap.
             pipeMap->registerUnknownBendTreatment(&arc);
             if (errors) errors->addDeleteElbowError(id, arc.evaluate(0.5));
+            waiting.insert(id);
             continue;
         }
         const int askedFor = p && p->bendKind() == 2;
@@ -210,11 +215,15 @@ int uiRouteFab_c::updateAndCreateNewElbows(moPipeSketchMap_c* pipeMap, int* chan
         if (!askedFor && !ducting && !route->getCanCreateLocalFittings() && libraryElbowMisfits(file, config, arc)) {
             pipeMap->registerUnknownBendTreatment(&arc);
             if (errors) errors->addDeleteElbowError(id, arc.evaluate(0.5));
+            waiting.insert(id);
             continue;
         }
         moComponent_c* comp = addPartFileAsComponent(file, 0, config, 1, 0);
         *changed = 1;
-        if (!comp) continue;
+        if (!comp) {
+            waiting.insert(id);
+            continue;
+        }
         auto* elbow = new moFabRouteFittingRef_c(route, comp);
         elbow->setHandle(new sgArcHandle(arc));
         route->addFitting(elbow);
@@ -265,10 +274,22 @@ int uiRouteFab_c::updateAndCreateNewElbows(moPipeSketchMap_c* pipeMap, int* chan
             // custom elbow was made for it.
             pipeMap->registerUnknownBendTreatment(&arc);
             if (errors) errors->addDeleteElbowError(id, arc.evaluate(0.5));
+            waiting.insert(id);
             stale.AddTail(elbow);
         }
     }
     remembered.deleteAll();
+    // An arc made a form bend or deleted no longer waits for an elbow: its
+    // error would otherwise stay for good. Errors kept by segment belong to
+    // the pipe step.
+    if (errors) {
+        std::vector<Quellmarin::Routing::Errors::ADisplayError*> all;
+        errors->getAllErrors(&all);
+        std::set<unsigned> gone;
+        for (const auto* e : all)
+            if (e->mainTextId() == DeleteElbowError::kMainText && !waiting.count(e->id())) gone.insert(e->id());
+        for (unsigned id : gone) errors->removePointErrorsOfKind(id, RUNTIME_CLASS(DeleteElbowError));
+    }
     deleteFittings(&stale, &scratch, changed, anyChange);
     // Elbows of a custom angle follow their arcs' tangents.
     for (int i = 0; i < a.GetSize(); ++i) {

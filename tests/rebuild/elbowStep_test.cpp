@@ -146,6 +146,41 @@ TEST_F(elbowStepTest, ABendNoLibraryElbowFitsLeavesTheModelAsItWasAtEveryRebuild
     EXPECT_EQ(errors->getErrorCount(), 1);
 }
 
+// A bend no library elbow fits has its error only while the arc waits for
+// an elbow: made a form bend, or deleted with its corner, the arc leaves
+// the elbow step and its error goes with it at the next rebuild.
+TEST_F(elbowStepTest, ABendsErrorGoesWhenItsArcNoLongerWaitsForAnElbow) {
+    struct case_s {
+        const char* name;
+        bool formBend, deleted;
+        int errors;
+    } const cases[] = {
+        {"unchanged", false, false, 1},
+        {"made a form bend", true, false, 0},
+        {"arc deleted", false, true, 0},
+    };
+    for (const case_s& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        polyline({{0, 0, 0}, {1, 0, 0}, {1, 0.5, 0}}, 0.1);
+        route()->setCanCreateLocalFittings(0);
+        auto* errors = Quellmarin::Routing::Errors::rtErrorManager::of(route());
+        rebuild();
+        ASSERT_EQ(errors->getErrorCount(), 1);
+        sgArcHandle arc = sketch()->arcBegin();
+        if (c.formBend) {
+            auto* p = new moBaseRouteProperty_c(*route()->getPropertySketchMap()->getDefaultProperty());
+            p->setBendKind(1);
+            route()->getPropertySketchMap()->setProperty(sgEntHandle::typeArc, arc.getIndex(), p);
+        }
+        if (c.deleted) { ASSERT_EQ(sgArcHandle(arc).doDelete(), 1); }
+        rebuild();
+        EXPECT_EQ(errors->getErrorCount(), c.errors);
+        EXPECT_TRUE(components(L"90 degree").empty());
+    }
+}
+
 namespace {
 moFabRouteFittingRef_c* onlyElbow(moFabricatedRoute_c* route) {
     moFabRouteFittingRef_c* found = nullptr;

@@ -2527,6 +2527,13 @@ TEST_F(e2eTest, ReopenedPlantsAreAsBefore) {
          "insulated-line",
          {},
          {"file C:\\examples\\insulated-line-pcf\\plant\\Route1.pcf 1941 bytes"}},
+        // The route saved from its own document, with its branch, in the
+        // plant opened again; one cable part, no other made beside it.
+        {"harness-commands",
+         "harness-commands",
+         {"Cable^Route", "Cable_1^"},
+         {"route sketch Harness1: 11 points, 9 lines, 0 arcs",
+          "file C:\\examples\\harness\\plant\\harness plant parts\\Cable^Harness1.qmlprt"}},
     };
     for (const auto& c : cases) {
         const std::string name = std::string(c.example) + "-" + c.script;

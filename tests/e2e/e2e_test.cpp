@@ -2405,6 +2405,33 @@ quit
     EXPECT_EQ(countLines(p.r.out, "component unresolved"), 0) << p.r.out;
 }
 
+// The harness route edited and saved in its own document, then the plant
+// saved: the plant's older copy is not written over the saved route, which
+// the plant opened again shows with its branch and clamp. The rebuild in the
+// route's own document, which cannot add its cable part, leaves no part file.
+TEST_F(e2eTest, APlantSaveKeepsTheRouteSavedFromItsOwnDocument) {
+    runResult_s r = runExample("harness-commands", "save-order.script", m_tmp / "save-order");
+    ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 40);
+    const std::vector<std::string> lines = linesOf(r.out);
+    const std::string routeFile = "file C:\\examples\\harness\\plant\\routes\\Harness1.qmlasm ";
+    std::vector<std::string> sizes;
+    for (const std::string& l : lines)
+        if (l.rfind(routeFile, 0) == 0) sizes.push_back(l);
+    ASSERT_EQ(sizes.size(), 2u) << r.out;
+    EXPECT_EQ(sizes[1], sizes[0]);
+    EXPECT_NE(r.out.find("route sketch Harness1: 11 points, 9 lines"), std::string::npos) << lastLines(r.out, 60);
+    EXPECT_NE(r.out.find("selected route component Clamp-1"), std::string::npos) << lastLines(r.out, 60);
+    for (const std::string& l : lines)
+        if (l.rfind("files C:\\examples\\harness\\plant\\routes\\Harness1 parts\\", 0) == 0) {
+            EXPECT_NE(l.find(": 0"), std::string::npos) << l;
+        }
+    EXPECT_EQ(r.out.find("^Route.qmlprt "), std::string::npos);
+    // The cable part the segments share failed once: no file for each chain.
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.rfind("part file removed, not inserted ", 0) == 0; }),
+              1);
+}
+
 // The examples of a plant saved, closed, opened and rebuilt: after the
 // reopen the route's records and sketch, and the part files and lists the
 // rebuild writes, are those from before it (the same looks, taken last

@@ -11,6 +11,8 @@
 #include "ui/uiModelDoc.h"
 #include "ui/uiModelFrame.h"
 
+#include <algorithm>
+
 IMPLEMENT_DYNAMIC(rtuiChangeRouteCmd_c, uiCommand_c)
 
 namespace {
@@ -28,8 +30,12 @@ rtuiChangeRouteCmd_c::rtuiChangeRouteCmd_c(uiModelDoc_c* document, uiRouteFab_c*
 }
 
 rtuiChangeRouteCmd_c::~rtuiChangeRouteCmd_c() {
-    // The finishing pass runs after the command is gone.
-    if (AfxGetMainWnd()) postCommandToMainWindow(kFinishRouteChanges);
+    // The finishing pass runs after the command is gone, in the document
+    // the route is edited in: a command ended because that document closed
+    // ends the edit with it, with nothing left to finish.
+    const bool topOpen =
+        !m_top || !am_HasApp() || std::ranges::find(am_GetApp()->documents(), m_top) != am_GetApp()->documents().end();
+    if (AfxGetMainWnd() && topOpen) postCommandToMainWindow(kFinishRouteChanges);
 }
 
 uiDvePage_c* rtuiChangeRouteCmd_c::getPage() const {

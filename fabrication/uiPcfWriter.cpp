@@ -13,6 +13,7 @@
 #include "model/moConnectionPoint.h"
 #include "model/moModel.h"
 #include "model/moRefAxis.h"
+#include "model/moRouteExternalAxes.h"
 #include "model/moRoutePoint.h"
 #include "resources/stringTable.h"
 #include "routeservices/isNotConstructionGeometry.h"
@@ -1869,23 +1870,17 @@ void uiPcfWriter_c::writeExternalSupports() {
     // The route's own components, gathered at the first external axis.
     std::unordered_set<const moComponent_c*> own;
     bool ownGathered = false;
-    for (sgLineHandle h = sk->lineBegin(); h != sk->lineEnd(); sk->nextHandle(h)) {
-        if (!h.isValid() || !h.isExternal()) continue;
-        for (const sgRefWrapper_s& w : h.getRefWrappers()) {
-            if (!w.component || !w.object || !w.component->IsKindOf(RUNTIME_CLASS(moComponent_c)) ||
-                !w.object->IsKindOf(RUNTIME_CLASS(moCompRefAxis_c)))
-                continue;
-            auto* comp = static_cast<moComponent_c*>(w.component);
-            const moRefAxis_c* axis = static_cast<moCompRefAxis_c*>(w.object)->getRefGeom();
-            if (!axis) continue;
-            if (!ownGathered) {
-                ownGathered = true;
-                for (moFabRouteCompFactory_c* entry : m_entries)
-                    if (entry && entry->getComponent()) own.insert(entry->getComponent());
-            }
-            if (own.count(comp)) continue;
-            writeSupport(comp, placed(axis->getStart(), comp));
+    for (const moRouteExternalAxisRef_s& r : moRouteExternalAxisRefs(sk)) {
+        moComponent_c* comp = r.component;
+        const moRefAxis_c* axis = r.axis->getRefGeom();
+        if (!axis) continue;
+        if (!ownGathered) {
+            ownGathered = true;
+            for (moFabRouteCompFactory_c* entry : m_entries)
+                if (entry && entry->getComponent()) own.insert(entry->getComponent());
         }
+        if (own.count(comp)) continue;
+        writeSupport(comp, placed(axis->getStart(), comp));
     }
 }
 

@@ -7,7 +7,10 @@
 #include "app/uiEnvironment.h"
 #include "fabrication/uiCreateOrEditSpoolCmd.h"
 #include "log/hostLog.h"
+#include "model/documentReader.h"
 #include "model/moComponent.h"
+#include "model/moConfigurationMgr.h"
+#include "model/moModel.h"
 #include "rebuild/exsitingElbow.h"
 #include "rebuild/partLength.h"
 #include "rebuild/rebuildIds.h"
@@ -21,6 +24,7 @@
 #include "routeservices/rtErrorManager.h"
 #include "routeservices/uiFabRoutePropertyHelper.h"
 #include "routing/moBaseRouteProperty.h"
+#include "routing/moElbowFittingSpecification.h"
 #include "routing/moFabRouteFittingRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPipeSketchMap.h"
@@ -31,6 +35,7 @@
 
 #include <cwctype>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -52,6 +57,23 @@ std::wstring openModelKey(const CString& file) {
 }
 unsigned entityId(const sgEntHandle& h) {
     return static_cast<unsigned>(h.getIndex() * 3 + h.getType() - 1);
+}
+// Whether the library elbow's configuration is known not to lie on the arc,
+// judged on the part as an insertion would take it (its open document, else
+// its file) before any component is made. A part without that configuration
+// is not judged here.
+bool libraryElbowMisfits(const CString& file, const CString& config, const sgArcHandle& arc) {
+    auto misfits = [&](const moModel_c* model) {
+        const moConfigurationMgr_c* configs = model ? model->configurationMgr() : nullptr;
+        return configs && configs->getConfigFromList(config) >= 0 &&
+               !moElbowFittingSpecification_c::fitsArc(model, config, arc.getRadius(), arc.getAngle());
+    };
+    if (uiModelDoc_c* open = am_HasApp() ? am_GetApp()->findDocument(file) : nullptr) return misfits(open->getModel());
+    docData_s d;
+    std::string why;
+    const bool answer = loadDocumentFile(file.str(), &d, &why) && misfits(d.model);
+    delete d.model;
+    return answer;
 }
 }  // namespace
 
@@ -154,6 +176,9 @@ int uiRouteFab_c::updateAndCreateNewElbows(moPipeSketchMap_c* pipeMap, int* chan
     // Second pass: an elbow for every arc that has none. Decisions the user
     // asked to remember hold for the rest of this pass.
     suObList remembered;
+    // Arcs that still wait for an elbow keep their error; every other
+    // arc's error goes once this pass is over.
+    std::set<unsigned> waiting;
     std::vector<sgArcHandle> arcs;
     pipeMap->getUnusedElbowArcs(route, &arcs);
     for (sgArcHandle& arc : arcs) {
@@ -179,11 +204,26 @@ int uiRouteFab_c::updateAndCreateNewElbows(moPipeSketchMap_c* pipeMap, int* chan
             // No library elbow for this arc: a route error, not a silent gap.
             pipeMap->registerUnknownBendTreatment(&arc);
             if (errors) errors->addDeleteElbowError(id, arc.evaluate(0.5));
+            waiting.insert(id);
+            continue;
+        }
+        const int askedFor = p && p->bendKind() == 2;
+        // An elbow that cannot fit, on a route that makes no elbow of its
+        // own, would be inserted only to be deleted again: at every rebuild
+        // the model would gain and lose it and be configured anew though
+        // nothing changed. The arc gets its error at once.
+        if (!askedFor && !ducting && !route->getCanCreateLocalFittings() && libraryElbowMisfits(file, config, arc)) {
+            pipeMap->registerUnknownBendTreatment(&arc);
+            if (errors) errors->addDeleteElbowError(id, arc.evaluate(0.5));
+            waiting.insert(id);
             continue;
         }
         moComponent_c* comp = addPartFileAsComponent(file, 0, config, 1, 0);
         *changed = 1;
-        if (!comp) continue;
+        if (!comp) {
+            waiting.insert(id);
+            continue;
+        }
         auto* elbow = new moFabRouteFittingRef_c(route, comp);
         elbow->setHandle(new sgArcHandle(arc));
         route->addFitting(elbow);
@@ -192,7 +232,6 @@ int uiRouteFab_c::updateAndCreateNewElbows(moPipeSketchMap_c* pipeMap, int* chan
         if (rtuiDisplaySwitcher_c* sw = m_sketchHelper ? m_sketchHelper->getDisplaySwitcher() : nullptr)
             sw->hideComponent(1, comp);
         int out = 0;
-        const int askedFor = p && p->bendKind() == 2;
         int placed = !askedFor && elbow->update(pipeMap, &out, 0, 0);
         anyChange |= out;
         int treatment = uiRouteCustElbowMaker_c::treatCancelled;
@@ -235,10 +274,22 @@ int uiRouteFab_c::updateAndCreateNewElbows(moPipeSketchMap_c* pipeMap, int* chan
             // custom elbow was made for it.
             pipeMap->registerUnknownBendTreatment(&arc);
             if (errors) errors->addDeleteElbowError(id, arc.evaluate(0.5));
+            waiting.insert(id);
             stale.AddTail(elbow);
         }
     }
     remembered.deleteAll();
+    // An arc made a form bend or deleted no longer waits for an elbow: its
+    // error would otherwise stay for good. Errors kept by segment belong to
+    // the pipe step.
+    if (errors) {
+        std::vector<Quellmarin::Routing::Errors::ADisplayError*> all;
+        errors->getAllErrors(&all);
+        std::set<unsigned> gone;
+        for (const auto* e : all)
+            if (e->mainTextId() == DeleteElbowError::kMainText && !waiting.count(e->id())) gone.insert(e->id());
+        for (unsigned id : gone) errors->removePointErrorsOfKind(id, RUNTIME_CLASS(DeleteElbowError));
+    }
     deleteFittings(&stale, &scratch, changed, anyChange);
     // Elbows of a custom angle follow their arcs' tangents.
     for (int i = 0; i < a.GetSize(); ++i) {

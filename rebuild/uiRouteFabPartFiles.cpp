@@ -394,6 +394,23 @@ int uiRouteFab_c::isMultiBodyTube(const moBaseRouteProperty_c* property, int typ
                : 0;
 }
 
+namespace {
+// The part files of a folder, by lower-case name.
+std::set<std::wstring> partFilesIn(const CString& folder) {
+    std::set<std::wstring> names;
+    for (const std::wstring& n : findFiles(folder.str(), L"*.qmlprt")) names.insert(lower(n));
+    return names;
+}
+
+// A part file written for a component that could not be added goes again,
+// unless it was there before.
+void removeNewPartFile(const std::set<std::wstring>& before, const CString& path) {
+    if (path.IsEmpty() || before.count(lower(fileNameOf(path.str()))) || !fileThere(path.str())) return;
+    DeleteFileW(path.str().c_str());
+    hostLogLine("part file removed, not inserted " + toUtf8(path.str()));
+}
+}  // namespace
+
 moComponent_c* uiRouteFab_c::getNewPipeOrTubeComp(moBaseRouteProperty_c* property, int* reused, int forceTube) {
     if (reused) *reused = 0;
     moFabricatedRoute_c* route = getMoFabricatedRoute();
@@ -429,6 +446,10 @@ moComponent_c* uiRouteFab_c::getNewPipeOrTubeComp(moBaseRouteProperty_c* propert
     CString folder, path, config;
     calcNewPartFolder(&folder);
     int reuse = 0;
+    // The part file is written before its component is added: one this call
+    // wrote goes again when the component cannot be added, so no part file
+    // is left that no document names.
+    const std::set<std::wstring> before = partFilesIn(folder);
     if (tube ? !getLocalTubeFile(lib, folder, property->componentId(), property->configurationName(), &path, &config,
                                  &reuse, property->diameter(), type, multiBody ? 1 : 0)
              : !getLocalPipeFile(lib, folder, property->componentId(), &path, &config, &reuse, property->diameter()))
@@ -437,6 +458,7 @@ moComponent_c* uiRouteFab_c::getNewPipeOrTubeComp(moBaseRouteProperty_c* propert
     std::wstring key = lower(winFiles_c::get().absolute(path.str()));
     if (auto it = m_newPartVirtualFlags.find(key); it != m_newPartVirtualFlags.end()) virtualFlag = it->second;
     moComponent_c* comp = addPartFileAsComponent(path, 0, CString(), 1, virtualFlag);
+    if (!comp) removeNewPartFile(before, path);
     if (comp && multiBody && comp->getModel(0))
         if (int kind = routeKindText(type, sub))
             comp->getModel(0)->setCustomProperty(ut_LoadString(kStrRouteKindProperty), ut_LoadString(kind));
@@ -858,11 +880,13 @@ moComponent_c* uiRouteFab_c::getNewCoveringComp() {
     CString folder, path, config;
     calcNewPartFolder(&folder);
     CString templ = partTemplatePath();
+    const std::set<std::wstring> before = partFilesIn(folder);
     if (!getLocalTubeFile(templ, folder, ut_LoadString(kStrCoveringPartName), CString(), &path, &config, nullptr, 0.0,
                           1, 1))
         return nullptr;
     int virtualFlag = uiEnvironment_c::get()->getBOOL(prefRoutePartsInAssemblyFolder) ? 0 : 1;
     moComponent_c* comp = addPartFileAsComponent(path, 0, CString(), 1, virtualFlag);
+    if (!comp) removeNewPartFile(before, path);
     if (comp && comp->getModel(0)) {
         comp->getModel(0)->setCustomProperty(markName, mark);
         moLocalPartFile_c::setConfigValue(comp->file(), markName, mark);

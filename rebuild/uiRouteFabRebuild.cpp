@@ -54,6 +54,7 @@
 #include <memory>
 #include <vector>
 
+using Quellmarin::Routing::Errors::ADisplayError;
 using Quellmarin::Routing::Errors::fixedLengthRouteError;
 using Quellmarin::Routing::Errors::MinBendRadiusSplineError;
 using Quellmarin::Routing::Errors::RemovedXYZConstraintsError;
@@ -90,6 +91,14 @@ void checkSplineRadii(moFabricatedRoute_c* route, rtErrorManager* errors) {
 void checkRemovedAxisRelations(moFabricatedRoute_c* route, rtErrorManager* errors) {
     sgSketch* sk = route->getRouteSketch();
     if (!errors || !sk) return;
+    // Every such error is judged again: a deletion undone leaves no deleted
+    // relation behind to find its line by.
+    std::vector<ADisplayError*> kept;
+    errors->getAllErrors(&kept);
+    std::vector<unsigned> ids;
+    for (ADisplayError* e : kept)
+        if (e->mainTextId() == RemovedXYZConstraintsError::kMainText) ids.push_back(e->id());
+    for (unsigned id : ids) errors->removePointErrorsOfKind(id, RUNTIME_CLASS(RemovedXYZConstraintsError));
     const int axisKinds[] = {sgConstraintAlongX, sgConstraintAlongY, sgConstraintAlongZ};
     const moPipeSlopeMgr_c* slopes = route->getPipeSlopeMgr();
     for (int i = 0; i < sk->relationCount(); ++i) {
@@ -189,6 +198,8 @@ int uiRouteFab_c::rebuildSteps(moFabricatedRoute_c* route, moPropertySketchMap_c
     if (app) app->m_routeOperation = 1;
     route->setSketchEditFlag(0);
     m_componentsChanged = 0;
+    // A handled error the steps find again stays forced.
+    if (rtErrorManager* errors = rtErrorManager::of(route)) errors->holdForcedMarks(1);
     // The user's view is kept across the rebuild: a step may zoom it.
     uiDocDrawMan_c* view = uiDocDrawMan_c::of(top);
     const mgXform_c savedView = view->getPanZoomXform();
@@ -324,6 +335,7 @@ int uiRouteFab_c::rebuildSteps(moFabricatedRoute_c* route, moPropertySketchMap_c
         checkRemovedAxisRelations(route, errors);
         checkStubDirections(route, errors);
     }
+    if (rtErrorManager* errors = rtErrorManager::of(route)) errors->holdForcedMarks(0);
     forgetRebuildCaches();
     m_configRefresh = 0;
     return 1;

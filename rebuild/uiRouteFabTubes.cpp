@@ -180,9 +180,11 @@ int uiRouteFab_c::updateAndCreateNewTubes(moPipeSketchMap_c* pipeMap, int* chang
         moBaseRouteProperty_c* prop = props ? props->getProperty(&chain.front()) : nullptr;
         // A segment without a property of its own has the route's.
         if (!prop && props) prop = props->getDefaultProperty();
-        if (!prop || (prop->isSharedPart() && stop)) continue;
+        if (!prop) continue;
         int type = prop->routeType() >= 0 ? prop->routeType() : route->getRouteType(0);
         int sub = prop->subType() >= 0 ? prop->subType() : route->getRouteSubType();
+        // A part the segments share failed once: it fails for every chain.
+        if (stop && isMultiBodyTube(prop, type, sub)) continue;
         int tubeFile =
             type == moRoutePiping || type == moRouteUserDefined ||
                     (type == moRouteElectrical &&
@@ -193,7 +195,7 @@ int uiRouteFab_c::updateAndCreateNewTubes(moPipeSketchMap_c* pipeMap, int* chang
         moComponent_c* comp = getNewPipeOrTubeComp(prop, &reused, tubeFile);
         if (!comp) {
             route->markNode(1, 1, 0);
-            if (prop->isSharedPart()) stop = 1;
+            if (isMultiBodyTube(prop, type, sub)) stop = 1;
             continue;
         }
         // The component is the route assembly's own: the tube refers to it.

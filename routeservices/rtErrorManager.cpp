@@ -25,6 +25,7 @@ rtErrorManager::rtErrorManager(baseRouteErrorManager* from, uiAssemblyDoc_c* top
     : baseRouteErrorManager(from ? from->route() : nullptr), m_top(topDoc) {
     if (!from) return;
     takeRecordsFrom(*from);
+    if (from->isErrorSystemSuspended()) baseRouteErrorManager::suspendErrorProcessing(1);
     if (!from->IsKindOf(RUNTIME_CLASS(rtErrorManager))) return;
     // A manager made in place of another keeps its errors as plain copies:
     // the old manager goes with its errors and their callouts, and the
@@ -38,7 +39,6 @@ rtErrorManager::rtErrorManager(baseRouteErrorManager* from, uiAssemblyDoc_c* top
                     e->IsKindOf(RUNTIME_CLASS(fixedLengthRouteError))
                         ? new fixedLengthRouteError(e->propertyMap(), e->point(), e->id())
                         : new ADisplayError(e->mainTextId(), e->fixTextId(), e->propertyMap(), e->point(), e->id()));
-    if (old.isErrorSystemSuspended()) m_suspended = 1;
 }
 
 rtErrorManager::~rtErrorManager() {
@@ -57,11 +57,11 @@ void rtErrorManager::setCalloutsHidden(int hidden) {
 }
 
 void rtErrorManager::suspendErrorProcessing(int suspend) {
-    m_suspended = suspend ? 1 : 0;
+    baseRouteErrorManager::suspendErrorProcessing(suspend);
     std::vector<ADisplayError*> all;
     getAllErrors(&all);
     for (ADisplayError* e : all)
-        if (e->getCallout()) e->getCallout()->setSuspended(m_suspended);
+        if (e->getCallout()) e->getCallout()->setSuspended(isErrorSystemSuspended());
 }
 
 bool rtErrorManager::canShowCallout(const ADisplayError* e) const {
@@ -79,14 +79,32 @@ ADisplayError* rtErrorManager::addTo(std::map<unsigned, std::vector<ADisplayErro
             return kept;
         }
     v.push_back(e);
+    for (auto m = m_forcedGone.begin(); m != m_forcedGone.end(); ++m)
+        if (m->mainText == e->mainTextId() && m->id == e->id() && (m->at - e->point()).length() <= 1e-9) {
+            e->setForced(1);
+            m_forcedGone.erase(m);
+            break;
+        }
     showErrorCallout(e);
     return e;
+}
+
+void rtErrorManager::noteRemoved(const ADisplayError* e) {
+    if (m_holdForced && e->isForced()) m_forcedGone.push_back({e->mainTextId(), e->id(), e->point()});
+}
+
+void rtErrorManager::holdForcedMarks(int hold) {
+    m_holdForced = hold ? 1 : 0;
+    if (!m_holdForced) m_forcedGone.clear();
 }
 
 void rtErrorManager::removeFrom(std::map<unsigned, std::vector<ADisplayError*>>& m, unsigned id) {
     auto it = m.find(id);
     if (it == m.end()) return;
-    for (ADisplayError* e : it->second) delete e;
+    for (ADisplayError* e : it->second) {
+        noteRemoved(e);
+        delete e;
+    }
     m.erase(it);
 }
 
@@ -167,6 +185,7 @@ void rtErrorManager::removeKindFrom(std::map<unsigned, std::vector<ADisplayError
     std::vector<ADisplayError*>& v = it->second;
     for (auto e = v.begin(); e != v.end();)
         if (isOfKind(*e, kind)) {
+            noteRemoved(*e);
             delete *e;
             e = v.erase(e);
         } else {
@@ -217,7 +236,9 @@ void rtErrorManager::handleError(ADisplayError* e) {
 }
 
 void rtErrorManager::showErrorCallout(ADisplayError* e) {
-    if (e && canShowCallout(e)) e->showCallout(m_top);
+    if (!e || !canShowCallout(e)) return;
+    e->showCallout(m_top);
+    if (e->getCallout()) e->getCallout()->setSuspended(isErrorSystemSuspended());
 }
 
 void rtErrorManager::refreshErrorDisplay() {

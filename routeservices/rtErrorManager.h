@@ -67,9 +67,12 @@ public:
     void refreshErrorDisplay();
     // The route's property map is updated first.
     void updateErrorGraphAfterMapUpdate() override;
-    // While suspended the callouts are neither drawn nor updated.
-    void suspendErrorProcessing(int suspend);
-    int isErrorSystemSuspended() const { return m_suspended; }
+    // Suspended, every callout stays undrawn, also one made meanwhile.
+    void suspendErrorProcessing(int suspend) override;
+    // While a rebuild runs its checks (each takes its kind away and adds
+    // what it still finds), an error found again keeps the forced mark it
+    // had; off, the marks of errors not found again are forgotten.
+    void holdForcedMarks(int hold);
 
 private:
     ADisplayError* addTo(std::map<unsigned, std::vector<ADisplayError*>>& m, unsigned id, ADisplayError* e);
@@ -78,9 +81,19 @@ private:
     std::map<unsigned, std::vector<ADisplayError*>> m_points;
     std::map<unsigned, std::vector<ADisplayError*>> m_segments;
 
+    // A forced error taken away while marks are held: its main text, id and
+    // point.
+    struct forcedMark_s {
+        int mainText;
+        unsigned id;
+        mgPoint_c at;
+    };
+    void noteRemoved(const ADisplayError* e);
+    std::vector<forcedMark_s> m_forcedGone;
+    int m_holdForced = 0;
+
     uiAssemblyDoc_c* m_top;  // not owned
     int m_hidden = 1;
-    int m_suspended = 0;
 };
 
 }  // namespace Quellmarin::Routing::Errors

@@ -12,6 +12,7 @@
 #include "model/moConnectionPoint.h"
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
+#include "routing/baseRouteErrorManager.h"
 #include "routing/moFabricatedRoute.h"
 #include "ui/CFileDialogEx.h"
 #include "ui/uiBaseView.h"
@@ -157,6 +158,8 @@ int uiRouteAppCtrl_c::OnRouteStartAtConnPoint(moConnectionPoint_c* cp, moCompone
 void moFabricatedRoute_c::suspendErrorHandler(int suspend) {
     m_errorHandlerSuspended = suspend ? 1 : 0;
     hostLogLine(suspend ? "route error handler suspended" : "route error handler resumed");
+    // The route's error callouts are not drawn while its handler is off.
+    if (m_errors) m_errors->suspendErrorProcessing(m_errorHandlerSuspended);
 }
 
 void uoAxisManipulator_c::update(void*, const mgPoint_c& at, void*, int) {

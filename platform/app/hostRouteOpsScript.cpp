@@ -397,6 +397,9 @@ bool parseHostRouteOpLine(const std::string& verb, const std::string& rest, host
         }
     } else if (op == "spline") {
         if (!readScriptNumbers(in, step->point, 3) || !restOfLine(in).empty()) *error = "route-op spline needs X Y Z";
+    } else if (op == "remove-axis-relations") {
+        if (!readScriptNumbers(in, step->point, 3) || !restOfLine(in).empty())
+            *error = "route-op remove-axis-relations needs X Y Z";
     } else if (op == "repair") {
         if (!restOfLine(in).empty()) *error = "route-op repair takes nothing more";
     } else if (op == "remove-penetration") {
@@ -472,6 +475,22 @@ int setExtraLength(const editedRoute_s& e, const mgPoint_c& at, double length, s
 }
 }  // namespace
 
+namespace {
+// The person deletes the relations that hold the route line through the
+// point along a global axis, as a pick of each relation and Delete do.
+int removeAxisRelations(const editedRoute_s& e, const mgPoint_c& at, std::string* why) {
+    sgSegmentHandle seg = segmentThrough(e.sketch, at);
+    if (!seg.isValid() || seg.getType() != sgEntHandle::typeLine) return scriptFail(why, "no route line there");
+    int removed = 0;
+    for (int kind : {sgConstraintAlongX, sgConstraintAlongY, sgConstraintAlongZ})
+        while (e.sketch->findConstraint(kind, &seg) >= 0 && e.sketch->removeConstraint(kind, &seg)) ++removed;
+    if (removed == 0) return scriptFail(why, "no axis relation holds the route line there");
+    hostLogLine("axis relations removed " + std::to_string(removed) + " from route line " +
+                std::to_string(seg.getIndex()));
+    return 1;
+}
+}  // namespace
+
 int runHostRouteOpStep(const hostScriptStep_s& s, std::string* why) {
     editedRoute_s e;
     if (!findEditedRoute(&e, why)) return 0;
@@ -526,6 +545,7 @@ int runHostRouteOpStep(const hostScriptStep_s& s, std::string* why) {
         return 1;
     }
     if (s.name == "route-op spline") return logSpline(e, at, why);
+    if (s.name == "route-op remove-axis-relations") return removeAxisRelations(e, at, why);
     if (s.name == "route-op remove-penetration") {
         e.routeDoc->removePenetration();
         hostLogLine("penetration removed");

@@ -62,6 +62,7 @@ constexpr verbStep_s kVerbSteps[] = {
     {"add-cpoints", "Add Connection Points"},
     {"route-op custom-pipe-config", "Pipe Configuration"},
     {"route-op extra-length", "Extra Length"},
+    {"route-op remove-axis-relations", "Delete Relation"},
     {"route-hook route-value", "Route Value"},
     {"route-hook align-with-sketch", "Align With Sketch"},
     {"ribbon-twist", "Ribbon Twist"},

@@ -1217,16 +1217,32 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
         }
     }
     // Axes of this route's own components that its sketch brought in, then
-    // those of this assembly's components that its routes' sketches did.
+    // those of this assembly's components that the sketches of the routes
+    // below it did, at any depth: a hanger of the plant holds a route kept
+    // in a sub-assembly. An axis is unresolved only once no assembly up to
+    // the top has its component.
     if (routeOfModel(model.get())) moTieRouteExternalAxes(model.get(), nullptr);
-    for (moComponent_c* comp : model->getComponents())
-        if (routeOfModel(comp->getModel(0)))
-            for (const CString& lost : moTieRouteExternalAxes(comp->getModel(0), model.get())) {
-                const std::string what = toUtf8(comp->name().str()) + ": axis " + toUtf8(lost.str()) +
-                                         " is no axis of a component of the assembly";
-                hostLogLine("component unresolved " + what);
-                d.unresolved.push_back(what);
+    struct routesBelow_s {
+        static void tie(const moModel_c* below, moModel_c* top, const std::string& path, int depth, bool report,
+                        docData_s* d) {
+            if (!below || depth > kMaxDepth) return;
+            for (moComponent_c* comp : below->getComponents()) {
+                moModel_c* m = comp->getModel(0);
+                if (!m) continue;
+                const std::string name = path + toUtf8(comp->name().str());
+                if (routeOfModel(m))
+                    for (const CString& lost : moTieRouteExternalAxes(m, top)) {
+                        if (!report) continue;
+                        const std::string what =
+                            name + ": axis " + toUtf8(lost.str()) + " is no axis of a component of the assembly";
+                        hostLogLine("component unresolved " + what);
+                        d->unresolved.push_back(what);
+                    }
+                tie(m, top, name + "/", depth + 1, report, d);
             }
+        }
+    };
+    routesBelow_s::tie(model.get(), model.get(), "", 0, depth == 0, &d);
     // Mates name the tree's components too.
     if (j.contains("mates")) {
         if (t != moModel_c::kindAssembly) return fail(why, "only an assembly has mates");

@@ -22,22 +22,28 @@ struct externalAxes_s {
 using kept_t = perOwner_c<moModel_c, externalAxes_s>;
 }  // namespace
 
+std::vector<moRouteExternalAxisRef_s> moRouteExternalAxisRefs(sgSketch* sk) {
+    std::vector<moRouteExternalAxisRef_s> out;
+    if (!sk) return out;
+    for (sgLineHandle h = sk->lineBegin(); h != sk->lineEnd(); sk->nextHandle(h)) {
+        if (!h.isValid() || !h.isExternal()) continue;
+        for (const sgRefWrapper_s& w : h.getRefWrappers())
+            if (w.component && w.object && w.component->IsKindOf(RUNTIME_CLASS(moComponent_c)) &&
+                w.object->IsKindOf(RUNTIME_CLASS(moCompRefAxis_c)))
+                out.push_back(
+                    {h.getIndex(), static_cast<moComponent_c*>(w.component), static_cast<moCompRefAxis_c*>(w.object)});
+    }
+    return out;
+}
+
 std::vector<moRouteExternalAxis_s> moRouteExternalAxesOf(const moModel_c* routeAssembly) {
     std::vector<moRouteExternalAxis_s> out;
     moFabricatedRoute_c* route = routeOfModel(routeAssembly);
     sgSketch* sk = route ? route->getRouteSketch() : nullptr;
     if (!sk) return out;
-    for (sgLineHandle h = sk->lineBegin(); h != sk->lineEnd(); sk->nextHandle(h)) {
-        if (!h.isValid() || !h.isExternal()) continue;
-        for (const sgRefWrapper_s& w : h.getRefWrappers()) {
-            if (!w.component || !w.object || !w.component->IsKindOf(RUNTIME_CLASS(moComponent_c)) ||
-                !w.object->IsKindOf(RUNTIME_CLASS(moCompRefAxis_c)))
-                continue;
-            const auto* axis = static_cast<const moCompRefAxis_c*>(w.object);
-            out.push_back({h.getIndex(), static_cast<const moComponent_c*>(w.component)->name(), axis->getName()});
-            break;
-        }
-    }
+    // A line is saved with the first axis it was tied to.
+    for (const moRouteExternalAxisRef_s& r : moRouteExternalAxisRefs(sk))
+        if (out.empty() || out.back().line != r.line) out.push_back({r.line, r.component->name(), r.axis->getName()});
     if (const externalAxes_s* kept = kept_t::find(routeAssembly))
         for (const moRouteExternalAxis_s& a : kept->waiting)
             if (sgLineHandle(sk, a.line).isValid()) out.push_back(a);

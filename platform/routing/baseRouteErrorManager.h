@@ -32,6 +32,11 @@ public:
     // step); a manager that reads the map brings it up to date first.
     virtual void updateErrorGraphAfterMapUpdate();
 
+    // While suspended the route's error callouts are not drawn; the errors
+    // still follow the route.
+    virtual void suspendErrorProcessing(int suspend) { m_suspended = suspend ? 1 : 0; }
+    int isErrorSystemSuspended() const { return m_suspended; }
+
     // Records, in order (owned).
     const std::vector<ABaseError*>& errors() const { return m_errors; }
     void addError(ABaseError* e);
@@ -45,6 +50,7 @@ private:
     moFabricatedRoute_c* m_route;
     std::vector<ABaseError*> m_errors;
     int m_graphUpdates = 0;
+    int m_suspended = 0;
 };
 
 }  // namespace Quellmarin::Routing::Errors

@@ -47,6 +47,14 @@ int moElbowFittingSpecification_c::configValues(const moModel_c* model, const CS
     return ok;
 }
 
+int moElbowFittingSpecification_c::fitsArc(const moModel_c* model, const CString& config, double arcRadius,
+                                           double arcSweep) {
+    double radius = 0.0, angle = 0.0;
+    if (!configValues(model, config, nullptr, &radius, &angle)) return 0;
+    return std::fabs(radius - arcRadius) <= 1e-6 && std::fabs(angle - arcSweep) * 180.0 / std::acos(-1.0) <= 1e-3 ? 1
+                                                                                                                  : 0;
+}
+
 double moElbowFittingSpecification_c::getBradForConfig(const moModel_c* model, const CString& config) {
     double r = 0.0;
     if (!model) return 0.0;

@@ -32,6 +32,10 @@ public:
     // bend radius and the angle are known (the size is 0 when unknown).
     static int configValues(const moModel_c* model, const CString& config, double* size, double* bendRadius,
                             double* angle);
+    // 1 when the configuration's elbow lies on an arc of that radius and
+    // sweep (radians) as it is: bend radius within 1e-6 m, angle within
+    // 1e-3 degree.
+    static int fitsArc(const moModel_c* model, const CString& config, double arcRadius, double arcSweep);
 
 protected:
     // The configuration's size matches the arc's.

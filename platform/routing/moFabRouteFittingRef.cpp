@@ -112,12 +112,11 @@ int moFabRouteFittingRef_c::update(moPipeSketchMap_c* map, int* changed, int, in
     moComponent_c* comp = getComponent();
     moModel_c* m = comp ? comp->getModel(0) : nullptr;
     if (!arc || !m) return 0;
-    double radius = 0.0, angle = 0.0;
-    if (!moElbowFittingSpecification_c::configValues(m, m->getCurrentConfiguration(), nullptr, &radius, &angle))
+    const CString config = m->getCurrentConfiguration();
+    double radius = 0.0;
+    if (!moElbowFittingSpecification_c::fitsArc(m, config, arc->getRadius(), arc->getAngle()) ||
+        !moElbowFittingSpecification_c::configValues(m, config, nullptr, &radius, nullptr))
         return 0;
-    const double pi = std::acos(-1.0);
-    double sweep = arc->getAngle();
-    if (std::fabs(radius - arc->getRadius()) > 1e-6 || std::fabs(angle - sweep) * 180.0 / pi > 1e-3) return 0;
     mgXform_c placed;
     if (!placementOnArc(*arc, radius, &placed)) return 0;
     bool moved = (comp->getTransform().getTranslation() - placed.getTranslation()).length() > 1e-12;

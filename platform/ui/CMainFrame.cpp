@@ -2,11 +2,19 @@
 #include "app/CAmApp.h"
 #include "app/uiToolBarManager.h"
 #include "log/hostLog.h"
+#include "model/moComponent.h"
+#include "model/moRouteAssembly.h"
 #include "resources/stringTable.h"
+#include "routing/moFabRouteInLineFittingRef.h"
+#include "routing/moFabricatedRoute.h"
+#include "sketch/sgSegmentHandle.h"
 #include "ui/CMenu.h"
 #include "ui/uiModelDoc.h"
+#include "ui/uiSelectionMan.h"
 #include "ui/uiTaskPanes.h"
+#include "ui/uoSelRouteSegment.h"
 
+#include <algorithm>
 #include <iterator>
 #include <string>
 
@@ -59,11 +67,60 @@ void CMainFrame::renameRoutingMenu(const std::wstring& title) {
     }
 }
 
+namespace {
+// The host's own command that realigns the in-line fitting at an end of the
+// route segment selected in the route being edited (the route-error handler
+// of a reducer turned round selects the segment and posts it).
+constexpr unsigned kCmdRealignSelectedFitting = 17659;
+
+int realignSelectedFitting(uiModelDoc_c* doc) {
+    if (!doc || !doc->isAssemblyDoc()) return 0;
+    auto* top = static_cast<uiAssemblyDoc_c*>(doc);
+    uiAssemblyDoc_c* routeDoc = top->getActiveRoute();
+    moFabricatedRoute_c* route = routeOfModel(top->getEditTargetModel());
+    if (!routeDoc || !route) return 0;
+    for (uoSelectedObj_c* item : top->getSelectionMan()->items()) {
+        if (!item->IsKindOf(RUNTIME_CLASS(uoSelRouteSegment_c))) continue;
+        std::vector<int> ends;
+        for (const sgEntHandle& e : static_cast<uoSelRouteSegment_c*>(item)->getEntities()) {
+            sgSegmentHandle seg(e.getSketch(), e.getIndex(), e.getType());
+            if (!seg.isValid()) continue;
+            ends.push_back(seg.getStartPointHandle().getIndex());
+            ends.push_back(seg.getEndPointHandle().getIndex());
+        }
+        // A fitting inside the route (where the segment meets the next)
+        // before one at the route's open end.
+        moComponent_c* found = nullptr;
+        bool inside = false;
+        suObArray& fittings = route->getSkConArray();
+        for (int i = 0; i < fittings.GetSize() && !inside; ++i) {
+            CObject* o = fittings.GetAt(i);
+            if (!o || !o->IsKindOf(RUNTIME_CLASS(moFabRouteInLineFittingRef_c))) continue;
+            auto* f = static_cast<moFabRouteInLineFittingRef_c*>(o);
+            const sgEntHandle* at = f->getHandle();
+            if (!f->getComponent() || !at || !at->isPoint() ||
+                std::find(ends.begin(), ends.end(), at->getIndex()) == ends.end())
+                continue;
+            suDynamicArray<sgEntHandle> using_;
+            sgPointHandle(at->getSketch(), at->getIndex()).getEntitiesUsingPoint(-1, 1, nullptr, &using_);
+            inside = using_.count() >= 2;
+            if (inside || !found) found = f->getComponent();
+        }
+        if (found) {
+            routeDoc->doRealignFittings(found);
+            return 1;
+        }
+    }
+    return 0;
+}
+}  // namespace
+
 LRESULT CMainFrame::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
     if (msg != WM_COMMAND) return CWnd::WindowProc(msg, wp, lp);
     auto id = static_cast<unsigned>(wp & 0xFFFF);
     uiModelDoc_c* doc = am_GetApp()->activeRecipeDoc();
     if (doc && doc->routeCommand(id)) return 1;
+    if (id == kCmdRealignSelectedFitting && realignSelectedFitting(doc)) return 1;
     hostLogLine("command not handled " + std::to_string(id));
     return 0;
 }

@@ -504,15 +504,71 @@ int keepMadePartsWithRoute(moModel_c* routeAsm, const CString& routeFile) {
 }
 }  // namespace
 
+namespace {
+// A route sub-assembly's file can be open twice: in its plant and as a
+// document of its own, each with its own copy. Every write of a file in the
+// session gives it a new version; each document knows the version its copy
+// was read or last written at. A plant's save does not write its copy over
+// a file another document saved since: the designer's later work is kept.
+std::map<std::wstring, long>& fileVersions() {
+    static std::map<std::wstring, long> versions;
+    return versions;
+}
+
+std::map<const uiModelDoc_c*, std::map<std::wstring, long>>& versionsDocumentsHold() {
+    static std::map<const uiModelDoc_c*, std::map<std::wstring, long>> held;
+    return held;
+}
+
+std::wstring fileKey(const CString& path) {
+    return lowerW(winFiles_c::get().absolute(path.str()));
+}
+
+void noteFileWritten(const uiModelDoc_c* by, const CString& path) {
+    static long last = 0;
+    const std::wstring key = fileKey(path);
+    fileVersions()[key] = ++last;
+    if (by) versionsDocumentsHold()[by][key] = last;
+}
+
+void noteFilesRead(const uiModelDoc_c* by, const std::vector<CString>& paths) {
+    for (const CString& p : paths) {
+        const std::wstring key = fileKey(p);
+        auto it = fileVersions().find(key);
+        versionsDocumentsHold()[by][key] = it == fileVersions().end() ? 0 : it->second;
+    }
+}
+
+// Whether another document wrote the file after this one's copy was read.
+// A copy the document took in later (a route dropped or inserted) is its
+// own to write.
+bool writtenSinceRead(const uiModelDoc_c* doc, const CString& path) {
+    const std::wstring key = fileKey(path);
+    auto written = fileVersions().find(key);
+    auto held = versionsDocumentsHold().find(doc);
+    if (written == fileVersions().end() || held == versionsDocumentsHold().end()) return false;
+    auto mine = held->second.find(key);
+    return mine != held->second.end() && written->second > mine->second;
+}
+}  // namespace
+
 void removeUnsavedRouteParts(uiModelDoc_c* closing) {
+    // A closed document's copies are gone with it.
+    versionsDocumentsHold().erase(closing);
     moModel_c* model = closing ? closing->getModel() : nullptr;
     forEachRouteNode(model, [](moComponent_c*, moFabricatedRoute_c* route, const std::wstring&) {
         removeUnusedGeneratedParts(route, filesSavedDocumentsName());
     });
 }
 
+static void routeAssemblyFilesOf(uiModelDoc_c* doc, std::vector<CString>* out);
+
 void noteFilesOpenedDocumentNames(uiModelDoc_c* opened) {
-    if (opened) filesInUse(opened->getModel(), &filesSavedDocumentsName());
+    if (!opened) return;
+    filesInUse(opened->getModel(), &filesSavedDocumentsName());
+    std::vector<CString> read = {opened->GetPathName()};
+    routeAssemblyFilesOf(opened, &read);
+    noteFilesRead(opened, read);
 }
 
 namespace {
@@ -529,6 +585,13 @@ void routeAssembliesBelow(moModel_c* m, std::vector<std::pair<moModel_c*, CStrin
     }
 }
 }  // namespace
+
+static void routeAssemblyFilesOf(uiModelDoc_c* doc, std::vector<CString>* out) {
+    std::vector<std::pair<moModel_c*, CString>> subs;
+    std::set<moModel_c*> seen;
+    routeAssembliesBelow(doc->getModel(), &subs, &seen);
+    for (const auto& [sub, file] : subs) out->push_back(file);
+}
 
 int uiModelWouldSave(moModel_c* model, const CString& path) {
     if (!model || path.IsEmpty()) return 0;
@@ -561,11 +624,18 @@ int uiModelDoc_c::save() {
     suLockAnswer_c agreed(kAskFileConverted, IDYES);
     std::vector<moFabricatedRoute_c*> routes;
     for (const auto& [sub, file] : routeAssemblies) {
+        if (writtenSinceRead(this, file)) {
+            hostLogLine("sub-assembly not written over the newer file " +
+                        toUtf8(winFiles_c::get().absolute(file.str())));
+            continue;
+        }
         routes.push_back(static_cast<moRouteAssembly_c*>(sub)->getRoute());
         if (!keepMadePartsWithRoute(sub, file)) return 0;
         if (!saveModel(sub, 2, suFullPath_c(file).getName(), {}, false, file)) return 0;
+        noteFileWritten(this, file);
     }
     if (!saveCopyAs(GetPathName())) return 0;
+    noteFileWritten(this, GetPathName());
     SetModifiedFlag(0);
     // The file on disk is this host's now.
     setVersionNumber(kCurrentVersion);
@@ -597,6 +667,7 @@ int uiModelDoc_c::iFileSaveAs(const CString& path, int) {
         return 0;
     }
     if (!saveCopyAs(path)) return 0;
+    noteFileWritten(this, path);
     SetPathName(path);
     SetTitle(suFullPath_c(path).getName());
     if (m_model) m_model->setPathName(path);

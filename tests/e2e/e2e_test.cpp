@@ -1419,6 +1419,11 @@ TEST_F(e2eTest, InsulatedLineNamesFlatSideInsulationAndHanger) {
     ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 30);
     const fs::path pcf = out / "insulated-line" / "examples" / "insulated-line-pcf" / "plant" / "Route1.pcf";
     ASSERT_TRUE(fs::exists(pcf)) << pcf;
+    // Written after the last reopen, the file is byte for byte the one
+    // written before the plant was saved, closed and opened again.
+    const fs::path before = out / "insulated-line" / "Outputs" / "Route1.pcf";
+    ASSERT_TRUE(fs::exists(before)) << before;
+    EXPECT_EQ(readAll(pcf), readAll(before));
     const auto lines = linesOf(readAll(pcf));
     // Each record: its type line and the lines under it.
     std::vector<std::vector<std::string>> records;
@@ -1898,23 +1903,65 @@ TEST_F(e2eTest, RealignedReducerShowsAndLosesItsRotatedReducerCallout) {
     EXPECT_EQ(countLines(r.out, "command done uiRouteFabRealignCmd_c"), 2);
 }
 
-// Route errors of real route states, each handled from its box: five
-// kinds, in the order the example raises them. The reducer's error posts
-// the realign command once: not while the change-route page is up.
+// Route errors of real route states, each handled from its box: all seven
+// kinds, in the order the example raises them; each handling zooms the view
+// to the error's point and forces its callout. The reducer's error selects
+// its segment (type 8) and posts the realign command once, which realigns
+// the reducer: not while the change-route page is up.
 TEST_F(e2eTest, EveryRouteErrorKindComesFromARouteStateAndIsHandled) {
     runResult_s r = runExample("route-errors", "kinds.script", (m_tmp / "route-errors"));
     ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 40);
-    expectInOrder(
-        r.out, {"callout shown Route Error: The spline bends tighter than the minimum bend radius.",
-                "callout shown Route Error: The pipe runs through another component.",
-                "callout shown Route Error: The fixed length 1.00000000 of this segment differs from "
-                "its length 1.20000000",
-                "callout shown Route Error: A stub points away from the route.",
-                "callout shown Route Error: The reducer does not match the direction of the route and "
-                "has to be rotated.",
-                "command posted 17659", "page opened 28501 qmlroutingdve with closure", "error 1 handled answered 1"});
+    expectInOrder(r.out,
+                  {"callout shown Route Error: The spline bends tighter than the minimum bend radius.",
+                   "view zoomed to box 0.5812 0 0.005712 0.5812 0 0.005712",
+                   "callout forced The spline bends tighter than the minimum bend radius.",
+                   "callout shown Route Error: The pipe runs through another component.",
+                   "view zoomed to box 0.6 0.1 0 0.6 0.1 0",
+                   "callout forced The pipe runs through another component.",
+                   "callout shown Route Error: The fixed length 1.00000000 of this segment differs from "
+                   "its length 1.20000000",
+                   "view zoomed to box 0.6 0 0 0.6 0 0",
+                   "callout forced The fixed length 1.00000000",
+                   "callout shown Route Error: A stub points away from the route.",
+                   "view zoomed to box 0 0 0 0 0 0",
+                   "callout forced A stub points away from the route.",
+                   "callout shown Route Error: The reducer does not match the direction of the route and "
+                   "has to be rotated.",
+                   "view zoomed to box 0 0 0.3626 0 0 0.3626",
+                   "selection submitted 8",
+                   "command posted 17659",
+                   "command started uiRouteFabRealignCmd_c",
+                   "callout removed The reducer does not match",
+                   "callout shown Route Error: The reducer does not match",
+                   "page opened 28501 qmlroutingdve with closure",
+                   "error 1 handled answered 1",
+                   "document closed Flange Pair",
+                   "page closed 28501 cancel",
+                   "command aborted rtuiChangeRouteCmd_c",
+                   "callout shown Route Error: No elbow of the route library fits this bend; the elbow has to be "
+                   "deleted.",
+                   "view zoomed to box 0.2707 0.2 0.807 0.2707 0.2 0.807",
+                   "callout forced No elbow of the route library fits this bend",
+                   "axis relations removed 1 from route line 0",
+                   "callout shown Route Error: Relations along X, Y or Z were removed from the route.",
+                   "view zoomed to box 0 0 0.3389 0 0 0.3389",
+                   "callout forced Relations along X, Y or Z were removed from the route.",
+                   "callout suspended No elbow of the route library fits this bend",
+                   "callout removed Relations along X, Y or Z were removed from the route.",
+                   "callout resumed No elbow of the route library fits this bend"});
     EXPECT_EQ(countLines(r.out, "command posted 17659"), 1);
-    EXPECT_EQ(countPrefixed(r.out, "callout forced "), 3);
+    EXPECT_EQ(countLines(r.out, "selection submitted 8"), 1);
+    EXPECT_EQ(countPrefixed(r.out, "callout forced "), 8);
+    // The later rebuilds of the 100 mm bends change no part: no elbow is
+    // inserted only to be deleted again, and the plant is not configured.
+    const size_t edited = r.out.find("axis relations removed 1 from route line 0");
+    ASSERT_NE(edited, std::string::npos);
+    EXPECT_EQ(countPrefixed(r.out.substr(edited), "component added 90 degree"), 0);
+    EXPECT_EQ(countPrefixed(r.out.substr(edited), "document configured"), 0);
+    // The change-route page closed with its document: no finish is posted
+    // after the document is gone.
+    EXPECT_EQ(countLines(r.out, "command posted 20601"), 0);
+    EXPECT_EQ(countPrefixed(r.out, "command not handled"), 0);
 }
 
 // Cancel on the change-route page closes it once and hands the end of the
@@ -1924,6 +1971,12 @@ TEST_F(e2eTest, ChangeRoutePageClosesOnceAndPostsTheFinishOnce) {
     ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 40);
     EXPECT_EQ(countPrefixed(r.out, "page closed 28501"), 1);
     EXPECT_EQ(countLines(r.out, "command posted 20601"), 1);
+    // The plant is both the top document and the route's holder: rebuilt
+    // as an edit as each, then configured as the holder, before the sketch
+    // edit is left.
+    expectInOrder(r.out, {"command posted 20601", "document configured Flange Pair", "edit rebuild Flange Pair",
+                          "edit rebuild Flange Pair", "document configured Flange Pair", "sketch edit ended",
+                          "undo discarded auto-route"});
 }
 
 // The discrete wires merged on the auto-route page are a bundle of the
@@ -2467,6 +2520,33 @@ quit
     EXPECT_EQ(countLines(p.r.out, "component unresolved"), 0) << p.r.out;
 }
 
+// The harness route edited and saved in its own document, then the plant
+// saved: the plant's older copy is not written over the saved route, which
+// the plant opened again shows with its branch and clamp. The rebuild in the
+// route's own document, which cannot add its cable part, leaves no part file.
+TEST_F(e2eTest, APlantSaveKeepsTheRouteSavedFromItsOwnDocument) {
+    runResult_s r = runExample("harness-commands", "save-order.script", m_tmp / "save-order");
+    ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 40);
+    const std::vector<std::string> lines = linesOf(r.out);
+    const std::string routeFile = "file C:\\examples\\harness\\plant\\routes\\Harness1.qmlasm ";
+    std::vector<std::string> sizes;
+    for (const std::string& l : lines)
+        if (l.rfind(routeFile, 0) == 0) sizes.push_back(l);
+    ASSERT_EQ(sizes.size(), 2u) << r.out;
+    EXPECT_EQ(sizes[1], sizes[0]);
+    EXPECT_NE(r.out.find("route sketch Harness1: 11 points, 9 lines"), std::string::npos) << lastLines(r.out, 60);
+    EXPECT_NE(r.out.find("selected route component Clamp-1"), std::string::npos) << lastLines(r.out, 60);
+    for (const std::string& l : lines)
+        if (l.rfind("files C:\\examples\\harness\\plant\\routes\\Harness1 parts\\", 0) == 0) {
+            EXPECT_NE(l.find(": 0"), std::string::npos) << l;
+        }
+    EXPECT_EQ(r.out.find("^Route.qmlprt "), std::string::npos);
+    // The cable part the segments share failed once: no file for each chain.
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.rfind("part file removed, not inserted ", 0) == 0; }),
+              1);
+}
+
 // The examples of a plant saved, closed, opened and rebuilt: after the
 // reopen the route's records and sketch, and the part files and lists the
 // rebuild writes, are those from before it (the same looks, taken last
@@ -2571,6 +2651,8 @@ TEST_F(e2eTest, ReopenedPlantsAreAsBefore) {
         // Rebuilt after the reopen: no part deleted.
         {"flange-auto-route", "rebuild", {"component deleted"}},
         {"custom-elbow", "custom-elbow", {"component deleted"}},
+        // The checked elbow's copy, left on disk as it was, is fitted again.
+        {"custom-elbow", "checked", {"component deleted"}, {"message box 12799 style 0x30"}},
         // SP-E as the undo left it.
         {"valve-tee-pcf", "valve-tee", {}, {"spool SP-E: 1 components, 1 adjoining, 1 segments"}},
         {"ribbon-cable", "ribbon-cable", {}},
@@ -2589,6 +2671,13 @@ TEST_F(e2eTest, ReopenedPlantsAreAsBefore) {
          "insulated-line",
          {},
          {"file C:\\examples\\insulated-line-pcf\\plant\\Route1.pcf 1941 bytes"}},
+        // The route saved from its own document, with its branch, in the
+        // plant opened again; one cable part, no other made beside it.
+        {"harness-commands",
+         "harness-commands",
+         {"Cable^Route", "Cable_1^"},
+         {"route sketch Harness1: 11 points, 9 lines, 0 arcs",
+          "file C:\\examples\\harness\\plant\\harness plant parts\\Cable^Harness1.qmlprt"}},
     };
     for (const auto& c : cases) {
         const std::string name = std::string(c.example) + "-" + c.script;

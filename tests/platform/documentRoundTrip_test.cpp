@@ -484,15 +484,31 @@ TEST_F(routeRoundTrip, ASegmentKeepsItsExtraLengthAfterAReopen) {
 
 // The axis of a component outside the route (a hanger's rod) brought into
 // the route sketch as an external line is tied to that component and axis
-// again after a reopen, and written the same. One whose component is gone
-// from the plant is reported unresolved and kept by name for the next save.
+// again after a reopen, and written the same, also when the route is kept
+// in a sub-assembly and the hanger is the plant's. One whose component is
+// gone from the plant is reported unresolved (once, by the plant) and kept
+// by name for the next save.
 TEST_F(routeRoundTrip, AnOutsideAxisInTheRouteSketchKeepsItsComponentAfterAReopen) {
-    for (bool hangerGone : {false, true}) {
-        SCOPED_TRACE(hangerGone);
+    const struct {
+        bool hangerGone, underArea;
+        const char* unresolved;
+    } cases[] = {
+        {false, false, nullptr},
+        {true, false, "component unresolved Route1: axis Hanger Rod Axis is no axis of a component of the assembly"},
+        {false, true, nullptr},
+        {true, true,
+         "component unresolved Area/Route1: axis Hanger Rod Axis is no axis of a component of the assembly"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.hangerGone) + " " + std::to_string(c.underArea));
+        const bool hangerGone = c.hangerGone;
         writeFile(L"C:\\plant\\hanger.qmlprt",
                   R"({"type":"part","referenceAxes":[{"name":"Rod Axis","start":[0,0,0],"end":[0,0.2,0]}]})");
-        writeFile(L"C:\\plant\\top.qmlasm",
-                  R"({"type":"assembly","components":[{"name":"Route1","file":"Route1.qmlasm"},
+        const std::string routeComp =
+            c.underArea ? R"({"name":"Area","file":"area.qmlasm"})" : R"({"name":"Route1","file":"Route1.qmlasm"})";
+        writeFile(L"C:\\plant\\area.qmlasm",
+                  R"({"type":"assembly","components":[{"name":"Route1","file":"Route1.qmlasm"}]})");
+        writeFile(L"C:\\plant\\top.qmlasm", R"({"type":"assembly","components":[)" + routeComp + R"(,
             {"name":"Hanger","file":"hanger.qmlprt","transform":{"translation":[2,0,0]}}]})");
         writeFile(L"C:\\plant\\Route1.qmlasm", kRoute);
         startHost();
@@ -511,18 +527,15 @@ TEST_F(routeRoundTrip, AnOutsideAxisInTheRouteSketchKeepsItsComponentAfterAReope
         const std::string saved = bytesOf("/plant/Route1.qmlasm");
         EXPECT_NE(saved.find("\"externalAxes\""), std::string::npos);
         ASSERT_EQ(am_GetApp()->closeDocument(top), 1);
-        if (hangerGone)
-            writeFile(L"C:\\plant\\top.qmlasm",
-                      R"({"type":"assembly","components":[{"name":"Route1","file":"Route1.qmlasm"}]})");
+        if (hangerGone) writeFile(L"C:\\plant\\top.qmlasm", R"({"type":"assembly","components":[)" + routeComp + "]}");
         top = openTop();
         route = routeOf(top);
         ASSERT_TRUE(route);
         const sgLineHandle again(route->getRouteSketch(), line.getIndex());
         ASSERT_TRUE(again.isValid() && again.isExternal());
         const std::vector<sgRefWrapper_s> wrappers = again.getRefWrappers();
-        EXPECT_EQ(logCount("component unresolved Route1: axis Hanger Rod Axis is no axis of a component of the "
-                           "assembly"),
-                  hangerGone ? 1 : 0);
+        EXPECT_EQ(logCount("component unresolved"), c.unresolved ? 1 : 0);
+        if (c.unresolved) { EXPECT_EQ(logCount(c.unresolved), 1); }
         if (hangerGone) {
             EXPECT_TRUE(wrappers.empty());
         } else {

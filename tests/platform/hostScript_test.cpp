@@ -175,6 +175,7 @@ TEST(hostScriptReader, BadLinesAreRefusedWithLineAndReason) {
         {"route-op remove-penetration now", "line 1: route-op remove-penetration takes nothing more"},
         {"route-op repair now", "line 1: route-op repair takes nothing more"},
         {"route-op spline 0 0 1e999", "line 1: route-op spline needs X Y Z"},
+        {"route-op remove-axis-relations 0 0", "line 1: route-op remove-axis-relations needs X Y Z"},
         {"route-op realign", "line 1: route-op realign needs a component name"},
         {"route-op move-fitting  ", "line 1: route-op move-fitting needs a component name"},
         {"route-op backshell", "line 1: route-op backshell needs a component name"},

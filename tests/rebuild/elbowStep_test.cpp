@@ -13,6 +13,7 @@
 #include "rebuild/rebuildFixture.h"
 #include "resources/stringTable.h"
 #include "routedoc/uiRouteFab.h"
+#include "routeservices/rtErrorManager.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteFittingRef.h"
 #include "routing/moFabRouteInLineFittingRef.h"
@@ -113,6 +114,71 @@ TEST_F(elbowStepTest, ANewElbowOnASpoolsArcJoinsTheSpool) {
     EXPECT_EQ(spool->getSpoolComponents(), std::vector<moComponent_c*>{elbow});
     // The pipes of lines outside the spool stay out of it.
     for (moComponent_c* c : components(L"2inSch40")) EXPECT_TRUE(c->getSpoolReference().IsEmpty());
+}
+
+// A bend of 100 mm, which no NPS 2 elbow of the library has, on a route
+// that makes no elbow of its own: the arc has its error and no part, and
+// no rebuild touches the model for it (no elbow inserted and deleted again,
+// the top not configured anew) while nothing changes.
+TEST_F(elbowStepTest, ABendNoLibraryElbowFitsLeavesTheModelAsItWasAtEveryRebuild) {
+    polyline({{0, 0, 0}, {1, 0, 0}, {1, 0.5, 0}}, 0.1);
+    route()->setCanCreateLocalFittings(0);
+    auto* errors = Quellmarin::Routing::Errors::rtErrorManager::of(route());
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        moPipeSketchMap_c pipeMap(route());
+        int changed = 0;
+        const int added = logCount("component added"), deleted = logCount("component deleted");
+        EXPECT_EQ(doc()->updateAndCreateNewElbows(&pipeMap, &changed), 1);
+        EXPECT_EQ(changed, 0);
+        EXPECT_EQ(logCount("component added"), added);
+        EXPECT_EQ(logCount("component deleted"), deleted);
+        sgArcHandle arc = sketch()->arcBegin();
+        EXPECT_TRUE(pipeMap.isUnknownBendTreatment(&arc));
+        EXPECT_EQ(errors->getErrorCount(), 1);
+    }
+    rebuild();
+    const int configured = logCount("document configured"), added = logCount("component added");
+    rebuild();
+    EXPECT_EQ(logCount("document configured"), configured);
+    EXPECT_EQ(logCount("component added"), added);
+    EXPECT_TRUE(components(L"90 degree").empty());
+    EXPECT_EQ(errors->getErrorCount(), 1);
+}
+
+// A bend no library elbow fits has its error only while the arc waits for
+// an elbow: made a form bend, or deleted with its corner, the arc leaves
+// the elbow step and its error goes with it at the next rebuild.
+TEST_F(elbowStepTest, ABendsErrorGoesWhenItsArcNoLongerWaitsForAnElbow) {
+    struct case_s {
+        const char* name;
+        bool formBend, deleted;
+        int errors;
+    } const cases[] = {
+        {"unchanged", false, false, 1},
+        {"made a form bend", true, false, 0},
+        {"arc deleted", false, true, 0},
+    };
+    for (const case_s& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        polyline({{0, 0, 0}, {1, 0, 0}, {1, 0.5, 0}}, 0.1);
+        route()->setCanCreateLocalFittings(0);
+        auto* errors = Quellmarin::Routing::Errors::rtErrorManager::of(route());
+        rebuild();
+        ASSERT_EQ(errors->getErrorCount(), 1);
+        sgArcHandle arc = sketch()->arcBegin();
+        if (c.formBend) {
+            auto* p = new moBaseRouteProperty_c(*route()->getPropertySketchMap()->getDefaultProperty());
+            p->setBendKind(1);
+            route()->getPropertySketchMap()->setProperty(sgEntHandle::typeArc, arc.getIndex(), p);
+        }
+        if (c.deleted) { ASSERT_EQ(sgArcHandle(arc).doDelete(), 1); }
+        rebuild();
+        EXPECT_EQ(errors->getErrorCount(), c.errors);
+        EXPECT_TRUE(components(L"90 degree").empty());
+    }
 }
 
 namespace {
@@ -337,5 +403,55 @@ TEST_F(elbowStepTest, ADeletionConfiguresTheTopAtOnceWhenAKeptElbowChanged) {
         EXPECT_EQ(components(L"90 degree").size(), 1u);
         EXPECT_EQ(logCount("document configured") - before, c.configured);
         EXPECT_EQ(changed, c.changed);
+    }
+}
+
+// What the step does with an elbow the route already has, by what changed
+// since it was made: kept as it is; taken away with its arc, or when its
+// bend became a form bend (and none made again there); replaced when its
+// arc's property asks for replacement; left alone outside a full rebuild.
+TEST_F(elbowStepTest, AnElbowTheRouteHasIsKeptRemovedOrReplacedByWhatItsArcAsks) {
+    struct case_s {
+        const char* name;
+        int bendKind, replace, mode;
+        int elbows, added, deleted, changed, formBend;
+        bool arcDeleted = false;
+    } const cases[] = {
+        {"unchanged", 0, 0, 0, 1, 0, 0, 0, 0},
+        {"arc deleted", 0, 0, 0, 0, 0, 1, 1, 0, true},
+        {"form bend", 1, 0, 0, 0, 0, 1, 1, 1},
+        {"replaced", 0, 1, 0, 1, 1, 1, 1, 0},
+        {"fitting dropped (mode 1)", 1, 0, 1, 1, 0, 0, 0, 0},
+        {"custom pipe (mode 2)", 1, 0, 2, 1, 0, 0, 0, 0},
+        {"no fittings (mode 3)", 0, 1, 3, 1, 0, 0, 0, 0},
+    };
+    for (const case_s& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        polyline({{0, 0, 0}, {1, 0, 0}, {1, 0.5, 0}});
+        {
+            moPipeSketchMap_c first(route());
+            int changed = 0;
+            ASSERT_EQ(doc()->updateAndCreateNewElbows(&first, &changed), 1);
+            ASSERT_EQ(components(L"90 degree").size(), 1u);
+        }
+        sgArcHandle arc = sketch()->arcBegin();
+        auto* p = new moBaseRouteProperty_c(*route()->getPropertySketchMap()->getDefaultProperty());
+        p->setBendKind(c.bendKind);
+        p->setReplaceFlag(c.replace);
+        route()->getPropertySketchMap()->setProperty(sgEntHandle::typeArc, arc.getIndex(), p);
+        if (c.arcDeleted) { ASSERT_EQ(sgArcHandle(arc).doDelete(), 1); }
+        doc()->setUpdateModeOfRebuild(c.mode);
+        const int added = logCount("component added 90 degree"), deleted = logCount("component deleted 90 degree");
+        moPipeSketchMap_c pipeMap(route());
+        int changed = 0;
+        EXPECT_EQ(doc()->updateAndCreateNewElbows(&pipeMap, &changed), 1);
+        EXPECT_EQ(components(L"90 degree").size(), static_cast<size_t>(c.elbows));
+        EXPECT_EQ(logCount("component added 90 degree") - added, c.added);
+        EXPECT_EQ(logCount("component deleted 90 degree") - deleted, c.deleted);
+        EXPECT_EQ(changed, c.changed);
+        EXPECT_EQ(pipeMap.isFormBendSegment(&arc), c.formBend);
+        doc()->setUpdateModeOfRebuild(0);
     }
 }

@@ -2,6 +2,7 @@
 #include "app/suEventLog.h"
 #include "app/suIncrementalTimerHelper.h"
 #include "app/uiEnvironment.h"
+#include "editing/uoRouteFixedLengthManipulator.h"
 #include "geom/mgXform.h"
 #include "gfx/moSolidSegmentInfo.h"
 #include "log/hostLog.h"
@@ -14,11 +15,13 @@
 #include "rebuild/rebuildFixture.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/PnIDData.h"
+#include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabRoutePipeRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moJunction.h"
 #include "routing/moPropertySketchMap.h"
+#include "routing/rtFixedLengthData.h"
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgPointHandle.h"
 #include "sketch/sgSketch.h"
@@ -377,6 +380,46 @@ TEST_F(pipelineTest, TheWhatsWrongListFollowsARebuildWithoutUpdateError) {
         EXPECT_EQ(dlg ? dlg->refreshes() : 0, c.refreshes);
     }
     uiWhatsWrongBaseDlg_c::close();
+}
+
+// After its steps the rebuild leaves the fittings of a route made from a
+// standard cable out of the bill of materials, and takes away the
+// fixed-length callouts the edit showed.
+TEST_F(pipelineTest, TheRebuildLeavesStandardCableFittingsOutOfTheBOMAndRemovesFixedLengthCallouts) {
+    polyline({{0, 0, 0}, {1, 0, 0}, {1, 0.5, 0}});
+    ASSERT_EQ(rebuild(), 1);
+    ASSERT_EQ(components(L"90 degree").size(), 1u);
+    moComponent_c* elbow = components(L"90 degree").front();
+    moConfigurationMgr_c* configs = elbow->parent()->configurationMgr();
+    configs->addConfiguration(L"Default");
+    ASSERT_GE(configs->getActiveIndex(), 0);
+    EXPECT_EQ(configs->isExcludedFromBOM(configs->getActiveIndex(), elbow->name()), 0);
+
+    uiEnvironment_c::get()->setBOOL(prefFixedLengthManipulators, 1);
+    // The first line's segment held at a fixed length.
+    moPropertySketchMap_c* map = route()->getPropertySketchMap();
+    sgLineHandle line = sketch()->lineBegin();
+    auto* held = new moBaseRouteProperty_c(*map->getDefaultProperty());
+    map->setProperty(line, held);
+    held->setRouteSegmentId(map->getSegmentID(&line));
+    auto* record = new rtFixedLengthData_c(2.5, 1, 1);
+    record->addSegmentId(held->routeSegmentId());
+    route()->addFixedLengthData(record);
+    auto fixedLengthCallouts = [&] {
+        int count = 0;
+        for (uoManipulator_c* m : top()->getSelectionMan()->manipulators())
+            count += m->getManipulatorType() == uoManipulatorFixedLength;
+        return count;
+    };
+    ASSERT_EQ(doc()->createFixedLengthManipulators(nullptr), 1);
+    ASSERT_GT(fixedLengthCallouts(), 0);
+
+    route()->setStandardCableData(L"CAB-4x0.5");
+    ASSERT_EQ(rebuild(), 1);
+    ASSERT_EQ(components(L"90 degree").size(), 1u);
+    elbow = components(L"90 degree").front();
+    EXPECT_EQ(configs->isExcludedFromBOM(configs->getActiveIndex(), elbow->name()), 1);
+    EXPECT_EQ(fixedLengthCallouts(), 0);
 }
 
 TEST_F(pipelineTest, AnElectricalRouteNotifiesItsParentAndShowsItsSplicesInAFullRebuild) {

@@ -25,6 +25,7 @@
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgPointHandle.h"
 #include "sketch/sgSketch.h"
+#include "ui/skUndoObject.h"
 #include "ui/uiCommandManager.h"
 #include "ui/uiDocDrawMan.h"
 #include "ui/uiDvePage.h"
@@ -209,6 +210,21 @@ TEST_F(routeErrorsTest, CalloutsCanBeHiddenForcedAndSuspended) {
     EXPECT_EQ(first->getCallout()->isShown(), 0);
     errors()->suspendErrorProcessing(0);
     EXPECT_EQ(first->getCallout()->isShown(), 1);
+    // The route's error handler switched off (the suspend command) suspends
+    // its manager: a callout made meanwhile is not drawn either, until the
+    // handler is on again.
+    route()->suspendErrorHandler(1);
+    EXPECT_EQ(errors()->isErrorSystemSuspended(), 1);
+    EXPECT_EQ(first->getCallout()->isShown(), 0);
+    errors()->addDeleteElbowError(9, mgPoint_c(0, 1, 0));
+    ADisplayError* later = all()[2];
+    errors()->handleError(later);
+    ASSERT_NE(later->getCallout(), nullptr);
+    EXPECT_EQ(later->getCallout()->isShown(), 0);
+    route()->suspendErrorHandler(0);
+    EXPECT_EQ(first->getCallout()->isShown(), 1);
+    EXPECT_EQ(later->getCallout()->isShown(), 1);
+    errors()->removePointErrors(9);
     // Automatic callouts off: shown again only where forced.
     uiEnvironment_c::get()->setBOOL(prefAutoRouteErrorCallouts, 0);
     errors()->setCalloutsHidden(0);
@@ -275,6 +291,33 @@ TEST_F(routeErrorsTest, ASplineTighterThanTheBendRadiusIsAnErrorUntilItIsEased) 
     sgPointHandle(sketch(), m).set(mgPoint_c(0.05, 0.001, 0));
     rebuild();
     EXPECT_TRUE(all().empty());
+}
+
+// A handled error that the next rebuilds find again keeps its forced
+// callout; once eased it goes, and the same error found later is new, not
+// forced.
+TEST_F(routeErrorsTest, AHandledErrorStaysForcedWhileRebuildsFindItAgain) {
+    int a = point(0, 0, 0), m = point(0.05, 0.05, 0), b = point(0.1, 0, 0);
+    spline(a, m, b);
+    rebuild();
+    ASSERT_EQ(all().size(), 1u);
+    errors()->handleError(all()[0]);
+    ASSERT_TRUE(all()[0]->isForced());
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        rebuild();
+        ASSERT_EQ(all().size(), 1u);
+        EXPECT_TRUE(all()[0]->isForced());
+        ASSERT_NE(all()[0]->getCallout(), nullptr);
+        EXPECT_TRUE(all()[0]->getCallout()->isForced());
+    }
+    sgPointHandle(sketch(), m).set(mgPoint_c(0.05, 0.001, 0));
+    rebuild();
+    EXPECT_TRUE(all().empty());
+    sgPointHandle(sketch(), m).set(mgPoint_c(0.05, 0.05, 0));
+    rebuild();
+    ASSERT_EQ(all().size(), 1u);
+    EXPECT_FALSE(all()[0]->isForced());
 }
 
 TEST_F(routeErrorsTest, APickOfTheCalloutZoomsToTheErrorAndForcesItsCallout) {
@@ -393,26 +436,40 @@ TEST_F(routeErrorsTest, TheCalloutStandsWhereTheEditedRouteShowsTheError) {
 }
 
 TEST_F(routeErrorsTest, ALineThatLostItsAxisRelationIsAnErrorUntilOneHoldsItAgain) {
-    polyline({{0, 0, 0}, {1, 0, 0}, {1, 0.5, 0}});
-    sgLineHandle first(sketch(), 0), second(sketch(), 1);
-    ASSERT_TRUE(sketch()->addConstraint(sgConstraintAlongX, &first));
-    ASSERT_TRUE(sketch()->addConstraint(sgConstraintAlongY, &second));
-    rebuild();
-    EXPECT_TRUE(all().empty());
-    // The person takes the along-X relation off: the line is no longer held.
-    ASSERT_TRUE(sketch()->removeConstraint(sgConstraintAlongX, &first));
-    rebuild();
-    ASSERT_EQ(all().size(), 1u);
-    EXPECT_TRUE(all()[0]->IsKindOf(RUNTIME_CLASS(RemovedXYZConstraintsError)));
-    EXPECT_NEAR((all()[0]->point() - first.evaluate(0.5)).length(), 0, 1e-12);
-    ASSERT_NE(all()[0]->getCallout(), nullptr);
-    // The same state rebuilt again: still one error.
-    rebuild();
-    EXPECT_EQ(all().size(), 1u);
-    // Held along X again: the error goes.
-    ASSERT_TRUE(sketch()->addConstraint(sgConstraintAlongX, &first));
-    rebuild();
-    EXPECT_TRUE(all().empty());
+    // The relation comes back as a new one, or the deletion is undone: the
+    // sketch then holds no trace of it.
+    for (bool undone : {false, true}) {
+        SCOPED_TRACE(undone ? "deletion undone" : "relation added again");
+        sketch()->update();
+        for (sgEntHandle h = sketch()->lineBegin(); h != sketch()->lineEnd(); sketch()->nextHandle(h)) h.doDelete();
+        for (sgEntHandle h = sketch()->arcBegin(); h != sketch()->arcEnd(); sketch()->nextHandle(h)) h.doDelete();
+        polyline({{0, 0, 0}, {1, 0, 0}, {1, 0.5, 0}});
+        sgLineHandle first, second;
+        for (sgLineHandle h = sketch()->lineBegin(); h != sketch()->lineEnd(); sketch()->nextHandle(h))
+            if (h.isValid()) (h.getStartPoint().asVector().length() < 1e-12 ? first : second) = h;
+        ASSERT_TRUE(first.isValid() && second.isValid());
+        ASSERT_TRUE(sketch()->addConstraint(sgConstraintAlongX, &first));
+        ASSERT_TRUE(sketch()->addConstraint(sgConstraintAlongY, &second));
+        rebuild();
+        EXPECT_TRUE(all().empty());
+        // The person takes the along-X relation off: the line is no longer held.
+        skUndoObject step(top(), sketch(), CString(L"Delete Relation"), 0, nullptr, 0);
+        ASSERT_TRUE(sketch()->removeConstraint(sgConstraintAlongX, &first));
+        rebuild();
+        ASSERT_EQ(all().size(), 1u);
+        EXPECT_TRUE(all()[0]->IsKindOf(RUNTIME_CLASS(RemovedXYZConstraintsError)));
+        EXPECT_NEAR((all()[0]->point() - first.evaluate(0.5)).length(), 0, 1e-12);
+        ASSERT_NE(all()[0]->getCallout(), nullptr);
+        // The same state rebuilt again: still one error.
+        rebuild();
+        EXPECT_EQ(all().size(), 1u);
+        // Held along X again: the error goes.
+        if (undone) ASSERT_EQ(step.undo(), 1);
+        else ASSERT_TRUE(sketch()->addConstraint(sgConstraintAlongX, &first));
+        ASSERT_GE(sketch()->findConstraint(sgConstraintAlongX, &first), 0);
+        rebuild();
+        EXPECT_TRUE(all().empty());
+    }
 }
 
 TEST_F(routeErrorsTest, AStubRunningBackIntoItsFittingIsAnErrorAtTheFittingsPoint) {

@@ -77,6 +77,9 @@ constexpr verbStep_s kVerbSteps[] = {
     {"start", nullptr, false, true},
     {"quit", nullptr, false, true},
     {"host-state", nullptr, false, true},
+    // Showing another configuration changes which one is active, as the
+    // host's own configuration switch does, without a step to undo.
+    {"configuration", nullptr, false, true},
 };
 
 const verbStep_s* verbStepOf(const std::string& verb) {

@@ -138,10 +138,9 @@ namespace {
 const std::map<std::string, const char*> kUndoCheckNotYet = {
     {"harness-commands/harness-commands", "flattening the harness makes its flattened route with no step"},
     {"harness-flatten/harness-flatten",
-     "showing a configuration and flattening change the flattened route with no step"},
+     "flattening changes the flattened route with no step"},
     {"reuse-route/reuse-pipe",
-     "a drop refused because its copy cannot be saved still changes the model, and a configuration shown leaves no "
-     "step"},
+     "a drop refused because its copy cannot be saved still changes the model"},
 };
 }  // namespace
 

@@ -137,11 +137,8 @@ namespace {
 // own, and why; every other example is played with the host's undo check.
 const std::map<std::string, const char*> kUndoCheckNotYet = {
     {"harness-commands/harness-commands", "flattening the harness makes its flattened route with no step"},
-    {"harness-flatten/harness-flatten",
-     "showing a configuration and flattening change the flattened route with no step"},
-    {"reuse-route/reuse-pipe",
-     "a drop refused because its copy cannot be saved still changes the model, and a configuration shown leaves no "
-     "step"},
+    {"harness-flatten/harness-flatten", "flattening changes the flattened route with no step"},
+    {"reuse-route/reuse-pipe", "a drop refused because its copy cannot be saved still changes the model"},
 };
 }  // namespace
 

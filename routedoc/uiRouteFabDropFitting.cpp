@@ -406,6 +406,8 @@ int uiRouteFab_c::dropInLineFitting(moModel_c* model, void* insertArg, const CSt
             own->setInnerDiameter(0.0);
             own->setRoutingCompID(CString());
             own->setRoutingCompConfig(CString());
+            // The stub is a chain of its own, not a piece of the run's.
+            own->setRouteSegmentId(moBaseRouteProperty_c::kNoSegment);
             map->setProperty(stub, own);
             map->update();
         }

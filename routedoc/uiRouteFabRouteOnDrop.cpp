@@ -73,9 +73,9 @@ int uiRouteFab_c::autoRouteOnDrop(sgPointHandle* start, moComponent_c* comp) {
     auto* undo = new skAutoRouteOnDropUndoObject(top, sk, undoName(), 0, nullptr, 1);
     top->getUndoStack()->push(undo);
     auto rollBack = [&]() {
-        // Undone at once and taken off the list, so Undo does not replay it.
+        // Undone at once; the step stays on the list, where undoing it again
+        // puts back the same sketch and so changes nothing.
         undo->doUndo();
-        top->getUndoStack()->discardTop();
         return 0;
     };
 

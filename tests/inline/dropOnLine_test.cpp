@@ -118,6 +118,31 @@ TEST_F(inlineFixture, OletOnAPipeStandsOnItsBranchStubTiedToThePipe) {
     EXPECT_LT((part->getRoutePoints().front()->getPoint() * at).distance(mgPoint_c(0.5, 0, 0)), 1e-9);
 }
 
+// A run that is a numbered route segment keeps that number to itself: the
+// olet's branch stub, though it takes the run's property, is a chain of its
+// own and is not listed among the run's entities.
+TEST_F(inlineFixture, OletBranchStubIsNotPartOfTheRunsSegment) {
+    openRoute();
+    const int run = line(point(0, 0, 0), point(1, 0, 0));
+    moPropertySketchMap_c* map = route->getPropertySketchMap();
+    ASSERT_NE(map, nullptr);
+    ASSERT_NE(map->getDefaultProperty(), nullptr);
+    auto* own = new moBaseRouteProperty_c(*map->getDefaultProperty());
+    own->setRouteSegmentId(7);
+    map->setProperty(sgLineHandle(sketch, run), own);
+    ASSERT_EQ(drop("O1", libraryPart("olets/weldolet NPS 1 on NPS 2 STD.qmlprt"), 0.5, 0, 0), 1) << lastWhy;
+    const auto* olet = static_cast<moFabRouteInLineOLetFittingRef_c*>(fitting());
+    const mgPoint_c base = sgPointHandle(*olet->getHandle()).getPoint();
+    const std::vector<sgEntHandle> stubs = segmentsAt(base.x(), base.y(), base.z(), sgEntHandle::typeLine);
+    ASSERT_EQ(stubs.size(), 1u);
+    const moBaseRouteProperty_c* stubProp = map->getPropertyEx(&stubs[0]);
+    ASSERT_NE(stubProp, nullptr);
+    EXPECT_NE(stubProp->routeSegmentId(), 7u);
+    const std::vector<std::pair<int, int>> seven = map->getSketchEntitiesForRouteSegment(7, 0);
+    ASSERT_EQ(seven.size(), 1u);
+    EXPECT_EQ(seven[0].second, run);
+}
+
 TEST_F(inlineFixture, LibraryInLineFittingsCarryTheirKindAndIsogenProperties) {
     openRoute();
     const struct {

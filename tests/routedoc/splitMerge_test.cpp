@@ -275,9 +275,15 @@ TEST_F(splitMergeTest, RouteOnDropRefusedLeavesEverythingAsItWas) {
     const std::string before = state();
     uiEnvironment_c::get()->setBOOL(prefRouteOnDrop, 0);
     EXPECT_EQ(doc->autoRouteOnDrop(nullptr, &comp), 0);
-    // On, but the clip has no route point: rolled back and popped.
+    EXPECT_EQ(undoCount(), 0);
+    // On, but the clip has no route point: rolled back at once. Its step
+    // stays on the list, and undoing it changes nothing and does not fail.
     uiEnvironment_c::get()->setBOOL(prefRouteOnDrop, 1);
     EXPECT_EQ(doc->autoRouteOnDrop(nullptr, &comp), 0);
+    EXPECT_EQ(state(), before);
+    ASSERT_EQ(undoCount(), 1);
+    EXPECT_EQ(top()->getUndoStack()->top()->getName(), uiUndoObject_c::nameOfString(17880));
+    EXPECT_EQ(top()->getUndoStack()->pop(), 1);
     EXPECT_EQ(state(), before);
     EXPECT_EQ(undoCount(), 0);
 }

@@ -367,10 +367,8 @@ TEST_F(pcfWriter, AConfigurationsUnevaluatedValueIsNoValue) {
         ASSERT_EQ(configs->setConfigProperty(active, L"IsogenBom", c.bom), 1);
         ASSERT_EQ(configs->setConfigProperty(active, L"QMBomPartNo", c.partNo), 1);
         const std::string bytes = write(L"C:\\out\\line1.pcf");
-        if (c.itemCode)
-            EXPECT_NE(bytes.find(c.itemCode), std::string::npos) << bytes;
-        else
-            EXPECT_EQ(bytes.find("    ITEM-CODE"), std::string::npos) << bytes;
+        if (c.itemCode) EXPECT_NE(bytes.find(c.itemCode), std::string::npos) << bytes;
+        else EXPECT_EQ(bytes.find("    ITEM-CODE"), std::string::npos) << bytes;
         EXPECT_EQ(bytes.find("evaluated"), std::string::npos) << bytes;
     }
 }

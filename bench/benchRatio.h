@@ -10,7 +10,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace benchRatio {
@@ -22,16 +24,26 @@ public:
     std::string rateCounter;
     std::map<std::string, std::map<long, double>> rates;
     bool failed = false;
+    // Family and size whose figures come from a median aggregate.
+    std::set<std::pair<std::string, long>> fromMedian;
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs) {
             failed = failed || r.error_occurred;
-            if (r.error_occurred || r.run_type != Run::RT_Iteration) continue;
+            if (r.error_occurred) continue;
+            // With repetitions the median stands for the size; a single run
+            // (no aggregates) stands for itself. An aggregates-only report
+            // has no single runs at all, so the median must be taken then.
+            const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+            if (r.run_type != Run::RT_Iteration && !median) continue;
+            const std::string& family = r.run_name.function_name;
+            const long size = std::strtol(r.run_name.args.c_str(), nullptr, 10);
+            if (!median && fromMedian.count({family, size})) continue;
+            if (median) fromMedian.insert({family, size});
             if (auto c = r.counters.find(rateCounter); !rateCounter.empty() && c != r.counters.end())
-                rates[r.run_name.function_name][std::strtol(r.run_name.args.c_str(), nullptr, 10)] = c->second.value;
+                rates[family][size] = c->second.value;
             auto it = r.counters.find("items_per_second");
             if (it == r.counters.end() || !(it->second.value > 0.0)) continue;
-            perItem[r.run_name.function_name][std::strtol(r.run_name.args.c_str(), nullptr, 10)] =
-                1.0 / it->second.value;
+            perItem[family][size] = 1.0 / it->second.value;
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -44,6 +56,7 @@ inline int runWithPerItemBound(int argc, char** argv, double bound, const char* 
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     int code = reporter.failed ? 1 : 0;
+    bool compared = false;
     for (const auto& [family, sizes] : reporter.perItem) {
         // A filter that leaves one size has nothing to compare.
         if (sizes.size() < 2) continue;
@@ -51,9 +64,14 @@ inline int runWithPerItemBound(int argc, char** argv, double bound, const char* 
         const auto& [large, atLarge] = *sizes.rbegin();
         const double ratio = atLarge / atSmall;
         const bool kept = ratio <= bound;
+        compared = true;
         std::printf("%s: %.3f us per %s at %ld, %.3f us at %ld: ratio %.2f, %s %.2f\n", family.c_str(), atLarge * 1e6,
                     item, large, atSmall * 1e6, small, ratio, kept ? "within" : "MISSES", bound);
         if (!kept) code = 1;
+    }
+    if (!compared) {
+        std::printf("no family has two sizes with a time per %s: nothing was compared\n", item);
+        code = 1;
     }
     return code;
 }
@@ -71,10 +89,22 @@ inline int runWithRateAgainstAnchor(int argc, char** argv, const char* measured,
     int code = reporter.failed ? 1 : 0;
     const auto& own = reporter.rates[measured];
     const auto& base = reporter.rates[anchor];
-    for (const auto& [size, value] : own) {
+    std::set<long> sizes;
+    for (const auto& [size, value] : own) sizes.insert(size);
+    for (const auto& [size, value] : base) sizes.insert(size);
+    if (sizes.empty()) {
+        std::printf("no %s of %s or %s was reported: nothing was compared\n", counter, measured, anchor);
+        code = 1;
+    }
+    for (long size : sizes) {
+        auto m = own.find(size);
         auto b = base.find(size);
-        // A filter that leaves out the anchor has nothing to compare.
-        if (b == base.end() || !(b->second > 0.0)) continue;
+        if (m == own.end() || b == base.end() || !(b->second > 0.0)) {
+            std::printf("size %ld has no pair of %s and %s with a %s: MISSES\n", size, measured, anchor, counter);
+            code = 1;
+            continue;
+        }
+        const double value = m->second;
         const double ratio = value / b->second;
         const bool kept = ratio >= fraction;
         std::printf("%s/%ld: %s %.4g against %.4g of %s: %.0f %%, %s %.0f %%\n", measured, size, counter, value,

@@ -64,6 +64,9 @@ constexpr int kMsgNoElbowLines = 20312;
 constexpr int kMsgNoModelNote = 20337;
 constexpr int kMsgUnresolved = 20388;
 constexpr int kMsgNoDocumentPath = 20313;
+// Names the text a configuration shows for a property value it cannot
+// evaluate (its next-to-last line).
+constexpr int kMsgUnevaluatedProperty = 34236;
 // The problem dialog: its title, template and the control it hides.
 constexpr int kProblemTitle = 18996;
 constexpr int kProblemTemplate = 850;
@@ -781,15 +784,32 @@ bool uiPcfWriter_c::findProperty(moModel_c* model, const std::wstring& name, CSt
     if (!v) v = propertyIn(model->customProperties(), name);
     if (!v && second) v = propertyIn(model->customProperties(), *second);
     if ((!v || v->empty()) && model->configurationMgr()) {
-        moConfigurationMgr_c* configs = model->configurationMgr();
-        if (const auto* c = configs->getConfiguration(configs->getActiveIndex())) {
-            if (!name.empty())
-                if (const std::wstring* f = propertyIn(c->properties, name)) v = f;
-            if ((!v || v->empty()) && second && !second->empty())
-                if (const std::wstring* f = propertyIn(c->properties, *second)) v = f;
+        const moBaseConfiguration_c active = moBaseConfiguration_c::active(model->configurationMgr());
+        if (active.isValid()) {
+            const CString& unevaluated = unevaluatedPropertyText();
+            if (!name.empty() && active.getCustomProperty(CString(name), &m_configText, unevaluated))
+                v = &m_configText.str();
+            if ((!v || v->empty()) && second && !second->empty() &&
+                active.getCustomProperty(CString(*second), &m_configText, unevaluated))
+                v = &m_configText.str();
         }
     }
     return trimmedValue(v, value);
+}
+
+const CString& uiPcfWriter_c::unevaluatedPropertyText() {
+    // The text a configuration shows for a property value it cannot
+    // evaluate is the next-to-last line of its message (the first line when
+    // there is one line break, none when there is no line break).
+    static const CString text = [] {
+        std::wstring t = ut_LoadString(kMsgUnevaluatedProperty).str();
+        const size_t last = t.rfind(L'\n');
+        if (last == std::wstring::npos) return CString();
+        t.erase(last);
+        const size_t before = t.rfind(L'\n');
+        return CString(before == std::wstring::npos ? t : t.substr(before + 1));
+    }();
+    return text;
 }
 
 bool uiPcfWriter_c::trimmedValue(const std::wstring* v, CString* value) {
@@ -838,9 +858,15 @@ bool uiPcfWriter_c::findText(moModel_c* model, int name, std::wstring_view* text
     if (!v) v = m.own[static_cast<size_t>(name)];
     if (!v && second >= 0) v = m.own[static_cast<size_t>(second)];
     if ((!v || v->empty()) && m.withConfiguration) {
-        if (const std::wstring* f = m.configured[static_cast<size_t>(name)]) v = f;
+        // A value the configuration cannot evaluate is no value.
+        static const std::wstring none;
+        auto configured = [&](int slot) {
+            const std::wstring* f = m.configured[static_cast<size_t>(slot)];
+            return f && moBaseConfiguration_c::readsUnevaluated(*f, unevaluatedPropertyText()) ? &none : f;
+        };
+        if (const std::wstring* f = configured(name)) v = f;
         if ((!v || v->empty()) && second >= 0)
-            if (const std::wstring* f = m.configured[static_cast<size_t>(second)]) v = f;
+            if (const std::wstring* f = configured(second)) v = f;
     }
     return trimmedText(v, text);
 }

@@ -135,6 +135,8 @@ private:
     // The same trimmed, as a view of the model's own text.
     bool findText(moModel_c* model, int name, std::wstring_view* text, int second = -1) const;
     static bool trimmedValue(const std::wstring* v, CString* value);
+    // What a configuration shows for a property value it cannot evaluate.
+    static const CString& unevaluatedPropertyText();
     static bool trimmedText(const std::wstring* v, std::wstring_view* text);
     mgPoint_c placed(const mgPoint_c& p, moComponent_c* comp) const;
     const CString& getSkey(moComponent_c* comp) const;
@@ -294,6 +296,7 @@ private:
                                  const std::wstring* second, std::wstring* out);
     static class suDocumentProperties* documentPropertiesOf(const moModel_c* model);
     mutable std::wstring m_documentText;
+    mutable CString m_configText;
     mutable const moComponent_c* m_placedOf = nullptr;
     mutable mgXform_c m_placedXform;
     mgPoint_c m_start;

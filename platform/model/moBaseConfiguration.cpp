@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <cwchar>
+#include <cwctype>
+#include <string_view>
 
 moBaseConfiguration_c::moBaseConfiguration_c(moModel_c* model, int index)
     : m_model(model), m_mgr(model ? model->configurationMgr() : nullptr), m_index(index) {}
@@ -46,6 +48,26 @@ int moBaseConfiguration_c::getProperty(const CString& name, CString* value) cons
     if (!isValid() || name.IsEmpty()) return 0;
     if (m_mgr->getConfigProperty(record()->name, name, value)) return 1;
     return m_model ? m_model->getCustomProperty(name, value) : 0;
+}
+
+int moBaseConfiguration_c::getCustomProperty(const CString& name, CString* value, const CString& unevaluated) const {
+    if (!isValid() || name.IsEmpty() || !value) return 0;
+    if (!m_mgr->getConfigProperty(record()->name, name, value)) return 0;
+    if (readsUnevaluated(value->str(), unevaluated)) value->Empty();
+    return 1;
+}
+
+bool moBaseConfiguration_c::readsUnevaluated(const std::wstring& value, const CString& unevaluated) {
+    auto trimmed = [](std::wstring_view t) {
+        const size_t b = t.find_first_not_of(L" \t\r\n");
+        if (b == std::wstring_view::npos) return std::wstring_view();
+        return t.substr(b, t.find_last_not_of(L" \t\r\n") - b + 1);
+    };
+    const std::wstring_view v = trimmed(value), mark = trimmed(unevaluated.str());
+    if (mark.empty() || v.size() != mark.size()) return false;
+    for (size_t i = 0; i < v.size(); ++i)
+        if (std::towlower(v[i]) != std::towlower(mark[i])) return false;
+    return true;
 }
 
 const std::map<std::wstring, std::wstring>* moBaseConfiguration_c::configProperties() const {

@@ -69,6 +69,14 @@ public:
     // A custom property of the configuration, else the part's own; 0 when
     // neither has it.
     int getProperty(const CString& name, CString* value) const;
+    // The configuration's own custom property (not the part's). A value
+    // that reads `unevaluated` (trimmed, ignoring case) is the text the
+    // configuration shows for a value it cannot evaluate: it answers empty.
+    // 0 when the configuration does not have the property.
+    int getCustomProperty(const CString& name, CString* value, const CString& unevaluated) const;
+    // A configuration property's value reads `unevaluated` (both trimmed,
+    // ignoring case; an empty `unevaluated` matches nothing).
+    static bool readsUnevaluated(const std::wstring& value, const CString& unevaluated);
     // The configuration's custom properties and the part's (for readers
     // that take a property list).
     const std::map<std::wstring, std::wstring>* configProperties() const;

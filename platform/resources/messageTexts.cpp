@@ -11,6 +11,7 @@ const messageText_s* messageTexts() {
         {12654, L"The fitting %1 is too long for the route here: it reaches past the end of a run."},
         {15612, L"The alignment line of the fitting cannot be found: select one center line at the point."},
         {59324, L"The component is added to the spool of the route segment."},
+        {34236, L"Value of a configuration property\n<not evaluated>\n"},
         // Menus and command groups of the routing add-in.
         {20548, L"R&outing"},
         {24262, L"Routing"},

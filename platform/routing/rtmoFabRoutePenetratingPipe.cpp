@@ -1,4 +1,7 @@
 #include "routing/rtmoFabRoutePenetratingPipe.h"
+#include "model/moComponent.h"
+#include "model/moConnectionPoint.h"
+#include "model/moModel.h"
 #include "routing/moFabRouteTubeRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "sketch/sgLineHandle.h"
@@ -53,6 +56,19 @@ bool passesThrough(const sgEntHandle& seg, const sgPointHandle& at) {
         return false;
     return s.isPointOnEnt(at.getPoint(), 1e-7) != 0;
 }
+
+// A part with two ports spans the straight stretch between them as placed;
+// the point lies inside it, not at either port.
+bool spans(const moFabRouteCompFactory_c* f, const mgPoint_c& p) {
+    moComponent_c* c = f ? f->getComponent() : nullptr;
+    moModel_c* m = c ? c->getModel(0) : nullptr;
+    if (!m || m->getConnectionPoints().size() != 2) return false;
+    const mgXform_c x = c->getTotalTransform();
+    const mgPoint_c a = m->getConnectionPoints()[0]->getPoint() * x, b = m->getConnectionPoints()[1]->getPoint() * x;
+    constexpr double tol = 1e-7;
+    if (p.distance(a) <= tol || p.distance(b) <= tol) return false;
+    return p.distance(a) + p.distance(b) - a.distance(b) <= tol;
+}
 }  // namespace
 
 moFabRouteCompFactory_c* rtmoFabRoutePenetratingPipe_c::getFittingToPenetrate(const sgPointHandle& at,
@@ -64,6 +80,20 @@ moFabRouteCompFactory_c* rtmoFabRoutePenetratingPipe_c::getFittingToPenetrate(co
         if (!t->isPenetrable()) continue;
         for (const sgEntHandle& s : t->getTubeSegments())
             if (passesThrough(s, at)) return t;
+    }
+    // A tube whose record lost its segments, and a part of another kind, are
+    // found by the stretch between their ports.
+    const mgPoint_c p = at.getPoint();
+    for (moFabRouteTubeRef_c* t : route->getTubes())
+        if (t->isPenetrable() && t->getTubeSegments().empty() && spans(t, p)) return t;
+    suObArray& fittings = route->getSkConArray();
+    for (int i = 0; i < fittings.GetSize(); ++i) {
+        CObject* o = fittings.GetAt(i);
+        if (!o || !o->IsKindOf(RUNTIME_CLASS(moFabRouteCompFactory_c)) ||
+            o->IsKindOf(RUNTIME_CLASS(moFabRoutePipeRef_c)) || o->IsKindOf(RUNTIME_CLASS(moFabRouteTubeRef_c)))
+            continue;
+        auto* f = static_cast<moFabRouteCompFactory_c*>(o);
+        if (f->isPenetrable() && spans(f, p)) return f;
     }
     return nullptr;
 }

@@ -30,8 +30,9 @@ public:
 
     // The part of the route that a pipe or tube ending at the point would
     // penetrate: a pipe or tube of the route whose centre line passes
-    // through the point without ending there, and that lets itself be
-    // penetrated. Null when none.
+    // through the point without ending there, else a tube without segments
+    // or another part of the route whose ports' stretch holds the point;
+    // only a part that lets itself be penetrated. Null when none.
     static moFabRouteCompFactory_c* getFittingToPenetrate(const sgPointHandle& at, moFabricatedRoute_c* route);
 
 private:

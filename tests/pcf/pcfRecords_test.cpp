@@ -398,6 +398,39 @@ TEST_F(pcfRecords, RecordsAreWholeOrFallBack) {
          },
          {{"TEE-SET-ON", 0}, {"    END-POINT   500.0000     0.0000   500.0000", 0}},
          nullptr},
+        {"set-on pipe whose penetrated tube has no segments",
+         [&] {
+             // Found by the stretch between the tube's ports; with no
+             // segment there is no line to set the branch on.
+             int top = point(0.5, 0.5, 0), foot = point(0.5, 0, 0);
+             int branch = line(top, foot);
+             lineProperty(branch, 2, 0.0603, 0.1);
+             route()->addTube(new moFabRouteTubeRef_c(
+                 route(), part(L"Tube1", {{{0, 0, 0}, {-1, 0, 0}}, {{1, 0, 0}, {1, 0, 0}}}, {}), {}));
+             pipeOn(branch, L"Branch1")->setPenetrationPointIndex(foot);
+         },
+         {{"TEE-SET-ON", 0}, {"PIPE\r\n", 0}, {"ITEM-DESCRIPTION Pipe", 0}},
+         nullptr},
+        {"set-on pipe into a fitting that is neither pipe nor tube",
+         [&] {
+             // A valve's body holds the foot: the set-on record is written
+             // up to its category, the branch gets no pipe record, and the
+             // report names it.
+             int top = point(0.5, 0.5, 0), foot = point(0.5, 0, 0);
+             int branch = line(top, foot);
+             lineProperty(branch, 2, 0.0603, 0.1);
+             moComponent_c* valve = part(L"Valve1", {{{0.4, 0, 0}, {-1, 0, 0}}, {{0.6, 0, 0}, {1, 0, 0}}},
+                                         {{L"IsogenSkey", L"VBBW"}, {L"IsogenBom", L"GATE-2"}});
+             fitting(valve);
+             pipeOn(branch, L"Branch1")->setPenetrationPointIndex(foot);
+         },
+         {{"TEE-SET-ON\r\n", 1},
+          {"    CENTRE-POINT   500.0000     0.0000     0.0000  \r\n", 1},
+          {"    SKEY TESO\r\n", 1},
+          {"    ITEM-DESCRIPTION Penetrated", 0},
+          {"PIPE\r\n", 0},
+          {"ITEM-DESCRIPTION Pipe", 0}},
+         L"Branch1"},
     };
     for (const case_s& c : cases) {
         SCOPED_TRACE(c.name);

@@ -339,6 +339,40 @@ TEST_F(pcfWriter, APropertyTheModelLacksComesFromItsOpenDocument) {
     am_GetApp()->closeDocument(doc);
 }
 
+// What the model lacks is read from its active configuration, where a value
+// the configuration cannot evaluate counts as none: the second name is then
+// asked, and with neither the record has no item code (the materials list
+// takes the configuration's name instead).
+TEST_F(pcfWriter, AConfigurationsUnevaluatedValueIsNoValue) {
+    int a = point(0, 0, 0), v1 = point(0.9, 0, 0), v2 = point(1.1, 0, 0), b = point(2, 0, 0);
+    lineProperty(line(a, v1), 1, 0.0889, 0.1);
+    lineProperty(line(v2, b), 1, 0.0889, 0.1);
+    moComponent_c* valve =
+        part(L"Valve1", {{{0.9, 0, 0}, {-1, 0, 0}}, {{1.1, 0, 0}, {1, 0, 0}}}, {{L"IsogenSkey", L"VBBW"}});
+    valve->getModel(0)->addRoutePoint(new moRoutePoint_c(L"RoutePoint1", mgPoint_c(1, 0, 0)));
+    fitting(valve);
+    moConfigurationMgr_c* configs = valve->getModel(0)->configurationMgr();
+    ASSERT_NE(configs, nullptr);
+    if (configs->count() == 0) configs->addConfiguration(L"Default");
+    const CString active = configs->getActiveName();
+    struct case_s {
+        const wchar_t *bom, *partNo;
+        const char* itemCode;  // null: the valve has none
+    } cases[] = {
+        {L"GATE-CFG", L"", "    ITEM-CODE GATE-CFG\r\n"},
+        {L" <NOT Evaluated> ", L"GATE-2ND", "    ITEM-CODE GATE-2ND\r\n"},
+        {L"<not evaluated>", L"", nullptr},
+    };
+    for (const case_s& c : cases) {
+        ASSERT_EQ(configs->setConfigProperty(active, L"IsogenBom", c.bom), 1);
+        ASSERT_EQ(configs->setConfigProperty(active, L"QMBomPartNo", c.partNo), 1);
+        const std::string bytes = write(L"C:\\out\\line1.pcf");
+        if (c.itemCode) EXPECT_NE(bytes.find(c.itemCode), std::string::npos) << bytes;
+        else EXPECT_EQ(bytes.find("    ITEM-CODE"), std::string::npos) << bytes;
+        EXPECT_EQ(bytes.find("evaluated"), std::string::npos) << bytes;
+    }
+}
+
 // The sections of a part's open document come before what its model holds:
 // the document's value is written, and an empty one there leaves the
 // model's.

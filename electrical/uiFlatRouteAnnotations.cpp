@@ -216,7 +216,11 @@ void uiFlatRouteAnnotations_c::createAnnotationForAll(bool movedOnly) {
 
 int uiFlatRouteAnnotations_c::updateAnnotations(bool movedOnly) {
     int changed = 0;
-    if (m_flat->getNotes().empty()) return 0;
+    // A route without notes has nothing to catch up; the edit is taken in.
+    if (m_flat->getNotes().empty()) {
+        m_flat->ClearModifiedRouteSegmentsAfterEdit();
+        return 0;
+    }
     m_doc = am_HasApp() ? am_GetApp()->activeRecipeDoc() : nullptr;
     m_model = m_doc ? m_doc->getModel() : nullptr;
     if (!m_model) return 0;
@@ -258,6 +262,7 @@ int uiFlatRouteAnnotations_c::updateAnnotations(bool movedOnly) {
     }
     m_flat->clearEditedRouteSegmentList();
     if (!movedOnly) m_flat->clearMoveRotatedRouteSegXFormsInfo();
+    m_flat->ClearModifiedRouteSegmentsAfterEdit();
     return changed;
 }
 

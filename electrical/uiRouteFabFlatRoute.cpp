@@ -480,7 +480,19 @@ int uiRouteFab_c::updateFlatCoverings(moPipeSketchMap_c* pipeMap) {
     // apart as cut to a length (their name holds the name of one of the
     // property's fixed-length coverings) or plain. One without a name,
     // segment, property or part is not kept.
-    using byProperty_t = std::map<const moBaseRouteProperty_c*, std::vector<moFabRouteTubeRef_c*>>;
+    // A covering an entry took leaves its list as a gap, and the list's
+    // first open place moves past the gaps: with many segments on one
+    // property, entries taken in list order cost a step each, not a pass.
+    struct earlier_s {
+        std::vector<moFabRouteTubeRef_c*> list;
+        size_t from = 0;
+        void push_back(moFabRouteTubeRef_c* c) { list.push_back(c); }
+        void take(size_t i) {
+            list[i] = nullptr;
+            while (from < list.size() && !list[from]) ++from;
+        }
+    };
+    using byProperty_t = std::map<const moBaseRouteProperty_c*, earlier_s>;
     byProperty_t fixedMap, plainMap;
     for (moFabRouteTubeRef_c* c : coverings) {
         if (c->getTubeName().IsEmpty()) continue;
@@ -500,9 +512,6 @@ int uiRouteFab_c::updateFlatCoverings(moPipeSketchMap_c* pipeMap) {
     // What of the removal list still goes: a covering a segment keeps
     // leaves it. The list keeps its order; the set answers at once.
     std::unordered_set<moFabRouteTubeRef_c*> going(removal.begin(), removal.end());
-    auto leaves = [](std::vector<moFabRouteTubeRef_c*>& list, moFabRouteTubeRef_c* c) {
-        list.erase(std::remove(list.begin(), list.end(), c), list.end());
-    };
     // The coverings of earlier runs under the segment of their first tube
     // segment, in list order; the first covering with a part gives the
     // covering part.
@@ -555,7 +564,7 @@ int uiRouteFab_c::updateFlatCoverings(moPipeSketchMap_c* pipeMap) {
         if (!prop) continue;
         const int propertyId = prop->getId();
         if (!coveringComp && !coveringFile.IsEmpty()) coveringComp = insertFlatPart(this, coveringFile);
-        std::vector<moFabRouteTubeRef_c*>& earlier = (fixed ? fixedMap : plainMap)[prop];
+        earlier_s& earlier = (fixed ? fixedMap : plainMap)[prop];
         for (const moCoveringData_s& entry : fixed ? prop->getFixedLengthCoverings() : prop->getCoverings()) {
             if (!fixed && entry.skip) continue;
             if (!fileReady || !coveringComp) {
@@ -563,13 +572,14 @@ int uiRouteFab_c::updateFlatCoverings(moPipeSketchMap_c* pipeMap) {
                 continue;
             }
             moFabRouteTubeRef_c* covering = nullptr;
-            for (moFabRouteTubeRef_c* c : earlier)
-                if (c->getTubeName().str().find(entry.name.str()) != std::wstring::npos) {
+            for (size_t i = earlier.from; i < earlier.list.size(); ++i)
+                if (moFabRouteTubeRef_c* c = earlier.list[i];
+                    c && c->getTubeName().str().find(entry.name.str()) != std::wstring::npos) {
                     covering = c;
+                    earlier.take(i);
                     break;
                 }
             if (covering) {
-                leaves(earlier, covering);
                 going.erase(covering);
                 if (covering->getTubeSegments() != list) covering->setTubeSegments(list);
             } else {
@@ -602,7 +612,8 @@ int uiRouteFab_c::updateFlatCoverings(moPipeSketchMap_c* pipeMap) {
     };
     for (byProperty_t* m : {&fixedMap, &plainMap})
         for (auto& [property, left] : *m)
-            for (moFabRouteTubeRef_c* c : left) goes(c);
+            for (moFabRouteTubeRef_c* c : left.list)
+                if (c) goes(c);
     fixedMap.clear();
     plainMap.clear();
     for (moFabRouteTubeRef_c* c : failed) goes(c);

@@ -83,10 +83,17 @@ std::vector<unsigned> moFlattenedRoute_c::getRouteSegmentIds() const {
 
 void moFlattenedRoute_c::addMoveRotatedRouteSeg(unsigned id) {
     if (std::find(m_moved.begin(), m_moved.end(), id) == m_moved.end()) m_moved.push_back(id);
+    noteModified(id);
+}
+
+void moFlattenedRoute_c::noteModified(unsigned id) {
+    if (std::find(m_modifiedAfterEdit.begin(), m_modifiedAfterEdit.end(), id) == m_modifiedAfterEdit.end())
+        m_modifiedAfterEdit.push_back(id);
 }
 
 void moFlattenedRoute_c::addRouteSegmentToEditedRouteSegmentList(unsigned id) {
     if (std::find(m_edited.begin(), m_edited.end(), id) == m_edited.end()) m_edited.push_back(id);
+    noteModified(id);
 }
 
 void moFlattenedRoute_c::addSmartTubeRef(moFabRouteTubeRef_c* tube) {

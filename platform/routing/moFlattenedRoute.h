@@ -77,6 +77,11 @@ public:
     const std::vector<unsigned>& getEditedRouteSegmentList() const { return m_edited; }
     void addRouteSegmentToEditedRouteSegmentList(unsigned id);
     void clearEditedRouteSegmentList() { m_edited.clear(); }
+    // Every segment an edit touched (moved, rotated or edited) since the
+    // length notes last caught up; a moved-only notes pass keeps the moved
+    // list for the tube bodies but lets this one go.
+    const std::vector<unsigned>& getModifiedRouteSegmentsAfterEdit() const { return m_modifiedAfterEdit; }
+    void ClearModifiedRouteSegmentsAfterEdit() { m_modifiedAfterEdit.clear(); }
 
     // ---- tube bodies along the flat segments (owned) ----
     const std::vector<moFabRouteTubeRef_c*>& getSmartTubeRefs() const { return m_tubeRefs; }
@@ -160,6 +165,8 @@ private:
     CString m_featureName;
     std::vector<unsigned> m_moved;
     std::vector<unsigned> m_edited;
+    void noteModified(unsigned id);
+    std::vector<unsigned> m_modifiedAfterEdit;
     std::vector<moFabRouteTubeRef_c*> m_tubeRefs;
     std::unique_ptr<moComponent_c> m_tubeComp;
     std::vector<note_s> m_notes;  // by id, rising: ids are given in order

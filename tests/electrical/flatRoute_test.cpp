@@ -102,6 +102,27 @@ TEST_F(flatRouteFixture, ANoteGoesWithItsSegmentAndTheOthersStay) {
     EXPECT_EQ(flat->getRouteSegmentIdToDisplayObjIdMap().size(), 1u);
 }
 
+// A notes pass takes in every edit: the edited and modified lists empty
+// after it; the moved list stays for the bodies only when the pass took
+// just the moved segments. Without notes the modified list goes too.
+TEST_F(flatRouteFixture, ANotesPassLetsGoOfTheSegmentsTheEditTouched) {
+    for (const bool movedOnly : {true, false}) {
+        flat->addMoveRotatedRouteSeg(3);
+        flat->addRouteSegmentToEditedRouteSegmentList(2);
+        EXPECT_EQ(flat->getModifiedRouteSegmentsAfterEdit(), (std::vector<unsigned>{3, 2}));
+        uiFlatRouteAnnotations_c(flat).createAnnotationForAll(movedOnly);
+        EXPECT_TRUE(flat->getEditedRouteSegmentList().empty()) << movedOnly;
+        EXPECT_TRUE(flat->getModifiedRouteSegmentsAfterEdit().empty()) << movedOnly;
+        EXPECT_EQ(flat->getMoveRotatedRouteSegXFormsInfo().size(), movedOnly ? 1u : 0u) << movedOnly;
+        flat->clearMoveRotatedRouteSegXFormsInfo();
+    }
+    uiFlatRouteAnnotations_c(flat).deleteAnnotation(0);
+    ASSERT_TRUE(flat->getNotes().empty());
+    flat->addRouteSegmentToEditedRouteSegmentList(1);
+    uiFlatRouteAnnotations_c(flat).createAnnotationForAll(false);
+    EXPECT_TRUE(flat->getModifiedRouteSegmentsAfterEdit().empty());
+}
+
 TEST_F(flatRouteFixture, AnEditOfTheRouteUpdatesTubesAndNotesInPlace) {
     const auto before = notes();
     const size_t tubes = flat->getSmartTubeRefs().size();

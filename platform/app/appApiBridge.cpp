@@ -6,18 +6,7 @@
 namespace {
 // The automation face the host gives a feature: it is asked by handle and
 // answers no method of its own.
-class hostApiObject_c final : public comRefCounted_t<IDispatch, IID_IDispatch> {
-public:
-    HRESULT GetTypeInfoCount(unsigned* count) override {
-        if (count) *count = 0;
-        return S_OK;
-    }
-    HRESULT GetTypeInfo(unsigned, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT GetIDsOfNames(REFIID, const wchar_t**, unsigned, LCID, DISPID*) override { return E_NOTIMPL; }
-    HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, unsigned*) override {
-        return E_NOTIMPL;
-    }
-
+class hostApiObject_c final : public comBareDispatch_c {
 private:
     ~hostApiObject_c() = default;
 };

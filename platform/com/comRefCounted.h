@@ -29,3 +29,19 @@ protected:
 private:
     ULONG m_refs = 1;
 };
+
+// A dispatch object with no type information and no names: it answers no
+// call unless a subclass overrides Invoke (an event sink, a feature's bare
+// automation face).
+class comBareDispatch_c : public comRefCounted_t<IDispatch, IID_IDispatch> {
+public:
+    HRESULT GetTypeInfoCount(unsigned* count) override {
+        if (count) *count = 0;
+        return S_OK;
+    }
+    HRESULT GetTypeInfo(unsigned, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    HRESULT GetIDsOfNames(REFIID, const wchar_t**, unsigned, LCID, DISPID*) override { return E_NOTIMPL; }
+    HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, unsigned*) override {
+        return E_NOTIMPL;
+    }
+};

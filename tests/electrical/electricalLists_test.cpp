@@ -345,21 +345,25 @@ TEST_F(harnessFixture, SegmentDataFromTheStoreGiveTheSegmentsTheirDiameters) {
     EXPECT_EQ(after ? after->diameter() : -1.0, segment3);
 }
 
+namespace {
+const std::string kElectricalRoute = R"({"type":"assembly","routeAssembly":true,"routeType":)" +
+                                     std::to_string(moRouteElectrical) +
+                                     R"(,"routeValues":{"stubLength":0.05,"bendRadius":0.1,"pipeDiameter":0.0603}})";
+
+moFabricatedRoute_c* routeNamedIn(uiModelDoc_c* doc, const wchar_t* name) {
+    moComponent_c* c = doc ? doc->getModel()->findComponentByName(CString(name)) : nullptr;
+    moModel_c* m = c ? c->getModel(0) : nullptr;
+    return routeOfModel(m);
+}
+}  // namespace
+
 // Two harnesses in one plant, each with wires of its own: each keeps its
 // wires and its segments' diameters through save and reopen (the streams
 // one route writes into the plant are not the other's).
 TEST_F(harnessFixture, TwoHarnessesInOnePlantKeepTheirOwnElectricalData) {
-    const std::string route = R"({"type":"assembly","routeAssembly":true,"routeType":)" +
-                              std::to_string(moRouteElectrical) +
-                              R"(,"routeValues":{"stubLength":0.05,"bendRadius":0.1,"pipeDiameter":0.0603}})";
-    writeFile(L"C:\\plant\\route1.qmlasm", route);
-    writeFile(L"C:\\plant\\route2.qmlasm", route);
+    writeFile(L"C:\\plant\\route1.qmlasm", kElectricalRoute);
+    writeFile(L"C:\\plant\\route2.qmlasm", kElectricalRoute);
     writeAssembly(L"C:\\plant\\top.qmlasm", {{"Route1", "route1.qmlasm"}, {"Route2", "route2.qmlasm"}});
-    auto routeNamed = [](uiModelDoc_c* doc, const wchar_t* name) -> moFabricatedRoute_c* {
-        moComponent_c* c = doc ? doc->getModel()->findComponentByName(CString(name)) : nullptr;
-        moModel_c* m = c ? c->getModel(0) : nullptr;
-        return routeOfModel(m);
-    };
     // What a person sees of a route's electrical data: its wires, and the
     // diameter of each of its lines.
     auto electrical = [](moFabricatedRoute_c* r) {
@@ -379,7 +383,7 @@ TEST_F(harnessFixture, TwoHarnessesInOnePlantKeepTheirOwnElectricalData) {
     std::string before[2];
     const wchar_t* names[2] = {L"Route1", L"Route2"};
     for (int k = 0; k < 2; ++k) {
-        moFabricatedRoute_c* r = routeNamed(plant, names[k]);
+        moFabricatedRoute_c* r = routeNamedIn(plant, names[k]);
         ASSERT_NE(r, nullptr);
         buildHarness(r, 1);
         if (k == 1) {
@@ -400,23 +404,13 @@ TEST_F(harnessFixture, TwoHarnessesInOnePlantKeepTheirOwnElectricalData) {
     uiModelDoc_c* again = open(L"C:\\plant\\top.qmlasm");
     ASSERT_NE(again, nullptr) << log().text();
     for (int k = 0; k < 2; ++k) {
-        moFabricatedRoute_c* r = routeNamed(again, names[k]);
+        moFabricatedRoute_c* r = routeNamedIn(again, names[k]);
         ASSERT_NE(r, nullptr);
         EXPECT_EQ(electrical(r), before[k]) << toUtf8(names[k]);
     }
 }
 
 namespace {
-const std::string kElectricalRoute = R"({"type":"assembly","routeAssembly":true,"routeType":)" +
-                                     std::to_string(moRouteElectrical) +
-                                     R"(,"routeValues":{"stubLength":0.05,"bendRadius":0.1,"pipeDiameter":0.0603}})";
-
-moFabricatedRoute_c* routeNamedIn(uiModelDoc_c* doc, const wchar_t* name) {
-    moComponent_c* c = doc ? doc->getModel()->findComponentByName(CString(name)) : nullptr;
-    moModel_c* m = c ? c->getModel(0) : nullptr;
-    return routeOfModel(m);
-}
-
 // The names of a route's wires, as a person reads them in its list.
 std::string wiresOf(moFabricatedRoute_c* r) {
     std::string s;

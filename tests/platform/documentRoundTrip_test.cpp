@@ -59,6 +59,18 @@ protected:
         moModel_c* m = c ? c->getModel(0) : nullptr;
         return routeOfModel(m);
     }
+    // A plant whose route holds one fitting of its own (A) beside three
+    // fittings of the plant (B, C, D), all of one library part.
+    static constexpr const char* kFittingsPlant =
+        R"({"type":"assembly","components":[{"name":"Route1","file":"Route1.qmlasm"},
+        {"name":"B","file":"C:\\lib\\fitting.qmlprt"},{"name":"C","file":"C:\\lib\\fitting.qmlprt"},
+        {"name":"D","file":"C:\\lib\\fitting.qmlprt"}]})";
+    void writeFittingsPlant() {
+        writeFile(L"C:\\lib\\fitting.qmlprt", R"({"type":"part","title":"Fitting"})");
+        writeFile(L"C:\\plant\\top.qmlasm", kFittingsPlant);
+        writeFile(L"C:\\plant\\Route1.qmlasm", R"({"type":"assembly","routeAssembly":true,"routeType":2,
+        "components":[{"name":"A","file":"C:\\lib\\fitting.qmlprt"}]})");
+    }
     // The route's own fitting A, then the plant's B, C and D, each at a
     // point of its own.
     static void addFittingsAToD(uiAssemblyDoc_c* top, moFabricatedRoute_c* route) {
@@ -979,12 +991,7 @@ TEST_F(routeRoundTrip, TheOlderRouteValuesFormIsReadAndWrittenTheNewWay) {
 // saved, lists them in the order they had (each was read back at the same
 // place, so the plant put them back in reverse).
 TEST_F(routeRoundTrip, FittingsOfThePlantKeepTheirOrderThroughARouteSavedOnItsOwn) {
-    writeFile(L"C:\\lib\\fitting.qmlprt", R"({"type":"part","title":"Fitting"})");
-    writeFile(L"C:\\plant\\top.qmlasm", R"({"type":"assembly","components":[{"name":"Route1","file":"Route1.qmlasm"},
-        {"name":"B","file":"C:\\lib\\fitting.qmlprt"},{"name":"C","file":"C:\\lib\\fitting.qmlprt"},
-        {"name":"D","file":"C:\\lib\\fitting.qmlprt"}]})");
-    writeFile(L"C:\\plant\\Route1.qmlasm", R"({"type":"assembly","routeAssembly":true,"routeType":2,
-        "components":[{"name":"A","file":"C:\\lib\\fitting.qmlprt"}]})");
+    writeFittingsPlant();
     startHost();
     uiAssemblyDoc_c* top = openTop();
     moFabricatedRoute_c* route = routeOf(top);
@@ -1017,12 +1024,7 @@ TEST_F(routeRoundTrip, FittingsOfThePlantKeepTheirOrderThroughARouteSavedOnItsOw
 // reopen, the route's own (A) and the plant's (C) alike; the others stay as
 // they were.
 TEST_F(routeRoundTrip, AFittingRealignedAtOnceKeepsItAfterAReopen) {
-    writeFile(L"C:\\lib\\fitting.qmlprt", R"({"type":"part","title":"Fitting"})");
-    writeFile(L"C:\\plant\\top.qmlasm", R"({"type":"assembly","components":[{"name":"Route1","file":"Route1.qmlasm"},
-        {"name":"B","file":"C:\\lib\\fitting.qmlprt"},{"name":"C","file":"C:\\lib\\fitting.qmlprt"},
-        {"name":"D","file":"C:\\lib\\fitting.qmlprt"}]})");
-    writeFile(L"C:\\plant\\Route1.qmlasm", R"({"type":"assembly","routeAssembly":true,"routeType":2,
-        "components":[{"name":"A","file":"C:\\lib\\fitting.qmlprt"}]})");
+    writeFittingsPlant();
     startHost();
     uiAssemblyDoc_c* top = openTop();
     moFabricatedRoute_c* route = routeOf(top);
@@ -1057,13 +1059,8 @@ TEST_F(routeRoundTrip, AFittingRealignedAtOnceKeepsItAfterAReopen) {
 // resolved as before. A copy of the route taken into another assembly (a
 // re-use) carries none of the plant's fittings, only its own.
 TEST_F(routeRoundTrip, AnUnresolvedFittingOfThePlantIsKeptAndARouteCopyCarriesNone) {
-    const std::string plant = R"({"type":"assembly","components":[{"name":"Route1","file":"Route1.qmlasm"},
-        {"name":"B","file":"C:\\lib\\fitting.qmlprt"},{"name":"C","file":"C:\\lib\\fitting.qmlprt"},
-        {"name":"D","file":"C:\\lib\\fitting.qmlprt"}]})";
-    writeFile(L"C:\\lib\\fitting.qmlprt", R"({"type":"part","title":"Fitting"})");
-    writeFile(L"C:\\plant\\top.qmlasm", plant);
-    writeFile(L"C:\\plant\\Route1.qmlasm", R"({"type":"assembly","routeAssembly":true,"routeType":2,
-        "components":[{"name":"A","file":"C:\\lib\\fitting.qmlprt"}]})");
+    const std::string plant = kFittingsPlant;
+    writeFittingsPlant();
     startHost();
     uiAssemblyDoc_c* top = openTop();
     moFabricatedRoute_c* route = routeOf(top);

@@ -33,14 +33,8 @@
 namespace {
 // An event sink of a document: the dispatch ids it heard and the object
 // each first argument held.
-class heardEvents_c final : public comRefCounted_t<IDispatch, IID_IDispatch> {
+class heardEvents_c final : public comBareDispatch_c {
 public:
-    HRESULT GetTypeInfoCount(unsigned* count) override {
-        if (count) *count = 0;
-        return S_OK;
-    }
-    HRESULT GetTypeInfo(unsigned, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT GetIDsOfNames(REFIID, const wchar_t**, unsigned, LCID, DISPID*) override { return E_NOTIMPL; }
     HRESULT Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*, unsigned*) override {
         heard.push_back({id, params && params->cArgs > 0 && params->rgvarg[0].vt == VT_DISPATCH
                                  ? params->rgvarg[0].pdispVal

@@ -303,12 +303,16 @@ int dragSketchPoint(const harness_s& h, const hostScriptStep_s& s, std::string* 
 
 // The host's automation flattens the edited route (kind, drawing, name).
 int flattenApi(const harness_s& h, const hostScriptStep_s& s) {
+    std::unique_ptr<uiUndoObject_c> step(hostVerbUndo_c::flattenStep(h.route));
     const int answer = h.routeDoc->iApiCreateFlattenRoute(s.kind, 1, 0.0, 0.0, 1, s.value, CString(), CString(),
                                                           CString(), CString(fromUtf8(s.text)), 0);
     hostLogLine("flatten api answered " + std::to_string(answer));
     // The host brings the new flattened route up to date after the call.
     if (moFlattenedRoute_c* flat = answer == 0 ? h.route->getFlattenedRoute() : nullptr)
         hostRouteHooks_c::updateFlatRoute(flat, 0);
+    // A flattening that failed took its configuration and flattened route
+    // back itself: only one that was made is a step.
+    if (answer == 0) hostVerbUndo_c::keepFlattenStep(step.release());
     return 1;
 }
 

@@ -4,6 +4,7 @@
 #include "log/hostLog.h"
 #include "log/utf8.h"
 #include "model/documentWriter.h"
+#include "model/moConfigurationMgr.h"
 #include "model/moComponent.h"
 #include "model/moModel.h"
 #include "model/moModelHolds.h"
@@ -12,6 +13,8 @@
 #include "routing/moFabRoutePipeRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moFromToEntry.h"
+#include "routing/flattenedRouteDocumentData.h"
+#include "routing/moFlattenedRoute.h"
 #include "routing/moPropertySketchMap.h"
 #include "routing/routeStorageNodes.h"
 #include "routing/rtFixedLengthData.h"
@@ -23,6 +26,8 @@
 #include "ui/uiUndoStack.h"
 #include "ui/uoSketch.h"
 #include "win/files.h"
+
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <map>
@@ -317,6 +322,85 @@ private:
 };
 
 namespace {
+// The route sub-assembly holding the route: the top's own model (a route
+// assembly open by itself) or one of its route nodes.
+moModel_c* assemblyOfRoute(uiAssemblyDoc_c* top, const moFabricatedRoute_c* route) {
+    moModel_c* model = top ? top->getModel() : nullptr;
+    if (!model || !route) return nullptr;
+    if (routeOfModel(model) == route) return model;
+    moModel_c* found = nullptr;
+    forEachRouteNode(model, [&](moComponent_c* c, moFabricatedRoute_c* r, const std::wstring&) {
+        if (r == route && !found) found = c->getModel(0);
+    });
+    return found;
+}
+
+// A flattening: the route's flattened routes (the current one and those
+// other flat configurations keep) and the top's configurations, as they
+// were. Its undo puts them back from the saved form, so the flattened
+// routes are the ones a reopen would build; its counterpart holds them as
+// they are before the undo, and so makes the flattening again.
+class hostFlattenUndo_c : public uiUndoObject_c {
+public:
+    hostFlattenUndo_c(const CString& name, uiAssemblyDoc_c* top, moFabricatedRoute_c* route)
+        : uiUndoObject_c(name), m_top(top), m_route(route) {
+        m_state = stateNow();
+    }
+
+    int undo() override {
+        moModel_c* assembly = assemblyOfRoute(m_top, m_route);
+        if (!assembly || !m_top->getModel()) {
+            hostLogLine("flatten step not made: the route is no longer in the assembly");
+            return 0;
+        }
+        // Should the saved form not read, the route goes back to what it
+        // holds now, and the step fails as a whole.
+        const state_s now = stateNow();
+        std::string why;
+        if (!put(m_state, assembly, &why)) {
+            std::string again;
+            if (!put(now, assembly, &again)) hostLogLine("flattened routes not put back: " + again);
+            hostLogLine("flatten step not made: " + why);
+            return 0;
+        }
+        return 1;
+    }
+    int redo() override { return undo(); }
+    int isRedoSupported() const override { return 1; }
+    uiUndoObject_c* makeCounterpart() override { return new hostFlattenUndo_c(getName(), m_top, m_route); }
+    bool topIs(const uiAssemblyDoc_c* top) const { return m_top == top; }
+
+private:
+    struct state_s {
+        nlohmann::ordered_json flats = nlohmann::ordered_json::object();
+        moConfigurationMgr_c::state_s configurations;
+        int mark = 0;
+    };
+    state_s stateNow() const {
+        state_s s;
+        flattenedRouteDocumentDataToJson(*m_route, s.flats);
+        if (moConfigurationMgr_c* mgr = m_top->getModel() ? m_top->getModel()->configurationMgr() : nullptr)
+            s.configurations = mgr->getState();
+        s.mark = m_route->m_flattenedMark;
+        return s;
+    }
+    bool put(const state_s& s, moModel_c* assembly, std::string* why) {
+        m_route->deleteFlattenedRoute();
+        while (!m_route->getOtherFlattenedRoutes().empty())
+            m_route->deleteOtherFlattenedRoute(m_route->getOtherFlattenedRoutes().front());
+        if (!readFlattenedRouteDocumentData(nlohmann::json(s.flats), m_route, assembly, why)) return false;
+        m_route->m_flattenedMark = s.mark;
+        m_top->getModel()->configurationMgr()->setState(s.configurations);
+        return true;
+    }
+
+    uiAssemblyDoc_c* m_top;
+    moFabricatedRoute_c* m_route;
+    state_s m_state;
+};
+}  // namespace
+
+namespace {
 // Steps one script line left, joined into one: the designer did one thing,
 // and one undo takes it back. Undone newest first; a counterpart is made of
 // each part's own, taken just before that part is undone or redone, so each
@@ -448,6 +532,21 @@ uiUndoObject_c* hostVerbUndo_c::routeStateStep(const std::string& name, uiAssemb
     const CString text(fromUtf8(name));
     return new hostRouteStateUndo_c(text, new skUndoObject(top, routeSketch, text, 0, nullptr, 0),
                                     routeOfSketch(routeSketch), top, top->getEditTargetModel());
+}
+
+uiUndoObject_c* hostVerbUndo_c::flattenStep(moFabricatedRoute_c* route) {
+    uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
+    if (!top || !route || !assemblyOfRoute(top, route)) return nullptr;
+    return new hostFlattenUndo_c(CString(L"Flatten Route"), top, route);
+}
+
+void hostVerbUndo_c::keepFlattenStep(uiUndoObject_c* step) {
+    uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
+    if (!step || !top || static_cast<hostFlattenUndo_c*>(step)->topIs(top) == false) {
+        delete step;
+        return;
+    }
+    top->getUndoStack()->push(step);
 }
 
 hostVerbUndo_c::hostVerbUndo_c(const hostScriptStep_s& s) : m_verb(s.verbText) {

@@ -3,6 +3,7 @@
 
 #include <string>
 
+class moFabricatedRoute_c;
 class sgSketch;
 class uiAssemblyDoc_c;
 class uiUndoObject_c;
@@ -31,6 +32,13 @@ public:
     // document's edit target, for a verb that pushes it only when the
     // routing library took the change.
     static uiUndoObject_c* routeStateStep(const std::string& name, uiAssemblyDoc_c* top, sgSketch* routeSketch);
+    // The step of a flattening of the route, taken before it: the route's
+    // flattened routes and the top's configurations as they are. Null when
+    // the route is not in the top document. Kept (pushed as "Flatten
+    // Route") once the flattening made its flattened route; freed, and
+    // nothing pushed, when the top changed meanwhile.
+    static uiUndoObject_c* flattenStep(moFabricatedRoute_c* route);
+    static void keepFlattenStep(uiUndoObject_c* step);
 
     // The step's name for a script line's verb ("route-op penetrate",
     // "standard-cable"), empty for a verb the host needs no step for.

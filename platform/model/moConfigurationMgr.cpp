@@ -363,3 +363,10 @@ void moConfigurationMgr_c::setComponentStates(const componentStates_t& states) {
         m_configs[i].hidden = states[i].second;
     }
 }
+
+void moConfigurationMgr_c::setState(const state_s& state) {
+    m_configs = state.configs;
+    m_active = state.active;
+    m_mrr = state.mrr;
+    hostLogLine("configurations restored " + std::to_string(m_configs.size()));
+}

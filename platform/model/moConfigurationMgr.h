@@ -200,6 +200,17 @@ public:
     // beside its active one; empty until set. Logged as "MRR configuration NAME".
     void setMRRConfiguration(const CString& name);
     const CString& getMRRConfiguration() const { return m_mrr; }
+    // The configurations as a whole, with the active one and the most
+    // recently used one: a step that makes or takes away configurations
+    // puts them back as they were with it. Logged as "configurations
+    // restored N".
+    struct state_s {
+        std::vector<configuration_s> configs;
+        int active = 0;
+        CString mrr;
+    };
+    state_s getState() const { return {m_configs, m_active, m_mrr}; }
+    void setState(const state_s& state);
 
 private:
     void logComponentState(const std::wstring& key, const char* word, const CString& config) const;

@@ -2,6 +2,7 @@
 // the host's flattener and has the host update the new flattened route
 // (tube bodies and length notes).
 #include "app/hostRouteHooks.h"
+#include "app/hostVerbUndo.h"
 #include "electrical/flattenedFeatures.h"
 #include "log/hostLog.h"
 #include "pagedata/flattenRouteClosure.h"
@@ -11,7 +12,9 @@
 #include "routing/rtmoSimplifiedFlattenRoute.h"
 #include "ui/dlgLoader.h"
 #include "ui/uiDvePage.h"
+#include "ui/uiUndoObject.h"
 
+#include <memory>
 #include <string>
 
 namespace {
@@ -23,6 +26,9 @@ void flattenPage(uiDvePage_c& page) {
     page.onClose = [route](uiDvePage_c&, int result) {
         if (result != PAGE_IDOK || !route) return;
         moFlattenedRoute_c* earlier = route->getFlattenedRoute();
+        // One undo step takes the flattening back, the flattened route it
+        // replaced with it.
+        std::unique_ptr<uiUndoObject_c> step(hostVerbUndo_c::flattenStep(route));
         utStatus_c status = rtmoSimplifiedFlattenRoute_c(route, nullptr, nullptr, 0, 0).flatten(nullptr, 0, 0, 0, 0);
         moFlattenedRoute_c* flat = route->getFlattenedRoute();
         if (!status.isOk() || !flat || flat == earlier) {
@@ -38,6 +44,7 @@ void flattenPage(uiDvePage_c& page) {
         flat->setFeatureName(base + CString(std::to_wstring(route->assignNextAutoNameId(base))));
         flat->m_fullUpdateRequest = 1;
         hostRouteHooks_c::updateFlatRoute(flat, 0);
+        hostVerbUndo_c::keepFlattenStep(step.release());
     };
     pageRegistry_c::get().answerOrClose(page);
 }

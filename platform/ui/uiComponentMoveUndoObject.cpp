@@ -7,8 +7,10 @@
 #include "routing/moFabRoutePipeRef.h"
 #include "routing/moFabRouteTubeRef.h"
 #include "routing/moFabricatedRoute.h"
+#include "routing/routeStorageNodes.h"
 #include "sketch/sgSketchSnapshot.h"
 #include "ui/skUndoObject.h"
+#include "ui/uiModelDoc.h"
 
 #include <algorithm>
 
@@ -16,7 +18,7 @@ IMPLEMENT_DYNAMIC(uiComponentMoveUndoObject_c, uiUndoObject_c)
 
 uiComponentMoveUndoObject_c::uiComponentMoveUndoObject_c(uiModelDoc_c* doc, sgSketch* sketch,
                                                          const std::vector<moModel_c*>& models)
-    : uiUndoObject_c(L"Move Component"), m_models(models) {
+    : uiUndoObject_c(L"Move Component"), m_doc(doc), m_models(models) {
     if (sketch) {
         m_sketch = new skUndoObject(doc, sketch, L"Move Component", 0, nullptr, 1);
         m_watch = new sgSketchSnapshot_c(sketch);
@@ -110,9 +112,23 @@ void uiComponentMoveUndoObject_c::putBackContents() {
         std::vector<moComponent_c*> noted;
         for (size_t i = 0; i < was.components.size(); ++i)
             if (sameComponent(was.components[i], was.serials[i])) noted.push_back(was.components[i]);
+        // A component leaving takes the streams of the routes below it
+        // along, and brings them back with it: none is left under its name
+        // for another of that name to take over.
+        moModel_c* top = m_doc ? m_doc->getModel() : nullptr;
         putBackList(
-            noted, m->getComponents(), out.components, [m](moComponent_c* c) { m->removeComponent(c); },
-            [m](moComponent_c* c) { m->addComponent(c); });
+            noted, m->getComponents(), out.components,
+            [&](moComponent_c* c) {
+                if (top) takeNodeStreamsOf(top, c, &m_doc->storages(), &out.streams[c]);
+                m->removeComponent(c);
+            },
+            [&](moComponent_c* c) {
+                m->addComponent(c);
+                auto it = out.streams.find(c);
+                if (it == out.streams.end()) return;
+                if (top) putNodeStreamsOf(top, c, &m_doc->storages(), it->second);
+                out.streams.erase(it);
+            });
         std::vector<moFtrFolder_c*> folders;
         for (const auto& [f, members] : was.folders) folders.push_back(f);
         putBackList(
@@ -170,6 +186,7 @@ int uiComponentMoveUndoObject_c::changedAnything() const {
 uiUndoObject_c* uiComponentMoveUndoObject_c::makeCounterpart() {
     auto* c = new uiComponentMoveUndoObject_c(nullptr, nullptr, m_models);
     c->setName(getName());
+    c->m_doc = m_doc;
     if (m_sketch) c->m_sketch = static_cast<skUndoObject*>(m_sketch->makeCounterpart());
     c->m_takenOut = m_takenOut;
     return c;

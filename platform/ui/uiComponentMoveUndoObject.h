@@ -71,10 +71,15 @@ private:
         std::vector<moFtrFolder_c*> folders;
         std::vector<moFabRoutePipeRef_c*> pipes;
         std::vector<moFabRouteTubeRef_c*> tubes;
+        // The storage streams of the routes below each component taken out
+        // (a harness, or an assembly holding one), by their place below it.
+        std::map<moComponent_c*, std::map<std::wstring, std::string>> streams;
         ~takenOut_s();
     };
     static contents_s contentsOf(moModel_c* m);
     void putBackContents();
+    // The document whose storage holds the routes' streams; null when none.
+    uiModelDoc_c* m_doc = nullptr;
     skUndoObject* m_sketch = nullptr;
     sgSketchSnapshot_c* m_watch = nullptr;
     std::vector<moModel_c*> m_models;

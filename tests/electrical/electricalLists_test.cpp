@@ -16,6 +16,7 @@
 #include "routing/segmentDataStream.h"
 #include "ui/CFileDialogEx.h"
 #include "ui/asmRouteCompUndoObject.h"
+#include "ui/uiComponentMoveUndoObject.h"
 #include "ui/dlgLoader.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiUndoStack.h"
@@ -793,6 +794,54 @@ TEST_F(harnessFixture, ADeletedHarnessLeavesNoStreamsUnderItsName) {
     ASSERT_EQ(picked->deleteSelection(top), 1);
     EXPECT_EQ(keysUnder(L"Route1/"), 0);
     EXPECT_EQ(keysUnder(L"Route2/"), second);
+    ASSERT_EQ(am_GetApp()->closeDocument(plant), 1);
+}
+
+// A harness the drag's rebuild placed in the plant (a re-use copy) is taken
+// out by the drag's undo with its streams, and comes back with them on the
+// redo: while it is out, nothing is left under its name, and the other
+// harness keeps its own.
+TEST_F(harnessFixture, AHarnessTheMoveUndoTakesOutTakesItsStreams) {
+    writeFile(L"C:\\plant\\route1.qmlasm", kElectricalRoute);
+    writeFile(L"C:\\plant\\route2.qmlasm", kElectricalRoute);
+    writeAssembly(L"C:\\plant\\top.qmlasm", {{"Route1", "route1.qmlasm"}, {"Route2", "route2.qmlasm"}});
+    uiModelDoc_c* plant = open(L"C:\\plant\\top.qmlasm");
+    ASSERT_NE(plant, nullptr);
+    auto* top = static_cast<uiAssemblyDoc_c*>(plant);
+    uiAssemblyDoc_c::getOrSetTop(nullptr, top, 0);
+    moModel_c* model = plant->getModel();
+    moComponent_c* copy = model->findComponentByName(CString(L"Route1"));
+    ASSERT_EQ(model->removeComponent(copy), 1);
+    // The drag starts with Route2 alone; its rebuild places Route1 and
+    // writes the lists of both.
+    auto step = std::make_unique<uiComponentMoveUndoObject_c>(plant, nullptr, std::vector<moModel_c*>{model});
+    model->addComponent(copy);
+    for (const wchar_t* name : {L"Route1", L"Route2"}) {
+        moFabricatedRoute_c* r = routeNamedIn(plant, name);
+        ASSERT_NE(r, nullptr);
+        buildHarness(r, 1);
+        writeListsOf(r, plant);
+    }
+    auto under = [&](const std::wstring& node) {
+        std::map<std::wstring, std::string> out;
+        for (const auto& [key, bytes] : plant->storages())
+            if (key.rfind(node, 0) == 0) out[key] = bytes;
+        return out;
+    };
+    const std::map<std::wstring, std::string> copied = under(L"Route1/"), second = under(L"Route2/");
+    ASSERT_FALSE(copied.empty());
+    ASSERT_FALSE(second.empty());
+    std::unique_ptr<uiUndoObject_c> redo(step->makeCounterpart());
+    ASSERT_EQ(step->undo(), 1);
+    ASSERT_EQ(model->findComponentByName(CString(L"Route1")), nullptr);
+    EXPECT_TRUE(under(L"Route1/").empty());
+    EXPECT_EQ(under(L"Route2/"), second);
+    ASSERT_EQ(redo->redo(), 1);
+    ASSERT_EQ(model->findComponentByName(CString(L"Route1")), copy);
+    EXPECT_EQ(under(L"Route1/"), copied);
+    EXPECT_EQ(under(L"Route2/"), second);
+    step.reset();
+    redo.reset();
     ASSERT_EQ(am_GetApp()->closeDocument(plant), 1);
 }
 

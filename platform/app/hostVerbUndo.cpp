@@ -21,6 +21,7 @@
 #include "routing/rtmoFabRoutePenetratingPipe.h"
 #include "sketch/sgSketch.h"
 #include "ui/skUndoObject.h"
+#include "ui/uiComponentMoveUndoObject.h"
 #include "ui/uiCommandManager.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiUndoStack.h"
@@ -336,28 +337,34 @@ moModel_c* assemblyOfRoute(uiAssemblyDoc_c* top, const moFabricatedRoute_c* rout
 }
 
 // A flattening: the route's flattened routes (the current one and those
-// other flat configurations keep) and the top's configurations, as they
-// were. Its undo puts them back from the saved form, so the flattened
-// routes are the ones a reopen would build; its counterpart holds them as
-// they are before the undo, and so makes the flattening again.
+// other flat configurations keep), the top's configurations, and what the
+// route sub-assembly holds (the flat tube parts the update places, with the
+// part files the route made for them), as they were. Its undo puts them
+// back, the flattened routes from their saved form, so they are the ones a
+// reopen would build; its counterpart holds them as they are before the
+// undo, and so makes the flattening again.
 class hostFlattenUndo_c : public uiUndoObject_c {
 public:
-    hostFlattenUndo_c(const CString& name, uiAssemblyDoc_c* top, moFabricatedRoute_c* route)
-        : uiUndoObject_c(name), m_top(top), m_route(route) {
-        m_state = stateNow();
-    }
+    hostFlattenUndo_c(const CString& name, uiAssemblyDoc_c* top, moFabricatedRoute_c* route, moModel_c* assembly)
+        : hostFlattenUndo_c(name, top, route,
+                            std::make_unique<uiComponentMoveUndoObject_c>(top, nullptr,
+                                                                          std::vector<moModel_c*>{assembly})) {}
 
     int undo() override {
         moModel_c* assembly = assemblyOfRoute(m_top, m_route);
-        if (!assembly || !m_top->getModel()) {
+        if (!assembly || !m_top->getModel() || !m_contents) {
             hostLogLine("flatten step not made: the route is no longer in the assembly");
             return 0;
         }
         // Should the saved form not read, the route goes back to what it
         // holds now, and the step fails as a whole.
         const state_s now = stateNow();
+        std::unique_ptr<uiUndoObject_c> back(m_contents->makeCounterpart());
+        // The components first: the flattened routes name them.
+        m_contents->undo();
         std::string why;
         if (!put(m_state, assembly, &why)) {
+            if (back) back->undo();
             std::string again;
             if (!put(now, assembly, &again)) hostLogLine("flattened routes not put back: " + again);
             hostLogLine("flatten step not made: " + why);
@@ -367,13 +374,24 @@ public:
     }
     int redo() override { return undo(); }
     int isRedoSupported() const override { return 1; }
-    uiUndoObject_c* makeCounterpart() override { return new hostFlattenUndo_c(getName(), m_top, m_route); }
+    uiUndoObject_c* makeCounterpart() override {
+        // The contents' counterpart shares what they take out, so the
+        // components a redo puts back are the ones the undo took.
+        std::unique_ptr<uiUndoObject_c> contents(m_contents ? m_contents->makeCounterpart() : nullptr);
+        return new hostFlattenUndo_c(getName(), m_top, m_route, std::move(contents));
+    }
     bool topIs(const uiAssemblyDoc_c* top) const { return m_top == top; }
 
 private:
+    hostFlattenUndo_c(const CString& name, uiAssemblyDoc_c* top, moFabricatedRoute_c* route,
+                      std::unique_ptr<uiUndoObject_c> contents)
+        : uiUndoObject_c(name), m_top(top), m_route(route), m_contents(std::move(contents)) {
+        m_state = stateNow();
+    }
     struct state_s {
         nlohmann::ordered_json flats = nlohmann::ordered_json::object();
         moConfigurationMgr_c::state_s configurations;
+        std::vector<std::wstring> madeParts;
         int mark = 0;
     };
     state_s stateNow() const {
@@ -381,6 +399,7 @@ private:
         flattenedRouteDocumentDataToJson(*m_route, s.flats);
         if (moConfigurationMgr_c* mgr = m_top->getModel() ? m_top->getModel()->configurationMgr() : nullptr)
             s.configurations = mgr->getState();
+        s.madeParts = m_route->generatedPartFiles();
         s.mark = m_route->m_flattenedMark;
         return s;
     }
@@ -390,12 +409,14 @@ private:
             m_route->deleteOtherFlattenedRoute(m_route->getOtherFlattenedRoutes().front());
         if (!readFlattenedRouteDocumentData(nlohmann::json(s.flats), m_route, assembly, why)) return false;
         m_route->m_flattenedMark = s.mark;
+        m_route->setGeneratedPartFiles(s.madeParts);
         m_top->getModel()->configurationMgr()->setState(s.configurations);
         return true;
     }
 
     uiAssemblyDoc_c* m_top;
     moFabricatedRoute_c* m_route;
+    std::unique_ptr<uiUndoObject_c> m_contents;
     state_s m_state;
 };
 }  // namespace
@@ -537,7 +558,7 @@ uiUndoObject_c* hostVerbUndo_c::routeStateStep(const std::string& name, uiAssemb
 uiUndoObject_c* hostVerbUndo_c::flattenStep(moFabricatedRoute_c* route) {
     uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
     if (!top || !route || !assemblyOfRoute(top, route)) return nullptr;
-    return new hostFlattenUndo_c(CString(L"Flatten Route"), top, route);
+    return new hostFlattenUndo_c(CString(L"Flatten Route"), top, route, assemblyOfRoute(top, route));
 }
 
 void hostVerbUndo_c::keepFlattenStep(uiUndoObject_c* step) {

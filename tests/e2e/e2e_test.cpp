@@ -136,8 +136,6 @@ namespace {
 // Examples a step of which does not yet leave exactly one undo step of its
 // own, and why; every other example is played with the host's undo check.
 const std::map<std::string, const char*> kUndoCheckNotYet = {
-    {"harness-commands/harness-commands", "flattening the harness makes its flattened route with no step"},
-    {"harness-flatten/harness-flatten", "flattening changes the flattened route with no step"},
     {"reuse-route/reuse-pipe", "a drop refused because its copy cannot be saved still changes the model"},
 };
 }  // namespace
@@ -3159,6 +3157,10 @@ std::vector<undoCase_s> undoCases() {
          "mm2.qmlprt\n",
          "Harness1", true},
         {"formBoardDrag", kHarnessFlattened, "formboard-drag Harness1 3 0.05 0\n", "Harness1", true},
+        // Flattened again from Default: a second flat configuration takes the
+        // new flattened route, the first one's kept aside.
+        {"flattenApi", kHarnessFlattened + "configuration Default\nedit-route Harness1\n", "flatten-api 1 0\n",
+         "Harness1", true, "edit-route Harness1\nflatten-api 1 0\n"},
         // The repair command's step: the candidate applied.
         {"repair", kJumperEdited + "select-contour 0.45 0 0.08\n", "route-op repair\nkey tab\nkey enter\n", "Jumper1",
          true, "select-contour 0.45 0 0.08\nroute-op repair\nkey tab\nkey enter\n"},
@@ -3191,6 +3193,34 @@ std::vector<undoCase_s> undoCases() {
                          "3\nselect plane Top\nselect-at 0 1 0.5\n",
          "slope add 1:100 flip\n", "Route1", false},
     };
+}
+
+// The flatten page run again on a route assembly open by itself: one step,
+// whose undo brings back the flattened route the page replaced (and its
+// name), whose redo the new one, and a flattening made anew leaves nothing
+// to redo.
+TEST_F(plantRunTest, TheFlattenPageIsOneStepUndoneAndRedone) {
+    const std::string look = "records .\nflat-route .\n";
+    plantRun_s p = runPlant("undo-flatten-page", "start\nopen C:\\examples\\harness\\plant\\routes\\Harness1.qmlasm\n"
+                                                 "command 20669\n" +
+                                                     look + "command 20669\n" + look + "undo\n" + look + "redo\n" +
+                                                     look + "undo\ncommand 20669\nredo\nquit\n");
+    EXPECT_EQ(p.r.exitCode, 1);
+    EXPECT_NE(p.r.err.find(": nothing to redo"), std::string::npos) << p.r.err << lastLines(p.r.out, 40);
+    std::vector<std::string> seen;
+    int steps = 0;
+    for (const std::string& l : linesOf(p.r.out)) {
+        if (l.rfind("records .:", 0) == 0 || l.rfind("flattened route .:", 0) == 0) seen.push_back(l);
+        steps += l == "undo pushed Flatten Route";
+    }
+    ASSERT_EQ(seen.size(), 8u) << p.r.out;
+    EXPECT_NE(seen[2], seen[0]) << "the second flattening changed nothing";
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(seen[4 + i], seen[i]) << "undo";
+        EXPECT_EQ(seen[6 + i], seen[2 + i]) << "redo";
+    }
+    // Each flattening its own step, the redo's step, the one made anew.
+    EXPECT_EQ(steps, 4);
 }
 
 class undoTableTest : public plantRunTest, public ::testing::WithParamInterface<undoCase_s> {};

@@ -1,4 +1,5 @@
 #include "app/CAmApp.h"
+#include "app/hostVerbUndo.h"
 #include "electrical/flattenFixture.h"
 #include "electrical/rtuiFlattenRouteCmd.h"
 #include "model/moCompRefAxis.h"
@@ -11,6 +12,7 @@
 #include "routing/moFlattenedRoute.h"
 #include "routing/moPropertySketchMap.h"
 #include "routing/moRouteSegmentGraph.h"
+#include "routing/rtmoSimplifiedFlattenRoute.h"
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgRelation.h"
 #include "sketch/sgSegmentHandle.h"
@@ -18,10 +20,12 @@
 #include "ui/dlgLoader.h"
 #include "ui/uiCommandManager.h"
 #include "ui/uiModelDoc.h"
+#include "ui/uiUndoObject.h"
 
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <memory>
 
 namespace {
 const char* kPageOpened = "page opened 15185 qmlroutingdve with closure";
@@ -165,4 +169,47 @@ TEST_F(flattenFixture, TheFlatLayoutKnowsTheClipsAlongItsSegments) {
         EXPECT_EQ(map->getConnectedComponentsList(id),
                   id == heldSegment ? std::vector<moComponent_c*>{clamp} : std::vector<moComponent_c*>{})
             << id;
+}
+
+// The redo of a flattening whose flattened route names a clamp taken out
+// since without a step: the flattened route cannot be read back, so the
+// redo fails with the reason and the route stays as it was, without one.
+TEST_F(flattenFixture, AFlattenRedoThatCannotReadItsRouteBackChangesNothing) {
+    sgSketch* sk = route3d->getRouteSketch();
+    sgLineHandle held = sk->lineBegin();
+    ASSERT_TRUE(held.isValid());
+    auto* clamp = new moComponent_c(CString(L"Clamp-1"), CString(L"clamp.qmlprt"));
+    auto* part = new moModel_c(moModel_c::kindPart);
+    part->setCustomProperty(CString(L"ComponentType"), CString(L"Clamp"));
+    clamp->setModel(part);
+    doc->getModel()->addComponent(clamp);
+    moCompRefAxis_c axis(CString(L"Axis1"), held.getStartPoint(), held.getEndPoint(), clamp);
+    sgEntHandle external;
+    ASSERT_EQ(axis.addExternalEntity(sk, mgXform_c(), &external), 1);
+    sk->addConstraint(sgConstraintCollinear, &held, &external);
+    uiAssemblyDoc_c::getOrSetTop(nullptr, static_cast<uiAssemblyDoc_c*>(doc), 0);
+
+    std::unique_ptr<uiUndoObject_c> step(hostVerbUndo_c::flattenStep(route3d));
+    ASSERT_NE(step, nullptr);
+    ASSERT_TRUE(rtmoSimplifiedFlattenRoute_c(route3d, nullptr, nullptr, 0, 0).flatten(nullptr, 0, 0, 0, 0).isOk());
+    ASSERT_NE(route3d->getFlattenedRoute(), nullptr);
+    std::unique_ptr<uiUndoObject_c> redo(step->makeCounterpart());
+    ASSERT_EQ(step->undo(), 1);
+    EXPECT_EQ(route3d->getFlattenedRoute(), nullptr);
+
+    ASSERT_EQ(doc->getModel()->removeComponent(clamp), 1);
+    const std::vector<moComponent_c*> components = doc->getModel()->getComponents();
+    log().clear();
+    EXPECT_EQ(redo->redo(), 0);
+    EXPECT_EQ(route3d->getFlattenedRoute(), nullptr);
+    EXPECT_TRUE(route3d->getOtherFlattenedRoutes().empty());
+    EXPECT_EQ(doc->getModel()->getComponents(), components);
+    EXPECT_EQ(logCount("flatten step not made: flattened route: segment " +
+                       std::to_string(moRouteSegmentGraph_c::ofRoute(route3d)
+                                          .findByEntity(held.getType(), held.getIndex())
+                                          ->id) +
+                       " names a component the route lacks"),
+              1)
+        << log().text();
+    doc->getModel()->addComponent(clamp);
 }

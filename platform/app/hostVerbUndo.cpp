@@ -4,35 +4,34 @@
 #include "log/hostLog.h"
 #include "log/utf8.h"
 #include "model/documentWriter.h"
-#include "model/moConfigurationMgr.h"
 #include "model/moComponent.h"
+#include "model/moConfigurationMgr.h"
 #include "model/moModel.h"
 #include "model/moModelHolds.h"
 #include "model/moRouteAssembly.h"
+#include "routing/flattenedRouteDocumentData.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRoutePipeRef.h"
 #include "routing/moFabricatedRoute.h"
-#include "routing/moFromToEntry.h"
-#include "routing/flattenedRouteDocumentData.h"
 #include "routing/moFlattenedRoute.h"
+#include "routing/moFromToEntry.h"
 #include "routing/moPropertySketchMap.h"
 #include "routing/routeStorageNodes.h"
 #include "routing/rtFixedLengthData.h"
 #include "routing/rtmoFabRoutePenetratingPipe.h"
 #include "sketch/sgSketch.h"
 #include "ui/skUndoObject.h"
-#include "ui/uiComponentMoveUndoObject.h"
 #include "ui/uiCommandManager.h"
+#include "ui/uiComponentMoveUndoObject.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiUndoStack.h"
 #include "ui/uoSketch.h"
 #include "win/files.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 #include <utility>
@@ -346,9 +345,9 @@ moModel_c* assemblyOfRoute(uiAssemblyDoc_c* top, const moFabricatedRoute_c* rout
 class hostFlattenUndo_c : public uiUndoObject_c {
 public:
     hostFlattenUndo_c(const CString& name, uiAssemblyDoc_c* top, moFabricatedRoute_c* route, moModel_c* assembly)
-        : hostFlattenUndo_c(name, top, route,
-                            std::make_unique<uiComponentMoveUndoObject_c>(top, nullptr,
-                                                                          std::vector<moModel_c*>{assembly})) {}
+        : hostFlattenUndo_c(
+              name, top, route,
+              std::make_unique<uiComponentMoveUndoObject_c>(top, nullptr, std::vector<moModel_c*>{assembly})) {}
 
     int undo() override {
         moModel_c* assembly = assemblyOfRoute(m_top, m_route);

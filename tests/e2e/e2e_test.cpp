@@ -3201,10 +3201,11 @@ std::vector<undoCase_s> undoCases() {
 // to redo.
 TEST_F(plantRunTest, TheFlattenPageIsOneStepUndoneAndRedone) {
     const std::string look = "records .\nflat-route .\n";
-    plantRun_s p = runPlant("undo-flatten-page", "start\nopen C:\\examples\\harness\\plant\\routes\\Harness1.qmlasm\n"
-                                                 "command 20669\n" +
-                                                     look + "command 20669\n" + look + "undo\n" + look + "redo\n" +
-                                                     look + "undo\ncommand 20669\nredo\nquit\n");
+    plantRun_s p = runPlant("undo-flatten-page",
+                            "start\nopen C:\\examples\\harness\\plant\\routes\\Harness1.qmlasm\n"
+                            "command 20669\n" +
+                                look + "command 20669\n" + look + "undo\n" + look + "redo\n" + look +
+                                "undo\ncommand 20669\nredo\nquit\n");
     EXPECT_EQ(p.r.exitCode, 1);
     EXPECT_NE(p.r.err.find(": nothing to redo"), std::string::npos) << p.r.err << lastLines(p.r.out, 40);
     std::vector<std::string> seen;

@@ -205,9 +205,8 @@ TEST_F(flattenFixture, AFlattenRedoThatCannotReadItsRouteBackChangesNothing) {
     EXPECT_TRUE(route3d->getOtherFlattenedRoutes().empty());
     EXPECT_EQ(doc->getModel()->getComponents(), components);
     EXPECT_EQ(logCount("flatten step not made: flattened route: segment " +
-                       std::to_string(moRouteSegmentGraph_c::ofRoute(route3d)
-                                          .findByEntity(held.getType(), held.getIndex())
-                                          ->id) +
+                       std::to_string(
+                           moRouteSegmentGraph_c::ofRoute(route3d).findByEntity(held.getType(), held.getIndex())->id) +
                        " names a component the route lacks"),
               1)
         << log().text();

@@ -4,6 +4,7 @@
 #include "log/hostLog.h"
 #include "log/utf8.h"
 #include "model/documentWriter.h"
+#include "model/moAnnotationView.h"
 #include "model/moComponent.h"
 #include "model/moConfigurationMgr.h"
 #include "model/moModel.h"
@@ -335,13 +336,51 @@ moModel_c* assemblyOfRoute(uiAssemblyDoc_c* top, const moFabricatedRoute_c* rout
     return found;
 }
 
+// A model's annotation views as they were: a flattening adds the one its
+// length notes stand in (and makes it current), or turns one added before
+// back to its standard look.
+struct annotationViews_s {
+    std::vector<moAnnotationView_c> views;
+    int current = 0;
+    int counter = 0;
+};
+
+annotationViews_s annotationViewsOf(const moModel_c* model) {
+    annotationViews_s s;
+    if (!model) return s;
+    for (const auto& v : model->getAnnotationViews()) s.views.push_back(*v);
+    s.current = model->getCurrentViewId();
+    s.counter = model->getViewCounter();
+    return s;
+}
+
+// Views added since go (the views kept stay the same objects, for whoever
+// holds one), those taken out since come back, each with its look.
+void putAnnotationViews(moModel_c* model, const annotationViews_s& s) {
+    if (!model) return;
+    std::set<int> kept;
+    for (const moAnnotationView_c& v : s.views) kept.insert(v.getId());
+    std::vector<int> added;
+    for (const auto& v : model->getAnnotationViews())
+        if (!kept.count(v->getId())) added.push_back(v->getId());
+    for (int id : added) model->takeAnnotationView(id);
+    for (const moAnnotationView_c& v : s.views) {
+        moAnnotationView_c* live = model->getViewWithThisId(v.getId());
+        if (!live) live = model->addAnnotationView(std::make_unique<moAnnotationView_c>(v));
+        live->setModelToView(v.getModelToView());
+        live->setZoom(v.getZoom());
+    }
+    model->setCurrentViewId(s.current);
+    model->setViewCounter(s.counter);
+}
+
 // A flattening: the route's flattened routes (the current one and those
-// other flat configurations keep), the top's configurations, and what the
-// route sub-assembly holds (the flat tube parts the update places, with the
-// part files the route made for them), as they were. Its undo puts them
-// back, the flattened routes from their saved form, so they are the ones a
-// reopen would build; its counterpart holds them as they are before the
-// undo, and so makes the flattening again.
+// other flat configurations keep), the top's configurations and annotation
+// views, and what the route sub-assembly holds (the flat tube parts the
+// update places, with the part files the route made for them), as they
+// were. Its undo puts them back, the flattened routes from their saved
+// form, so they are the ones a reopen would build; its counterpart holds
+// them as they are before the undo, and so makes the flattening again.
 class hostFlattenUndo_c : public uiUndoObject_c {
 public:
     hostFlattenUndo_c(const CString& name, uiAssemblyDoc_c* top, moFabricatedRoute_c* route, moModel_c* assembly)
@@ -390,6 +429,7 @@ private:
     struct state_s {
         nlohmann::ordered_json flats = nlohmann::ordered_json::object();
         moConfigurationMgr_c::state_s configurations;
+        annotationViews_s topViews, assemblyViews;
         std::vector<std::wstring> madeParts;
         int mark = 0;
     };
@@ -398,6 +438,9 @@ private:
         flattenedRouteDocumentDataToJson(*m_route, s.flats);
         if (moConfigurationMgr_c* mgr = m_top->getModel() ? m_top->getModel()->configurationMgr() : nullptr)
             s.configurations = mgr->getState();
+        s.topViews = annotationViewsOf(m_top->getModel());
+        if (moModel_c* assembly = assemblyOfRoute(m_top, m_route); assembly != m_top->getModel())
+            s.assemblyViews = annotationViewsOf(assembly);
         s.madeParts = m_route->generatedPartFiles();
         s.mark = m_route->m_flattenedMark;
         return s;
@@ -410,6 +453,8 @@ private:
         m_route->m_flattenedMark = s.mark;
         m_route->setGeneratedPartFiles(s.madeParts);
         m_top->getModel()->configurationMgr()->setState(s.configurations);
+        putAnnotationViews(m_top->getModel(), s.topViews);
+        if (assembly != m_top->getModel()) putAnnotationViews(assembly, s.assemblyViews);
         return true;
     }
 

@@ -394,6 +394,18 @@ moAnnotationView_c* moModel_c::addAnnotationView(std::unique_ptr<moAnnotationVie
     return m_annotationViews.back().get();
 }
 
+std::unique_ptr<moAnnotationView_c> moModel_c::takeAnnotationView(int id) {
+    for (auto it = m_annotationViews.begin(); it != m_annotationViews.end(); ++it)
+        if ((*it)->getId() == id) {
+            std::unique_ptr<moAnnotationView_c> view = std::move(*it);
+            m_annotationViews.erase(it);
+            hostLog_c::get().addW(L"annotation view taken out " + view->getName().str() + L" id " +
+                                  std::to_wstring(id));
+            return view;
+        }
+    return nullptr;
+}
+
 moAnnotationView_c* moModel_c::getViewWithThisId(int id) const {
     for (const auto& v : m_annotationViews)
         if (v->getId() == id) return v.get();

@@ -316,8 +316,12 @@ public:
     moAnnotationView_c* addAnnotationView(std::unique_ptr<moAnnotationView_c> view);
     const std::vector<std::unique_ptr<moAnnotationView_c>>& getAnnotationViews() const { return m_annotationViews; }
     moAnnotationView_c* getViewWithThisId(int id) const;
+    // Takes the view out of the model (an undone step that added it); null
+    // when no view has the id. The current view is left to the caller.
+    std::unique_ptr<moAnnotationView_c> takeAnnotationView(int id);
     // The highest view id given so far; a new view takes the next one.
     int getViewCounter() const { return m_viewCounter; }
+    void setViewCounter(int n) { m_viewCounter = n; }
     int getCurrentViewId() const { return m_currentViewId; }
     void setCurrentViewId(int id) { m_currentViewId = id; }
 

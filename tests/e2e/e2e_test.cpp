@@ -3054,14 +3054,14 @@ page 9683 choose 1
 page 7263 stay
 invoke OnAutoRoute
 )";
-const std::string kHarnessFlattened = R"(start
+const std::string kHarnessFlattenReady = R"(start
 open C:\examples\harness-flatten\plant\harness plant.qmlasm
 page 9683 choose 1
 page 7263 stay
 invoke OnAutoRoute
 edit-route Harness1
-flatten-api 1 0
 )";
+const std::string kHarnessFlattened = kHarnessFlattenReady + "flatten-api 1 0\n";
 
 const std::string kJumperEdited = R"(pref bool 752 on
 start
@@ -3157,6 +3157,10 @@ std::vector<undoCase_s> undoCases() {
          "mm2.qmlprt\n",
          "Harness1", true},
         {"formBoardDrag", kHarnessFlattened, "formboard-drag Harness1 3 0.05 0\n", "Harness1", true},
+        // The first flattening: its undo also takes out the annotation view
+        // the length notes stand in.
+        {"flattenApiFirst", kHarnessFlattenReady, "flatten-api 1 0\n", "Harness1", true,
+         "edit-route Harness1\nflatten-api 1 0\n"},
         // Flattened again from Default: a second flat configuration takes the
         // new flattened route, the first one's kept aside.
         {"flattenApi", kHarnessFlattened + "configuration Default\nedit-route Harness1\n", "flatten-api 1 0\n",
@@ -3195,33 +3199,41 @@ std::vector<undoCase_s> undoCases() {
     };
 }
 
-// The flatten page run again on a route assembly open by itself: one step,
-// whose undo brings back the flattened route the page replaced (and its
-// name), whose redo the new one, and a flattening made anew leaves nothing
-// to redo.
+// The flatten page run twice on a route assembly, open by itself or beside
+// its plant: each run is one step. The second one's undo brings back the
+// flattened route it replaced (and its name), its redo the new one; both
+// undone, the document is as before the first (its annotation view gone
+// too); a flattening made anew leaves nothing to redo.
 TEST_F(plantRunTest, TheFlattenPageIsOneStepUndoneAndRedone) {
-    const std::string look = "records .\nflat-route .\n";
-    plantRun_s p = runPlant("undo-flatten-page",
-                            "start\nopen C:\\examples\\harness\\plant\\routes\\Harness1.qmlasm\n"
-                            "command 20669\n" +
-                                look + "command 20669\n" + look + "undo\n" + look + "redo\n" + look +
-                                "undo\ncommand 20669\nredo\nquit\n");
-    EXPECT_EQ(p.r.exitCode, 1);
-    EXPECT_NE(p.r.err.find(": nothing to redo"), std::string::npos) << p.r.err << lastLines(p.r.out, 40);
-    std::vector<std::string> seen;
-    int steps = 0;
-    for (const std::string& l : linesOf(p.r.out)) {
-        if (l.rfind("records .:", 0) == 0 || l.rfind("flattened route .:", 0) == 0) seen.push_back(l);
-        steps += l == "undo pushed Flatten Route";
+    const std::string route = "open C:\\examples\\harness\\plant\\routes\\Harness1.qmlasm\n";
+    const std::string plant = "open C:\\examples\\harness\\plant\\harness plant.qmlasm\n";
+    for (const bool besidePlant : {false, true}) {
+        const std::string opened = besidePlant ? plant + route : route;
+        SCOPED_TRACE(opened);
+        const std::string look = "records .\nflat-route .\n";
+        plantRun_s p =
+            runPlant(besidePlant ? "undo-flatten-page-plant" : "undo-flatten-page",
+                     "start\n" + opened + "records .\ncommand 20669\n" + look + "command 20669\n" + look + "undo\n" +
+                         look + "redo\n" + look + "undo\nundo\nrecords .\ncommand 20669\nredo\nquit\n");
+        EXPECT_EQ(p.r.exitCode, 1);
+        EXPECT_NE(p.r.err.find(": nothing to redo"), std::string::npos) << p.r.err << lastLines(p.r.out, 40);
+        std::vector<std::string> seen;
+        int steps = 0;
+        for (const std::string& l : linesOf(p.r.out)) {
+            if (l.rfind("records .:", 0) == 0 || l.rfind("flattened route .:", 0) == 0) seen.push_back(l);
+            steps += l == "undo pushed Flatten Route";
+        }
+        ASSERT_EQ(seen.size(), 10u) << p.r.out;
+        EXPECT_NE(seen[1], seen[0]) << "the first flattening changed nothing";
+        EXPECT_NE(seen[3], seen[1]) << "the second flattening changed nothing";
+        for (size_t i = 0; i < 2; ++i) {
+            EXPECT_EQ(seen[5 + i], seen[1 + i]) << "undo";
+            EXPECT_EQ(seen[7 + i], seen[3 + i]) << "redo";
+        }
+        EXPECT_EQ(seen[9], seen[0]) << "both undone";
+        // Each flattening its own step, the redo's step, the one made anew.
+        EXPECT_EQ(steps, 4);
     }
-    ASSERT_EQ(seen.size(), 8u) << p.r.out;
-    EXPECT_NE(seen[2], seen[0]) << "the second flattening changed nothing";
-    for (size_t i = 0; i < 2; ++i) {
-        EXPECT_EQ(seen[4 + i], seen[i]) << "undo";
-        EXPECT_EQ(seen[6 + i], seen[2 + i]) << "redo";
-    }
-    // Each flattening its own step, the redo's step, the one made anew.
-    EXPECT_EQ(steps, 4);
 }
 
 class undoTableTest : public plantRunTest, public ::testing::WithParamInterface<undoCase_s> {};

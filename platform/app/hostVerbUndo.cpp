@@ -377,10 +377,12 @@ void putAnnotationViews(moModel_c* model, const annotationViews_s& s) {
 // A flattening: the route's flattened routes (the current one and those
 // other flat configurations keep), the top's configurations and annotation
 // views, and what the route sub-assembly holds (the flat tube parts the
-// update places, with the part files the route made for them), as they
-// were. Its undo puts them back, the flattened routes from their saved
-// form, so they are the ones a reopen would build; its counterpart holds
-// them as they are before the undo, and so makes the flattening again.
+// update places), as they were. Its undo puts them back, the flattened
+// routes from their saved form, so they are the ones a reopen would build;
+// its counterpart holds them as they are before the undo, and so makes the
+// flattening again. The part files the route made stay known to it either
+// way: one an undo took out of use is removed at the route's save (or left
+// unsaved at the close), one a redo brings back is saved with it.
 class hostFlattenUndo_c : public uiUndoObject_c {
 public:
     hostFlattenUndo_c(const CString& name, uiAssemblyDoc_c* top, moFabricatedRoute_c* route, moModel_c* assembly)
@@ -451,7 +453,12 @@ private:
             m_route->deleteOtherFlattenedRoute(m_route->getOtherFlattenedRoutes().front());
         if (!readFlattenedRouteDocumentData(nlohmann::json(s.flats), m_route, assembly, why)) return false;
         m_route->m_flattenedMark = s.mark;
-        m_route->setGeneratedPartFiles(s.madeParts);
+        std::vector<std::wstring> made = s.madeParts;
+        std::set<std::wstring> known;
+        for (const std::wstring& f : made) known.insert(lowerW(winFiles_c::get().absolute(f)));
+        for (const std::wstring& f : m_route->generatedPartFiles())
+            if (known.insert(lowerW(winFiles_c::get().absolute(f))).second) made.push_back(f);
+        m_route->setGeneratedPartFiles(std::move(made));
         m_top->getModel()->configurationMgr()->setState(s.configurations);
         putAnnotationViews(m_top->getModel(), s.topViews);
         if (assembly != m_top->getModel()) putAnnotationViews(assembly, s.assemblyViews);

@@ -3236,6 +3236,44 @@ TEST_F(plantRunTest, TheFlattenPageIsOneStepUndoneAndRedone) {
     }
 }
 
+// The part file a flattening made goes with the flattening's undo: once the
+// plant is saved, or closed unsaved, no such file is left that no document
+// names. Redone and saved, the file is there and the route names it, also
+// when the save between took it away.
+TEST_F(plantRunTest, AnUndoneFlatteningLeavesNoPartFile) {
+    const fs::path parts = "examples/harness-flatten/plant/harness plant parts";
+    const fs::path routeFile = "examples/harness-flatten/plant/routes/Harness1.qmlasm";
+    const std::string first = "FlatTubes^Harness1.qmlprt", second = "FlatTubes_1^Harness1.qmlprt";
+    const std::string again = "configuration Default\nedit-route Harness1\nsave\nflatten-api 1 0\n";
+    struct case_s {
+        const char* name;
+        std::string after;
+        std::vector<std::string> kept, gone;
+    };
+    const std::vector<case_s> cases = {
+        {"undo-save", "undo\nsave\n", {}, {first}},
+        {"undo-unsaved", "undo\n", {}, {first}},
+        {"redo-save", "undo\nredo\nsave\n", {first}, {}},
+        {"undo-save-redo-save", "undo\nsave\nredo\nsave\n", {first}, {}},
+        {"second-undo-save", again + "undo\nsave\n", {first}, {second}},
+        {"second-redo-save", again + "undo\nredo\nsave\n", {first, second}, {}},
+    };
+    for (const case_s& c : cases) {
+        plantRun_s p = runPlant(std::string("flatten-parts-") + c.name,
+                                kHarnessFlattenReady + "flatten-api 1 0\n" + c.after + "quit\n");
+        ASSERT_EQ(p.r.exitCode, 0) << c.name << "\n" << p.r.err << lastLines(p.r.out, 30);
+        const std::string saved = fs::exists(p.out / routeFile) ? readAll(p.out / routeFile) : std::string();
+        for (const std::string& f : c.kept) {
+            EXPECT_TRUE(fs::exists(p.out / parts / f)) << c.name << ": " << f;
+            EXPECT_NE(saved.find(f), std::string::npos) << c.name << ": the route does not name " << f;
+        }
+        for (const std::string& f : c.gone) {
+            EXPECT_FALSE(fs::exists(p.out / parts / f)) << c.name << ": " << f << " left";
+            EXPECT_EQ(saved.find(f), std::string::npos) << c.name << ": the route names " << f;
+        }
+    }
+}
+
 class undoTableTest : public plantRunTest, public ::testing::WithParamInterface<undoCase_s> {};
 }  // namespace
 

@@ -2,6 +2,9 @@
 #include "app/hostVerbUndo.h"
 #include "electrical/flattenFixture.h"
 #include "electrical/rtuiFlattenRouteCmd.h"
+#include "log/hostLog.h"
+#include "model/documentReader.h"
+#include "model/documentWriter.h"
 #include "model/moCompRefAxis.h"
 #include "model/moComponent.h"
 #include "model/moConfigurationMgr.h"
@@ -26,6 +29,8 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
 
 namespace {
 const char* kPageOpened = "page opened 15185 qmlroutingdve with closure";
@@ -171,44 +176,95 @@ TEST_F(flattenFixture, TheFlatLayoutKnowsTheClipsAlongItsSegments) {
             << id;
 }
 
-// The redo of a flattening whose flattened route names a clamp taken out
-// since without a step: the flattened route cannot be read back, so the
-// redo fails with the reason and the route stays as it was, without one.
-TEST_F(flattenFixture, AFlattenRedoThatCannotReadItsRouteBackChangesNothing) {
-    sgSketch* sk = route3d->getRouteSketch();
+namespace {
+// A clamp on the route sketch's first line, held collinear with it: the
+// route's flattening names it on that line's segment.
+// The axis the route sketch refers to is the caller's to keep.
+moComponent_c* clampOnFirstLine(moFabricatedRoute_c* route, moModel_c* assembly,
+                                std::unique_ptr<moCompRefAxis_c>* axis) {
+    sgSketch* sk = route->getRouteSketch();
     sgLineHandle held = sk->lineBegin();
-    ASSERT_TRUE(held.isValid());
+    if (!held.isValid()) return nullptr;
     auto* clamp = new moComponent_c(CString(L"Clamp-1"), CString(L"clamp.qmlprt"));
     auto* part = new moModel_c(moModel_c::kindPart);
     part->setCustomProperty(CString(L"ComponentType"), CString(L"Clamp"));
     clamp->setModel(part);
-    doc->getModel()->addComponent(clamp);
-    moCompRefAxis_c axis(CString(L"Axis1"), held.getStartPoint(), held.getEndPoint(), clamp);
+    assembly->addComponent(clamp);
+    *axis = std::make_unique<moCompRefAxis_c>(CString(L"Axis1"), held.getStartPoint(), held.getEndPoint(), clamp);
     sgEntHandle external;
-    ASSERT_EQ(axis.addExternalEntity(sk, mgXform_c(), &external), 1);
+    if ((*axis)->addExternalEntity(sk, mgXform_c(), &external) != 1) return nullptr;
     sk->addConstraint(sgConstraintCollinear, &held, &external);
-    uiAssemblyDoc_c::getOrSetTop(nullptr, static_cast<uiAssemblyDoc_c*>(doc), 0);
+    return clamp;
+}
 
-    std::unique_ptr<uiUndoObject_c> step(hostVerbUndo_c::flattenStep(route3d));
+// The flattened routes the route assembly's document writes, wherever
+// they stand in it.
+std::string flatsOf(moModel_c* assembly) {
+    docData_s d;
+    d.type = 2;
+    d.model = assembly;
+    const nlohmann::json doc = nlohmann::json::parse(documentBytes(d, L"C:\\plant\\route.qmlasm"));
+    d.model = nullptr;
+    std::string out;
+    std::function<void(const nlohmann::json&)> look = [&](const nlohmann::json& j) {
+        if (j.is_object())
+            for (const auto& [key, value] : j.items()) {
+                if (key == "flattenedRoute" || key == "otherFlattenedRoutes") out += key + value.dump() + "\n";
+                else look(value);
+            }
+        else if (j.is_array())
+            for (const nlohmann::json& v : j) look(v);
+    };
+    look(doc);
+    return out;
+}
+
+bool flattens(moFabricatedRoute_c* route) {
+    return rtmoSimplifiedFlattenRoute_c(route, nullptr, nullptr, 0, 0).flatten(nullptr, 0, 0, 0, 0).isOk();
+}
+
+// The redo of a flattening whose flattened route names a clamp taken out
+// since without a step: the flattened route cannot be read back, so the
+// redo fails with the reason and the route stays as it was: without one, or
+// with the one it held (flattened before the clamp came).
+void redoFailsOverWhatTheRouteHeld(moFabricatedRoute_c* route, uiModelDoc_c* doc, bool heldOne) {
+    uiAssemblyDoc_c::getOrSetTop(nullptr, static_cast<uiAssemblyDoc_c*>(doc), 0);
+    if (heldOne) { ASSERT_TRUE(flattens(route)); }
+    const std::string had = flatsOf(doc->getModel());
+    std::unique_ptr<moCompRefAxis_c> axis;
+    moComponent_c* clamp = clampOnFirstLine(route, doc->getModel(), &axis);
+    ASSERT_NE(clamp, nullptr);
+    std::unique_ptr<uiUndoObject_c> step(hostVerbUndo_c::flattenStep(route));
     ASSERT_NE(step, nullptr);
-    ASSERT_TRUE(rtmoSimplifiedFlattenRoute_c(route3d, nullptr, nullptr, 0, 0).flatten(nullptr, 0, 0, 0, 0).isOk());
-    ASSERT_NE(route3d->getFlattenedRoute(), nullptr);
+    ASSERT_TRUE(flattens(route));
+    ASSERT_NE(flatsOf(doc->getModel()), had);
     std::unique_ptr<uiUndoObject_c> redo(step->makeCounterpart());
     ASSERT_EQ(step->undo(), 1);
-    EXPECT_EQ(route3d->getFlattenedRoute(), nullptr);
+    EXPECT_EQ(flatsOf(doc->getModel()), had);
+    EXPECT_EQ(route->getFlattenedRoute() != nullptr, heldOne);
 
     ASSERT_EQ(doc->getModel()->removeComponent(clamp), 1);
     const std::vector<moComponent_c*> components = doc->getModel()->getComponents();
-    log().clear();
+    hostLog_c::get().clear();
     EXPECT_EQ(redo->redo(), 0);
-    EXPECT_EQ(route3d->getFlattenedRoute(), nullptr);
-    EXPECT_TRUE(route3d->getOtherFlattenedRoutes().empty());
+    EXPECT_EQ(flatsOf(doc->getModel()), had);
+    EXPECT_EQ(route->getFlattenedRoute() != nullptr, heldOne);
     EXPECT_EQ(doc->getModel()->getComponents(), components);
-    EXPECT_EQ(logCount("flatten step not made: flattened route: segment " +
-                       std::to_string(
-                           moRouteSegmentGraph_c::ofRoute(route3d).findByEntity(held.getType(), held.getIndex())->id) +
-                       " names a component the route lacks"),
+    const sgLineHandle held = route->getRouteSketch()->lineBegin();
+    const unsigned segment = moRouteSegmentGraph_c::ofRoute(route).findByEntity(held.getType(), held.getIndex())->id;
+    EXPECT_EQ(hostLog_c::get().count("flatten step not made: flattened route: segment " + std::to_string(segment) +
+                                     " names a component the route lacks"),
               1)
-        << log().text();
+        << hostLog_c::get().text();
+    EXPECT_EQ(hostLog_c::get().count("flattened routes not put back"), 0) << hostLog_c::get().text();
     doc->getModel()->addComponent(clamp);
+}
+}  // namespace
+
+TEST_F(flattenFixture, AFlattenRedoThatCannotReadItsRouteBackChangesNothing) {
+    redoFailsOverWhatTheRouteHeld(route3d, doc, false);
+}
+
+TEST_F(flattenFixture, AFlattenRedoThatCannotReadItsRouteBackKeepsTheOneHeld) {
+    redoFailsOverWhatTheRouteHeld(route3d, doc, true);
 }

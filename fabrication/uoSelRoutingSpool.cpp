@@ -88,8 +88,12 @@ moModel_c* uoSelRoutingSpool_c::folderModel() const {
 
 uiUndoObject_c* uoSelRoutingSpool_c::createUndoObject(const CString& name) {
     if (m_pending != kDissolveCommand || !m_doc) return nullptr;
+    // The step belongs to the top document, where undo finds it, and shows
+    // its change in that document's tree; without a top, to this one.
+    uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
+    uiModelDoc_c* target = top ? top : m_doc;
     moRoutingSpoolFolder_c* f = getFeature();
-    return new rtRoutingSpoolFolderUndoObject(m_doc, folderModel(), nullptr, f ? name + L" " + f->getName() : name);
+    return new rtRoutingSpoolFolderUndoObject(target, folderModel(), nullptr, f ? name + L" " + f->getName() : name);
 }
 
 int uoSelRoutingSpool_c::doPopup(std::vector<std::pair<int, CString>>* items) {

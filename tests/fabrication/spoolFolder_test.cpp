@@ -297,6 +297,57 @@ TEST_F(spoolDissolve, DeletingATreeItemLeavesTheRestOfTheTree) {
     EXPECT_TRUE(logged("feature tree item deleted P-101-1"));
 }
 
+// A shown plant's tree loses the folder's item and its end tag's item the
+// moment the folder is dissolved, before any document hears of it; a hidden
+// one keeps both until it is made again. The edit target here is a model
+// the plant does not show, so the notice does not rebuild the plant's tree
+// and the tree is what the dissolve itself left.
+TEST_F(spoolDissolve, AShownTreeLosesTheFolderAndItsEndTagAtOnce) {
+    for (const int shown : {1, 0}) {
+        SCOPED_TRACE(shown ? "shown" : "hidden");
+        TearDown();
+        SetUp();
+        moModel_c lone(moModel_c::kindAssembly);
+        top()->setEditTargetModel(&lone);
+        uiBrowserMgr_c::buildTree(top(), nullptr, 0, 0, true);
+        const std::vector<std::wstring> tree = uiBrowserMgr_c::treeOf(top());
+        ASSERT_EQ(uiBrowserMgr_c::endTagsOf(top()), std::vector<std::wstring>{L"P-101-1"});
+        ASSERT_EQ(std::count(tree.begin(), tree.end(), L"P-101-1"), 1);
+        top()->activeFrame()->setVisible(shown);
+        EXPECT_EQ(uoSelRoutingSpool_c(top(), folder).dissolveSpoolFolder(), 1);
+        ASSERT_EQ(ui_EditInContextNotices().back().model, &lone);
+        std::vector<std::wstring> expected = tree;
+        if (shown) expected.erase(std::find(expected.begin(), expected.end(), L"P-101-1"));
+        EXPECT_EQ(uiBrowserMgr_c::treeOf(top()), expected);
+        EXPECT_EQ(uiBrowserMgr_c::endTagsOf(top()),
+                  shown ? std::vector<std::wstring>{} : std::vector<std::wstring>{L"P-101-1"});
+        top()->setEditTargetModel(routeAssembly());
+        top()->activeFrame()->setVisible(1);
+    }
+}
+
+// The step of a dissolve belongs to the top document: its redo makes the
+// top document's tree again, also when the spool was picked in another
+// document (an assembly of the plant opened in its own window).
+TEST_F(spoolDissolve, TheDissolvesStepShowsItsChangeInTheTopDocumentsTree) {
+    uiModelDoc_c* other = open(L"C:\\plant\\route1.qmlasm");
+    ASSERT_NE(other, nullptr);
+    ASSERT_NE(other, static_cast<uiModelDoc_c*>(top()));
+    uiAssemblyDoc_c::getOrSetTop(nullptr, top(), 0);
+    auto* spool = new moRoutingSpoolFolder_c(L"R-1");
+    other->getModel()->addFeatureFolder(spool);
+    uoSelRoutingSpool_c sel(other, spool);
+    sel.setPendingCommand(uoSelRoutingSpool_c::kDissolveCommand);
+    std::unique_ptr<uiUndoObject_c> step(sel.createUndoObject(L"Dissolve"));
+    ASSERT_NE(step, nullptr);
+    // Neither tree is built yet: the one the redo builds is the step's.
+    uiBrowserMgr_c::forget(top());
+    uiBrowserMgr_c::forget(other);
+    EXPECT_EQ(step->redo(), 1);
+    EXPECT_EQ(uiBrowserMgr_c::treeOf(top()), (std::vector<std::wstring>{L"P-101-1", L"Route1"}));
+    EXPECT_TRUE(uiBrowserMgr_c::treeOf(other).empty());
+}
+
 TEST_F(spoolDissolve, UndoBringsTheSpoolBackAndRedoDissolvesItAgain) {
     // The dissolve and its undo tell the documents that edit the model in
     // context that its folders changed; the redo does not.

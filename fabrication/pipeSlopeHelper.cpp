@@ -294,7 +294,7 @@ int pipeSlopeHelper_c::splitEnds() {
         moveableRunLine = fixedRunLine;
     }
     if (!moveableEndFree) {
-        if (m_failMoveableSplit) return 0;
+        if (m_failMoveableSplit == 2) return 0;
         const int atStart = same(moveableStubLine.getStartPointHandle(), moveablePoint);
         if (!atStart && !same(moveableStubLine.getEndPointHandle(), moveablePoint)) return 0;
         const sgLineHandle clearanceLine = one ? selectedFixedLine : atStart ? moveableStubLine : moveableRunLine;
@@ -1263,16 +1263,12 @@ int pipeSlopeHelper_c::apply(int add) {
             ? static_cast<uiAssemblyDoc_c*>(document)->makeNewAsmMateUndoObject(ut_LoadString(kMsgAddSlope))
             : nullptr);
     if (!dryRun()) return 0;
+    if (m_failMoveableSplit) m_failMoveableSplit = 2;
     if (add) pushSlopeUndoObject(ut_LoadString(kMsgAddSlope));
-    if (!splitEnds()) {
-        // A split refused after the add's undo step went on the list: the
-        // step takes back the half split and leaves the list.
-        if (add && undoObject && document) {
-            document->getUndoStack()->pop();
-            undoObject = nullptr;
-        }
-        return 0;
-    }
+    // A split refused after the add's undo step went on the list leaves the
+    // step there, over whatever half of the split was made: the step still
+    // holds the sketch as it was, so the designer's undo takes both back.
+    if (!splitEnds()) return 0;
     computeRotation();
     holdSlopedLineLengths();
     createSlopeEntry();

@@ -13,6 +13,7 @@
 #include "sketch/sgRelation.h"
 #include "sketch/sgSolveAnswers.h"
 #include "ui/uiRedoList.h"
+#include "ui/uiUndoObject.h"
 
 #include <cmath>
 #include <functional>
@@ -238,17 +239,28 @@ TEST_F(pipeSlopeOperation, RefusalsChangeNothing) {
         EXPECT_EQ(digest(), original) << toUtf8(c.text);
         EXPECT_EQ(stackSize(), steps);
     }
-    // A split refused after the trial passed takes back its undo step.
+}
+
+// A split refused after the trial passed (the moveable end's) leaves the
+// add's step on the list over the fixed end's split already made: one undo
+// takes the half split back, and no slope was recorded.
+TEST_F(pipeSlopeOperation, ARefusedSplitLeavesItsStepToUndoTheHalfSplit) {
     rtuiPipeSlopeCmd_c cmd(top());
     cmd.failApplySplit(1);
     buildRun(1, 3.0);
     fittingAt(pts[1], L"FLG2");
     const std::string withSecond = digest();
+    const int steps = stackSize();
     CString text(L"1:100");
     unsigned error = 0;
     sgPointHandle fixed = P(pts[0]);
     EXPECT_EQ(cmd.addSlope(lineList, &topPlane, fixed, text, 0, error), 0);
     EXPECT_EQ(error, 10u);
+    ASSERT_EQ(stackSize(), steps + 1);
+    EXPECT_EQ(top()->getUndoStack()->top()->getName(), ut_LoadString(pipeSlopeIds::kMsgAddSlope));
+    EXPECT_NE(digest(), withSecond);
+    EXPECT_TRUE(route()->getPipeSlopeMgr()->entries().empty());
+    ASSERT_EQ(undo(), 1);
     EXPECT_EQ(digest(), withSecond);
     EXPECT_EQ(stackSize(), steps);
 }

@@ -12,7 +12,9 @@
 #include "sketch/sgDimension.h"
 #include "sketch/sgRelation.h"
 #include "sketch/sgSketch.h"
+#include "ui/uiSelectionMan.h"
 #include "ui/uiUndoStack.h"
+#include "ui/uoSelSketchSegment.h"
 
 #include <cstdio>
 #include <memory>
@@ -51,6 +53,14 @@ protected:
     void selectLines(const std::vector<int>& which) {
         lineList.deleteAll();
         for (int l : which) lineList.AddTail(new sgLineHandle(sketch(), l));
+    }
+    // The same lines also selected in the top document, as the slope page
+    // leaves them for an edit.
+    void selectInDocument(const std::vector<int>& which) {
+        selectLines(which);
+        uiSelectionMan_c* sel = top()->getSelectionMan();
+        sel->clear(1, 1, 1, 0, 0, 1);
+        for (int l : which) sel->submit(new uoSelSketchSegment_c(sgLineHandle(sketch(), l)), 1, 0);
     }
     sgPointHandle P(int i) const { return sgPointHandle(sketch(), i); }
     sgLineHandle L(int i) const { return sgLineHandle(sketch(), i); }

@@ -123,7 +123,7 @@ TEST_F(pipeSlopeOperation, AddEditRemoveEachUndoToTheRouteAsItWas) {
         CString text(L"1:50");
         unsigned error = 0;
         sgPointHandle fixed = P(pts[0]);
-        selectLines({entry()->slopedLine.getIndex(), lines[1]});
+        selectInDocument({entry()->slopedLine.getIndex(), lines[1]});
         ASSERT_EQ(cmd.editSlope(lineList, &topPlane, fixed, text, 1, error), 1) << error;
         EXPECT_EQ(text, CString(L"1.00 unit : 50.00 units"));
     }
@@ -141,6 +141,47 @@ TEST_F(pipeSlopeOperation, AddEditRemoveEachUndoToTheRouteAsItWas) {
     EXPECT_EQ(digest(), sloped);
     ASSERT_EQ(undo(), 1);
     EXPECT_EQ(digest(), original);
+}
+
+// An edit finds the slope through the page's list, and slopes the lines
+// selected once the old slope is gone: the whole selected run, or nothing
+// (refused, the route as it was) when no line is selected.
+TEST_F(pipeSlopeOperation, AnEditSlopesTheSelectedLines) {
+    struct case_s {
+        bool selectRun;
+        int done;
+        unsigned error;
+    } const cases[] = {{true, 1, 0}, {false, 0, 1}};
+    for (const case_s& c : cases) {
+        SCOPED_TRACE(c.selectRun);
+        TearDown();
+        SetUp();
+        buildRun(3, 3.0);
+        ASSERT_EQ(add(L"1:100"), 1);
+        const std::string sloped = digest();
+        const int steps = stackSize();
+        const int slopedLine = entry()->slopedLine.getIndex();
+        if (c.selectRun) {
+            selectInDocument({slopedLine, lines[1], lines[2]});
+        } else {
+            top()->getSelectionMan()->clear(1, 1, 1, 0, 0, 1);
+        }
+        selectLines({slopedLine});
+        rtuiPipeSlopeCmd_c cmd(top());
+        CString text(L"1:50");
+        unsigned error = 0;
+        sgPointHandle fixed = P(pts[0]);
+        EXPECT_EQ(cmd.editSlope(lineList, &topPlane, fixed, text, 0, error), c.done);
+        EXPECT_EQ(error, c.error);
+        if (c.done) {
+            EXPECT_EQ(stackSize(), steps + 1);
+            EXPECT_NEAR(entry()->run, 50.0, 1e-12);
+            EXPECT_EQ(entry()->moveablePoint.getIndex(), pts[3]);
+        } else {
+            EXPECT_EQ(stackSize(), steps);
+            EXPECT_EQ(digest(), sloped);
+        }
+    }
 }
 
 // A slope's undo cannot be made again: the redo it leaves refuses and the

@@ -617,6 +617,15 @@ void uiCreateOrEditSpoolCmd_c::fileNewPartInSpool(const CString& spool, unsigned
     uiCreateOrEditSpoolCmd_c cmd(top);
     cmd.setSpoolName(spool);
     cmd.setSpoolColor(color);
+    // Filing sets both of the folder's colours: the adjoining components
+    // keep the one the spool has, not the command's white.
+    if (moModel_c* model = top->getModel())
+        for (moFtrFolder_c* f : model->getFeatureFolders())
+            if (f->IsKindOf(RUNTIME_CLASS(moRoutingSpoolFolder_c)) && !f->getName().IsEmpty() &&
+                f->getName().CompareNoCase(spool.GetString()) == 0) {
+                cmd.setAdjoiningCompColor(static_cast<moRoutingSpoolFolder_c*>(f)->getAdjoiningColor());
+                break;
+            }
     cmd.addSpoolComponents(comp);
     cmd.addComponentToFolder(comp);
 }

@@ -482,7 +482,9 @@ TEST_F(spoolRun, PlainLinesGivePipesAndCouplingsSlopedLinesTheirFitting) {
 TEST_F(spoolRun, APartMadeOnASpoolsLineJoinsItsFolder) {
     auto cmd = command(segs({0}), comps({L"F0"}), {});
     cmd->setSpoolName(L"P-1");
+    cmd->setAdjoiningCompColor(0x00ff00);
     ASSERT_EQ(cmd->done(), 1);
+    ASSERT_EQ(spoolFolder(L"P-1")->getAdjoiningColor(), 0x00ff00u);
     moComponent_c* pipe = component(L"Pipe9");
     // The part the rebuild makes on the spool's line knows its spool from
     // the line's route property.
@@ -493,6 +495,9 @@ TEST_F(spoolRun, APartMadeOnASpoolsLineJoinsItsFolder) {
     EXPECT_EQ(spoolFolder(L"P-1")->getIncludedComponents(), (std::vector<moComponent_c*>{comp[L"F0"], pipe}));
     EXPECT_EQ(pipe->getSpoolReference(), CString(L"P-1"));
     EXPECT_EQ(spoolFolder(L"P-1")->getColor(), 0xff0000u);
+    // The new part takes the spool's colour; the colour the designer gave
+    // the adjoining components stays.
+    EXPECT_EQ(spoolFolder(L"P-1")->getAdjoiningColor(), 0x00ff00u);
 }
 
 // A host verb that changes the route under one of the host's route steps

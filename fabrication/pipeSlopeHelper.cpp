@@ -22,10 +22,13 @@
 #include "sketch/sgRelation.h"
 #include "sketch/sgSegmentHandle.h"
 #include "sketch/sgSketch.h"
+#include "ui/modelDocSketch.h"
 #include "ui/uiAsmMateUndoObject.h"
 #include "ui/uiCommandManager.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiUndoStack.h"
+#include "ui/uoSelSketchSegment.h"
+#include "ui/uoSketch.h"
 
 #include <algorithm>
 #include <cmath>
@@ -564,6 +567,15 @@ std::vector<int> relationsOf(sgSketch* sk, const sgEntHandle& e, int entCount) {
     return out;
 }
 
+// The kind of the first axis relation (along X, Y or Z) a line carries, else 0.
+int firstAxisRelation(sgSketch* sk, const sgEntHandle& line) {
+    for (int i : relationsOf(sk, line, 1)) {
+        const int k = sk->getRelation(i)->kind;
+        if (k == sgConstraintAlongX || k == sgConstraintAlongY || k == sgConstraintAlongZ) return k;
+    }
+    return 0;
+}
+
 void removeRelation(sgSketch* sk, const sgRelation_s& r) {
     sk->removeConstraint(r.kind, &r.ents[0], r.entCount > 1 ? &r.ents[1] : nullptr,
                          r.entCount > 2 ? &r.ents[2] : nullptr);
@@ -793,15 +805,7 @@ void pipeSlopeHelper_c::constrainStubs() {
     sgSketch* sk = slopedLine.getSketch();
     if (!sk) return;
     if (!fixedEndFree && !moveableEndFree) {
-        int axis = 0;
-        for (int i : relationsOf(sk, fixedStubLine, 1)) {
-            const int k = sk->getRelation(i)->kind;
-            if (k == sgConstraintAlongX || k == sgConstraintAlongY || k == sgConstraintAlongZ) {
-                axis = k;
-                break;
-            }
-        }
-        if (axis) sk->addConstraint(axis, &moveableStubLine);
+        if (const int axis = firstAxisRelation(sk, fixedStubLine)) sk->addConstraint(axis, &moveableStubLine);
         else sk->addConstraint(sgConstraintParallel, &fixedStubLine, &moveableStubLine);
     } else if (moveableEndFree) {
         if (int a = axisRelationOf(fixedStubLine)) sk->addConstraint(a, &fixedStubLine);
@@ -947,16 +951,28 @@ void pipeSlopeHelper_c::updateMates(int apply) {
 // ---- sketch aids ---------------------------------------------------------------
 
 void pipeSlopeHelper_c::addAngleDimension() {
-    sgSketch* sk = slopedLine.getSketch();
+    // The angle is a dimension of the sketch being edited: a slope made
+    // outside a sketch edit shows its reference lines only.
+    uoSketch* editing = modelDocSketch_c::moSketchInProgr(document);
+    sgSketch* sk = editing ? editing->getSketch() : nullptr;
     if (!sk) return;
     holdFive();
+    // The reference line is picked in the edited sketch as a user would pick
+    // it; a line of another sketch (or one gone) gives no dimension. With
+    // both ends free on one line the fixed stub is that whole line.
     const sgLineHandle& ref = fixedEndFree && !moveableEndFree ? moveableStubLine : fixedStubLine;
-    if (ref.isValid() && !same(ref, slopedLine)) {
-        const int d =
-            sk->addDisplayDim(sgDimension_s::angle, &ref, &slopedLine, std::atan(rise / run), 0, midPoint(slopedLine));
-        // Read-only: a reference dimension that shows the slope.
-        if (d >= 0) sk->setDimDriving(d, 0);
+    std::unique_ptr<uoSelSketchSegment_c> picked;
+    if (ref.isValid() && ref.getSketch() == sk) picked = std::make_unique<uoSelSketchSegment_c>(ref);
+    const sgEntHandle* refEnt =
+        picked && picked->isSketchItem() ? static_cast<const sgEntHandle*>(picked->getObject()) : nullptr;
+    if (!refEnt || slopedLine.getSketch() != sk) {
+        releaseFive();
+        return;
     }
+    const int d = sk->addDisplayDim(sgDimension_s::angle, refEnt, &slopedLine, std::atan(rise / run), 0,
+                                    midPoint(slopedLine));
+    // Read-only: a reference dimension that shows the slope.
+    if (d >= 0) sk->setDimDriving(d, 0);
     releaseFive();
 }
 

@@ -27,6 +27,13 @@ protected:
             if (const sgDimension_s* d = sketch()->getDisplayDim(i); d && !d->deleted && d->kind == kind) ++n;
         return n;
     }
+    // The entry of the slope made on a run whose first line is `first`.
+    moPipeSlope_c* entryOf(int first) {
+        for (auto& [key, e] : route()->getPipeSlopeMgr()->entries())
+            if (e.selectedFixedLine.getIndex() == first)
+                return route()->getPipeSlopeMgr()->getPipeSlopeDetails(&e.slopedLine, 0);
+        return nullptr;
+    }
     // A record over the entry's roles, as a removal builds it.
     std::unique_ptr<pipeSlopeHelper_c> recordOf(moPipeSlope_c* e) {
         auto r = std::make_unique<pipeSlopeHelper_c>(top(), route(), e->selectedFixedLine, e->slopedLine, lineList,
@@ -195,3 +202,54 @@ TEST_F(pipeSlopeDimensions, StuckMoveableEndLeavesTheTurningLineFree) {
 }
 
 }  // namespace
+
+// The slope's angle is a dimension of the sketch being edited, between the
+// sloped line and the stub the slope leaves (with both ends free, the whole
+// line itself). A slope made outside that sketch's edit, or while another
+// sketch is edited, has no angle; its three reference lines are made all
+// the same.
+TEST_F(pipeSlopeDimensions, TheAngleIsMadeOnlyInTheSketchBeingEdited) {
+    sgSketch other;
+    const struct case_s {
+        const char* name;
+        int lines;
+        bool flange;
+        int editing;  // 0 nothing, 1 the route sketch, 2 another sketch
+        bool angle;
+    } cases[] = {
+        {"fixed end split, route sketch edited", 2, true, 1, true},
+        {"both ends free on one line", 1, false, 1, true},
+        {"no sketch being edited", 2, true, 0, false},
+        {"another sketch being edited", 2, true, 2, false},
+    };
+    double z = 0.0;
+    for (const case_s& c : cases) {
+        SCOPED_TRACE(c.name);
+        buildRun(c.lines, 2.0, c.flange, 0.0889, z += 10.0);
+        if (c.editing != 1)
+            top()->setSketchInProgress(c.editing ? new uoSketch(top(), nullptr, &other) : nullptr);
+        const int anglesBefore = liveDims(sgDimension_s::angle);
+        ASSERT_EQ(add(L"1:100", nullptr, 1), 1);
+        moPipeSlope_c* e = entryOf(lines[0]);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(liveDims(sgDimension_s::angle) - anglesBefore, c.angle ? 1 : 0);
+        const int d = sketch()->findDisplayDim(sgDimension_s::angle, e->fixedStubLine, e->slopedLine);
+        EXPECT_EQ(d >= 0, c.angle);
+        if (c.lines == 1 && !c.flange) {
+            EXPECT_EQ(e->fixedStubLine.getIndex(), e->slopedLine.getIndex());
+        }
+        if (d >= 0) {
+            EXPECT_NEAR(sketch()->getDisplayDim(d)->value, std::atan(1.0 / 100.0), 1e-15);
+            EXPECT_EQ(sketch()->getDisplayDim(d)->driving, 0);
+        }
+        ASSERT_EQ(e->referenceLines.size(), 3u);
+        for (const sgLineHandle& l : e->referenceLines) {
+            EXPECT_TRUE(l.isValid());
+            EXPECT_EQ(l.isConstructionGeom(), 1);
+        }
+        EXPECT_EQ(other.relationCount(), 0);
+        EXPECT_EQ(other.displayDimCount(), 0);
+        top()->setSketchInProgress(new uoSketch(top(), nullptr, sketch()));
+    }
+}
+

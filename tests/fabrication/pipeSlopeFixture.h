@@ -15,6 +15,7 @@
 #include "ui/uiSelectionMan.h"
 #include "ui/uiUndoStack.h"
 #include "ui/uoSelSketchSegment.h"
+#include "ui/uoSketch.h"
 
 #include <cstdio>
 #include <memory>
@@ -29,8 +30,11 @@ protected:
         top()->setActiveRoute(routeDoc.get());
         route()->setPipeSlopeMgr(new moPipeSlopeMgr_c);
         setDecimals(2);
+        // The slope page is used while the route sketch is being edited.
+        top()->setSketchInProgress(new uoSketch(top(), nullptr, sketch()));
     }
     void TearDown() override {
+        top()->setSketchInProgress(nullptr);
         top()->setActiveRoute(nullptr);
         lineList.deleteAll();
         spoolFixture::TearDown();
@@ -38,11 +42,14 @@ protected:
     void setDecimals(int d) { routeAssembly()->setDefaultLengthUnit(moLengthUnit_c(1000.0, d)); }
 
     // A run of n lines of length `each` along X from the origin; a flange
-    // at the origin unless free. Lines carry the diameter as size.
-    void buildRun(int n, double each = 1.0, bool flange = true, double size = 0.0889) {
+    // at the origin unless free. Lines carry the diameter as size. A run
+    // started at height z, and one that also rises dz along Z on each line
+    // (off the axes), keeps clear of runs made before it.
+    void buildRun(int n, double each = 1.0, bool flange = true, double size = 0.0889, double z = 0.0,
+                  double dz = 0.0) {
         pts.clear();
         lines.clear();
-        for (int i = 0; i <= n; ++i) pts.push_back(point(i * each, 0, 0));
+        for (int i = 0; i <= n; ++i) pts.push_back(point(i * each, 0, z + i * dz));
         for (int i = 0; i < n; ++i) {
             lines.push_back(line(pts[i], pts[i + 1]));
             lineProperty(lines.back(), 100 + static_cast<unsigned>(i), size, 0.1143);

@@ -1044,8 +1044,12 @@ void pipeSlopeHelper_c::addReferenceGeometry() {
         if (ok) sk->addConstraint(sgConstraintFixed, &made[2]);
     }
     if (ok) {
+        // At a free end the run leg keeps the axis its stub was held to; a
+        // stub off the axes, and a run split at both ends, line it up.
         const sgLineHandle& stub = moveableEndFree ? fixedStubLine : fixedEndFree ? moveableStubLine : fixedStubLine;
-        sk->addConstraint(sgConstraintCollinear, &made[0], &stub);
+        const int axis = moveableEndFree || fixedEndFree ? firstAxisRelation(sk, stub) : 0;
+        if (axis) sk->addConstraint(axis, &made[0]);
+        else sk->addConstraint(sgConstraintCollinear, &made[0], &stub);
         sk->addConstraint(sgConstraintParallel, &made[1], &made[2]);
     }
     releaseFive();

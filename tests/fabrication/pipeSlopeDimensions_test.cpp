@@ -253,3 +253,42 @@ TEST_F(pipeSlopeDimensions, TheAngleIsMadeOnlyInTheSketchBeingEdited) {
     }
 }
 
+// The run leg of the slope's triangle: at a free end it keeps the axis its
+// stub was held to, so the triangle stays square to the plant's axes; a
+// stub off the axes, and a run split at both ends, line the leg up with
+// the fixed stub instead.
+TEST_F(pipeSlopeDimensions, TheRunLegKeepsItsStubsAxis) {
+    const struct case_s {
+        const char* name;
+        bool fixedFlange, moveableFlange;
+        double dz;
+        int axis;  // the run leg's axis relation, or 0 for a collinear one
+        bool legFromMoveable;
+    } cases[] = {
+        {"moveable end free, stub along X", true, false, 0.0, sgConstraintAlongX, false},
+        {"fixed end free, stub along X", false, true, 0.0, sgConstraintAlongX, true},
+        {"moveable end free, stub off the axes", true, false, 1.0, 0, false},
+        {"split at both ends", true, true, 0.0, 0, false},
+    };
+    double z = 0.0;
+    for (const case_s& c : cases) {
+        SCOPED_TRACE(c.name);
+        buildRun(2, 2.0, c.fixedFlange, 0.0889, z += 10.0, c.dz);
+        if (c.moveableFlange) fittingAt(pts.back(), L"FLG2");
+        ASSERT_EQ(add(L"1:100", nullptr, 1), 1);
+        moPipeSlope_c* e = entryOf(lines[0]);
+        ASSERT_NE(e, nullptr);
+        ASSERT_EQ(e->referenceLines.size(), 3u);
+        const sgLineHandle leg = e->referenceLines[0];
+        const sgLineHandle& stub = c.legFromMoveable ? e->moveableStubLine : e->fixedStubLine;
+        const sgPointHandle& from = c.legFromMoveable ? e->moveablePoint : e->fixedPoint;
+        EXPECT_EQ(leg.getStartPointHandle().getIndex(), from.getIndex());
+        for (int k : {sgConstraintAlongX, sgConstraintAlongY, sgConstraintAlongZ})
+            EXPECT_EQ(sketch()->findConstraint(k, &leg) >= 0, k == c.axis) << k;
+        EXPECT_EQ(sketch()->findConstraint(sgConstraintCollinear, &leg, &stub) >= 0, c.axis == 0);
+        // The stub it copies holds that axis itself.
+        if (c.axis) {
+            EXPECT_GE(sketch()->findConstraint(c.axis, &stub), 0);
+        }
+    }
+}

@@ -969,8 +969,8 @@ void pipeSlopeHelper_c::addAngleDimension() {
         releaseFive();
         return;
     }
-    const int d = sk->addDisplayDim(sgDimension_s::angle, refEnt, &slopedLine, std::atan(rise / run), 0,
-                                    midPoint(slopedLine));
+    const int d =
+        sk->addDisplayDim(sgDimension_s::angle, refEnt, &slopedLine, std::atan(rise / run), 0, midPoint(slopedLine));
     // Read-only: a reference dimension that shows the slope.
     if (d >= 0) sk->setDimDriving(d, 0);
     releaseFive();

@@ -226,8 +226,7 @@ TEST_F(pipeSlopeDimensions, TheAngleIsMadeOnlyInTheSketchBeingEdited) {
     for (const case_s& c : cases) {
         SCOPED_TRACE(c.name);
         buildRun(c.lines, 2.0, c.flange, 0.0889, z += 10.0);
-        if (c.editing != 1)
-            top()->setSketchInProgress(c.editing ? new uoSketch(top(), nullptr, &other) : nullptr);
+        if (c.editing != 1) top()->setSketchInProgress(c.editing ? new uoSketch(top(), nullptr, &other) : nullptr);
         const int anglesBefore = liveDims(sgDimension_s::angle);
         ASSERT_EQ(add(L"1:100", nullptr, 1), 1);
         moPipeSlope_c* e = entryOf(lines[0]);
@@ -235,9 +234,7 @@ TEST_F(pipeSlopeDimensions, TheAngleIsMadeOnlyInTheSketchBeingEdited) {
         EXPECT_EQ(liveDims(sgDimension_s::angle) - anglesBefore, c.angle ? 1 : 0);
         const int d = sketch()->findDisplayDim(sgDimension_s::angle, e->fixedStubLine, e->slopedLine);
         EXPECT_EQ(d >= 0, c.angle);
-        if (c.lines == 1 && !c.flange) {
-            EXPECT_EQ(e->fixedStubLine.getIndex(), e->slopedLine.getIndex());
-        }
+        if (c.lines == 1 && !c.flange) { EXPECT_EQ(e->fixedStubLine.getIndex(), e->slopedLine.getIndex()); }
         if (d >= 0) {
             EXPECT_NEAR(sketch()->getDisplayDim(d)->value, std::atan(1.0 / 100.0), 1e-15);
             EXPECT_EQ(sketch()->getDisplayDim(d)->driving, 0);
@@ -287,8 +284,6 @@ TEST_F(pipeSlopeDimensions, TheRunLegKeepsItsStubsAxis) {
             EXPECT_EQ(sketch()->findConstraint(k, &leg) >= 0, k == c.axis) << k;
         EXPECT_EQ(sketch()->findConstraint(sgConstraintCollinear, &leg, &stub) >= 0, c.axis == 0);
         // The stub it copies holds that axis itself.
-        if (c.axis) {
-            EXPECT_GE(sketch()->findConstraint(c.axis, &stub), 0);
-        }
+        if (c.axis) { EXPECT_GE(sketch()->findConstraint(c.axis, &stub), 0); }
     }
 }

@@ -45,8 +45,7 @@ protected:
     // at the origin unless free. Lines carry the diameter as size. A run
     // started at height z, and one that also rises dz along Z on each line
     // (off the axes), keeps clear of runs made before it.
-    void buildRun(int n, double each = 1.0, bool flange = true, double size = 0.0889, double z = 0.0,
-                  double dz = 0.0) {
+    void buildRun(int n, double each = 1.0, bool flange = true, double size = 0.0889, double z = 0.0, double dz = 0.0) {
         pts.clear();
         lines.clear();
         for (int i = 0; i <= n; ++i) pts.push_back(point(i * each, 0, z + i * dz));

@@ -557,6 +557,9 @@ void uiCreateOrEditSpoolCmd_c::addLineFittingsToFolder(const sgEntHandle& ent, s
         if (collected) collected->push_back(c);
         addComponentToFolder(c);
     };
+    // Sloped means what the rebuild makes a sloped pipe on: a line of a
+    // slope or one of its stubs. A plain line that only meets a sloped line
+    // at an end gets plain pipes, and those must go into the spool too.
     bool sloped = false;
     if (ent.getType() == sgEntHandle::typeLine)
         if (moPipeSlopeMgr_c* slopes = routeModel->getPipeSlopeMgr()) {

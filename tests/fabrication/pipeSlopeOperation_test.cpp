@@ -9,6 +9,7 @@
 #include "model/moMateNGeoms.h"
 #include "model/moModel.h"
 #include "resources/stringTable.h"
+#include "routing/moFabRoutePipeRef.h"
 #include "sketch/sgConstraintType.h"
 #include "sketch/sgRelation.h"
 #include "sketch/sgSolveAnswers.h"
@@ -618,5 +619,53 @@ TEST_F(pipeSlopeOperation, AnUndoneRemovalBringsTheEntryBackWithWhatItKept) {
     for (int l : {lines[1], lines[2]}) {
         const sgLineHandle h = L(l);
         EXPECT_EQ(route()->getPipeSlopeMgr()->getPipeSlopeDetails(&h, 0), e) << l;
+    }
+}
+
+// Filing into a spool after a slope: a line of the sloped run gives the
+// sloped pipe made on it; a plain branch line that meets the sloped line at
+// the run's inner joint is still a plain line, whose pipes the rebuild
+// makes, and those go into the spool with it.
+TEST_F(pipeSlopeOperation, ALinePlainBesideASlopeFilesItsPipes) {
+    buildRun(2, 2.0);
+    const int up = point(2.0, 1.0, 0);
+    const int branch = line(pts[1], up);
+    lineProperty(branch, 300, 0.0889, 0.1143);
+    ASSERT_EQ(add(L"1:100", nullptr, 1), 1);
+    moPipeSlope_c* e = entry();
+    ASSERT_NE(e, nullptr);
+    moPipeSlopeMgr_c* slopes = route()->getPipeSlopeMgr();
+    const sgLineHandle b = L(branch);
+    // Plain, yet it meets the sloped line at an end.
+    ASSERT_EQ(slopes->hasSlope(&b), 0);
+    ASSERT_EQ(slopes->isSlopeSplitLine(&b), 0);
+    ASSERT_EQ(slopes->isAttachedToSlopedLine(&b), 1);
+    const sgLineHandle farLine = L(lines[1]);
+    ASSERT_EQ(slopes->hasSlope(&farLine), 1);
+
+    // What the rebuild makes: a sloped pipe on the run's far line, a plain
+    // pipe on the branch.
+    moComponent_c* slopedPipe = component(L"Sloped1");
+    auto* ref = new moFabRouteFittingRef_c(route(), slopedPipe);
+    ref->setHandle(new sgLineHandle(farLine));
+    route()->addFitting(ref);
+    moComponent_c* branchPipe = component(L"Branch1");
+    route()->addPipe(new moFabRoutePipeRef_c(route(), branchPipe, &b));
+
+    const struct case_s {
+        const char* name;
+        sgLineHandle line;
+        moComponent_c* filed;
+    } cases[] = {
+        {"far line of the sloped run", farLine, slopedPipe},
+        {"plain branch at the sloped line's end", b, branchPipe},
+    };
+    for (const case_s& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto cmd = command({}, {}, {});
+        cmd->setSpoolName(L"P-1");
+        std::vector<moComponent_c*> filed;
+        cmd->addLineFittingsToFolder(c.line, &filed);
+        EXPECT_EQ(filed, std::vector<moComponent_c*>{c.filed});
     }
 }

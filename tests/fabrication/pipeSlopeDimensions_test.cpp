@@ -247,6 +247,13 @@ TEST_F(pipeSlopeDimensions, TheAngleIsMadeOnlyInTheSketchBeingEdited) {
         EXPECT_EQ(other.relationCount(), 0);
         EXPECT_EQ(other.displayDimCount(), 0);
         top()->setSketchInProgress(new uoSketch(top(), nullptr, sketch()));
+        // The removal takes the angle it made, and only that.
+        const std::vector<sgLineHandle> aids = e->referenceLines;
+        rtuiPipeSlopeCmd_c cmd(top());
+        selectLines({e->slopedLine.getIndex()});
+        cmd.removeSlope(lineList);
+        EXPECT_EQ(liveDims(sgDimension_s::angle), anglesBefore);
+        for (const sgLineHandle& l : aids) EXPECT_FALSE(l.isValid());
     }
 }
 

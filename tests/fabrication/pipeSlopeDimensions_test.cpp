@@ -290,7 +290,14 @@ TEST_F(pipeSlopeDimensions, TheRunLegKeepsItsStubsAxis) {
         for (int k : {sgConstraintAlongX, sgConstraintAlongY, sgConstraintAlongZ})
             EXPECT_EQ(sketch()->findConstraint(k, &leg) >= 0, k == c.axis) << k;
         EXPECT_EQ(sketch()->findConstraint(sgConstraintCollinear, &leg, &stub) >= 0, c.axis == 0);
-        // The stub it copies holds that axis itself.
-        if (c.axis) { EXPECT_GE(sketch()->findConstraint(c.axis, &stub), 0); }
+        if (c.fixedFlange && c.moveableFlange) {
+            // Split at both ends: the stubs are held parallel instead.
+            EXPECT_GE(sketch()->findConstraint(sgConstraintParallel, &e->fixedStubLine, &e->moveableStubLine), 0);
+        } else {
+            // The stub at the other end holds the axis it lies along, and
+            // none when it lies along no axis.
+            for (int k : {sgConstraintAlongX, sgConstraintAlongY, sgConstraintAlongZ})
+                EXPECT_EQ(sketch()->findConstraint(k, &stub) >= 0, k == c.axis) << k;
+        }
     }
 }

@@ -290,6 +290,9 @@ TEST_F(pipeSlopeDimensions, TheRunLegKeepsItsStubsAxis) {
         for (int k : {sgConstraintAlongX, sgConstraintAlongY, sgConstraintAlongZ})
             EXPECT_EQ(sketch()->findConstraint(k, &leg) >= 0, k == c.axis) << k;
         EXPECT_EQ(sketch()->findConstraint(sgConstraintCollinear, &leg, &stub) >= 0, c.axis == 0);
+        // The run's other line is tied in line with the run.
+        const sgLineHandle second = L(lines[1]);
+        EXPECT_GE(sketch()->findConstraint(sgConstraintCollinear, &second, &e->fixedRunLine), 0);
         if (c.fixedFlange && c.moveableFlange) {
             // Split at both ends: the stubs are held parallel instead.
             EXPECT_GE(sketch()->findConstraint(sgConstraintParallel, &e->fixedStubLine, &e->moveableStubLine), 0);

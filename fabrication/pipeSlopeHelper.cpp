@@ -22,10 +22,13 @@
 #include "sketch/sgRelation.h"
 #include "sketch/sgSegmentHandle.h"
 #include "sketch/sgSketch.h"
+#include "ui/modelDocSketch.h"
 #include "ui/uiAsmMateUndoObject.h"
 #include "ui/uiCommandManager.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiUndoStack.h"
+#include "ui/uoSelSketchSegment.h"
+#include "ui/uoSketch.h"
 
 #include <algorithm>
 #include <cmath>
@@ -294,7 +297,7 @@ int pipeSlopeHelper_c::splitEnds() {
         moveableRunLine = fixedRunLine;
     }
     if (!moveableEndFree) {
-        if (m_failMoveableSplit) return 0;
+        if (m_failMoveableSplit == 2) return 0;
         const int atStart = same(moveableStubLine.getStartPointHandle(), moveablePoint);
         if (!atStart && !same(moveableStubLine.getEndPointHandle(), moveablePoint)) return 0;
         const sgLineHandle clearanceLine = one ? selectedFixedLine : atStart ? moveableStubLine : moveableRunLine;
@@ -564,6 +567,15 @@ std::vector<int> relationsOf(sgSketch* sk, const sgEntHandle& e, int entCount) {
     return out;
 }
 
+// The kind of the first axis relation (along X, Y or Z) a line carries, else 0.
+int firstAxisRelation(sgSketch* sk, const sgEntHandle& line) {
+    for (int i : relationsOf(sk, line, 1)) {
+        const int k = sk->getRelation(i)->kind;
+        if (k == sgConstraintAlongX || k == sgConstraintAlongY || k == sgConstraintAlongZ) return k;
+    }
+    return 0;
+}
+
 void removeRelation(sgSketch* sk, const sgRelation_s& r) {
     sk->removeConstraint(r.kind, &r.ents[0], r.entCount > 1 ? &r.ents[1] : nullptr,
                          r.entCount > 2 ? &r.ents[2] : nullptr);
@@ -793,15 +805,7 @@ void pipeSlopeHelper_c::constrainStubs() {
     sgSketch* sk = slopedLine.getSketch();
     if (!sk) return;
     if (!fixedEndFree && !moveableEndFree) {
-        int axis = 0;
-        for (int i : relationsOf(sk, fixedStubLine, 1)) {
-            const int k = sk->getRelation(i)->kind;
-            if (k == sgConstraintAlongX || k == sgConstraintAlongY || k == sgConstraintAlongZ) {
-                axis = k;
-                break;
-            }
-        }
-        if (axis) sk->addConstraint(axis, &moveableStubLine);
+        if (const int axis = firstAxisRelation(sk, fixedStubLine)) sk->addConstraint(axis, &moveableStubLine);
         else sk->addConstraint(sgConstraintParallel, &fixedStubLine, &moveableStubLine);
     } else if (moveableEndFree) {
         if (int a = axisRelationOf(fixedStubLine)) sk->addConstraint(a, &fixedStubLine);
@@ -947,16 +951,28 @@ void pipeSlopeHelper_c::updateMates(int apply) {
 // ---- sketch aids ---------------------------------------------------------------
 
 void pipeSlopeHelper_c::addAngleDimension() {
-    sgSketch* sk = slopedLine.getSketch();
+    // The angle is a dimension of the sketch being edited: a slope made
+    // outside a sketch edit shows its reference lines only.
+    uoSketch* editing = modelDocSketch_c::moSketchInProgr(document);
+    sgSketch* sk = editing ? editing->getSketch() : nullptr;
     if (!sk) return;
     holdFive();
+    // The reference line is picked in the edited sketch as a user would pick
+    // it; a line of another sketch (or one gone) gives no dimension. With
+    // both ends free on one line the fixed stub is that whole line.
     const sgLineHandle& ref = fixedEndFree && !moveableEndFree ? moveableStubLine : fixedStubLine;
-    if (ref.isValid() && !same(ref, slopedLine)) {
-        const int d =
-            sk->addDisplayDim(sgDimension_s::angle, &ref, &slopedLine, std::atan(rise / run), 0, midPoint(slopedLine));
-        // Read-only: a reference dimension that shows the slope.
-        if (d >= 0) sk->setDimDriving(d, 0);
+    std::unique_ptr<uoSelSketchSegment_c> picked;
+    if (ref.isValid() && ref.getSketch() == sk) picked = std::make_unique<uoSelSketchSegment_c>(ref);
+    const sgEntHandle* refEnt =
+        picked && picked->isSketchItem() ? static_cast<const sgEntHandle*>(picked->getObject()) : nullptr;
+    if (!refEnt || slopedLine.getSketch() != sk) {
+        releaseFive();
+        return;
     }
+    const int d =
+        sk->addDisplayDim(sgDimension_s::angle, refEnt, &slopedLine, std::atan(rise / run), 0, midPoint(slopedLine));
+    // Read-only: a reference dimension that shows the slope.
+    if (d >= 0) sk->setDimDriving(d, 0);
     releaseFive();
 }
 
@@ -1028,8 +1044,12 @@ void pipeSlopeHelper_c::addReferenceGeometry() {
         if (ok) sk->addConstraint(sgConstraintFixed, &made[2]);
     }
     if (ok) {
+        // At a free end the run leg keeps the axis its stub was held to; a
+        // stub off the axes, and a run split at both ends, line it up.
         const sgLineHandle& stub = moveableEndFree ? fixedStubLine : fixedEndFree ? moveableStubLine : fixedStubLine;
-        sk->addConstraint(sgConstraintCollinear, &made[0], &stub);
+        const int axis = moveableEndFree || fixedEndFree ? firstAxisRelation(sk, stub) : 0;
+        if (axis) sk->addConstraint(axis, &made[0]);
+        else sk->addConstraint(sgConstraintCollinear, &made[0], &stub);
         sk->addConstraint(sgConstraintParallel, &made[1], &made[2]);
     }
     releaseFive();
@@ -1263,16 +1283,12 @@ int pipeSlopeHelper_c::apply(int add) {
             ? static_cast<uiAssemblyDoc_c*>(document)->makeNewAsmMateUndoObject(ut_LoadString(kMsgAddSlope))
             : nullptr);
     if (!dryRun()) return 0;
+    if (m_failMoveableSplit) m_failMoveableSplit = 2;
     if (add) pushSlopeUndoObject(ut_LoadString(kMsgAddSlope));
-    if (!splitEnds()) {
-        // A split refused after the add's undo step went on the list: the
-        // step takes back the half split and leaves the list.
-        if (add && undoObject && document) {
-            document->getUndoStack()->pop();
-            undoObject = nullptr;
-        }
-        return 0;
-    }
+    // A split refused after the add's undo step went on the list leaves the
+    // step there, over whatever half of the split was made: the step still
+    // holds the sketch as it was, so the designer's undo takes both back.
+    if (!splitEnds()) return 0;
     computeRotation();
     holdSlopedLineLengths();
     createSlopeEntry();

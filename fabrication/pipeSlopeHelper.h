@@ -49,7 +49,8 @@ public:
     void setSlopeEntry(moPipeSlope_c* e) { slopeEntry = e; }
     void setRotation(const mgXform_c& x) { rotation = x; }
     void setUndoObject(routingPipeSlopeUndoObject* u) { undoObject = u; }
-    // Makes the next split of the moveable end fail (tests of a failed apply).
+    // Makes the apply's split of the moveable end fail once its trial has
+    // passed (tests of a failed apply).
     void failMoveableSplitForTest() { m_failMoveableSplit = 1; }
 
     // Steps (public for the undo entry and the tests of single steps).

@@ -35,6 +35,9 @@ public:
     // Its undo leaves a redo step of the folders as they were undone.
     int isRedoSupported() const override { return 1; }
     uiUndoObject_c* makeCounterpart() override;
+    // The folder step of the host's folder command it replays first (owned),
+    // or null.
+    uiUndoObject_c* getInnerUndo() const { return innerUndo.get(); }
 
 private:
     // The undo and redo: the inner step and the snapshot, then the tree.

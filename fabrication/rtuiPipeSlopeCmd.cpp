@@ -2,6 +2,7 @@
 #include "afx/suObList.h"
 #include "fabrication/pipeSlopeHelper.h"
 #include "fabrication/pipeSlopeIds.h"
+#include "fabrication/pipeSlopeInput.h"
 #include "fabrication/routingPipeSlopeUndoObject.h"
 #include "log/hostLog.h"
 #include "model/moModel.h"
@@ -367,9 +368,10 @@ int rtuiPipeSlopeCmd_c::editSlope(suObList& lines, moPlaneRef_w* plane, sgPointH
         owned.push_back(std::make_unique<sgLineHandle>(l));
         newLines.AddTail(owned.back().get());
     };
-    for (POSITION pos = lines.GetHeadPosition(); pos;) {
-        sgLineHandle* l = asLine(lines.GetNext(pos));
-        if (!l) continue;
+    // The new slope's lines are the ones selected now that the old slope is
+    // gone, not the list the slope was found by.
+    const pipeSlopeInput_s selected(doc->getSelectionMan());
+    for (const auto& l : selected.owned) {
         if (!piece(*l)) {
             if (l->isValid()) addLine(*l);
             continue;

@@ -557,6 +557,9 @@ void uiCreateOrEditSpoolCmd_c::addLineFittingsToFolder(const sgEntHandle& ent, s
         if (collected) collected->push_back(c);
         addComponentToFolder(c);
     };
+    // Sloped means what the rebuild makes a sloped pipe on: a line of a
+    // slope or one of its stubs. A plain line that only meets a sloped line
+    // at an end gets plain pipes, and those must go into the spool too.
     bool sloped = false;
     if (ent.getType() == sgEntHandle::typeLine)
         if (moPipeSlopeMgr_c* slopes = routeModel->getPipeSlopeMgr()) {
@@ -617,6 +620,15 @@ void uiCreateOrEditSpoolCmd_c::fileNewPartInSpool(const CString& spool, unsigned
     uiCreateOrEditSpoolCmd_c cmd(top);
     cmd.setSpoolName(spool);
     cmd.setSpoolColor(color);
+    // Filing sets both of the folder's colours: the adjoining components
+    // keep the one the spool has, not the command's white.
+    if (moModel_c* model = top->getModel())
+        for (moFtrFolder_c* f : model->getFeatureFolders())
+            if (f->IsKindOf(RUNTIME_CLASS(moRoutingSpoolFolder_c)) && !f->getName().IsEmpty() &&
+                f->getName().CompareNoCase(spool.GetString()) == 0) {
+                cmd.setAdjoiningCompColor(static_cast<moRoutingSpoolFolder_c*>(f)->getAdjoiningColor());
+                break;
+            }
     cmd.addSpoolComponents(comp);
     cmd.addComponentToFolder(comp);
 }

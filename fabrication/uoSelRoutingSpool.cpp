@@ -32,7 +32,7 @@
 #include <algorithm>
 #include <bitset>
 
-IMPLEMENT_SERIAL(uoSelRoutingSpool_c, uoSelectedObj_c, VERSIONABLE_SCHEMA | 1)
+IMPLEMENT_SERIAL(uoSelRoutingSpool_c, uoSelFtrFolder_c, VERSIONABLE_SCHEMA | 1)
 
 void uoSelRoutingSpool_c::registerSelType() {
     uoSelTypeRegistry_c::registerSelObj(kSelType, kVisibleStr, [](uiModelDoc_c* doc, CObject* o) -> uoSelectedObj_c* {
@@ -51,9 +51,9 @@ void uoSelRoutingSpool_c::unregisterSelType() {
 }
 
 uoSelRoutingSpool_c::uoSelRoutingSpool_c(uiModelDoc_c* doc, moRoutingSpoolFolder_c* folder)
-    : uoSelectedObj_c(kSelType, folder), m_doc(doc) {}
+    : uoSelFtrFolder_c(kSelType, folder, doc) {}
 
-uoSelRoutingSpool_c::uoSelRoutingSpool_c() : uoSelectedObj_c(kSelType), m_doc(nullptr) {}
+uoSelRoutingSpool_c::uoSelRoutingSpool_c() : uoSelFtrFolder_c(kSelType, nullptr, nullptr) {}
 
 uoSelRoutingSpool_c::uoSelRoutingSpool_c(uiModelDoc_c*) : uoSelRoutingSpool_c() {}
 
@@ -78,18 +78,19 @@ moRoutingSpoolFolder_c* uoSelRoutingSpool_c::getFeature() const {
     return o && o->IsKindOf(RUNTIME_CLASS(moRoutingSpoolFolder_c)) ? static_cast<moRoutingSpoolFolder_c*>(o) : nullptr;
 }
 
-moModel_c* uoSelRoutingSpool_c::folderModel() const {
-    moModel_c* model = m_doc ? m_doc->getModel() : nullptr;
-    moRoutingSpoolFolder_c* f = getFeature();
-    if (!model || !f) return nullptr;
-    const auto& folders = model->getFeatureFolders();
-    return std::find(folders.begin(), folders.end(), f) != folders.end() ? model : nullptr;
-}
-
 uiUndoObject_c* uoSelRoutingSpool_c::createUndoObject(const CString& name) {
-    if (m_pending != kDissolveCommand || !m_doc) return nullptr;
-    moRoutingSpoolFolder_c* f = getFeature();
-    return new rtRoutingSpoolFolderUndoObject(m_doc, folderModel(), nullptr, f ? name + L" " + f->getName() : name);
+    uiUndoObject_c* u = uoSelFtrFolder_c::createUndoObject(name);
+    if (getPendingCommand() == kDissolveCommand && m_doc) {
+        // The step belongs to the top document, where undo finds it, and
+        // shows its change in that document's tree; without a top, to this
+        // one. It takes the folder step and replays it with its own.
+        uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
+        uiModelDoc_c* target = top ? top : m_doc;
+        moRoutingSpoolFolder_c* f = getFeature();
+        u = new rtRoutingSpoolFolderUndoObject(target, folderModel(), u, f ? name + L" " + f->getName() : name);
+    }
+    setCurUndoObject(u);
+    return u;
 }
 
 int uoSelRoutingSpool_c::doPopup(std::vector<std::pair<int, CString>>* items) {

@@ -1,6 +1,7 @@
 #pragma once
 #include "afx/CString.h"
 #include "ui/uoFtrFolderMenu.h"
+#include "ui/uoSelFtrFolder.h"
 #include "ui/uoSelectedObj.h"
 
 #include <memory>
@@ -20,7 +21,7 @@ class uiUndoObject_c;
 // ("ROUTINGSPOOLFOLDER"). It offers editing the spool in the right-mouse
 // menu, dissolves the folder (its members go back into the standard
 // folders) and makes the undo step of such a change.
-class QMLAPI uoSelRoutingSpool_c : public uoSelectedObj_c {
+class QMLAPI uoSelRoutingSpool_c : public uoSelFtrFolder_c {
     DECLARE_DYNCREATE(uoSelRoutingSpool_c)
 public:
     static constexpr int kSelType = 233;
@@ -37,17 +38,17 @@ public:
     uoSelRoutingSpool_c(const uoSelRoutingSpool_c& other);
     uoSelRoutingSpool_c& operator=(const uoSelRoutingSpool_c& other);
     static CRuntimeClass* GetThisClass() { return RUNTIME_CLASS(uoSelRoutingSpool_c); }
-    uiModelDoc_c* getDocument() const { return m_doc; }
 
     int isRoutingSpool() const { return 1; }
     int iSelType() const { return kSelType; }
     CString iUserVisibleStr() const { return kVisibleStr; }
     moRoutingSpoolFolder_c* getFeature() const;
-    void setPendingCommand(int id) { m_pending = id; }
 
-    // The undo step of the pending command: for a dissolve, a spool folder
-    // step named "<name> <folder>"; none otherwise.
-    uiUndoObject_c* createUndoObject(const CString& name);
+    // The undo step of the pending command, kept as the current undo
+    // object: for a dissolve, a spool folder step named "<name> <folder>"
+    // that holds the folder step every folder command makes; for any other
+    // command, that folder step alone.
+    uiUndoObject_c* createUndoObject(const CString& name) override;
     // The right-mouse menu's items (command id and text): the host's items
     // of every folder, then the edit-spool item while the spool's route can
     // be edited (not for a folder of features). Each item is logged as
@@ -96,10 +97,6 @@ public:
     static void unregisterSelType();
 
 private:
-    moModel_c* folderModel() const;
-
-    uiModelDoc_c* m_doc;
-    int m_pending = 0;
     uoSelectedObj_c* m_parent = nullptr;
     int m_createdByBom = 0;
     std::vector<uoSelectedObj_c*> memberSelections;  // not owned

@@ -22,6 +22,7 @@
 #include "routing/rtmoFabRoutePenetratingPipe.h"
 #include "sketch/sgSketch.h"
 #include "ui/skUndoObject.h"
+#include "ui/uiBrowserMgr.h"
 #include "ui/uiCommandManager.h"
 #include "ui/uiComponentMoveUndoObject.h"
 #include "ui/uiModelDoc.h"
@@ -157,6 +158,8 @@ public:
                 m_components.push_back({c, c->getReferencedConfiguration(), c->getTransform()});
         if (m_assembly) m_folders = std::make_unique<QmlVisualSnapshot_c>(m_assembly);
         if (m_top && m_top->getModel()) {
+            if (m_top->getModel() != m_assembly)
+                m_plantFolders = std::make_unique<QmlVisualSnapshot_c>(m_top->getModel());
             m_plantOrder = m_top->getModel()->getComponents();
             for (moComponent_c* c : m_plantOrder)
                 m_plantComponents.push_back({c, c->isAlignedWithSketch(), c->getTransform()});
@@ -213,6 +216,7 @@ public:
         // is aligned with the route sketch (the aligner marks and moves
         // them).
         if (m_top && m_top->getModel()) {
+            restorePlantFolders();
             m_top->getModel()->setFeatureOrder(m_plantOrder);
             const std::vector<moComponent_c*>& now = m_top->getModel()->getComponents();
             for (const plantComponentState_s& c : m_plantComponents) {
@@ -271,17 +275,33 @@ private:
     // spool folder finds its segments again by their entities.
     void restoreFolders() {
         if (!m_folders) return;
+        const QmlVisualSnapshot_c::liveProperty_t live = liveProperties();
+        if (!m_folders->sameAsNow(live)) m_folders->undo(live);
+    }
+    // The plant's own folders as they were: its spools, with the members a
+    // rebuild under the step filed into them (a pipe made on a spool's
+    // line) and the places in the tree the filing moved them from.
+    void restorePlantFolders() {
+        if (!m_plantFolders) return;
+        const QmlVisualSnapshot_c::liveProperty_t live = liveProperties();
+        if (m_plantFolders->sameAsNow(live)) return;
+        m_plantFolders->undo(live);
+        uiBrowserMgr_c::buildTree(m_top, nullptr, 0, 0, true);
+    }
+    // The property a folder's segment stands for now: one the step knew is
+    // found again by its entity, any other is itself while the route still
+    // holds it.
+    QmlVisualSnapshot_c::liveProperty_t liveProperties() const {
         moPropertySketchMap_c* map = m_route ? m_route->getPropertySketchMap() : nullptr;
         std::vector<moBaseRouteProperty_c*> now;
         if (map) map->getConnToPropMap(&now);
-        auto live = [&](moBaseRouteProperty_c* p) -> moBaseRouteProperty_c* {
+        return [this, map, now](moBaseRouteProperty_c* p) -> moBaseRouteProperty_c* {
             if (auto it = m_entityOf.find(p); it != m_entityOf.end() && map) {
                 const sgEntHandle h(m_route->getRouteSketch(), it->second.second, it->second.first);
                 return map->getProperty(&h);
             }
             return std::find(now.begin(), now.end(), p) != now.end() ? p : nullptr;
         };
-        if (!m_folders->sameAsNow(live)) m_folders->undo(live);
     }
 
     struct pipeState_s {
@@ -318,6 +338,7 @@ private:
     std::vector<plantComponentState_s> m_plantComponents;
     std::vector<moComponent_c*> m_plantOrder;
     std::unique_ptr<QmlVisualSnapshot_c> m_folders;
+    std::unique_ptr<QmlVisualSnapshot_c> m_plantFolders;  // when the plant is not the route assembly
     // The entity each of the route's properties belonged to.
     std::map<moBaseRouteProperty_c*, std::pair<int, int>> m_entityOf;
 };

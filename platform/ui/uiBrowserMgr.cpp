@@ -14,6 +14,11 @@ std::map<const uiModelDoc_c*, std::vector<std::wstring>>& trees() {
     static std::map<const uiModelDoc_c*, std::vector<std::wstring>> t;
     return t;
 }
+// The folders whose end-tag item each tree shows.
+std::map<const uiModelDoc_c*, std::vector<std::wstring>>& endTags() {
+    static std::map<const uiModelDoc_c*, std::vector<std::wstring>> t;
+    return t;
+}
 std::map<const uiModelDoc_c*, std::vector<std::wstring>>& configurationLists() {
     static std::map<const uiModelDoc_c*, std::vector<std::wstring>> t;
     return t;
@@ -25,16 +30,28 @@ std::vector<std::wstring> uiBrowserMgr_c::treeOf(const uiModelDoc_c* doc) {
     return it == trees().end() ? std::vector<std::wstring>() : it->second;
 }
 
-void uiBrowserMgr_c::deleteFeatureItem(uiModelDoc_c* doc, const std::wstring& name, int, int, int) {
+std::vector<std::wstring> uiBrowserMgr_c::endTagsOf(const uiModelDoc_c* doc) {
+    auto it = endTags().find(doc);
+    return it == endTags().end() ? std::vector<std::wstring>() : it->second;
+}
+
+void uiBrowserMgr_c::deleteFeatureItem(uiModelDoc_c* doc, const std::wstring& name, int, int withEndTag, int) {
     if (!doc) return;
-    if (auto it = trees().find(doc); it != trees().end())
-        if (auto item = std::find(it->second.begin(), it->second.end(), name); item != it->second.end())
-            it->second.erase(item);
+    auto take = [&](std::map<const uiModelDoc_c*, std::vector<std::wstring>>& items) {
+        if (auto it = items.find(doc); it != items.end())
+            if (auto item = std::find(it->second.begin(), it->second.end(), name); item != it->second.end())
+                it->second.erase(item);
+    };
+    take(trees());
     hostLogLine("feature tree item deleted " + toUtf8(name));
+    if (!withEndTag) return;
+    take(endTags());
+    hostLogLine("feature tree item deleted " + toUtf8(name) + " end tag");
 }
 
 void uiBrowserMgr_c::forget(const uiModelDoc_c* doc) {
     trees().erase(doc);
+    endTags().erase(doc);
     configurationLists().erase(doc);
 }
 
@@ -57,8 +74,10 @@ std::vector<std::wstring> uiBrowserMgr_c::configurationListOf(const uiModelDoc_c
 
 void uiBrowserMgr_c::buildTree(uiModelDoc_c* doc, void*, int, int, bool) {
     if (!doc) return;
-    std::vector<std::wstring> tree;
+    std::vector<std::wstring> tree, tags;
     if (moModel_c* m = doc->getModel()) {
+        for (moFtrFolder_c* f : m->getFeatureFolders())
+            if (f->hasEndTag()) tags.push_back(f->getName().str());
         // Each folder where it sits among the components; one never placed
         // heads the tree.
         const std::vector<moComponent_c*>& comps = m->getComponents();
@@ -76,6 +95,7 @@ void uiBrowserMgr_c::buildTree(uiModelDoc_c* doc, void*, int, int, bool) {
         foldersAt(static_cast<int>(comps.size()));
     }
     trees()[doc] = std::move(tree);
+    endTags()[doc] = std::move(tags);
     hostLogLine("feature tree rebuilt " + toUtf8(doc->GetTitle().str()));
 }
 

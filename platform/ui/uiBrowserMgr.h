@@ -23,10 +23,16 @@ public:
     // logged as "configuration list built <document title>".
     static void buildConfigurationList(uiModelDoc_c* doc);
     static std::vector<std::wstring> configurationListOf(const uiModelDoc_c* doc);
-    // The item of that name taken out of the document's tree as last built
-    // (a folder's end tag has no item of its own); logged as "feature tree
-    // item deleted <name>". The ints are the host's.
-    static void deleteFeatureItem(uiModelDoc_c* doc, const std::wstring& name, int, int, int);
+    // The folders whose end tag has its own item in the tree as last built
+    // (each folder that has an end tag), in the folders' order. The end-tag
+    // items close a folder's members and carry no name of their own, so
+    // `treeOf` does not list them.
+    static std::vector<std::wstring> endTagsOf(const uiModelDoc_c* doc);
+    // The item of that name taken out of the document's tree as last built,
+    // with the second int non-zero also its end tag's item; logged as
+    // "feature tree item deleted <name>" (and "... <name> end tag"). The
+    // other ints are the host's.
+    static void deleteFeatureItem(uiModelDoc_c* doc, const std::wstring& name, int, int withEndTag, int);
     // The host forgets the tree of a document that closes.
     static void forget(const uiModelDoc_c* doc);
 };

@@ -27,6 +27,13 @@ protected:
             if (const sgDimension_s* d = sketch()->getDisplayDim(i); d && !d->deleted && d->kind == kind) ++n;
         return n;
     }
+    // The entry of the slope made on a run whose first line is `first`.
+    moPipeSlope_c* entryOf(int first) {
+        for (auto& [key, e] : route()->getPipeSlopeMgr()->entries())
+            if (e.selectedFixedLine.getIndex() == first)
+                return route()->getPipeSlopeMgr()->getPipeSlopeDetails(&e.slopedLine, 0);
+        return nullptr;
+    }
     // A record over the entry's roles, as a removal builds it.
     std::unique_ptr<pipeSlopeHelper_c> recordOf(moPipeSlope_c* e) {
         auto r = std::make_unique<pipeSlopeHelper_c>(top(), route(), e->selectedFixedLine, e->slopedLine, lineList,
@@ -195,3 +202,105 @@ TEST_F(pipeSlopeDimensions, StuckMoveableEndLeavesTheTurningLineFree) {
 }
 
 }  // namespace
+
+// The slope's angle is a dimension of the sketch being edited, between the
+// sloped line and the stub the slope leaves (with both ends free, the whole
+// line itself). A slope made outside that sketch's edit, or while another
+// sketch is edited, has no angle; its three reference lines are made all
+// the same.
+TEST_F(pipeSlopeDimensions, TheAngleIsMadeOnlyInTheSketchBeingEdited) {
+    sgSketch other;
+    const struct case_s {
+        const char* name;
+        int lines;
+        bool flange;
+        int editing;  // 0 nothing, 1 the route sketch, 2 another sketch
+        bool angle;
+    } cases[] = {
+        {"fixed end split, route sketch edited", 2, true, 1, true},
+        {"both ends free on one line", 1, false, 1, true},
+        {"no sketch being edited", 2, true, 0, false},
+        {"another sketch being edited", 2, true, 2, false},
+    };
+    double z = 0.0;
+    for (const case_s& c : cases) {
+        SCOPED_TRACE(c.name);
+        buildRun(c.lines, 2.0, c.flange, 0.0889, z += 10.0);
+        if (c.editing != 1) top()->setSketchInProgress(c.editing ? new uoSketch(top(), nullptr, &other) : nullptr);
+        const int anglesBefore = liveDims(sgDimension_s::angle);
+        ASSERT_EQ(add(L"1:100", nullptr, 1), 1);
+        moPipeSlope_c* e = entryOf(lines[0]);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(liveDims(sgDimension_s::angle) - anglesBefore, c.angle ? 1 : 0);
+        const int d = sketch()->findDisplayDim(sgDimension_s::angle, e->fixedStubLine, e->slopedLine);
+        EXPECT_EQ(d >= 0, c.angle);
+        if (c.lines == 1 && !c.flange) { EXPECT_EQ(e->fixedStubLine.getIndex(), e->slopedLine.getIndex()); }
+        if (d >= 0) {
+            EXPECT_NEAR(sketch()->getDisplayDim(d)->value, std::atan(1.0 / 100.0), 1e-15);
+            EXPECT_EQ(sketch()->getDisplayDim(d)->driving, 0);
+        }
+        ASSERT_EQ(e->referenceLines.size(), 3u);
+        for (const sgLineHandle& l : e->referenceLines) {
+            EXPECT_TRUE(l.isValid());
+            EXPECT_EQ(l.isConstructionGeom(), 1);
+        }
+        EXPECT_EQ(other.relationCount(), 0);
+        EXPECT_EQ(other.displayDimCount(), 0);
+        top()->setSketchInProgress(new uoSketch(top(), nullptr, sketch()));
+        // The removal takes the angle it made, and only that.
+        const std::vector<sgLineHandle> aids = e->referenceLines;
+        rtuiPipeSlopeCmd_c cmd(top());
+        selectLines({e->slopedLine.getIndex()});
+        cmd.removeSlope(lineList);
+        EXPECT_EQ(liveDims(sgDimension_s::angle), anglesBefore);
+        for (const sgLineHandle& l : aids) EXPECT_FALSE(l.isValid());
+    }
+}
+
+// The run leg of the slope's triangle: at a free end it keeps the axis its
+// stub was held to, so the triangle stays square to the plant's axes; a
+// stub off the axes, and a run split at both ends, line the leg up with
+// the fixed stub instead.
+TEST_F(pipeSlopeDimensions, TheRunLegKeepsItsStubsAxis) {
+    const struct case_s {
+        const char* name;
+        bool fixedFlange, moveableFlange;
+        double dz;
+        int axis;  // the run leg's axis relation, or 0 for a collinear one
+        bool legFromMoveable;
+    } cases[] = {
+        {"moveable end free, stub along X", true, false, 0.0, sgConstraintAlongX, false},
+        {"fixed end free, stub along X", false, true, 0.0, sgConstraintAlongX, true},
+        {"moveable end free, stub off the axes", true, false, 1.0, 0, false},
+        {"split at both ends", true, true, 0.0, 0, false},
+    };
+    double z = 0.0;
+    for (const case_s& c : cases) {
+        SCOPED_TRACE(c.name);
+        buildRun(2, 2.0, c.fixedFlange, 0.0889, z += 10.0, c.dz);
+        if (c.moveableFlange) fittingAt(pts.back(), L"FLG2");
+        ASSERT_EQ(add(L"1:100", nullptr, 1), 1);
+        moPipeSlope_c* e = entryOf(lines[0]);
+        ASSERT_NE(e, nullptr);
+        ASSERT_EQ(e->referenceLines.size(), 3u);
+        const sgLineHandle leg = e->referenceLines[0];
+        const sgLineHandle& stub = c.legFromMoveable ? e->moveableStubLine : e->fixedStubLine;
+        const sgPointHandle& from = c.legFromMoveable ? e->moveablePoint : e->fixedPoint;
+        EXPECT_EQ(leg.getStartPointHandle().getIndex(), from.getIndex());
+        for (int k : {sgConstraintAlongX, sgConstraintAlongY, sgConstraintAlongZ})
+            EXPECT_EQ(sketch()->findConstraint(k, &leg) >= 0, k == c.axis) << k;
+        EXPECT_EQ(sketch()->findConstraint(sgConstraintCollinear, &leg, &stub) >= 0, c.axis == 0);
+        // The run's other line is tied in line with the run.
+        const sgLineHandle second = L(lines[1]);
+        EXPECT_GE(sketch()->findConstraint(sgConstraintCollinear, &second, &e->fixedRunLine), 0);
+        if (c.fixedFlange && c.moveableFlange) {
+            // Split at both ends: the stubs are held parallel instead.
+            EXPECT_GE(sketch()->findConstraint(sgConstraintParallel, &e->fixedStubLine, &e->moveableStubLine), 0);
+        } else {
+            // The stub at the other end holds the axis it lies along, and
+            // none when it lies along no axis.
+            for (int k : {sgConstraintAlongX, sgConstraintAlongY, sgConstraintAlongZ})
+                EXPECT_EQ(sketch()->findConstraint(k, &stub) >= 0, k == c.axis) << k;
+        }
+    }
+}

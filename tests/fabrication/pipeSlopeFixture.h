@@ -12,7 +12,10 @@
 #include "sketch/sgDimension.h"
 #include "sketch/sgRelation.h"
 #include "sketch/sgSketch.h"
+#include "ui/uiSelectionMan.h"
 #include "ui/uiUndoStack.h"
+#include "ui/uoSelSketchSegment.h"
+#include "ui/uoSketch.h"
 
 #include <cstdio>
 #include <memory>
@@ -27,8 +30,11 @@ protected:
         top()->setActiveRoute(routeDoc.get());
         route()->setPipeSlopeMgr(new moPipeSlopeMgr_c);
         setDecimals(2);
+        // The slope page is used while the route sketch is being edited.
+        top()->setSketchInProgress(new uoSketch(top(), nullptr, sketch()));
     }
     void TearDown() override {
+        top()->setSketchInProgress(nullptr);
         top()->setActiveRoute(nullptr);
         lineList.deleteAll();
         spoolFixture::TearDown();
@@ -36,11 +42,13 @@ protected:
     void setDecimals(int d) { routeAssembly()->setDefaultLengthUnit(moLengthUnit_c(1000.0, d)); }
 
     // A run of n lines of length `each` along X from the origin; a flange
-    // at the origin unless free. Lines carry the diameter as size.
-    void buildRun(int n, double each = 1.0, bool flange = true, double size = 0.0889) {
+    // at the origin unless free. Lines carry the diameter as size. A run
+    // started at height z, and one that also rises dz along Z on each line
+    // (off the axes), keeps clear of runs made before it.
+    void buildRun(int n, double each = 1.0, bool flange = true, double size = 0.0889, double z = 0.0, double dz = 0.0) {
         pts.clear();
         lines.clear();
-        for (int i = 0; i <= n; ++i) pts.push_back(point(i * each, 0, 0));
+        for (int i = 0; i <= n; ++i) pts.push_back(point(i * each, 0, z + i * dz));
         for (int i = 0; i < n; ++i) {
             lines.push_back(line(pts[i], pts[i + 1]));
             lineProperty(lines.back(), 100 + static_cast<unsigned>(i), size, 0.1143);
@@ -51,6 +59,14 @@ protected:
     void selectLines(const std::vector<int>& which) {
         lineList.deleteAll();
         for (int l : which) lineList.AddTail(new sgLineHandle(sketch(), l));
+    }
+    // The same lines also selected in the top document, as the slope page
+    // leaves them for an edit.
+    void selectInDocument(const std::vector<int>& which) {
+        selectLines(which);
+        uiSelectionMan_c* sel = top()->getSelectionMan();
+        sel->clear(1, 1, 1, 0, 0, 1);
+        for (int l : which) sel->submit(new uoSelSketchSegment_c(sgLineHandle(sketch(), l)), 1, 0);
     }
     sgPointHandle P(int i) const { return sgPointHandle(sketch(), i); }
     sgLineHandle L(int i) const { return sgLineHandle(sketch(), i); }

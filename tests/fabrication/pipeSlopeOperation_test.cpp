@@ -9,10 +9,12 @@
 #include "model/moMateNGeoms.h"
 #include "model/moModel.h"
 #include "resources/stringTable.h"
+#include "routing/moFabRoutePipeRef.h"
 #include "sketch/sgConstraintType.h"
 #include "sketch/sgRelation.h"
 #include "sketch/sgSolveAnswers.h"
 #include "ui/uiRedoList.h"
+#include "ui/uiUndoObject.h"
 
 #include <cmath>
 #include <functional>
@@ -122,7 +124,7 @@ TEST_F(pipeSlopeOperation, AddEditRemoveEachUndoToTheRouteAsItWas) {
         CString text(L"1:50");
         unsigned error = 0;
         sgPointHandle fixed = P(pts[0]);
-        selectLines({entry()->slopedLine.getIndex(), lines[1]});
+        selectInDocument({entry()->slopedLine.getIndex(), lines[1]});
         ASSERT_EQ(cmd.editSlope(lineList, &topPlane, fixed, text, 1, error), 1) << error;
         EXPECT_EQ(text, CString(L"1.00 unit : 50.00 units"));
     }
@@ -140,6 +142,47 @@ TEST_F(pipeSlopeOperation, AddEditRemoveEachUndoToTheRouteAsItWas) {
     EXPECT_EQ(digest(), sloped);
     ASSERT_EQ(undo(), 1);
     EXPECT_EQ(digest(), original);
+}
+
+// An edit finds the slope through the page's list, and slopes the lines
+// selected once the old slope is gone: the whole selected run, or nothing
+// (refused, the route as it was) when no line is selected.
+TEST_F(pipeSlopeOperation, AnEditSlopesTheSelectedLines) {
+    struct case_s {
+        bool selectRun;
+        int done;
+        unsigned error;
+    } const cases[] = {{true, 1, 0}, {false, 0, 1}};
+    for (const case_s& c : cases) {
+        SCOPED_TRACE(c.selectRun);
+        TearDown();
+        SetUp();
+        buildRun(3, 3.0);
+        ASSERT_EQ(add(L"1:100"), 1);
+        const std::string sloped = digest();
+        const int steps = stackSize();
+        const int slopedLine = entry()->slopedLine.getIndex();
+        if (c.selectRun) {
+            selectInDocument({slopedLine, lines[1], lines[2]});
+        } else {
+            top()->getSelectionMan()->clear(1, 1, 1, 0, 0, 1);
+        }
+        selectLines({slopedLine});
+        rtuiPipeSlopeCmd_c cmd(top());
+        CString text(L"1:50");
+        unsigned error = 0;
+        sgPointHandle fixed = P(pts[0]);
+        EXPECT_EQ(cmd.editSlope(lineList, &topPlane, fixed, text, 0, error), c.done);
+        EXPECT_EQ(error, c.error);
+        if (c.done) {
+            EXPECT_EQ(stackSize(), steps + 1);
+            EXPECT_NEAR(entry()->run, 50.0, 1e-12);
+            EXPECT_EQ(entry()->moveablePoint.getIndex(), pts[3]);
+        } else {
+            EXPECT_EQ(stackSize(), steps);
+            EXPECT_EQ(digest(), sloped);
+        }
+    }
 }
 
 // A slope's undo cannot be made again: the redo it leaves refuses and the
@@ -238,17 +281,28 @@ TEST_F(pipeSlopeOperation, RefusalsChangeNothing) {
         EXPECT_EQ(digest(), original) << toUtf8(c.text);
         EXPECT_EQ(stackSize(), steps);
     }
-    // A split refused after the trial passed takes back its undo step.
+}
+
+// A split refused after the trial passed (the moveable end's) leaves the
+// add's step on the list over the fixed end's split already made: one undo
+// takes the half split back, and no slope was recorded.
+TEST_F(pipeSlopeOperation, ARefusedSplitLeavesItsStepToUndoTheHalfSplit) {
     rtuiPipeSlopeCmd_c cmd(top());
     cmd.failApplySplit(1);
     buildRun(1, 3.0);
     fittingAt(pts[1], L"FLG2");
     const std::string withSecond = digest();
+    const int steps = stackSize();
     CString text(L"1:100");
     unsigned error = 0;
     sgPointHandle fixed = P(pts[0]);
     EXPECT_EQ(cmd.addSlope(lineList, &topPlane, fixed, text, 0, error), 0);
     EXPECT_EQ(error, 10u);
+    ASSERT_EQ(stackSize(), steps + 1);
+    EXPECT_EQ(top()->getUndoStack()->top()->getName(), ut_LoadString(pipeSlopeIds::kMsgAddSlope));
+    EXPECT_NE(digest(), withSecond);
+    EXPECT_TRUE(route()->getPipeSlopeMgr()->entries().empty());
+    ASSERT_EQ(undo(), 1);
     EXPECT_EQ(digest(), withSecond);
     EXPECT_EQ(stackSize(), steps);
 }
@@ -565,5 +619,53 @@ TEST_F(pipeSlopeOperation, AnUndoneRemovalBringsTheEntryBackWithWhatItKept) {
     for (int l : {lines[1], lines[2]}) {
         const sgLineHandle h = L(l);
         EXPECT_EQ(route()->getPipeSlopeMgr()->getPipeSlopeDetails(&h, 0), e) << l;
+    }
+}
+
+// Filing into a spool after a slope: a line of the sloped run gives the
+// sloped pipe made on it; a plain branch line that meets the sloped line at
+// the run's inner joint is still a plain line, whose pipes the rebuild
+// makes, and those go into the spool with it.
+TEST_F(pipeSlopeOperation, ALinePlainBesideASlopeFilesItsPipes) {
+    buildRun(2, 2.0);
+    const int up = point(2.0, 1.0, 0);
+    const int branch = line(pts[1], up);
+    lineProperty(branch, 300, 0.0889, 0.1143);
+    ASSERT_EQ(add(L"1:100", nullptr, 1), 1);
+    moPipeSlope_c* e = entry();
+    ASSERT_NE(e, nullptr);
+    moPipeSlopeMgr_c* slopes = route()->getPipeSlopeMgr();
+    const sgLineHandle b = L(branch);
+    // Plain, yet it meets the sloped line at an end.
+    ASSERT_EQ(slopes->hasSlope(&b), 0);
+    ASSERT_EQ(slopes->isSlopeSplitLine(&b), 0);
+    ASSERT_EQ(slopes->isAttachedToSlopedLine(&b), 1);
+    const sgLineHandle farLine = L(lines[1]);
+    ASSERT_EQ(slopes->hasSlope(&farLine), 1);
+
+    // What the rebuild makes: a sloped pipe on the run's far line, a plain
+    // pipe on the branch.
+    moComponent_c* slopedPipe = component(L"Sloped1");
+    auto* ref = new moFabRouteFittingRef_c(route(), slopedPipe);
+    ref->setHandle(new sgLineHandle(farLine));
+    route()->addFitting(ref);
+    moComponent_c* branchPipe = component(L"Branch1");
+    route()->addPipe(new moFabRoutePipeRef_c(route(), branchPipe, &b));
+
+    const struct case_s {
+        const char* name;
+        sgLineHandle line;
+        moComponent_c* filed;
+    } cases[] = {
+        {"far line of the sloped run", farLine, slopedPipe},
+        {"plain branch at the sloped line's end", b, branchPipe},
+    };
+    for (const case_s& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto cmd = command({}, {}, {});
+        cmd->setSpoolName(L"P-1");
+        std::vector<moComponent_c*> filed;
+        cmd->addLineFittingsToFolder(c.line, &filed);
+        EXPECT_EQ(filed, std::vector<moComponent_c*>{c.filed});
     }
 }

@@ -8,6 +8,7 @@
 #include "sketch/sgConstraintType.h"
 #include "sketch/sgRelation.h"
 #include "ui/uiCommandManager.h"
+#include "ui/uiRedoList.h"
 
 #include <algorithm>
 #include <cmath>
@@ -261,9 +262,13 @@ TEST_F(pipeSlopeRelations, AnOletOnTheRunFollowsTheSlopeAndComesBack) {
     EXPECT_TRUE(stubHeld());
     EXPECT_EQ(holds(), held) << "every point, line and relation as before";
 
-    // Added again and undone: the snapshot's copy of the olet is on the run.
+    // Added again and undone: the snapshot's copy of the olet is on the run,
+    // the part back on the level base, the stub held again, every point,
+    // line and relation as before. A slope's undo cannot be redone.
+    const double levelY = comp->getTransform().getTranslation().y();
     selectLines(lines);
     ASSERT_EQ(runAdd(L"1:100", 1, pts[0]), 1);
+    ASSERT_GT(std::fabs(comp->getTransform().getTranslation().y() - levelY), 1e-4);
     ASSERT_EQ(undo(), 1);
     ASSERT_NE(olet(), nullptr) << "one olet, the snapshot's copy";
     const sgEntHandle* on = olet()->getLineHandle();
@@ -272,6 +277,11 @@ TEST_F(pipeSlopeRelations, AnOletOnTheRunFollowsTheSlopeAndComesBack) {
     EXPECT_LT(P(base).getPoint().distance(at), 1e-9);
     EXPECT_LT(P(dropped).getPoint().distance(droppedAt), 1e-9);
     EXPECT_TRUE(heldOnItsLine());
+    EXPECT_TRUE(stubHeld());
+    EXPECT_NEAR(comp->getTransform().getTranslation().y(), levelY, 1e-9);
+    EXPECT_EQ(holds(), held);
+    EXPECT_EQ(top()->getRedoList()->pop(), 0);
+    EXPECT_EQ(holds(), held);
 }
 
 }  // namespace

@@ -482,7 +482,9 @@ TEST_F(spoolRun, PlainLinesGivePipesAndCouplingsSlopedLinesTheirFitting) {
 TEST_F(spoolRun, APartMadeOnASpoolsLineJoinsItsFolder) {
     auto cmd = command(segs({0}), comps({L"F0"}), {});
     cmd->setSpoolName(L"P-1");
+    cmd->setAdjoiningCompColor(0x00ff00);
     ASSERT_EQ(cmd->done(), 1);
+    ASSERT_EQ(spoolFolder(L"P-1")->getAdjoiningColor(), 0x00ff00u);
     moComponent_c* pipe = component(L"Pipe9");
     // The part the rebuild makes on the spool's line knows its spool from
     // the line's route property.
@@ -493,6 +495,50 @@ TEST_F(spoolRun, APartMadeOnASpoolsLineJoinsItsFolder) {
     EXPECT_EQ(spoolFolder(L"P-1")->getIncludedComponents(), (std::vector<moComponent_c*>{comp[L"F0"], pipe}));
     EXPECT_EQ(pipe->getSpoolReference(), CString(L"P-1"));
     EXPECT_EQ(spoolFolder(L"P-1")->getColor(), 0xff0000u);
+    // The new part takes the spool's colour; the colour the designer gave
+    // the adjoining components stays.
+    EXPECT_EQ(spoolFolder(L"P-1")->getAdjoiningColor(), 0x00ff00u);
+}
+
+// A host verb that changes the route under one of the host's route steps
+// (a splice, a replaced fitting) may file a part of the plant into a spool
+// of the plant: its undo takes the part out of the spool again and puts it
+// back where it stood in the tree, its redo files it again.
+TEST_F(spoolRun, AHostRouteStepsUndoTakesBackWhatItFiledIntoAPlantSpool) {
+    uiAssemblyDoc_c::getOrSetTop(nullptr, top(), 0);
+    auto* stand = new moComponent_c(L"Stand1", L"Stand1.qmlprt");
+    stand->setModel(new moModel_c(moModel_c::kindPart));
+    topModel()->addComponent(stand);
+    topModel()->addComponent(new moComponent_c(L"Pump1", L"Pump1.qmlprt"));
+    auto cmd = command(segs({0}), comps({L"F0"}), {});
+    cmd->setSpoolName(L"P-1");
+    ASSERT_EQ(cmd->done(), 1);
+    const std::vector<moComponent_c*> membersBefore{comp[L"F0"]};
+    ASSERT_EQ(spoolFolder(L"P-1")->getIncludedComponents(), membersBefore);
+    const std::vector<std::wstring> treeBefore = uiBrowserMgr_c::treeOf(top());
+    const size_t depth = top()->getUndoStack()->size();
+
+    top()->getUndoStack()->push(hostVerbUndo_c::routeStateStep("Splice", top(), sketch()));
+    uiCreateOrEditSpoolCmd_c::fileNewPartInSpool(L"P-1", 0, stand);
+    const std::vector<moComponent_c*> membersAfter{comp[L"F0"], stand};
+    ASSERT_EQ(spoolFolder(L"P-1")->getIncludedComponents(), membersAfter);
+    const std::vector<std::wstring> treeAfter = uiBrowserMgr_c::treeOf(top());
+    ASSERT_NE(treeAfter, treeBefore) << "the part moved into the folder";
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_EQ(top()->getUndoStack()->pop(), 1);
+        ASSERT_NE(spoolFolder(L"P-1"), nullptr);
+        EXPECT_EQ(spoolFolder(L"P-1")->getIncludedComponents(), membersBefore);
+        EXPECT_EQ(stand->getSpoolReference(), CString());
+        EXPECT_EQ(uiBrowserMgr_c::treeOf(top()), treeBefore);
+        EXPECT_EQ(top()->getUndoStack()->size(), depth);
+        ASSERT_EQ(top()->getRedoList()->pop(), 1);
+        ASSERT_NE(spoolFolder(L"P-1"), nullptr);
+        EXPECT_EQ(spoolFolder(L"P-1")->getIncludedComponents(), membersAfter);
+        EXPECT_EQ(stand->getSpoolReference(), CString(L"P-1"));
+        EXPECT_EQ(uiBrowserMgr_c::treeOf(top()), treeAfter);
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // A picked spool folder: its right-mouse item, its dissolve into the
 // standard folders and the undo and redo of that dissolve.
 #include "afx/suArchive.h"
+#include "fabrication/rtRoutingSpoolFolderUndoObject.h"
 #include "fabrication/spoolFixture.h"
 #include "fabrication/spoolIds.h"
 #include "fabrication/uoSelRoutingSpool.h"
@@ -16,6 +17,7 @@
 #include "ui/uiUndoObject.h"
 #include "ui/uiUndoStack.h"
 #include "ui/uoSelComponent.h"
+#include "ui/uoSelFtrFolder.h"
 #include "ui/uoSelTypeRegistry.h"
 #include "ui/uoSelectedObj.h"
 
@@ -295,6 +297,111 @@ TEST_F(spoolDissolve, DeletingATreeItemLeavesTheRestOfTheTree) {
     uiBrowserMgr_c::deleteFeatureItem(top(), L"P-101-1", 0, 1, 1);
     EXPECT_EQ(uiBrowserMgr_c::treeOf(top()), expected);
     EXPECT_TRUE(logged("feature tree item deleted P-101-1"));
+}
+
+// A shown plant's tree loses the folder's item and its end tag's item the
+// moment the folder is dissolved, before any document hears of it; a hidden
+// one keeps both until it is made again. The edit target here is a model
+// the plant does not show, so the notice does not rebuild the plant's tree
+// and the tree is what the dissolve itself left.
+TEST_F(spoolDissolve, AShownTreeLosesTheFolderAndItsEndTagAtOnce) {
+    for (const int shown : {1, 0}) {
+        SCOPED_TRACE(shown ? "shown" : "hidden");
+        TearDown();
+        SetUp();
+        moModel_c lone(moModel_c::kindAssembly);
+        top()->setEditTargetModel(&lone);
+        uiBrowserMgr_c::buildTree(top(), nullptr, 0, 0, true);
+        const std::vector<std::wstring> tree = uiBrowserMgr_c::treeOf(top());
+        ASSERT_EQ(uiBrowserMgr_c::endTagsOf(top()), std::vector<std::wstring>{L"P-101-1"});
+        ASSERT_EQ(std::count(tree.begin(), tree.end(), L"P-101-1"), 1);
+        top()->activeFrame()->setVisible(shown);
+        EXPECT_EQ(uoSelRoutingSpool_c(top(), folder).dissolveSpoolFolder(), 1);
+        ASSERT_EQ(ui_EditInContextNotices().back().model, &lone);
+        std::vector<std::wstring> expected = tree;
+        if (shown) expected.erase(std::find(expected.begin(), expected.end(), L"P-101-1"));
+        EXPECT_EQ(uiBrowserMgr_c::treeOf(top()), expected);
+        EXPECT_EQ(uiBrowserMgr_c::endTagsOf(top()),
+                  shown ? std::vector<std::wstring>{} : std::vector<std::wstring>{L"P-101-1"});
+        top()->setEditTargetModel(routeAssembly());
+        top()->activeFrame()->setVisible(1);
+    }
+}
+
+// The step of a dissolve belongs to the top document: its redo makes the
+// top document's tree again, also when the spool was picked in another
+// document (an assembly of the plant opened in its own window).
+TEST_F(spoolDissolve, TheDissolvesStepShowsItsChangeInTheTopDocumentsTree) {
+    uiModelDoc_c* other = open(L"C:\\plant\\route1.qmlasm");
+    ASSERT_NE(other, nullptr);
+    ASSERT_NE(other, static_cast<uiModelDoc_c*>(top()));
+    uiAssemblyDoc_c::getOrSetTop(nullptr, top(), 0);
+    auto* spool = new moRoutingSpoolFolder_c(L"R-1");
+    other->getModel()->addFeatureFolder(spool);
+    uoSelRoutingSpool_c sel(other, spool);
+    sel.setPendingCommand(uoSelRoutingSpool_c::kDissolveCommand);
+    std::unique_ptr<uiUndoObject_c> step(sel.createUndoObject(L"Dissolve"));
+    ASSERT_NE(step, nullptr);
+    // Neither tree is built yet: the one the redo builds is the step's.
+    uiBrowserMgr_c::forget(top());
+    uiBrowserMgr_c::forget(other);
+    EXPECT_EQ(step->redo(), 1);
+    EXPECT_EQ(uiBrowserMgr_c::treeOf(top()), (std::vector<std::wstring>{L"P-101-1", L"Route1"}));
+    // The folder step it holds shows the folder in the tree of the document
+    // it was picked in, whose model holds it.
+    const std::vector<std::wstring> otherTree = uiBrowserMgr_c::treeOf(other);
+    EXPECT_NE(std::find(otherTree.begin(), otherTree.end(), L"R-1"), otherTree.end());
+}
+
+// Every folder command gets the folder step of the host's folder object,
+// which the object keeps as its current undo step: a command other than the
+// dissolve gets it alone, and its undo and redo put the folders back and
+// forth; the dissolve's own step holds it and replays it first. Without a
+// document there is no step.
+TEST_F(spoolDissolve, AFolderCommandGetsTheFolderStepTheDissolveHoldsIt) {
+    {
+        uoSelRoutingSpool_c sel(top(), folder);
+        sel.setPendingCommand(kCmdEditSpool);
+        uiUndoObject_c* u = sel.createUndoObject(L"Edit Spool");
+        ASSERT_NE(u, nullptr);
+        EXPECT_TRUE(u->IsKindOf(RUNTIME_CLASS(uiFtrFolderUndoObject_c)));
+        EXPECT_EQ(sel.getCurUndoObject(), u);
+        top()->getUndoStack()->push(u);
+    }
+    folder->setName(L"P-101-2");
+    topModel()->addFeatureFolder(new moFtrFolder_c(L"Extra"));
+    uiBrowserMgr_c::buildTree(top(), nullptr, 0, 0, true);
+    ASSERT_EQ(top()->getUndoStack()->pop(), 1);
+    moRoutingSpoolFolder_c* back = spoolFolder(L"P-101-1");
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->getIncludedComponents(), (std::vector<moComponent_c*>{flange, pipe}));
+    EXPECT_EQ(plainFolder(L"Extra"), nullptr);
+    EXPECT_EQ(uiBrowserMgr_c::treeOf(top()), (std::vector<std::wstring>{L"P-101-1", L"Route1"}));
+    ASSERT_EQ(top()->getRedoList()->pop(), 1);
+    EXPECT_NE(spoolFolder(L"P-101-2"), nullptr);
+    EXPECT_NE(plainFolder(L"Extra"), nullptr);
+    ASSERT_EQ(top()->getUndoStack()->pop(), 1);
+    ASSERT_NE(spoolFolder(L"P-101-1"), nullptr);
+
+    uoSelRoutingSpool_c sel(top(), spoolFolder(L"P-101-1"));
+    sel.setPendingCommand(uoSelRoutingSpool_c::kDissolveCommand);
+    std::unique_ptr<uiUndoObject_c> step(sel.createUndoObject(L"Dissolve"));
+    ASSERT_NE(step, nullptr);
+    EXPECT_EQ(sel.getCurUndoObject(), step.get());
+    ASSERT_TRUE(step->IsKindOf(RUNTIME_CLASS(rtRoutingSpoolFolderUndoObject)));
+    uiUndoObject_c* inner = static_cast<rtRoutingSpoolFolderUndoObject*>(step.get())->getInnerUndo();
+    ASSERT_NE(inner, nullptr);
+    EXPECT_TRUE(inner->IsKindOf(RUNTIME_CLASS(uiFtrFolderUndoObject_c)));
+    ASSERT_EQ(sel.dissolveSpoolFolder(), 1);
+    log().clear();
+    EXPECT_EQ(step->undo(), 1);
+    EXPECT_EQ(logCount("visual state snapshot undone"), 2);
+    EXPECT_NE(spoolFolder(L"P-101-1"), nullptr);
+
+    uoSelRoutingSpool_c none;
+    none.setPendingCommand(kCmdEditSpool);
+    EXPECT_EQ(none.createUndoObject(L"Edit Spool"), nullptr);
+    EXPECT_EQ(none.getCurUndoObject(), nullptr);
 }
 
 TEST_F(spoolDissolve, UndoBringsTheSpoolBackAndRedoDissolvesItAgain) {

@@ -93,6 +93,12 @@ constexpr int kRelativeBit = 0x2;
 // The metric unit's name; any other unit name writes inches.
 constexpr int kMetricUnitNameId = 11767;
 
+// The type of a pipe's material entry, made once rather than per pipe.
+const CString& pipeType() {
+    static const CString type(L"PIPE");
+    return type;
+}
+
 bool isControl(wchar_t c) {
     return c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0);
 }
@@ -176,12 +182,19 @@ void uiPcfWriter_c::lineWith(const char* head, const CString& value) {
 
 void uiPcfWriter_c::lineWith(const char* head, std::wstring_view value) {
     m_text += head;
-    // The value made safe for one line, as cleanValue has it.
+    // The value made safe for one line, as cleanValue has it. Plain ASCII,
+    // nearly every value, goes on as it is narrowed; else the narrowed part
+    // is taken back and the value goes through the code page.
+    const size_t at = m_text.size();
+    m_text.resize(at + value.size());
+    char* to = m_text.data() + at;
     bool plain = true;
-    for (wchar_t c : value) plain = plain && c >= 0x20 && c < 0x7F;
-    if (plain) {
-        appendNarrow(m_text, value);
-    } else {
+    for (wchar_t c : value) {
+        plain = plain && c >= 0x20 && c < 0x7F;
+        *to++ = static_cast<char>(c);
+    }
+    if (!plain) {
+        m_text.resize(at);
         m_text += toAnsi(cleanValue(CString(std::wstring(value))).str());
     }
     m_text += "\r\n";
@@ -255,9 +268,10 @@ namespace {
 // it; the characters are written backwards from end, and the first is
 // answered. 0 when v is too large for whole steps in a double (or not
 // finite).
-char* fixedDecimals(double v, int decimals, char* end) {
-    if (decimals != 4 && decimals != 6) return nullptr;
-    const double scale = decimals == 6 ? 1e6 : 1e4;
+template <int decimals>
+char* fixedDecimalsOf(double v, char* end) {
+    static_assert(decimals == 4 || decimals == 6);
+    constexpr double scale = decimals == 6 ? 1e6 : 1e4;
     const double a = std::fabs(v);
     if (!(a < 4.0e15 / scale)) return nullptr;
     const double y = a * scale;
@@ -278,7 +292,7 @@ char* fixedDecimals(double v, int decimals, char* end) {
         "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
         "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
         "8081828384858687888990919293949596979899";
-    const unsigned long long unit = decimals == 6 ? 1000000ull : 10000ull;
+    constexpr unsigned long long unit = decimals == 6 ? 1000000ull : 10000ull;
     auto fraction = static_cast<unsigned>(n % unit);
     n /= unit;
     for (int i = 0; i < decimals; i += 2, fraction /= 100) {
@@ -302,6 +316,12 @@ char* fixedDecimals(double v, int decimals, char* end) {
     if (std::signbit(v)) *--p = '-';
     return p;
 }
+
+char* fixedDecimals(double v, int decimals, char* end) {
+    if (decimals == 4) return fixedDecimalsOf<4>(v, end);
+    if (decimals == 6) return fixedDecimalsOf<6>(v, end);
+    return nullptr;
+}
 }  // namespace
 
 char* uiPcfWriter_c::putLength(char* at, double metres) const {
@@ -311,14 +331,16 @@ char* uiPcfWriter_c::putLength(char* at, double metres) const {
     const auto bits = std::bit_cast<unsigned long long>(shown);
     lengthField_s& kept = m_lengthFields[((bits ^ (bits >> 31)) * 0x9E3779B97F4A7C15ull) >> 58];
     if (kept.size && kept.bits == bits) {
-        std::memcpy(at, kept.text, kept.size);
+        // The whole slot is copied (the caller leaves room for it): a
+        // copy of known size costs a few moves, one of the field's size a call.
+        std::memcpy(at, kept.text, sizeof kept.text);
         return at + kept.size;
     }
     // The unit's text of the value with its 4 decimals, right-aligned in a
     // field of 10; a longer text stays whole.
     char text[kLengthChars];
     char* end = text + sizeof text;
-    const char* from = fixedDecimals(shown, 4, end);
+    const char* from = fixedDecimalsOf<4>(shown, end);
     if (!from) {
         const auto r = std::to_chars(text, end, shown, std::chars_format::fixed, 4);
         from = text;
@@ -823,12 +845,18 @@ bool uiPcfWriter_c::trimmedValue(const std::wstring* v, CString* value) {
 }
 
 bool uiPcfWriter_c::trimmedText(const std::wstring* v, std::wstring_view* text) {
-    const size_t b = v ? v->find_first_not_of(L" \t\r\n") : std::wstring::npos;
-    if (b == std::wstring::npos) {
+    // Every record trims several values: blanks, tabs and line ends off
+    // both ends, by hand rather than by a search of a set each time.
+    auto blank = [](wchar_t c) { return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n'; };
+    const wchar_t* b = v ? v->data() : nullptr;
+    const wchar_t* e = v ? b + v->size() : nullptr;
+    while (b != e && blank(*b)) ++b;
+    while (e != b && blank(e[-1])) --e;
+    if (b == e) {
         *text = {};
         return false;
     }
-    *text = std::wstring_view(*v).substr(b, v->find_last_not_of(L" \t\r\n") - b + 1);
+    *text = std::wstring_view(b, static_cast<size_t>(e - b));
     return true;
 }
 
@@ -881,14 +909,24 @@ const CString& uiPcfWriter_c::getSkey(moComponent_c* comp) const {
 }
 
 bool uiPcfWriter_c::componentTypeOfSkey(const CString& skey, CString* type) {
-    auto it = m_skeyTypes.find(skey.str());
-    if (it == m_skeyTypes.end()) {
-        std::pair<bool, CString> answer;
-        answer.first = getComponentTypeFromSkey(skey, &answer.second);
-        it = m_skeyTypes.emplace(skey.str(), answer).first;
+    const CString* found = skeyType(skey);
+    *type = found ? *found : CString();
+    return found != nullptr;
+}
+
+const CString* uiPcfWriter_c::skeyType(const CString& skey) {
+    // Runs of parts share a key: the last one asked answers without a
+    // look-up (the map's entries stay where they are).
+    if (!m_lastSkeyType || m_lastSkeyType->first != skey.str()) {
+        auto it = m_skeyTypes.find(skey.str());
+        if (it == m_skeyTypes.end()) {
+            std::pair<bool, CString> answer;
+            answer.first = getComponentTypeFromSkey(skey, &answer.second);
+            it = m_skeyTypes.emplace(skey.str(), answer).first;
+        }
+        m_lastSkeyType = &*it;
     }
-    *type = it->second.second;
-    return it->second.first;
+    return m_lastSkeyType->second.first ? &m_lastSkeyType->second.second : nullptr;
 }
 
 // ---- records -----------------------------------------------------------------------
@@ -1071,8 +1109,8 @@ void uiPcfWriter_c::writeComponent(moComponent_c* comp, moFabRouteCompFactory_c*
         return;
     }
     m_gatherByName = 0;
-    CString type;
-    if (componentTypeOfSkey(getSkey(comp), &type) && !type.IsEmpty()) {
+    if (const CString* found = skeyType(getSkey(comp)); found && !found->IsEmpty()) {
+        const CString& type = *found;
         if (type == L"IGNORE") {
             m_ignored = 1;
             return;
@@ -1192,7 +1230,9 @@ static const char* genericKeyword(bool branched, size_t port) {
 }
 
 int uiPcfWriter_c::writeGenericRecord(moComponent_c* comp, moFabRouteCompFactory_c* ref, const CString& type) {
-    CString y = type.IsEmpty() ? getTypeFromConnectionPoints(comp, ref) : type;
+    CString fromPorts;
+    if (type.IsEmpty()) fromPorts = getTypeFromConnectionPoints(comp, ref);
+    const CString& y = type.IsEmpty() ? fromPorts : type;
     ports_s p = listPorts(comp->getModel(0));
     const bool branched = isBranched(y);
     int written = 0;
@@ -1534,13 +1574,17 @@ int uiPcfWriter_c::writePipeRecord(moComponent_c* comp, moFabRouteCompFactory_c*
     m_text.append(id, std::to_chars(id, id + sizeof id, static_cast<unsigned>(lineH->getId())).ptr);
     m_text += "\r\n";
     flushIfFull();
-    if (m_withMaterials) addMaterialEntry(comp, L"PIPE");
+    if (m_withMaterials) addMaterialEntry(comp, pipeType());
     writeInsulation(property);
     return 1;
 }
 
 void uiPcfWriter_c::writeSkey(moComponent_c* comp) {
-    CString skey = getSkey(comp);
+    if (const CString& own = getSkey(comp); !own.IsEmpty()) {
+        lineWith("    SKEY ", own);
+        return;
+    }
+    CString skey;
     moModel_c* model = comp ? comp->getModel(0) : nullptr;
     if (skey.IsEmpty()) {
         if (!model) return;
@@ -1689,9 +1733,13 @@ bool uiPcfWriter_c::addMaterialEntry(moComponent_c* comp, const CString& type, c
         return false;
     }
     // Each item code once; most components repeat one listed already, so
-    // the rest is made only for a new one.
-    if (m_materialCodes.count(code)) return false;
-    m_materialCodes.insert(code);
+    // the rest is made only for a new one. Runs of parts share a code: the
+    // last one is known without a look-up.
+    if (code == m_lastMaterialCode || !m_materialCodes.insert(code).second) {
+        m_lastMaterialCode = code;
+        return false;
+    }
+    m_lastMaterialCode = code;
     if (configFallback && config.IsEmpty()) config = cleanValue(model->getCurrentConfiguration());
     auto description = [&](const CString& text) { return L"    DESCRIPTION " + type + separator + text + L"\n"; };
     m_materialLines.push_back(CString(L"ITEM-CODE " + code + L"\n"));
@@ -1793,7 +1841,7 @@ int uiPcfWriter_c::writePenetratingPipe(moComponent_c* comp, moFabRoutePipeRef_c
     line("    ITEM-CODE PIPE");
     writeCategory(comp);
     writeItemDescription(lineDescription(L"Pipe %u", *pipe->getLineHandle()));
-    if (m_withMaterials) addMaterialEntry(comp, L"PIPE");
+    if (m_withMaterials) addMaterialEntry(comp, pipeType());
     writeInsulation(pipe->getLineHandle());
     return 1;
 }
@@ -1818,7 +1866,7 @@ int uiPcfWriter_c::writeTubeLineRecord(moComponent_c* comp, const sgLineHandle& 
     if (!writeItemCode(comp)) line("    ITEM-CODE PIPE");
     writeCategory(comp);
     writeItemDescription(lineDescription(L"Pipe %u", tubeLine));
-    if (m_withMaterials) addMaterialEntry(comp, L"PIPE");
+    if (m_withMaterials) addMaterialEntry(comp, pipeType());
     writeInsulation(&tubeLine);
     return 1;
 }

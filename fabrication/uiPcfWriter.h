@@ -142,6 +142,8 @@ private:
     const CString& getSkey(moComponent_c* comp) const;
     // The type of a symbol key, asked of the table once per key and run.
     bool componentTypeOfSkey(const CString& skey, CString* type);
+    // The same as the type kept for the key: none when no row accepts it.
+    const CString* skeyType(const CString& skey);
 
     // One entry of the route's list: skipped with a problem when unresolved.
     void writeEntry(moFabRouteCompFactory_c* ref);
@@ -266,6 +268,8 @@ private:
     // The rest of the bytes into the file, closed: false when it failed.
     bool finishFile();
     std::unordered_map<std::wstring, std::pair<bool, CString>> m_skeyTypes;
+    const std::pair<const std::wstring, std::pair<bool, CString>>* m_lastSkeyType = nullptr;
+    std::wstring m_lastMaterialCode;
     mutable const moComponent_c* m_skeyOf = nullptr;
     mutable CString m_skey;
     mutable std::wstring m_key, m_key2;  // property names being looked up

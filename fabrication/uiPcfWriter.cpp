@@ -52,6 +52,8 @@
 #include <span>
 #include <tuple>
 
+using namespace std::string_view_literals;
+
 namespace {
 
 // Problem texts of the report.
@@ -1010,7 +1012,8 @@ sgLineHandle uiPcfWriter_c::portLine(const mgPoint_c& p) const {
     if (!sk) return {};
     if (!m_lineEndsBuilt) {
         m_lineEndsBuilt = true;
-        for (sgLineHandle h = sk->lineBegin(); h != sk->lineEnd(); sk->nextHandle(h)) {
+        const sgLineHandle last = sk->lineEnd();
+        for (sgLineHandle h = sk->lineBegin(); h != last; sk->nextHandle(h)) {
             if (!h.isValid() || h.isConstructionGeom()) continue;
             m_lineSpans.push_back({h.getIndex(), h.getStartPoint(), h.getEndPoint()});
         }
@@ -1111,7 +1114,7 @@ void uiPcfWriter_c::writeComponent(moComponent_c* comp, moFabRouteCompFactory_c*
     m_gatherByName = 0;
     if (const CString* found = skeyType(getSkey(comp)); found && !found->IsEmpty()) {
         const CString& type = *found;
-        if (type == L"IGNORE") {
+        if (type.str() == L"IGNORE"sv) {
             m_ignored = 1;
             return;
         }
@@ -1147,29 +1150,32 @@ void uiPcfWriter_c::writeComponent(moComponent_c* comp, moFabRouteCompFactory_c*
 }
 
 int uiPcfWriter_c::writeComponentByType(moComponent_c* comp, moFabRouteCompFactory_c* ref, const CString& type) {
-    auto begins = [&](const wchar_t* prefix) { return type.str().starts_with(prefix); };
+    // Compared as views: the lengths settle nearly every comparison
+    // without a call.
+    const std::wstring_view t = type.str();
+    auto begins = [&](std::wstring_view prefix) { return t.starts_with(prefix); };
     const size_t before = writtenBytes();
     int done = 1;
-    if (type == L"FLANGE" || type == L"GASKET" || type == L"CAP") done = writeFlangeRecord(comp, ref, type);
-    else if (type == L"FLANGE-BLIND" || begins(L"VALVE") || type == L"INSTRUMENT" || type == L"COUPLING" ||
-             type == L"MISC-COMPONENT")
+    if (t == L"FLANGE"sv || t == L"GASKET"sv || t == L"CAP"sv) done = writeFlangeRecord(comp, ref, type);
+    else if (t == L"FLANGE-BLIND"sv || begins(L"VALVE"sv) || t == L"INSTRUMENT"sv || t == L"COUPLING"sv ||
+             t == L"MISC-COMPONENT"sv)
         done = writeGenericRecord(comp, ref, type);
-    else if (type == L"ELBOW") done = writeElbowRecord(comp, ref);
-    else if (begins(L"REDUCER-CONCENTRIC-TEED") || type == L"TEE" || type == L"INSTRUMENT-TEE") {
+    else if (t == L"ELBOW"sv) done = writeElbowRecord(comp, ref);
+    else if (begins(L"REDUCER-CONCENTRIC-TEED"sv) || t == L"TEE"sv || t == L"INSTRUMENT-TEE"sv) {
         if (!writeTeeRecord(comp, ref, type)) done = writeGenericRecord(comp, ref, type);
-    } else if (begins(L"REDUCER-CONCENTRIC")) {
+    } else if (begins(L"REDUCER-CONCENTRIC"sv)) {
         if (!writeConcentricReducerRecord(comp, ref, type)) done = writeGenericRecord(comp, ref, type);
-    } else if (begins(L"REDUCER-ECCENTRIC")) {
+    } else if (begins(L"REDUCER-ECCENTRIC"sv)) {
         m_eccentricFlag = 1;
         done = writeGenericRecord(comp, ref, type);
         m_eccentricFlag = 0;
-    } else if (type == L"OLET") done = writeOletRecord(comp, ref, type);
-    else if (type == L"UNION") done = writeUnionRecord(comp, ref);
-    else if (type == L"SUPPORT") {
+    } else if (t == L"OLET"sv) done = writeOletRecord(comp, ref, type);
+    else if (t == L"UNION"sv) done = writeUnionRecord(comp, ref);
+    else if (t == L"SUPPORT"sv) {
         // The support's own record, then the flange record of its route ports.
         writeSupportFitting(comp, ref);
         done = writeFlangeRecord(comp, ref, type);
-    } else if (type == L"CROSS") {
+    } else if (t == L"CROSS"sv) {
         if (!writeCrossRecord(comp, ref, type)) done = writeGenericRecord(comp, ref, type);
     } else {
         if (!ref) return 0;
@@ -1220,7 +1226,8 @@ CString uiPcfWriter_c::getTypeFromConnectionPoints(moComponent_c* comp, moFabRou
 
 // Ports 1 and 3 of a tee or cross are its branches.
 static bool isBranched(const CString& type) {
-    return type.Find(L"TEE") >= 0 || type.Find(L"CROSS") >= 0;
+    const std::wstring_view t = type.str();
+    return t.find(L"TEE"sv) != std::wstring_view::npos || t.find(L"CROSS"sv) != std::wstring_view::npos;
 }
 
 static const char* genericKeyword(bool branched, size_t port) {
@@ -1233,6 +1240,7 @@ int uiPcfWriter_c::writeGenericRecord(moComponent_c* comp, moFabRouteCompFactory
     CString fromPorts;
     if (type.IsEmpty()) fromPorts = getTypeFromConnectionPoints(comp, ref);
     const CString& y = type.IsEmpty() ? fromPorts : type;
+    const std::wstring_view yv = y.str();
     ports_s p = listPorts(comp->getModel(0));
     const bool branched = isBranched(y);
     int written = 0;
@@ -1248,12 +1256,12 @@ int uiPcfWriter_c::writeGenericRecord(moComponent_c* comp, moFabRouteCompFactory
         if (gathered.empty()) return 1;
         typeLine();
         for (const std::string& l : gathered) line(l);
-        if (y == L"ELBOW" && p.ports.size() >= 2) {
+        if (yv == L"ELBOW"sv && p.ports.size() >= 2) {
             mgPoint_c corner;
             if (portCornerPoint(p.ports[0], p.ports[1], &corner))
                 pointLineOut(placed(corner, comp), 0.0, "CENTRE-POINT");
         }
-        if (y != L"REDUCER-ECCENTRIC")
+        if (yv != L"REDUCER-ECCENTRIC"sv)
             for (int id : {0, kMsgGathered, kMsgGatheredCheck, 0})
                 m_problems.push_back(id ? ut_LoadString(id) : CString());
     } else {
@@ -1274,7 +1282,7 @@ int uiPcfWriter_c::writeGenericRecord(moComponent_c* comp, moFabRouteCompFactory
         }
         if (!written) return 1;
     }
-    if (y != L"REDUCER-CONCENTRIC")
+    if (yv != L"REDUCER-CONCENTRIC"sv)
         for (moRoutePoint_c* rp : p.routePoints) pointLineOut(placed(rp->getPoint(), comp), 0.0, "CENTRE-POINT");
     writeFlatDirection(comp, ref);
     attributeTail(comp, y, L" , ");

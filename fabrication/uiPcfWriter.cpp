@@ -270,8 +270,7 @@ namespace {
 // it; the characters are written backwards from end, and the first is
 // answered. 0 when v is too large for whole steps in a double (or not
 // finite).
-template <int decimals>
-char* fixedDecimalsOf(double v, char* end) {
+template <int decimals> char* fixedDecimalsOf(double v, char* end) {
     static_assert(decimals == 4 || decimals == 6);
     constexpr double scale = decimals == 6 ? 1e6 : 1e4;
     const double a = std::fabs(v);

@@ -24,6 +24,7 @@
 #include "routing/moFabRoutePipeRef.h"
 #include "routing/moFabRouteTubeRef.h"
 #include "routing/moFabricatedRoute.h"
+#include "routing/moPipeSketchMap.h"
 #include "routing/moPropertySketchMap.h"
 #include "routing/moWeldGapMgr.h"
 #include "routing/rtmoFabRoutePenetratingPipe.h"
@@ -434,6 +435,7 @@ uiPcfWriter_c::uiPcfWriter_c(const pcfRouteSource_s& source, const CString& path
         return;
     }
     m_file.open(m_fullName.str());
+    m_pipeSketchMap = std::make_unique<moPipeSketchMap_c>(source.route);
     writeFile();
     if (!finishFile()) *status = 2;
 }
@@ -454,6 +456,7 @@ uiPcfWriter_c::uiPcfWriter_c(const pcfRouteSource_s& source, uiRouteOutputDlg_c*
     }
     if (!openOutputFile()) return;
     m_file.open(m_fullName.str());
+    m_pipeSketchMap = std::make_unique<moPipeSketchMap_c>(source.route);
     writeFile();
     // A file that could not be written is not listed as written.
     if (!finishFile()) m_fileNames.clear();
@@ -675,17 +678,36 @@ void uiPcfWriter_c::writePipelineAttributes(moModel_c* model) {
 mgPoint_c uiPcfWriter_c::getRouteStartPoint() const {
     moFabricatedRoute_c* route = m_source.route;
     if (!route) return {};
+    if (!route->getTubes().empty()) {
+        // Each tube in turn: the last one that has segments decides.
+        mgPoint_c start;
+        for (moFabRouteTubeRef_c* tube : route->getTubes())
+            if (tube && !tube->getTubeSegments().empty())
+                start = sgSegmentHandle(tube->getTubeSegments().front()).getStartPoint();
+        return start;
+    }
     if (!route->getPipes().empty()) {
         moFabRoutePipeRef_c* first = route->getPipes().front();
         if (first && first->getLineHandle()) return first->getLineHandle()->getLineStartPoint();
         return {};
     }
+    // The fittings in the order the file writes them: spool by spool, each
+    // spool where the route first reaches it.
     suObArray& fittings = route->getSkConArray();
+    std::vector<std::pair<CString, std::vector<moFabRouteCompFactory_c*>>> bySpool;
     for (int i = 0; i < fittings.GetSize(); ++i) {
         auto* ref = static_cast<moFabRouteCompFactory_c*>(fittings.GetAt(i));
-        moModel_c* model = ref && ref->getComponent() ? ref->getComponent()->getModel(0) : nullptr;
-        if (model && !model->getConnectionPoints().empty()) return model->getConnectionPoints().front()->getPoint();
+        const CString spool = ref && ref->getComponent() ? ref->getComponent()->getSpoolReference() : CString();
+        auto it = std::find_if(bySpool.begin(), bySpool.end(),
+                               [&](const auto& s) { return s.first.CompareNoCase(spool.GetString()) == 0; });
+        if (it == bySpool.end()) it = bySpool.insert(bySpool.end(), {spool, {}});
+        it->second.push_back(ref);
     }
+    for (const auto& group : bySpool)
+        for (moFabRouteCompFactory_c* ref : group.second) {
+            moModel_c* model = ref && ref->getComponent() ? ref->getComponent()->getModel(0) : nullptr;
+            if (model && !model->getConnectionPoints().empty()) return model->getConnectionPoints().front()->getPoint();
+        }
     return {};
 }
 
@@ -1400,12 +1422,24 @@ void uiPcfWriter_c::writeCoupling(moComponent_c* comp, const mgXform_c* placemen
     writeWeight(model);
 }
 
+// A connection point is a sketch point of its part: the point feature the
+// part's own sketch holds. One the part does not hold (a point taken over
+// from another model) has no sketch entity in it.
+static bool isPartSketchPoint(const moConnectionPoint_c* port, const moModel_c* model) {
+    return port && model && port->getModel() == model;
+}
+
 int uiPcfWriter_c::writeAssemblyMembers(moModel_c* assembly, const mgXform_c& placement) {
     if (!assembly) return 0;
     for (moComponent_c* member : assembly->getComponents()) {
         moModel_c* model = member ? member->getModel(0) : nullptr;
         // A member part without connection points is no part of the line.
         if (!model || (model->kind() != moModel_c::kindAssembly && listPorts(model).ports.empty())) continue;
+        // The members are placed by their first connection point's sketch
+        // point: from a member without one on, none can be placed.
+        if (model->kind() != moModel_c::kindAssembly && !model->getConnectionPoints().empty() &&
+            !isPartSketchPoint(model->getConnectionPoints().front(), model))
+            break;
         writeCoupling(member, &placement);
     }
     return 1;
@@ -1468,6 +1502,12 @@ int uiPcfWriter_c::writeCouplingGenericRecord(moComponent_c* comp, const mgXform
     if (y != L"REDUCER-CONCENTRIC")
         for (moRoutePoint_c* rp : p.routePoints)
             pointLineOut(couplingPoint(rp->getPoint(), comp, placement), 0.0, "CENTRE-POINT");
+    // A coupling has no route reference of its own: the flat side is asked
+    // of one made for the while over the route.
+    if (isPartSketchPoint(p.ports.front(), comp->getModel(0))) {
+        moFabRouteInLineFittingRef_c temporary(m_source.route, comp);
+        writeFlatDirection(comp, &temporary);
+    }
     attributeTail(comp, y, L" , ");
     return 1;
 }
@@ -1570,6 +1610,7 @@ int uiPcfWriter_c::writePipeRecord(moComponent_c* comp, moFabRouteCompFactory_c*
     const moBaseRouteProperty_c* sized = property ? property : valid ? map->getDefaultProperty() : nullptr;
     double bore = sized ? sized->value(moBaseRouteProperty_c::valDiameter) : 0.0;
     if (bore <= 0.0) bore = 0.01;
+    if (m_pipeSketchMap) m_pipeSketchMap->registerPipe(lineH);
     if (pipe->isPenetrating()) return writePenetratingPipe(comp, pipe, p1, p2, bore);
     line("PIPE");
     pointLineOut(p1, bore, "");
@@ -1643,11 +1684,32 @@ void uiPcfWriter_c::writeComponentAttributes(moModel_c* model) {
     // A part has few of the 99 attributes, most none. The part's own value
     // wins; an empty one falls back to the active configuration's.
     const modelProps_s& m = propsOf(model);
-    if (m.ownAttributes.empty() && m.configuredAttributes.empty()) return;
+    // The open document's property sections come first, as for every other
+    // name: the first property of an attribute's name there decides, when
+    // it has a value.
+    std::vector<std::pair<int, std::wstring>> documented;
+    if (m.document)
+        for (suOlePropertySection* section : {&m.document->getCustomProperties(), &m.document->getSecondSection()})
+            for (const suOleProperty& p : section->GetList()) {
+                const std::wstring& n = p.GetName();
+                const size_t b = n.find_first_not_of(L" \t\r\n");
+                if (b == std::wstring::npos) continue;
+                lowerInto(m_key, n.substr(b, n.find_last_not_of(L" \t\r\n") - b + 1).c_str());
+                const int a = attributeIndex(m_key);
+                if (a < 0 ||
+                    std::any_of(documented.begin(), documented.end(), [a](const auto& d) { return d.first == a; }))
+                    continue;
+                CString text;
+                ConvertValueToString(p, section->GetCodePage(), &text);
+                documented.emplace_back(a, text.str());
+            }
+    if (m.ownAttributes.empty() && m.configuredAttributes.empty() && documented.empty()) return;
     std::array<const std::wstring*, kAttributeCount> byIndex{};
     for (const auto& [i, text] : m.configuredAttributes) byIndex[static_cast<size_t>(i)] = text;
     for (const auto& [i, text] : m.ownAttributes)
         if (!text->empty() || !byIndex[static_cast<size_t>(i)]) byIndex[static_cast<size_t>(i)] = text;
+    for (const auto& [i, text] : documented)
+        if (text.find_first_not_of(L" \t\r\n") != std::wstring::npos) byIndex[static_cast<size_t>(i)] = &text;
     for (int i = 0; i < kAttributeCount; ++i) {
         const std::wstring* text = byIndex[static_cast<size_t>(i)];
         if (!text) continue;
@@ -1864,12 +1926,22 @@ int uiPcfWriter_c::writeTubeRecords(moComponent_c* comp, moFabRouteCompFactory_c
 }
 
 int uiPcfWriter_c::writeTubeLineRecord(moComponent_c* comp, const sgLineHandle& tubeLine) {
-    // The tube runs up to the connection points of the fittings at the
-    // line's ends, which the route puts at the line's end points.
+    // The route puts a fitting's route point at the line's end; the tube
+    // runs up to the fitting's connection point on the line, short of it.
+    const mgPoint_c s = tubeLine.getLineStartPoint(), e = tubeLine.getLineEndPoint();
+    const sgPointHandle startPt = tubeLine.getStartPointHandle(), endPt = tubeLine.getEndPointHandle();
+    moFabricatedRoute_c* route = m_source.route;
+    moFabRouteFittingRef_c* f1 = route ? route->findFitting(&startPt, 1) : nullptr;
+    moFabRouteFittingRef_c* f2 = route ? route->findFitting(&endPt, 1) : nullptr;
+    mgUnitVector_c u;
+    // Each distance runs from the line's other end.
+    const double toStart = moFabRouteTubeRef_c::getActualEndPoint(f1, f2, &tubeLine, s, &u);
+    const double toEnd = moFabRouteTubeRef_c::getActualEndPoint(f1, f2, &tubeLine, e, &u);
+    const mgPoint_c p1 = e - mgVector_c(u) * toStart, p2 = s + mgVector_c(u) * toEnd;
     const double bore = lineDiameter(m_source.route, &tubeLine);
     line("PIPE");
-    pointLineOut(tubeLine.getStartPoint(), bore, "");
-    pointLineOut(tubeLine.getEndPoint(), bore, "");
+    pointLineOut(p1, bore, "");
+    pointLineOut(p2, bore, "");
     if (!writeItemCode(comp)) line("    ITEM-CODE PIPE");
     writeCategory(comp);
     writeItemDescription(lineDescription(L"Pipe %u", tubeLine));

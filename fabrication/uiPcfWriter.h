@@ -25,6 +25,7 @@ class moFabRouteCompFactory_c;
 class moFabRoutePipeRef_c;
 class moFabricatedRoute_c;
 class moModel_c;
+class moPipeSketchMap_c;
 class sgEntHandle;
 class uiRouteOutputDlg_c;
 class uiTextDialog_c;
@@ -67,6 +68,9 @@ public:
 
     const std::vector<CString>& fileNames() const { return m_fileNames; }
     const std::vector<CString>& problems() const { return m_problems; }
+    const std::vector<CString>& problemNotes() const { return m_problemNotes; }
+    // The route sketch's lines whose pipes the file holds, for this run.
+    const moPipeSketchMap_c* pipeSketchMap() const { return m_pipeSketchMap.get(); }
 
     // ---- line formats shared by every record ----
     // Pads or cuts the digits after the point to the given count and
@@ -243,6 +247,7 @@ private:
     CString m_lastFolder;
     CString m_outputPath;
     pcfRouteSource_s m_source;
+    std::unique_ptr<moPipeSketchMap_c> m_pipeSketchMap;
     moLengthUnit_c m_lengthUnit;
     std::vector<CString> m_materialLines;
     std::unordered_set<std::wstring> m_materialCodes;

@@ -794,9 +794,11 @@ TEST_F(pcfRecords, TheMemberWalkEndsAtAMemberWithoutItsSketchPoint) {
         member->setModel(m);
         kitModel->addComponent(member);
     }
-    kitModel->getComponents()[1]->getModel(0)->getConnectionPoints().front()->setModel(&elsewhere);
+    moModel_c* second = kitModel->getComponents()[1]->getModel(0);
+    second->getConnectionPoints().front()->setModel(&elsewhere);
     fitting(kit);
     const std::string bytes = write(L"C:\\out\\line1.pcf");
+    second->getConnectionPoints().front()->setModel(second);
     EXPECT_NE(bytes.find("ITEM-CODE BOM-Flange1\r\n"), std::string::npos) << bytes;
     EXPECT_EQ(bytes.find("BOM-Flange2"), std::string::npos) << bytes;
     EXPECT_EQ(bytes.find("BOM-Flange3"), std::string::npos) << bytes;

@@ -6,6 +6,11 @@
 // program's exit code: 1 when a run failed or a family missed the bound.
 // A target of the form "at least FRACTION of an anchor's speed" compares a
 // counter of two families size by size (runWithRateAgainstAnchor).
+// Where the runs compared carry the instruction counters of
+// benchInstructions.h, both compare by instructions and print the time
+// figures beside; elsewhere they compare by time and say so.
+#include "bench/benchInstructions.h"
+
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +28,42 @@ public:
     // The counter named by `rateCounter`: family -> size -> its value.
     std::string rateCounter;
     std::map<std::string, std::map<long, double>> rates;
+    // Every counter of the run that stands for the size: family -> size ->
+    // counter -> value.
+    std::map<std::string, std::map<long, std::map<std::string, double>>> counters;
+    // Why a comparison fell back to time.
+    static constexpr const char* kNoCounter = "no instruction counter on these runs";
+    // The value of `counter` in the run of `family` at `size`, or 0.
+    double counterOf(const std::string& family, long size, const char* counter) const {
+        auto f = counters.find(family);
+        if (f == counters.end()) return 0.0;
+        auto s = f->second.find(size);
+        if (s == f->second.end()) return 0.0;
+        auto c = s->second.find(counter);
+        return c == s->second.end() ? 0.0 : c->second;
+    }
+    // The amount a run handles per instruction (its counter `amount` over
+    // its instructions per iteration), or 0 when it has no instruction count.
+    double amountPerInstruction(const std::string& family, long size, const char* amount) const {
+        const double instructions = counterOf(family, size, benchInstructions::kPerIteration);
+        return instructions > 0.0 ? counterOf(family, size, amount) / instructions : 0.0;
+    }
+    // Prints the per-item comparison by instructions, with the ratio of
+    // times (`timeRatio`) beside, and sets `kept`; false, printing nothing,
+    // when either size has no instruction count.
+    bool perItemByInstructions(const std::string& family, long small, long large, double timeRatio, double bound,
+                               const char* item, bool& kept) const {
+        const double atSmall = counterOf(family, small, benchInstructions::kPerItem);
+        const double atLarge = counterOf(family, large, benchInstructions::kPerItem);
+        if (!(atSmall > 0.0) || !(atLarge > 0.0)) return false;
+        const double ratio = atLarge / atSmall;
+        kept = ratio <= bound;
+        std::printf(
+            "%s: %.0f instructions per %s at %ld, %.0f at %ld: ratio %.2f, %s %.2f (by instructions; by time the "
+            "ratio is %.2f)\n",
+            family.c_str(), atLarge, item, large, atSmall, small, ratio, kept ? "within" : "MISSES", bound, timeRatio);
+        return true;
+    }
     bool failed = false;
     // Family and size whose figures come from a median aggregate.
     std::set<std::pair<std::string, long>> fromMedian;
@@ -39,6 +80,7 @@ public:
             const long size = std::strtol(r.run_name.args.c_str(), nullptr, 10);
             if (!median && fromMedian.count({family, size})) continue;
             if (median) fromMedian.insert({family, size});
+            for (const auto& [name, c] : r.counters) counters[family][size][name] = c.value;
             if (auto c = r.counters.find(rateCounter); !rateCounter.empty() && c != r.counters.end())
                 rates[family][size] = c->second.value;
             auto it = r.counters.find("items_per_second");
@@ -63,10 +105,12 @@ inline int runWithPerItemBound(int argc, char** argv, double bound, const char* 
         const auto& [small, atSmall] = *sizes.begin();
         const auto& [large, atLarge] = *sizes.rbegin();
         const double ratio = atLarge / atSmall;
-        const bool kept = ratio <= bound;
         compared = true;
-        std::printf("%s: %.3f us per %s at %ld, %.3f us at %ld: ratio %.2f, %s %.2f\n", family.c_str(), atLarge * 1e6,
-                    item, large, atSmall * 1e6, small, ratio, kept ? "within" : "MISSES", bound);
+        bool kept = ratio <= bound;
+        if (!reporter.perItemByInstructions(family, small, large, ratio, bound, item, kept))
+            std::printf("%s: %.3f us per %s at %ld, %.3f us at %ld: ratio %.2f, %s %.2f (by time: %s)\n",
+                        family.c_str(), atLarge * 1e6, item, large, atSmall * 1e6, small, ratio,
+                        kept ? "within" : "MISSES", bound, perItemReporter_c::kNoCounter);
         if (!kept) code = 1;
     }
     if (!compared) {
@@ -78,8 +122,11 @@ inline int runWithPerItemBound(int argc, char** argv, double bound, const char* 
 
 // Each size of family `measured` must reach at least `fraction` of family
 // `anchor`'s value of `counter` at the same size (a rate: more is faster).
+// Where both runs of a size carry instruction counts, the rate compared is
+// their `amount` (a counter per iteration, the same thing the rate counts)
+// per instruction, and the rates of time are printed beside.
 inline int runWithRateAgainstAnchor(int argc, char** argv, const char* measured, const char* anchor,
-                                    const char* counter, double fraction) {
+                                    const char* counter, const char* amount, double fraction) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     perItemReporter_c reporter;
@@ -105,10 +152,23 @@ inline int runWithRateAgainstAnchor(int argc, char** argv, const char* measured,
             continue;
         }
         const double value = m->second;
-        const double ratio = value / b->second;
-        const bool kept = ratio >= fraction;
-        std::printf("%s/%ld: %s %.4g against %.4g of %s: %.0f %%, %s %.0f %%\n", measured, size, counter, value,
-                    b->second, anchor, ratio * 100.0, kept ? "reaching" : "MISSES", fraction * 100.0);
+        const double timeRatio = value / b->second;
+        const double perInstruction = reporter.amountPerInstruction(measured, size, amount);
+        const double anchorPerInstruction = reporter.amountPerInstruction(anchor, size, amount);
+        bool kept = timeRatio >= fraction;
+        if (perInstruction > 0.0 && anchorPerInstruction > 0.0) {
+            const double ratio = perInstruction / anchorPerInstruction;
+            kept = ratio >= fraction;
+            std::printf(
+                "%s/%ld: %s per instruction %.4g against %.4g of %s: %.0f %%, %s %.0f %% (by instructions; "
+                "by time %s %.4g against %.4g: %.0f %%)\n",
+                measured, size, amount, perInstruction, anchorPerInstruction, anchor, ratio * 100.0,
+                kept ? "reaching" : "MISSES", fraction * 100.0, counter, value, b->second, timeRatio * 100.0);
+        } else {
+            std::printf("%s/%ld: %s %.4g against %.4g of %s: %.0f %%, %s %.0f %% (by time: %s)\n", measured, size,
+                        counter, value, b->second, anchor, timeRatio * 100.0, kept ? "reaching" : "MISSES",
+                        fraction * 100.0, perItemReporter_c::kNoCounter);
+        }
         if (!kept) code = 1;
     }
     return code;

@@ -1,11 +1,13 @@
 // The first write of the bend tables of tube routes of growing size: each
 // timed run writes into a folder of its own, so that every file is new. The
 // work per tube must not grow with the route: at 3,000 tubes at most 1.5
-// times that at 100 (the exit code says whether it did).
+// times that at 100 (the exit code says whether it did), by instructions per
+// tube where the machine counts instructions, else by time per tube.
 #include "app/CAmApp.h"
 #include "app/qmlHost.h"
 #include "app/uiEnvironment.h"
 #include "bench/benchHost.h"
+#include "bench/benchInstructions.h"
 #include "bench/benchRatio.h"
 #include "fabrication/uiBendTableWriter.h"
 #include "model/moComponent.h"
@@ -81,6 +83,7 @@ void BM_firstWriteOfBendTables(benchmark::State& state) {
     moRouteAssembly_c* routeAsm = h.routeAssembly(static_cast<int>(which));
     if (routeAsm->getRoute()->getTubes().empty()) buildTubes(routeAsm, tubes);
     uiEnvironment_c::get()->setInt(prefBendTableOptions, 0);
+    benchInstructions::counted_c counted(state);
     for (auto _ : state) {
         // A new folder each run: the first write of every file.
         const std::string run = "tables" + std::to_string(++h.runs);
@@ -89,15 +92,16 @@ void BM_firstWriteOfBendTables(benchmark::State& state) {
             uiBendTableWriter_c writer(h.docs[which].get(), CString(L"C:\\plant\\out\\" + fromUtf8(run) + L".txt"), 1,
                                        &status);
         }
-        state.PauseTiming();
+        counted.pauseTiming();
         size_t files = 0;
         const fs::path folder = fs::path(h.root) / "plant" / "out" / run;
         std::error_code ec;
         for (const auto& e : fs::directory_iterator(folder, ec)) files += e.path().extension() == ".txt" ? 1 : 0;
         if (status != 0 || files != static_cast<size_t>(tubes)) state.SkipWithError("bend tables not written");
         fs::remove_all(folder, ec);
-        state.ResumeTiming();
+        counted.resumeTiming();
     }
+    counted.report(tubes);
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(tubes));
     state.counters["checked"] = tubes;
     state.counters["per_tube"] = benchmark::Counter(

@@ -3,10 +3,12 @@
 // the route lines beside it. The work per component must not grow with the
 // route, and at every size the writer must write at least half as many
 // bytes a second as a plain formatted write of the same lines (the exit
-// code says whether it did).
+// code says whether it did): bytes per instruction where the machine
+// counts instructions, else bytes per second.
 #include "app/CAmApp.h"
 #include "app/qmlHost.h"
 #include "bench/benchHost.h"
+#include "bench/benchInstructions.h"
 #include "bench/benchRatio.h"
 #include "fabrication/uiPcfWriter.h"
 #include "model/moComponent.h"
@@ -190,10 +192,11 @@ void BM_writePcf(benchmark::State& state) {
     source.topPath = L"C:\\plant\\top.qmlasm";
     const fs::path written = fs::path(h.root) / "plant" / "out" / "Route1.pcf";
     double bytes = 0.0;
+    benchInstructions::counted_c counted(state);
     for (auto _ : state) {
         long status = -1;
         uiPcfWriter_c writer(source, L"C:\\plant\\out\\line.pcf", L"Millimeters", &status);
-        state.PauseTiming();
+        counted.pauseTiming();
         std::string fault = status != 0 ? "not written" : check(readBack(written), source.route, components);
         if (!fault.empty()) {
             state.SkipWithError(fault.c_str());
@@ -201,8 +204,9 @@ void BM_writePcf(benchmark::State& state) {
         }
         bytes = static_cast<double>(fs::file_size(written));
         fs::remove(written);
-        state.ResumeTiming();
+        counted.resumeTiming();
     }
+    counted.report(components);
     state.counters["checked"] = components;
     state.counters["per_component"] = benchmark::Counter(
         static_cast<double>(components), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
@@ -240,6 +244,7 @@ void BM_plainFormattedWrite(benchmark::State& state) {
     }
     const fs::path plain = fs::path(h.root) / "plant" / "out" / "plain.pcf";
     double bytes = 0.0;
+    benchInstructions::counted_c counted(state);
     for (auto _ : state) {
         FILE* f = std::fopen(plain.c_str(), "wb");
         if (!f) {
@@ -248,10 +253,11 @@ void BM_plainFormattedWrite(benchmark::State& state) {
         }
         for (const std::string& l : lines) std::fprintf(f, "%s\r\n", l.c_str());
         std::fclose(f);
-        state.PauseTiming();
+        counted.pauseTiming();
         bytes = static_cast<double>(fs::file_size(plain));
-        state.ResumeTiming();
+        counted.resumeTiming();
     }
+    counted.report(static_cast<double>(lines.size()));
     state.counters["bytes_per_second"] = benchmark::Counter(bytes, benchmark::Counter::kIsIterationInvariantRate);
     state.counters["file_bytes"] = bytes;
 }
@@ -260,5 +266,5 @@ BENCHMARK(BM_plainFormattedWrite)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchma
 
 int main(int argc, char** argv) {
     return benchRatio::runWithRateAgainstAnchor(argc, argv, "BM_writePcf", "BM_plainFormattedWrite", "bytes_per_second",
-                                                0.5);
+                                                "file_bytes", 0.5);
 }

@@ -24,6 +24,7 @@
 #include "routing/moFabRoutePipeRef.h"
 #include "routing/moFabRouteTubeRef.h"
 #include "routing/moFabricatedRoute.h"
+#include "routing/moPipeSketchMap.h"
 #include "routing/moPropertySketchMap.h"
 #include "routing/moWeldGapMgr.h"
 #include "routing/rtmoFabRoutePenetratingPipe.h"
@@ -51,6 +52,8 @@
 #include <set>
 #include <span>
 #include <tuple>
+
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -92,6 +95,12 @@ constexpr int kReportOptions = 197;
 constexpr int kRelativeBit = 0x2;
 // The metric unit's name; any other unit name writes inches.
 constexpr int kMetricUnitNameId = 11767;
+
+// The type of a pipe's material entry, made once rather than per pipe.
+const CString& pipeType() {
+    static const CString type(L"PIPE");
+    return type;
+}
 
 bool isControl(wchar_t c) {
     return c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0);
@@ -176,12 +185,19 @@ void uiPcfWriter_c::lineWith(const char* head, const CString& value) {
 
 void uiPcfWriter_c::lineWith(const char* head, std::wstring_view value) {
     m_text += head;
-    // The value made safe for one line, as cleanValue has it.
+    // The value made safe for one line, as cleanValue has it. Plain ASCII,
+    // nearly every value, goes on as it is narrowed; else the narrowed part
+    // is taken back and the value goes through the code page.
+    const size_t at = m_text.size();
+    m_text.resize(at + value.size());
+    char* to = m_text.data() + at;
     bool plain = true;
-    for (wchar_t c : value) plain = plain && c >= 0x20 && c < 0x7F;
-    if (plain) {
-        appendNarrow(m_text, value);
-    } else {
+    for (wchar_t c : value) {
+        plain = plain && c >= 0x20 && c < 0x7F;
+        *to++ = static_cast<char>(c);
+    }
+    if (!plain) {
+        m_text.resize(at);
         m_text += toAnsi(cleanValue(CString(std::wstring(value))).str());
     }
     m_text += "\r\n";
@@ -255,9 +271,9 @@ namespace {
 // it; the characters are written backwards from end, and the first is
 // answered. 0 when v is too large for whole steps in a double (or not
 // finite).
-char* fixedDecimals(double v, int decimals, char* end) {
-    if (decimals != 4 && decimals != 6) return nullptr;
-    const double scale = decimals == 6 ? 1e6 : 1e4;
+template <int decimals> char* fixedDecimalsOf(double v, char* end) {
+    static_assert(decimals == 4 || decimals == 6);
+    constexpr double scale = decimals == 6 ? 1e6 : 1e4;
     const double a = std::fabs(v);
     if (!(a < 4.0e15 / scale)) return nullptr;
     const double y = a * scale;
@@ -278,7 +294,7 @@ char* fixedDecimals(double v, int decimals, char* end) {
         "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
         "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
         "8081828384858687888990919293949596979899";
-    const unsigned long long unit = decimals == 6 ? 1000000ull : 10000ull;
+    constexpr unsigned long long unit = decimals == 6 ? 1000000ull : 10000ull;
     auto fraction = static_cast<unsigned>(n % unit);
     n /= unit;
     for (int i = 0; i < decimals; i += 2, fraction /= 100) {
@@ -302,6 +318,12 @@ char* fixedDecimals(double v, int decimals, char* end) {
     if (std::signbit(v)) *--p = '-';
     return p;
 }
+
+char* fixedDecimals(double v, int decimals, char* end) {
+    if (decimals == 4) return fixedDecimalsOf<4>(v, end);
+    if (decimals == 6) return fixedDecimalsOf<6>(v, end);
+    return nullptr;
+}
 }  // namespace
 
 char* uiPcfWriter_c::putLength(char* at, double metres) const {
@@ -311,14 +333,16 @@ char* uiPcfWriter_c::putLength(char* at, double metres) const {
     const auto bits = std::bit_cast<unsigned long long>(shown);
     lengthField_s& kept = m_lengthFields[((bits ^ (bits >> 31)) * 0x9E3779B97F4A7C15ull) >> 58];
     if (kept.size && kept.bits == bits) {
-        std::memcpy(at, kept.text, kept.size);
+        // The whole slot is copied (the caller leaves room for it): a
+        // copy of known size costs a few moves, one of the field's size a call.
+        std::memcpy(at, kept.text, sizeof kept.text);
         return at + kept.size;
     }
     // The unit's text of the value with its 4 decimals, right-aligned in a
     // field of 10; a longer text stays whole.
     char text[kLengthChars];
     char* end = text + sizeof text;
-    const char* from = fixedDecimals(shown, 4, end);
+    const char* from = fixedDecimalsOf<4>(shown, end);
     if (!from) {
         const auto r = std::to_chars(text, end, shown, std::chars_format::fixed, 4);
         from = text;
@@ -411,6 +435,7 @@ uiPcfWriter_c::uiPcfWriter_c(const pcfRouteSource_s& source, const CString& path
         return;
     }
     m_file.open(m_fullName.str());
+    m_pipeSketchMap = std::make_unique<moPipeSketchMap_c>(source.route);
     writeFile();
     if (!finishFile()) *status = 2;
 }
@@ -431,6 +456,7 @@ uiPcfWriter_c::uiPcfWriter_c(const pcfRouteSource_s& source, uiRouteOutputDlg_c*
     }
     if (!openOutputFile()) return;
     m_file.open(m_fullName.str());
+    m_pipeSketchMap = std::make_unique<moPipeSketchMap_c>(source.route);
     writeFile();
     // A file that could not be written is not listed as written.
     if (!finishFile()) m_fileNames.clear();
@@ -652,17 +678,36 @@ void uiPcfWriter_c::writePipelineAttributes(moModel_c* model) {
 mgPoint_c uiPcfWriter_c::getRouteStartPoint() const {
     moFabricatedRoute_c* route = m_source.route;
     if (!route) return {};
+    if (!route->getTubes().empty()) {
+        // Each tube in turn: the last one that has segments decides.
+        mgPoint_c start;
+        for (moFabRouteTubeRef_c* tube : route->getTubes())
+            if (tube && !tube->getTubeSegments().empty())
+                start = sgSegmentHandle(tube->getTubeSegments().front()).getStartPoint();
+        return start;
+    }
     if (!route->getPipes().empty()) {
         moFabRoutePipeRef_c* first = route->getPipes().front();
         if (first && first->getLineHandle()) return first->getLineHandle()->getLineStartPoint();
         return {};
     }
+    // The fittings in the order the file writes them: spool by spool, each
+    // spool where the route first reaches it.
     suObArray& fittings = route->getSkConArray();
+    std::vector<std::pair<CString, std::vector<moFabRouteCompFactory_c*>>> bySpool;
     for (int i = 0; i < fittings.GetSize(); ++i) {
         auto* ref = static_cast<moFabRouteCompFactory_c*>(fittings.GetAt(i));
-        moModel_c* model = ref && ref->getComponent() ? ref->getComponent()->getModel(0) : nullptr;
-        if (model && !model->getConnectionPoints().empty()) return model->getConnectionPoints().front()->getPoint();
+        const CString spool = ref && ref->getComponent() ? ref->getComponent()->getSpoolReference() : CString();
+        auto it = std::find_if(bySpool.begin(), bySpool.end(),
+                               [&](const auto& s) { return s.first.CompareNoCase(spool.GetString()) == 0; });
+        if (it == bySpool.end()) it = bySpool.insert(bySpool.end(), {spool, {}});
+        it->second.push_back(ref);
     }
+    for (const auto& group : bySpool)
+        for (moFabRouteCompFactory_c* ref : group.second) {
+            moModel_c* model = ref && ref->getComponent() ? ref->getComponent()->getModel(0) : nullptr;
+            if (model && !model->getConnectionPoints().empty()) return model->getConnectionPoints().front()->getPoint();
+        }
     return {};
 }
 
@@ -823,12 +868,18 @@ bool uiPcfWriter_c::trimmedValue(const std::wstring* v, CString* value) {
 }
 
 bool uiPcfWriter_c::trimmedText(const std::wstring* v, std::wstring_view* text) {
-    const size_t b = v ? v->find_first_not_of(L" \t\r\n") : std::wstring::npos;
-    if (b == std::wstring::npos) {
+    // Every record trims several values: blanks, tabs and line ends off
+    // both ends, by hand rather than by a search of a set each time.
+    auto blank = [](wchar_t c) { return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n'; };
+    const wchar_t* b = v ? v->data() : nullptr;
+    const wchar_t* e = v ? b + v->size() : nullptr;
+    while (b != e && blank(*b)) ++b;
+    while (e != b && blank(e[-1])) --e;
+    if (b == e) {
         *text = {};
         return false;
     }
-    *text = std::wstring_view(*v).substr(b, v->find_last_not_of(L" \t\r\n") - b + 1);
+    *text = std::wstring_view(b, static_cast<size_t>(e - b));
     return true;
 }
 
@@ -881,14 +932,24 @@ const CString& uiPcfWriter_c::getSkey(moComponent_c* comp) const {
 }
 
 bool uiPcfWriter_c::componentTypeOfSkey(const CString& skey, CString* type) {
-    auto it = m_skeyTypes.find(skey.str());
-    if (it == m_skeyTypes.end()) {
-        std::pair<bool, CString> answer;
-        answer.first = getComponentTypeFromSkey(skey, &answer.second);
-        it = m_skeyTypes.emplace(skey.str(), answer).first;
+    const CString* found = skeyType(skey);
+    *type = found ? *found : CString();
+    return found != nullptr;
+}
+
+const CString* uiPcfWriter_c::skeyType(const CString& skey) {
+    // Runs of parts share a key: the last one asked answers without a
+    // look-up (the map's entries stay where they are).
+    if (!m_lastSkeyType || m_lastSkeyType->first != skey.str()) {
+        auto it = m_skeyTypes.find(skey.str());
+        if (it == m_skeyTypes.end()) {
+            std::pair<bool, CString> answer;
+            answer.first = getComponentTypeFromSkey(skey, &answer.second);
+            it = m_skeyTypes.emplace(skey.str(), answer).first;
+        }
+        m_lastSkeyType = &*it;
     }
-    *type = it->second.second;
-    return it->second.first;
+    return m_lastSkeyType->second.first ? &m_lastSkeyType->second.second : nullptr;
 }
 
 // ---- records -----------------------------------------------------------------------
@@ -972,7 +1033,8 @@ sgLineHandle uiPcfWriter_c::portLine(const mgPoint_c& p) const {
     if (!sk) return {};
     if (!m_lineEndsBuilt) {
         m_lineEndsBuilt = true;
-        for (sgLineHandle h = sk->lineBegin(); h != sk->lineEnd(); sk->nextHandle(h)) {
+        const sgLineHandle last = sk->lineEnd();
+        for (sgLineHandle h = sk->lineBegin(); h != last; sk->nextHandle(h)) {
             if (!h.isValid() || h.isConstructionGeom()) continue;
             m_lineSpans.push_back({h.getIndex(), h.getStartPoint(), h.getEndPoint()});
         }
@@ -1071,9 +1133,9 @@ void uiPcfWriter_c::writeComponent(moComponent_c* comp, moFabRouteCompFactory_c*
         return;
     }
     m_gatherByName = 0;
-    CString type;
-    if (componentTypeOfSkey(getSkey(comp), &type) && !type.IsEmpty()) {
-        if (type == L"IGNORE") {
+    if (const CString* found = skeyType(getSkey(comp)); found && !found->IsEmpty()) {
+        const CString& type = *found;
+        if (type.str() == L"IGNORE"sv) {
             m_ignored = 1;
             return;
         }
@@ -1109,29 +1171,32 @@ void uiPcfWriter_c::writeComponent(moComponent_c* comp, moFabRouteCompFactory_c*
 }
 
 int uiPcfWriter_c::writeComponentByType(moComponent_c* comp, moFabRouteCompFactory_c* ref, const CString& type) {
-    auto begins = [&](const wchar_t* prefix) { return type.str().starts_with(prefix); };
+    // Compared as views: the lengths settle nearly every comparison
+    // without a call.
+    const std::wstring_view t = type.str();
+    auto begins = [&](std::wstring_view prefix) { return t.starts_with(prefix); };
     const size_t before = writtenBytes();
     int done = 1;
-    if (type == L"FLANGE" || type == L"GASKET" || type == L"CAP") done = writeFlangeRecord(comp, ref, type);
-    else if (type == L"FLANGE-BLIND" || begins(L"VALVE") || type == L"INSTRUMENT" || type == L"COUPLING" ||
-             type == L"MISC-COMPONENT")
+    if (t == L"FLANGE"sv || t == L"GASKET"sv || t == L"CAP"sv) done = writeFlangeRecord(comp, ref, type);
+    else if (t == L"FLANGE-BLIND"sv || begins(L"VALVE"sv) || t == L"INSTRUMENT"sv || t == L"COUPLING"sv ||
+             t == L"MISC-COMPONENT"sv)
         done = writeGenericRecord(comp, ref, type);
-    else if (type == L"ELBOW") done = writeElbowRecord(comp, ref);
-    else if (begins(L"REDUCER-CONCENTRIC-TEED") || type == L"TEE" || type == L"INSTRUMENT-TEE") {
+    else if (t == L"ELBOW"sv) done = writeElbowRecord(comp, ref);
+    else if (begins(L"REDUCER-CONCENTRIC-TEED"sv) || t == L"TEE"sv || t == L"INSTRUMENT-TEE"sv) {
         if (!writeTeeRecord(comp, ref, type)) done = writeGenericRecord(comp, ref, type);
-    } else if (begins(L"REDUCER-CONCENTRIC")) {
+    } else if (begins(L"REDUCER-CONCENTRIC"sv)) {
         if (!writeConcentricReducerRecord(comp, ref, type)) done = writeGenericRecord(comp, ref, type);
-    } else if (begins(L"REDUCER-ECCENTRIC")) {
+    } else if (begins(L"REDUCER-ECCENTRIC"sv)) {
         m_eccentricFlag = 1;
         done = writeGenericRecord(comp, ref, type);
         m_eccentricFlag = 0;
-    } else if (type == L"OLET") done = writeOletRecord(comp, ref, type);
-    else if (type == L"UNION") done = writeUnionRecord(comp, ref);
-    else if (type == L"SUPPORT") {
+    } else if (t == L"OLET"sv) done = writeOletRecord(comp, ref, type);
+    else if (t == L"UNION"sv) done = writeUnionRecord(comp, ref);
+    else if (t == L"SUPPORT"sv) {
         // The support's own record, then the flange record of its route ports.
         writeSupportFitting(comp, ref);
         done = writeFlangeRecord(comp, ref, type);
-    } else if (type == L"CROSS") {
+    } else if (t == L"CROSS"sv) {
         if (!writeCrossRecord(comp, ref, type)) done = writeGenericRecord(comp, ref, type);
     } else {
         if (!ref) return 0;
@@ -1182,7 +1247,8 @@ CString uiPcfWriter_c::getTypeFromConnectionPoints(moComponent_c* comp, moFabRou
 
 // Ports 1 and 3 of a tee or cross are its branches.
 static bool isBranched(const CString& type) {
-    return type.Find(L"TEE") >= 0 || type.Find(L"CROSS") >= 0;
+    const std::wstring_view t = type.str();
+    return t.find(L"TEE"sv) != std::wstring_view::npos || t.find(L"CROSS"sv) != std::wstring_view::npos;
 }
 
 static const char* genericKeyword(bool branched, size_t port) {
@@ -1192,7 +1258,10 @@ static const char* genericKeyword(bool branched, size_t port) {
 }
 
 int uiPcfWriter_c::writeGenericRecord(moComponent_c* comp, moFabRouteCompFactory_c* ref, const CString& type) {
-    CString y = type.IsEmpty() ? getTypeFromConnectionPoints(comp, ref) : type;
+    CString fromPorts;
+    if (type.IsEmpty()) fromPorts = getTypeFromConnectionPoints(comp, ref);
+    const CString& y = type.IsEmpty() ? fromPorts : type;
+    const std::wstring_view yv = y.str();
     ports_s p = listPorts(comp->getModel(0));
     const bool branched = isBranched(y);
     int written = 0;
@@ -1208,12 +1277,12 @@ int uiPcfWriter_c::writeGenericRecord(moComponent_c* comp, moFabRouteCompFactory
         if (gathered.empty()) return 1;
         typeLine();
         for (const std::string& l : gathered) line(l);
-        if (y == L"ELBOW" && p.ports.size() >= 2) {
+        if (yv == L"ELBOW"sv && p.ports.size() >= 2) {
             mgPoint_c corner;
             if (portCornerPoint(p.ports[0], p.ports[1], &corner))
                 pointLineOut(placed(corner, comp), 0.0, "CENTRE-POINT");
         }
-        if (y != L"REDUCER-ECCENTRIC")
+        if (yv != L"REDUCER-ECCENTRIC"sv)
             for (int id : {0, kMsgGathered, kMsgGatheredCheck, 0})
                 m_problems.push_back(id ? ut_LoadString(id) : CString());
     } else {
@@ -1234,7 +1303,7 @@ int uiPcfWriter_c::writeGenericRecord(moComponent_c* comp, moFabRouteCompFactory
         }
         if (!written) return 1;
     }
-    if (y != L"REDUCER-CONCENTRIC")
+    if (yv != L"REDUCER-CONCENTRIC"sv)
         for (moRoutePoint_c* rp : p.routePoints) pointLineOut(placed(rp->getPoint(), comp), 0.0, "CENTRE-POINT");
     writeFlatDirection(comp, ref);
     attributeTail(comp, y, L" , ");
@@ -1353,12 +1422,24 @@ void uiPcfWriter_c::writeCoupling(moComponent_c* comp, const mgXform_c* placemen
     writeWeight(model);
 }
 
+// A connection point is a sketch point of its part: the point feature the
+// part's own sketch holds. One the part does not hold (a point taken over
+// from another model) has no sketch entity in it.
+static bool isPartSketchPoint(const moConnectionPoint_c* port, const moModel_c* model) {
+    return port && model && port->getModel() == model;
+}
+
 int uiPcfWriter_c::writeAssemblyMembers(moModel_c* assembly, const mgXform_c& placement) {
     if (!assembly) return 0;
     for (moComponent_c* member : assembly->getComponents()) {
         moModel_c* model = member ? member->getModel(0) : nullptr;
         // A member part without connection points is no part of the line.
         if (!model || (model->kind() != moModel_c::kindAssembly && listPorts(model).ports.empty())) continue;
+        // The members are placed by their first connection point's sketch
+        // point: from a member without one on, none can be placed.
+        if (model->kind() != moModel_c::kindAssembly && !model->getConnectionPoints().empty() &&
+            !isPartSketchPoint(model->getConnectionPoints().front(), model))
+            break;
         writeCoupling(member, &placement);
     }
     return 1;
@@ -1421,6 +1502,12 @@ int uiPcfWriter_c::writeCouplingGenericRecord(moComponent_c* comp, const mgXform
     if (y != L"REDUCER-CONCENTRIC")
         for (moRoutePoint_c* rp : p.routePoints)
             pointLineOut(couplingPoint(rp->getPoint(), comp, placement), 0.0, "CENTRE-POINT");
+    // A coupling has no route reference of its own: the flat side is asked
+    // of one made for the while over the route.
+    if (isPartSketchPoint(p.ports.front(), comp->getModel(0))) {
+        moFabRouteInLineFittingRef_c temporary(m_source.route, comp);
+        writeFlatDirection(comp, &temporary);
+    }
     attributeTail(comp, y, L" , ");
     return 1;
 }
@@ -1523,6 +1610,7 @@ int uiPcfWriter_c::writePipeRecord(moComponent_c* comp, moFabRouteCompFactory_c*
     const moBaseRouteProperty_c* sized = property ? property : valid ? map->getDefaultProperty() : nullptr;
     double bore = sized ? sized->value(moBaseRouteProperty_c::valDiameter) : 0.0;
     if (bore <= 0.0) bore = 0.01;
+    if (m_pipeSketchMap) m_pipeSketchMap->registerPipe(lineH);
     if (pipe->isPenetrating()) return writePenetratingPipe(comp, pipe, p1, p2, bore);
     line("PIPE");
     pointLineOut(p1, bore, "");
@@ -1534,13 +1622,17 @@ int uiPcfWriter_c::writePipeRecord(moComponent_c* comp, moFabRouteCompFactory_c*
     m_text.append(id, std::to_chars(id, id + sizeof id, static_cast<unsigned>(lineH->getId())).ptr);
     m_text += "\r\n";
     flushIfFull();
-    if (m_withMaterials) addMaterialEntry(comp, L"PIPE");
+    if (m_withMaterials) addMaterialEntry(comp, pipeType());
     writeInsulation(property);
     return 1;
 }
 
 void uiPcfWriter_c::writeSkey(moComponent_c* comp) {
-    CString skey = getSkey(comp);
+    if (const CString& own = getSkey(comp); !own.IsEmpty()) {
+        lineWith("    SKEY ", own);
+        return;
+    }
+    CString skey;
     moModel_c* model = comp ? comp->getModel(0) : nullptr;
     if (skey.IsEmpty()) {
         if (!model) return;
@@ -1592,11 +1684,32 @@ void uiPcfWriter_c::writeComponentAttributes(moModel_c* model) {
     // A part has few of the 99 attributes, most none. The part's own value
     // wins; an empty one falls back to the active configuration's.
     const modelProps_s& m = propsOf(model);
-    if (m.ownAttributes.empty() && m.configuredAttributes.empty()) return;
+    // The open document's property sections come first, as for every other
+    // name: the first property of an attribute's name there decides, when
+    // it has a value.
+    std::vector<std::pair<int, std::wstring>> documented;
+    if (m.document)
+        for (suOlePropertySection* section : {&m.document->getCustomProperties(), &m.document->getSecondSection()})
+            for (const suOleProperty& p : section->GetList()) {
+                const std::wstring& n = p.GetName();
+                const size_t b = n.find_first_not_of(L" \t\r\n");
+                if (b == std::wstring::npos) continue;
+                lowerInto(m_key, n.substr(b, n.find_last_not_of(L" \t\r\n") - b + 1).c_str());
+                const int a = attributeIndex(m_key);
+                if (a < 0 ||
+                    std::any_of(documented.begin(), documented.end(), [a](const auto& d) { return d.first == a; }))
+                    continue;
+                CString text;
+                ConvertValueToString(p, section->GetCodePage(), &text);
+                documented.emplace_back(a, text.str());
+            }
+    if (m.ownAttributes.empty() && m.configuredAttributes.empty() && documented.empty()) return;
     std::array<const std::wstring*, kAttributeCount> byIndex{};
     for (const auto& [i, text] : m.configuredAttributes) byIndex[static_cast<size_t>(i)] = text;
     for (const auto& [i, text] : m.ownAttributes)
         if (!text->empty() || !byIndex[static_cast<size_t>(i)]) byIndex[static_cast<size_t>(i)] = text;
+    for (const auto& [i, text] : documented)
+        if (text.find_first_not_of(L" \t\r\n") != std::wstring::npos) byIndex[static_cast<size_t>(i)] = &text;
     for (int i = 0; i < kAttributeCount; ++i) {
         const std::wstring* text = byIndex[static_cast<size_t>(i)];
         if (!text) continue;
@@ -1689,9 +1802,13 @@ bool uiPcfWriter_c::addMaterialEntry(moComponent_c* comp, const CString& type, c
         return false;
     }
     // Each item code once; most components repeat one listed already, so
-    // the rest is made only for a new one.
-    if (m_materialCodes.count(code)) return false;
-    m_materialCodes.insert(code);
+    // the rest is made only for a new one. Runs of parts share a code: the
+    // last one is known without a look-up.
+    if (code == m_lastMaterialCode || !m_materialCodes.insert(code).second) {
+        m_lastMaterialCode = code;
+        return false;
+    }
+    m_lastMaterialCode = code;
     if (configFallback && config.IsEmpty()) config = cleanValue(model->getCurrentConfiguration());
     auto description = [&](const CString& text) { return L"    DESCRIPTION " + type + separator + text + L"\n"; };
     m_materialLines.push_back(CString(L"ITEM-CODE " + code + L"\n"));
@@ -1793,7 +1910,7 @@ int uiPcfWriter_c::writePenetratingPipe(moComponent_c* comp, moFabRoutePipeRef_c
     line("    ITEM-CODE PIPE");
     writeCategory(comp);
     writeItemDescription(lineDescription(L"Pipe %u", *pipe->getLineHandle()));
-    if (m_withMaterials) addMaterialEntry(comp, L"PIPE");
+    if (m_withMaterials) addMaterialEntry(comp, pipeType());
     writeInsulation(pipe->getLineHandle());
     return 1;
 }
@@ -1809,16 +1926,26 @@ int uiPcfWriter_c::writeTubeRecords(moComponent_c* comp, moFabRouteCompFactory_c
 }
 
 int uiPcfWriter_c::writeTubeLineRecord(moComponent_c* comp, const sgLineHandle& tubeLine) {
-    // The tube runs up to the connection points of the fittings at the
-    // line's ends, which the route puts at the line's end points.
+    // The route puts a fitting's route point at the line's end; the tube
+    // runs up to the fitting's connection point on the line, short of it.
+    const mgPoint_c s = tubeLine.getLineStartPoint(), e = tubeLine.getLineEndPoint();
+    const sgPointHandle startPt = tubeLine.getStartPointHandle(), endPt = tubeLine.getEndPointHandle();
+    moFabricatedRoute_c* route = m_source.route;
+    moFabRouteFittingRef_c* f1 = route ? route->findFitting(&startPt, 1) : nullptr;
+    moFabRouteFittingRef_c* f2 = route ? route->findFitting(&endPt, 1) : nullptr;
+    mgUnitVector_c u;
+    // Each distance runs from the line's other end.
+    const double toStart = moFabRouteTubeRef_c::getActualEndPoint(f1, f2, &tubeLine, s, &u);
+    const double toEnd = moFabRouteTubeRef_c::getActualEndPoint(f1, f2, &tubeLine, e, &u);
+    const mgPoint_c p1 = e - mgVector_c(u) * toStart, p2 = s + mgVector_c(u) * toEnd;
     const double bore = lineDiameter(m_source.route, &tubeLine);
     line("PIPE");
-    pointLineOut(tubeLine.getStartPoint(), bore, "");
-    pointLineOut(tubeLine.getEndPoint(), bore, "");
+    pointLineOut(p1, bore, "");
+    pointLineOut(p2, bore, "");
     if (!writeItemCode(comp)) line("    ITEM-CODE PIPE");
     writeCategory(comp);
     writeItemDescription(lineDescription(L"Pipe %u", tubeLine));
-    if (m_withMaterials) addMaterialEntry(comp, L"PIPE");
+    if (m_withMaterials) addMaterialEntry(comp, pipeType());
     writeInsulation(&tubeLine);
     return 1;
 }

@@ -25,6 +25,7 @@ class moFabRouteCompFactory_c;
 class moFabRoutePipeRef_c;
 class moFabricatedRoute_c;
 class moModel_c;
+class moPipeSketchMap_c;
 class sgEntHandle;
 class uiRouteOutputDlg_c;
 class uiTextDialog_c;
@@ -67,6 +68,9 @@ public:
 
     const std::vector<CString>& fileNames() const { return m_fileNames; }
     const std::vector<CString>& problems() const { return m_problems; }
+    const std::vector<CString>& problemNotes() const { return m_problemNotes; }
+    // The route sketch's lines whose pipes the file holds, for this run.
+    const moPipeSketchMap_c* pipeSketchMap() const { return m_pipeSketchMap.get(); }
 
     // ---- line formats shared by every record ----
     // Pads or cuts the digits after the point to the given count and
@@ -142,6 +146,8 @@ private:
     const CString& getSkey(moComponent_c* comp) const;
     // The type of a symbol key, asked of the table once per key and run.
     bool componentTypeOfSkey(const CString& skey, CString* type);
+    // The same as the type kept for the key: none when no row accepts it.
+    const CString* skeyType(const CString& skey);
 
     // One entry of the route's list: skipped with a problem when unresolved.
     void writeEntry(moFabRouteCompFactory_c* ref);
@@ -241,6 +247,7 @@ private:
     CString m_lastFolder;
     CString m_outputPath;
     pcfRouteSource_s m_source;
+    std::unique_ptr<moPipeSketchMap_c> m_pipeSketchMap;
     moLengthUnit_c m_lengthUnit;
     std::vector<CString> m_materialLines;
     std::unordered_set<std::wstring> m_materialCodes;
@@ -266,6 +273,8 @@ private:
     // The rest of the bytes into the file, closed: false when it failed.
     bool finishFile();
     std::unordered_map<std::wstring, std::pair<bool, CString>> m_skeyTypes;
+    const std::pair<const std::wstring, std::pair<bool, CString>>* m_lastSkeyType = nullptr;
+    std::wstring m_lastMaterialCode;
     mutable const moComponent_c* m_skeyOf = nullptr;
     mutable CString m_skey;
     mutable std::wstring m_key, m_key2;  // property names being looked up

@@ -682,3 +682,251 @@ TEST_F(pcfRecords, InsulatedPipeNamesItsInsulationCode) {
     EXPECT_LT(bytes.find("ITEM-DESCRIPTION Pipe " + std::to_string(sgLineHandle(sketch(), insulated).getId())), spec);
     EXPECT_GT(bytes.find("PIPE\r\n", spec), spec);
 }
+
+// With relative co-ordinates the file starts at the route's start: the
+// start of the last tube that has segments, else (no tubes, no pipes) the
+// first connection point of the first fitting in the file's spool order.
+TEST_F(pcfRecords, TheRouteStartIsTheLastTubeElseTheFirstFittingOfTheFirstSpool) {
+    struct case_s {
+        const char* name;
+        std::function<void()> build;
+        std::vector<std::string> lines;  // point lines the file holds
+    };
+    const props_t flange = {{L"IsogenSkey", L"FLWN"}, {L"IsogenBom", L"FLWN-3"}};
+    const case_s cases[] = {
+        {"tubes",
+         [&] {
+             const int a = point(0, 0, 0), b = point(0.4, 0, 0), c = point(0.6, 0, 0), d = point(1, 0, 0);
+             const int first = line(a, b), second = line(c, d);
+             lineProperty(first, 1, 0.0127, 0.1);
+             lineProperty(second, 2, 0.0127, 0.1);
+             // A fitting at the origin does not decide while the route has tubes.
+             fitting(part(L"FlangeA", {{{0, 0, 0}, {-1, 0, 0}}}, flange));
+             route()->addTube(
+                 new moFabRouteTubeRef_c(route(), part(L"Tube1", {}, {}), {sgLineHandle(sketch(), first)}));
+             route()->addTube(
+                 new moFabRouteTubeRef_c(route(), part(L"Tube2", {}, {}), {sgLineHandle(sketch(), second)}));
+             route()->addTube(new moFabRouteTubeRef_c(route(), part(L"Tube3", {}, {})));
+         },
+         {"PIPE\r\n    END-POINT  -600.0000     0.0000     0.0000    12.7000 \r\n"
+          "    END-POINT  -200.0000     0.0000     0.0000    12.7000 \r\n",
+          "PIPE\r\n    END-POINT     0.0000     0.0000     0.0000    12.7000 \r\n"}},
+        {"fittings in spool order",
+         [&] {
+             // The route reaches spool S-1 first; its first fitting has no
+             // connection point, so its second one decides, not the fitting
+             // of S-2 between them.
+             header({});
+             moComponent_c* bare = part(L"Support1", {}, {{L"IsogenSkey", L"FLWN"}});
+             moComponent_c* other = part(L"FlangeB", {{{0.7, 0, 0}, {1, 0, 0}}}, flange);
+             moComponent_c* second = part(L"FlangeC", {{{0.3, 0, 0}, {-1, 0, 0}}}, flange);
+             bare->setSpoolReference(L"S-1");
+             other->setSpoolReference(L"S-2");
+             second->setSpoolReference(L"s-1");
+             fitting(bare);
+             fitting(other);
+             fitting(second);
+         },
+         {"    END-POINT     0.0000     0.0000     0.0000    88.9000 \r\n",
+          "    END-POINT   400.0000     0.0000     0.0000    88.9000 \r\n"}},
+    };
+    for (const case_s& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        uiEnvironment_c::get()->setInt(197, 2);
+        c.build();
+        const std::string bytes = write(L"C:\\out\\line1.pcf");
+        for (const std::string& l : c.lines) EXPECT_NE(bytes.find(l), std::string::npos) << l << "\n" << bytes;
+    }
+}
+
+// A coupling whose turn is held names its flat side as a fitting does:
+// the reference axis as the coupling is placed.
+TEST_F(pcfRecords, ACouplingNamesItsFlatSide) {
+    struct case_s {
+        const char* name;
+        mgVector_c reference;  // zero: none
+        const char* line;
+    } const cases[] = {
+        {"stem up", {0, 1, 0}, "    FLAT-DIRECTION UP\r\n    SKEY VTFL\r\n"},
+        {"stem along the run", {1, 0, 0}, "    FLAT-DIRECTION EAST\r\n    SKEY VTFL\r\n"},
+        {"free to turn", {0, 0, 0}, nullptr},
+    };
+    for (const case_s& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        header({});
+        const int s = point(0.5, 0, 0);
+        moComponent_c* valve = part(L"Valve9", {{{-0.05, 0, 0}, {-1, 0, 0}}, {{0.05, 0, 0}, {1, 0, 0}}},
+                                    {{L"IsogenSkey", L"VTFL"}, {L"IsogenBom", L"V9"}});
+        valve->getModel(0)->addRoutePoint(new moRoutePoint_c(L"RoutePoint1", mgPoint_c(0, 0, 0)));
+        if (c.reference.length() > 0.0)
+            valve->getModel(0)->addRefAxis(
+                new moRefAxis_c(L"Rotation Reference", mgPoint_c(0, 0, 0), mgPoint_c(0, 0, 0) + c.reference));
+        valve->setTransform(mgXform_c::translation(mgVector_c(0.5, 0, 0)));
+        route()->addStockLengthPoint(new sgPointHandle(sketch(), s));
+        route()->getPropertySketchMap()->registerCoupling(s, valve);
+        const std::string bytes = write(L"C:\\out\\line1.pcf");
+        ASSERT_NE(bytes.find("VALVE\r\n"), std::string::npos) << bytes;
+        EXPECT_EQ(countOf(bytes, "FLAT-DIRECTION"), c.line ? 1 : 0) << bytes;
+        if (c.line) { EXPECT_NE(bytes.find(c.line), std::string::npos) << bytes; }
+    }
+}
+
+// The members of a coupling sub-assembly are placed by their first
+// connection point's sketch point: at a member whose first point its part
+// does not hold, the walk ends, and the members after it are not written.
+TEST_F(pcfRecords, TheMemberWalkEndsAtAMemberWithoutItsSketchPoint) {
+    header({});
+    auto* kit = new moComponent_c(L"Kit1", L"Kit1.qmlasm");
+    auto* kitModel = new moModel_c(moModel_c::kindAssembly);
+    kit->setModel(kitModel);
+    routeAssembly()->addComponent(kit);
+    moModel_c elsewhere(moModel_c::kindPart);
+    for (const wchar_t* name : {L"Flange1", L"Flange2", L"Flange3"}) {
+        auto* member = new moComponent_c(name, std::wstring(name) + L".qmlprt");
+        auto* m = new moModel_c(moModel_c::kindPart);
+        m->addConnectionPoint(
+            new moConnectionPoint_c(L"CPoint1", mgPoint_c(0.1, 0, 0), mgUnitVector_c(1, 0, 0), 0.0889, 2));
+        m->setCustomProperty(L"IsogenBom", std::wstring(L"BOM-") + name);
+        member->setModel(m);
+        kitModel->addComponent(member);
+    }
+    moModel_c* second = kitModel->getComponents()[1]->getModel(0);
+    second->getConnectionPoints().front()->setModel(&elsewhere);
+    fitting(kit);
+    const std::string bytes = write(L"C:\\out\\line1.pcf");
+    second->getConnectionPoints().front()->setModel(second);
+    EXPECT_NE(bytes.find("ITEM-CODE BOM-Flange1\r\n"), std::string::npos) << bytes;
+    EXPECT_EQ(bytes.find("BOM-Flange2"), std::string::npos) << bytes;
+    EXPECT_EQ(bytes.find("BOM-Flange3"), std::string::npos) << bytes;
+}
+
+// Without an SKEY property the key is read from the part file's name, in a
+// fixed order of names; the report says it was, and names a part whose file
+// name gives none.
+TEST_F(pcfRecords, AnSkeyMissingIsTakenFromTheFileName) {
+    struct case_s {
+        const wchar_t* part;
+        const char* skey;  // null: no SKEY line
+        bool fromName;
+    } const cases[] = {
+        {L"Socket Weld Flange 3in", "FLSW", true},  {L"Slip On Weld Flange 3in", "FLSO", true},
+        {L"WELDING NECK FLANGE 3in", "FLWN", true}, {L"Elbow 90 LR", "ELBW", true},
+        {L"Tee Reducer 3x2", "TEBW", true},  // tee comes before reducer
+        {L"Concentric Reducer", "RCBW", true},      {L"Ball Valve", nullptr, true},
+        {L"Keyed Flange", "FLRF", false},
+    };
+    std::vector<int> ends;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const double x = 10.0 * static_cast<double>(i);
+        lineProperty(line(point(x, 0, 0), point(x + 1, 0, 0)), static_cast<unsigned>(i + 1), 0.0889, 0.1);
+        props_t props;
+        if (!cases[i].fromName) props.push_back({L"IsogenSkey", L"FLRF"});
+        fitting(part(cases[i].part, {{{x, 0, 0}, {-1, 0, 0}}}, props));
+    }
+    long status = -1;
+    uiPcfWriter_c writer(source(), L"C:\\out\\line1.pcf", L"Millimeters", &status);
+    ASSERT_EQ(writer.fileNames().size(), 1u);
+    std::string bytes;
+    readFileBytes(writer.fileNames().front().str(), bytes);
+    auto reported = [&](const std::wstring& text) {
+        return std::count(writer.problems().begin(), writer.problems().end(), CString(text));
+    };
+    for (const case_s& c : cases) {
+        SCOPED_TRACE(toUtf8(c.part));
+        const std::string record = "    CATEGORY FABRICATION\r\n    ITEM-DESCRIPTION " + toUtf8(c.part) + "\r\n";
+        EXPECT_NE(bytes.find(c.skey ? "    SKEY " + std::string(c.skey) + "\r\n" + record : "\r\n" + record),
+                  std::string::npos)
+            << bytes;
+        const std::wstring path = L"C:\\plant\\" + std::wstring(c.part) + L".qmlprt";
+        EXPECT_EQ(reported(L"The SKEY of " + path + L" was taken from its file name."), c.fromName ? 1 : 0);
+        EXPECT_EQ(reported(L"No SKEY for " + path + L"."), c.skey ? 0 : 1);
+    }
+}
+
+// The output page's choices: without materials the file has no MATERIALS
+// section; without the configuration-name fall-back a part with no item code
+// is named in the report and left out of the list, and one with a code but
+// no description is listed with its code as description, and named.
+TEST_F(pcfRecords, ThePagesMaterialChoices) {
+    struct case_s {
+        const char* name;
+        int materials, fallback;
+        std::vector<std::string> present, absent;
+        std::vector<std::wstring> problems;
+    };
+    const case_s cases[] = {
+        {"no materials", 0, 0, {}, {"MATERIALS", "\n    DESCRIPTION"}, {}},
+        {"materials without fall-back",
+         1,
+         0,
+         {"\r\nMATERIALS\r\nITEM-CODE ABC\r\n    DESCRIPTION FLANGE, ABC\r\n"},
+         {"ITEM-CODE \r\n"},
+         {L"No item code for FlangeA: it is left out of the materials.", L"No description for FlangeB."}},
+    };
+    for (const case_s& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        header({});
+        fitting(part(L"FlangeA", {{{0, 0, 0}, {-1, 0, 0}}}, {{L"IsogenSkey", L"FLWN"}}));
+        fitting(part(L"FlangeB", {{{1, 0, 0}, {1, 0, 0}}}, {{L"IsogenSkey", L"FLWN"}, {L"IsogenBom", L"ABC"}}));
+        uiRouteOutputDlg_c page(top());
+        page.setPipeOutputSettings(c.materials, c.fallback, 0);
+        uiPcfWriter_c writer(source(), &page);
+        ASSERT_EQ(writer.fileNames().size(), 1u);
+        std::string bytes;
+        readFileBytes(writer.fileNames().front().str(), bytes);
+        for (const std::string& s : c.present) EXPECT_NE(bytes.find(s), std::string::npos) << s << "\n" << bytes;
+        for (const std::string& s : c.absent) EXPECT_EQ(bytes.find(s), std::string::npos) << s << "\n" << bytes;
+        std::vector<std::wstring> problems;
+        for (const CString& p : writer.problems()) problems.push_back(p.str());
+        EXPECT_EQ(problems, c.problems);
+    }
+}
+
+// A coupling without a model is named in the report, and the note that
+// components without a model were left out comes once per run.
+TEST_F(pcfRecords, CouplingsWithoutAModelAreReportedWithOneNote) {
+    header({});
+    for (double x : {0.3, 0.6}) {
+        const int s = point(x, 0, 0);
+        auto* coupling = new moComponent_c(x < 0.5 ? L"Coupling1" : L"Coupling2", L"Coupling.qmlprt");
+        routeAssembly()->addComponent(coupling);
+        route()->addStockLengthPoint(new sgPointHandle(sketch(), s));
+        route()->getPropertySketchMap()->registerCoupling(s, coupling);
+    }
+    long status = -1;
+    uiPcfWriter_c writer(source(), L"C:\\out\\line1.pcf", L"Millimeters", &status);
+    EXPECT_EQ(writer.problems(),
+              (std::vector<CString>{L"No description for Coupling1.", L"No description for Coupling2."}));
+    EXPECT_EQ(writer.problemNotes(), std::vector<CString>{L"Components without a model were left out."});
+}
+
+// A tube line ends where the tube does: at the connection point of the
+// fitting whose route point is the line's end, not at the line's end.
+TEST_F(pcfRecords, ATubeLineRunsUpToTheFittingsAtItsEnds) {
+    const int a = point(0, 0, 0), b = point(1, 0, 0), c = point(1.5, 0, 0);
+    const int l = line(a, b), free = line(b, c);
+    lineProperty(l, 1, 0.0127, 0.1);
+    lineProperty(free, 1, 0.0127, 0.1);
+    // A connector whose face is the line's start and whose port, where the
+    // tube goes in, lies 20 mm along the line.
+    moComponent_c* connector = part(L"Connector1", {{{0.02, 0, 0}, {1, 0, 0}}}, {{L"IsogenSkey", L"FLSW"}});
+    connector->getModel(0)->addRoutePoint(new moRoutePoint_c(L"RoutePoint1", mgPoint_c(0, 0, 0)));
+    fitting(connector)->setHandle(new sgPointHandle(sketch(), a));
+    route()->addTube(new moFabRouteTubeRef_c(route(), part(L"Tube1", {}, {}),
+                                             {sgLineHandle(sketch(), l), sgLineHandle(sketch(), free)}));
+    const std::string bytes = write(L"C:\\out\\line1.pcf");
+    EXPECT_NE(bytes.find("PIPE\r\n    END-POINT    20.0000     0.0000     0.0000    12.7000 \r\n"
+                         "    END-POINT  1000.0000     0.0000     0.0000    12.7000 \r\n"),
+              std::string::npos)
+        << bytes;
+    EXPECT_NE(bytes.find("PIPE\r\n    END-POINT  1000.0000     0.0000     0.0000    12.7000 \r\n"
+                         "    END-POINT  1500.0000     0.0000     0.0000    12.7000 \r\n"),
+              std::string::npos)
+        << bytes;
+}

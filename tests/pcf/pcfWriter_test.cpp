@@ -15,6 +15,7 @@
 #include "routing/moFabRouteFittingRef.h"
 #include "routing/moFabRoutePipeRef.h"
 #include "routing/moFabricatedRoute.h"
+#include "routing/moPipeSketchMap.h"
 #include "routing/moPropertySketchMap.h"
 #include "routing/moRouteType.h"
 #include "sketch/sgSketch.h"
@@ -171,6 +172,18 @@ TEST_F(pcfWriter, RelativeCoordinatesAndInches) {
               std::string::npos)
         << bytes;
     EXPECT_NE(bytes.find("    WEIGHT 2.204623\r\n"), std::string::npos);
+}
+
+// The run keeps which route lines have their pipe written.
+TEST_F(pcfWriter, TheRunRegistersThePipesItWrites) {
+    lRoute();
+    long status = -1;
+    uiPcfWriter_c writer(source(), L"C:\\out\\line1.pcf", L"Millimeters", &status);
+    ASSERT_NE(writer.pipeSketchMap(), nullptr);
+    for (int l : {0, 1}) {
+        sgLineHandle h(sketch(), l);
+        EXPECT_EQ(writer.pipeSketchMap()->isPipeRegistered(&h), 1) << l;
+    }
 }
 
 // An elbow whose fitting has lost a port writes nothing at all rather than
@@ -331,7 +344,24 @@ TEST_F(pcfWriter, APropertyTheModelLacksComesFromItsOpenDocument) {
     shadowed.name = L"IsogenBom";
     shadowed.bytes = "NOT-THIS";
     props->getSecondSection().list = {description, shadowed};
+    // The component attributes too: the document's value before the
+    // model's, the custom section's before the second one's.
+    valve->getModel(0)->setCustomProperty(L"IsogenAttribute5", L"MODEL-5");
+    suOleProperty a5, a7, a7shadowed;
+    a5.name = L"IsogenAttribute5";
+    a5.bytes = "DOC-5";
+    a7.name = L" isogenattribute7 ";
+    a7.bytes = "DOC-7";
+    a7shadowed.name = L"IsogenAttribute7";
+    a7shadowed.bytes = "NOT-THIS-7";
+    props->getCustomProperties().list.push_back(a7);
+    props->getSecondSection().list.push_back(a5);
+    props->getSecondSection().list.push_back(a7shadowed);
     const std::string bytes = write(L"C:\\out\\line1.pcf");
+    EXPECT_NE(bytes.find("    COMPONENT-ATTRIBUTE5 DOC-5\r\n    COMPONENT-ATTRIBUTE7 DOC-7\r\n"), std::string::npos)
+        << bytes;
+    EXPECT_EQ(bytes.find("MODEL-5"), std::string::npos);
+    EXPECT_EQ(bytes.find("NOT-THIS-7"), std::string::npos);
     EXPECT_NE(bytes.find("    ITEM-CODE GATE-\xe9\r\n"), std::string::npos) << bytes;
     EXPECT_NE(bytes.find("ITEM-CODE GATE-\xe9\r\n    DESCRIPTION VALVE , GATE VALVE\r\n"), std::string::npos) << bytes;
     EXPECT_EQ(bytes.find("NOT-THIS"), std::string::npos);

@@ -77,6 +77,18 @@ pathAndConstruction_s pathAndConstructionUsers(const sgSketch* sk, int pointInde
 bool keptAfterBuild(const sgSketch* sk, int pointIndex, const pathAndConstruction_s& users) {
     return users.path > 0 && users.construction > 0 && isOwnPoint(sk, pointIndex);
 }
+
+// A ribbon point that lost its path keeps its one orientation line: the
+// line is brought up to date and the host's graphics messages are flushed,
+// so it is drawn again without the manipulator (both only redraw it).
+void updateLoneConstructionSegment(const sgSketch* sk, int pointIndex) {
+    suDynamicArray<sgEntHandle> users;
+    sgPointHandle(sk, pointIndex).getEntitiesUsingPoint(-1, 0, uiRouteFab_c::s_isConstruction, &users);
+    if (users.count() != 1) return;
+    const sgEntHandle& line = users[0];
+    hostLogLine("sketch segment " + std::to_string(line.getIndex() * 3 + line.getType() - 1) + " updated");
+    hostLogLine("graphics messages flushed");
+}
 }  // namespace
 
 template <class doomed_f> void uiRouteFab_c::deleteRibbonManipulatorsWhere(doomed_f doomed) {
@@ -152,8 +164,11 @@ void uiRouteFab_c::CreateRibbonCableManipulators(uiModelDoc_c* doc) {
         if (m) {
             // A point that lost its path keeps no manipulator (the prune
             // deletes it); its one construction segment is brought up to
-            // date (nothing to do in the stand-in host).
-            if (users.path == 0) continue;
+            // date.
+            if (users.path == 0) {
+                if (users.construction == 1) updateLoneConstructionSegment(sk, p);
+                continue;
+            }
             placeRibbonManipulator(m, p, sk, routeComp);
         } else {
             if (users.path == 0) continue;

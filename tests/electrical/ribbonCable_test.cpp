@@ -192,12 +192,20 @@ TEST_F(ribbonTest, BuildAndPrune) {
     doc->CreateRibbonCableManipulators(top());
     EXPECT_EQ(doc->ribbonCableManipulators().size(), 2u);
     EXPECT_EQ(manipulatorAt(b), first);
-    // The point c loses its path: its manipulator goes at the next build.
+    // The point c loses its path: its manipulator goes at the next build,
+    // and its orientation line, all that uses the point now, is brought up
+    // to date once.
     sketch()->deleteEntity(sgEntHandle(sketch(), stub2, 1));
     sketch()->deleteEntity(sgEntHandle(sketch(), s, 3));
+    const std::string lineUpdated = "sketch segment " + std::to_string(mgr()->orientationLineAt(c) * 3) + " updated";
+    log().clear();
     doc->CreateRibbonCableManipulators(top());
     EXPECT_EQ(doc->ribbonCableManipulators().size(), 1u);
     EXPECT_EQ(manipulatorAt(c), nullptr);
+    EXPECT_EQ(hostLog_c::get().count(lineUpdated), 1);
+    EXPECT_EQ(hostLog_c::get().count("graphics messages flushed"), 1);
+    doc->CreateRibbonCableManipulators(top());
+    EXPECT_EQ(hostLog_c::get().count(lineUpdated), 1) << "no manipulator was left on it";
     // Hidden and shown; the route keeps the choice for the next build.
     doc->ShowRibbonCableManipulators(0);
     EXPECT_EQ(manipulatorAt(b)->getVisibility(), 0);

@@ -1,8 +1,11 @@
 #include "model/moDetailCabinet.h"
+#include "log/hostLog.h"
+#include "model/moDisplayDim.h"
 #include "model/moModel.h"
 #include "model/perOwner.h"
 
 #include <algorithm>
+#include <string>
 
 namespace {
 using cabinets_t = perOwner_c<moModel_c, moDetailCabinet_c>;
@@ -29,4 +32,17 @@ int moDetailCabinet_c::removeRefDim(moDisplayDim_c* dim) {
     if (it == m_refDims.end()) return 0;
     m_refDims.erase(it);
     return 1;
+}
+
+int moDetailCabinet_c::deleteOwnerless() {
+    std::vector<moDisplayDim_c*> gone;
+    for (moDisplayDim_c* d : m_refDims) {
+        if (!d->getFeatureOwner()) gone.push_back(d);
+        else d->setDisplayState(2);
+    }
+    // Each freed dimension takes itself out of the list.
+    for (moDisplayDim_c* d : gone) delete d;
+    if (!gone.empty()) m_refDims.clear();
+    hostLogLine("detail cabinet cleaned " + std::to_string(gone.size()));
+    return static_cast<int>(gone.size());
 }

@@ -8,8 +8,10 @@ class moModel_c;
 
 // The detail cabinet of a model: the reference dimensions the model shows
 // outside any sketch. A reference dimension is filed when it is made and
-// leaves when it is put into a sketch or freed. The cabinet holds the
-// dimensions, it does not own them.
+// leaves when it is put into a sketch or freed. A filed dimension with a
+// feature owner belongs to that owner; one without belongs to no one until
+// a command takes it (moves it into a sketch) or the cabinet's clean-up
+// frees it.
 class QMLAPI moDetailCabinet_c {
 public:
     // The model's cabinet, null when the model has none yet (nothing was
@@ -21,6 +23,11 @@ public:
     // Takes the dimension out; 0 when it was not filed here.
     int removeRefDim(moDisplayDim_c* dim);
     const std::vector<moDisplayDim_c*>& getRefDims() const { return m_refDims; }
+    // Frees every filed dimension that has no owner (logged "detail cabinet
+    // cleaned N"); the others stay, shown with display state 2. When any was
+    // freed the list is emptied: the owners keep theirs. Answers how many
+    // were freed.
+    int deleteOwnerless();
 
 private:
     std::vector<moDisplayDim_c*> m_refDims;

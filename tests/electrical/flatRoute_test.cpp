@@ -7,8 +7,13 @@
 #include "electrical/uiFlatRouteAnnotations.h"
 #include "model/moAnnotationView.h"
 #include "model/moComponent.h"
+#include "model/moDetailCabinet.h"
+#include "model/moDisplayDim.h"
+#include "model/moFace.h"
+#include "model/moFeature.h"
 #include "model/moLengthUnit.h"
 #include "model/moModel.h"
+#include "model/moRefEntityTag.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteTubeRef.h"
@@ -20,6 +25,10 @@
 #include "sketch/sgSegmentHandle.h"
 #include "sketch/sgSketch.h"
 #include "ui/uiBaseView.h"
+#include "ui/uiModelDoc.h"
+#include "ui/uiSelectionMan.h"
+#include "ui/uoSelFace.h"
+#include "ui/uoSelSketchSegment.h"
 #include "win/files.h"
 
 #include <algorithm>
@@ -668,6 +677,106 @@ TEST_F(flatRouteFixture, NewNotesStandAtTheViewCentreWithTheirSettings) {
         flat->setPlaneName(p.plane);
         EXPECT_LT((uiFlatRouteAnnotations_c::getNormal(flat) - p.normal).length(), 1e-12) << toUtf8(p.plane);
     }
+}
+
+namespace {
+// The face of a tube body a note hangs on, or null.
+moFace_c* faceOf(const moFlattenedRoute_c::note_s& n) {
+    return n.attachedTo && n.attachedTo->IsKindOf(RUNTIME_CLASS(uoSelFace_c))
+               ? static_cast<uoSelFace_c*>(n.attachedTo.get())->getFace()
+               : nullptr;
+}
+}  // namespace
+
+// A note is hung on the side of the tube body along its segment, picked
+// through the document's selection; lengthened in 3D, the body's face
+// grows with it and the note stays on it, at the middle of the longer
+// segment.
+TEST_F(flatRouteFixture, NotesHangOnTheSideOfTheirTubeBodyAndFollowIt) {
+    ASSERT_FALSE(flat->getNotes().empty());
+    for (const auto& n : flat->getNotes()) {
+        moFace_c* face = faceOf(n);
+        ASSERT_NE(face, nullptr) << n.segmentId;
+        EXPECT_EQ(n.attachedTo->getSelType(), uoSelType_face);
+        EXPECT_TRUE(face->isCylindrical()) << n.segmentId;
+        const auto& faces = flat->getTubeBodyFaces(flat->getTube(n.entity));
+        EXPECT_TRUE(std::any_of(faces.begin(), faces.end(), [&](const auto& f) { return f.get() == face; }))
+            << n.segmentId << " hangs on a face of the body along its own segment";
+    }
+    EXPECT_EQ(am_GetApp()->activeRecipeDoc()->getSelectionMan()->getSelectionCount(), 0) << "the picks are let go";
+
+    moFace_c* face = faceOf(notes().at(2));
+    // J2 moves 100 mm further out: segment 2 grows from 300 to 400 mm.
+    sgPointHandle(route3d->getRouteSketch(), m_j2).set(mgPoint_c(0.6, 0, 0));
+    ASSERT_EQ(hostRouteHooks_c::flattenedRouteChanged(route3d), 1);
+    const auto note = notes().at(2);
+    EXPECT_EQ(faceOf(note), face) << "the same face, not a new pick";
+    const auto [type, index] = flat->getSketchEntitiesForRouteSegment(2).at(0);
+    const sgSegmentHandle seg(flat->getFlatSketch(), index, type);
+    const mgVector_c side = mgVector_c(0, 0, 1).cross(mgVector_c(seg.getDirectionAtEnd(0)));
+    // The face runs the whole new length (392 mm between the two rays).
+    EXPECT_TRUE(face->getPointOnFace(seg.evaluate(0.01), side, nullptr));
+    EXPECT_TRUE(face->getPointOnFace(seg.evaluate(0.99), side, nullptr));
+    EXPECT_LT(note.location.distance(seg.evaluate(0.5)), 1e-9);
+    mgPoint_c onFace;
+    ASSERT_TRUE(face->getPointOnFace(note.location, side, &onFace));
+    EXPECT_LT(note.attachedAt.distance(onFace), 1e-12);
+}
+
+// Without a tube part a note hangs on its 2D segment itself, and goes
+// with the segment when it is dragged on the form board.
+TEST_F(flatRouteFixture, WithoutTubeBodiesANoteHangsOnItsSegmentAndFollowsIt) {
+    while (!flat->getSmartTubeRefs().empty()) flat->deleteSmartTubeRef(flat->getSmartTubeRefs().back());
+    uiFlatRouteAnnotations_c(flat).deleteAnnotation(0);
+    uiFlatRouteAnnotations_c(flat).createAnnotationForAll(false);
+    auto hungOnTheirSegments = [&](const char* when) {
+        ASSERT_EQ(flat->getNotes().size(), 3u) << when;
+        for (const auto& n : flat->getNotes()) {
+            EXPECT_EQ(n.attachment, 2) << when;
+            ASSERT_TRUE(n.attachedTo && n.attachedTo->IsKindOf(RUNTIME_CLASS(uoSelSketchSegment_c))) << when;
+            const sgEntHandle* e = n.attachedTo->getSketchEntity();
+            ASSERT_NE(e, nullptr);
+            EXPECT_TRUE(*e == sgEntHandle(flat->getFlatSketch(), n.entity.second, n.entity.first)) << when;
+            EXPECT_LT(n.attachedAt.distance(sgSegmentHandle(*e).evaluate(0.5)), 1e-9) << when << n.segmentId;
+        }
+    };
+    hungOnTheirSegments("written");
+    const mgPoint_c before = notes().at(3).attachedAt;
+    // The free end of the branch (segment 3) dragged on the form board.
+    const auto [type, index] = flat->getSketchEntitiesForRouteSegment(3).at(0);
+    sgSegmentHandle branch(flat->getFlatSketch(), index, type);
+    sgPointHandle end =
+        branch.getEndPointHandle().useCount() == 1 ? branch.getEndPointHandle() : branch.getStartPointHandle();
+    ASSERT_EQ(flat->moveFlatPoints({end.getIndex()}, mgVector_c(0.05, 0.02, 0.0)), 1);
+    flat->addMoveRotatedRouteSeg(3);
+    uiFlatRouteAnnotations_c(flat).createAnnotationForAll(true);
+    hungOnTheirSegments("moved");
+    EXPECT_LT(notes().at(3).attachedAt.distance(before + mgVector_c(0.025, 0.01, 0.0)), 1e-9);
+}
+
+// Writing the notes again frees the display objects the model shows that
+// no one owns; an owned one stays with its owner.
+TEST_F(flatRouteFixture, WritingTheNotesAgainFreesWhatNoOneOwns) {
+    moModel_c* model = am_GetApp()->activeRecipeDoc()->getModel();
+    const auto [type, index] = flat->getSketchEntitiesForRouteSegment(1).at(0);
+    const sgSegmentHandle seg(flat->getFlatSketch(), index, type);
+    moRefEntityTag a, b;
+    a.kind = b.kind = moRefEntityTag::kindPoint;
+    a.entity = seg.getStartPointHandle();
+    b.entity = seg.getEndPointHandle();
+    moDisplayDim_c *loose = nullptr, *owned = nullptr;
+    ASSERT_EQ(makeRefDimTwoEnt(model, a, b, mgPoint_c(), nullptr, 0, &loose), 1);
+    ASSERT_EQ(makeRefDimTwoEnt(model, a, b, mgPoint_c(), nullptr, 0, &owned), 1);
+    moFeature_c owner(CString(L"Sketch1"), nullptr);
+    owned->setFeatureOwner(&owner, 0);
+    log().clear();
+    uiFlatRouteAnnotations_c(flat).deleteAnnotation(0);
+    EXPECT_TRUE(logged("detail cabinet cleaned 1"));
+    EXPECT_TRUE(moDetailCabinet_c::existingOf(model)->getRefDims().empty());
+    EXPECT_EQ(owned->getDisplayState(), 2);
+    EXPECT_TRUE(flat->getNotes().empty());
+    EXPECT_TRUE(flat->getRouteSegmentIdToDisplayObjIdMap().empty());
+    delete owned;  // its owner's to free
 }
 
 TEST(flatNotes, AnAnnotationViewLooksAlongTheFirstStandardViewOfTheNormal) {

@@ -6,6 +6,7 @@
 #include "app/hostDocSteps.h"
 #include "model/documentReader.h"
 #include "model/moComponent.h"
+#include "model/moFace.h"
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
 #include "routing/flatRouteMap.h"
@@ -19,6 +20,7 @@
 #include "sketch/sgSketch.h"
 #include "support/hostFixture.h"
 #include "ui/uiModelDoc.h"
+#include "ui/uoSelFace.h"
 #include "win/files.h"
 
 #include <fstream>
@@ -312,6 +314,14 @@ TEST_F(flattenedRouteSave, TheNotesKeepTheirAnnotationView) {
                                 made.settings[0], made.settings[1], made.settings[2], made.settings[3]}),
               (std::vector<int>{1, 0, -1, 0, 1, 10, 1, 0}));
     EXPECT_EQ(made.attachment, 1);
+    // Hung again on the side of the body along its entity, its leader where
+    // it was.
+    ASSERT_NE(made.attachedTo, nullptr);
+    ASSERT_TRUE(made.attachedTo->IsKindOf(RUNTIME_CLASS(uoSelFace_c)));
+    const moFace_c* face = static_cast<const uoSelFace_c*>(made.attachedTo.get())->getFace();
+    EXPECT_TRUE(face->isCylindrical());
+    EXPECT_EQ(face, route->getFlattenedRoute()->getTubeBodyFaces(route->getFlattenedRoute()->getTube({1, 0}))[1].get());
+    EXPECT_TRUE(made.attachedAt == made.location);
     ASSERT_EQ(top->save(), 1);
     const std::string first = routeFile();
     EXPECT_NE(first.find("\"annotationViews\""), std::string::npos);

@@ -110,6 +110,7 @@ moAnnotationView_c* uiFlatRouteAnnotations_c::createAnnotationView(moModel_c* mo
         view->setModelToView(toView);
         view->setZoom(0.8);
         moAnnotationView_c* added = model->addAnnotationView(std::move(view));
+        model->getDetailCabinet()->addAnnotationViewFeature(*added);
         model->setCurrentViewId(added->getId());
         return added;
     }

@@ -1,5 +1,7 @@
 #include "model/moDetailCabinet.h"
 #include "log/hostLog.h"
+#include "model/moAnnotationView.h"
+#include "model/moAnnotationViewFeat.h"
 #include "model/moDisplayDim.h"
 #include "model/moModel.h"
 #include "model/perOwner.h"
@@ -21,6 +23,17 @@ moDetailCabinet_c* moDetailCabinet_c::existingOf(const moModel_c* model) {
 
 void moDetailCabinet_c::forget(const moModel_c* model) {
     cabinets_t::forget(model);
+}
+
+moDetailCabinet_c::moDetailCabinet_c() = default;
+moDetailCabinet_c::~moDetailCabinet_c() = default;
+
+moAnnotationViewFeat_c* moDetailCabinet_c::addAnnotationViewFeature(const moAnnotationView_c& view) {
+    for (const auto& f : m_views)
+        if (f->getViewId() == view.getId()) return f.get();
+    m_views.push_back(std::make_unique<moAnnotationViewFeat_c>(view.getName(), view.getId()));
+    hostLog_c::get().addW(L"annotation view feature added " + view.getName().str());
+    return m_views.back().get();
 }
 
 void moDetailCabinet_c::addRefDim(moDisplayDim_c* dim) {

@@ -1,8 +1,11 @@
 #pragma once
 #include "qmlexport.h"
 
+#include <memory>
 #include <vector>
 
+class moAnnotationView_c;
+class moAnnotationViewFeat_c;
 class moDisplayDim_c;
 class moModel_c;
 
@@ -14,6 +17,11 @@ class moModel_c;
 // frees it.
 class QMLAPI moDetailCabinet_c {
 public:
+    moDetailCabinet_c();
+    ~moDetailCabinet_c();
+    moDetailCabinet_c(const moDetailCabinet_c&) = delete;
+    moDetailCabinet_c& operator=(const moDetailCabinet_c&) = delete;
+
     // The model's cabinet, null when the model has none yet (nothing was
     // ever filed in it).
     static moDetailCabinet_c* existingOf(const moModel_c* model);
@@ -29,6 +37,12 @@ public:
     // were freed.
     int deleteOwnerless();
 
+    // The features of the model's annotation views, one per view, the
+    // cabinet's own (logged "annotation view feature added NAME").
+    moAnnotationViewFeat_c* addAnnotationViewFeature(const moAnnotationView_c& view);
+    const std::vector<std::unique_ptr<moAnnotationViewFeat_c>>& getAnnotationViewFeatures() const { return m_views; }
+
 private:
     std::vector<moDisplayDim_c*> m_refDims;
+    std::vector<std::unique_ptr<moAnnotationViewFeat_c>> m_views;
 };

@@ -6,6 +6,7 @@
 #include "electrical/flattenFixture.h"
 #include "electrical/uiFlatRouteAnnotations.h"
 #include "model/moAnnotationView.h"
+#include "model/moAnnotationViewFeat.h"
 #include "model/moComponent.h"
 #include "model/moDetailCabinet.h"
 #include "model/moDisplayDim.h"
@@ -799,6 +800,11 @@ TEST(flatNotes, AnAnnotationViewLooksAlongTheFirstStandardViewOfTheNormal) {
         EXPECT_EQ(model.getCurrentViewId(), row.id);
     }
     EXPECT_EQ(model.getAnnotationViews().size(), 3u);
+    // Each view has its one feature in the detail cabinet.
+    std::vector<std::pair<std::string, int>> features;
+    for (const auto& f : model.getDetailCabinet()->getAnnotationViewFeatures())
+        features.emplace_back(toUtf8(f->getName().str()), f->getViewId());
+    EXPECT_EQ(features, (std::vector<std::pair<std::string, int>>{{"*Front", 1}, {"*Top", 2}, {"*Left", 3}}));
     EXPECT_EQ(uiFlatRouteAnnotations_c::createAnnotationView(&model, mgVector_c(1, 1, 0)), nullptr);
     EXPECT_EQ(model.getCurrentViewId(), 2);
 }

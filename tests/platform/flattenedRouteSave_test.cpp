@@ -5,7 +5,9 @@
 #include "app/CAmApp.h"
 #include "app/hostDocSteps.h"
 #include "model/documentReader.h"
+#include "model/moAnnotationViewFeat.h"
 #include "model/moComponent.h"
+#include "model/moDetailCabinet.h"
 #include "model/moFace.h"
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
@@ -302,6 +304,8 @@ TEST_F(flattenedRouteSave, TheNotesKeepTheirAnnotationView) {
     EXPECT_EQ(m->getViewWithThisId(2)->getName(), CString(L"*Front"));
     EXPECT_EQ(m->getCurrentViewId(), 2);
     EXPECT_EQ(m->getViewCounter(), 2);
+    ASSERT_EQ(m->getDetailCabinet()->getAnnotationViewFeatures().size(), 1u);
+    EXPECT_EQ(m->getDetailCabinet()->getAnnotationViewFeatures()[0]->getViewId(), 2);
     ASSERT_FALSE(route->getFlattenedRoute()->getNotes().empty());
     EXPECT_EQ(route->getFlattenedRoute()->getNotes().front().viewId, 2);
     EXPECT_DOUBLE_EQ(route->getFlattenedRoute()->getNotes().front().offset, 0.003125);

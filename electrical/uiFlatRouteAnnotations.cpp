@@ -305,11 +305,21 @@ void clearSelection(uiSelectionMan_c* sel) {
 // lets go of its items, the note keeps what they named.
 std::shared_ptr<uoSelectedObj_c> keepOf(const uoSelectedObj_c* item) {
     if (!item) return nullptr;
+    std::shared_ptr<uoSelectedObj_c> kept;
     if (item->IsKindOf(RUNTIME_CLASS(uoSelFace_c)))
-        return std::make_shared<uoSelFace_c>(static_cast<const uoSelFace_c*>(item)->sharedFace(), item->getView());
-    if (item->IsKindOf(RUNTIME_CLASS(uoSelSketchSegment_c)) && item->getSketchEntity())
-        return std::make_shared<uoSelSketchSegment_c>(*item->getSketchEntity(), item->getView());
-    return nullptr;
+        kept = std::make_shared<uoSelFace_c>(static_cast<const uoSelFace_c*>(item)->sharedFace(), item->getView());
+    else if (item->IsKindOf(RUNTIME_CLASS(uoSelSketchSegment_c)) && item->getSketchEntity())
+        kept = std::make_shared<uoSelSketchSegment_c>(*item->getSketchEntity(), item->getView());
+    if (kept) kept->setComponents(item->getLocaleComponent(), item->getEditComponent());
+    return kept;
+}
+
+// A face of the tube body picked as the host picks it: in the component
+// the body is in.
+uoSelFace_c* pickFace(uiModelDoc_c* doc, const std::shared_ptr<moFace_c>& face, const moFabRouteTubeRef_c* tube) {
+    uoSelFace_c* item = uoSelFace_c::createSelFace(doc, face, kNoteFaceSelMark);
+    if (item && tube) item->setComponents(tube->getComponent());
+    return item;
 }
 
 // The face a note is hung on, when it is one of these faces.
@@ -359,8 +369,8 @@ int uiFlatRouteAnnotations_c::updateAnnotation(int noteId, const sgEntHandle& en
     const mgVector_c side = mgVector_c(0, 0, 1).cross(direction).normalised();
     const bool moved = isMoved(segmentId);
     if (hasTubeAlong(entity)) {
-        const std::vector<std::shared_ptr<moFace_c>>& faces =
-            m_flat->getTubeBodyFaces(m_flat->getTube({entity.getType(), entity.getIndex()}));
+        const moFabRouteTubeRef_c* tube = m_flat->getTube({entity.getType(), entity.getIndex()});
+        const std::vector<std::shared_ptr<moFace_c>>& faces = m_flat->getTubeBodyFaces(tube);
         if (moved) note->location = location;
         note->entity = {entity.getType(), entity.getIndex()};
         mgPoint_c onFace;
@@ -375,7 +385,7 @@ int uiFlatRouteAnnotations_c::updateAnnotation(int noteId, const sgEntHandle& en
             for (const auto& face : faces)
                 if (face->getPointOnFace(location, side, &onFace)) {
                     clearSelection(sel);
-                    std::unique_ptr<uoSelFace_c> item(uoSelFace_c::createSelFace(m_doc, face, kNoteFaceSelMark));
+                    std::unique_ptr<uoSelFace_c> item(pickFace(m_doc, face, tube));
                     if (sel) {
                         sel->submit(item.release(), 1, 0);
                         note->attachedTo = keepOf(sel->getLastSelected());
@@ -436,14 +446,15 @@ void uiFlatRouteAnnotations_c::createAnnotation(const sgEntHandle& entity, const
     std::shared_ptr<uoSelectedObj_c> face;
     if (hasTubeAlong(entity)) {
         std::shared_ptr<moFace_c> pick;
-        for (const auto& f : m_flat->getTubeBodyFaces(m_flat->getTube(note.entity))) {
+        const moFabRouteTubeRef_c* tube = m_flat->getTube(note.entity);
+        for (const auto& f : m_flat->getTubeBodyFaces(tube)) {
             if (f->isCylindrical()) {
                 pick = f;
                 break;
             }
             if (!f->isPlanar()) pick = f;
         }
-        std::unique_ptr<uoSelFace_c> item(pick ? uoSelFace_c::createSelFace(m_doc, pick, kNoteFaceSelMark) : nullptr);
+        std::unique_ptr<uoSelFace_c> item(pick ? pickFace(m_doc, pick, tube) : nullptr);
         if (item && sel) {
             sel->submit(item.release(), 1, 0);
             face = keepOf(sel->getLastSelected());

@@ -266,12 +266,15 @@ bool readNotes(const json& o, moFlattenedRoute_c* flat, std::string* why) {
         const sgEntHandle entity(sk, note.entity.second, note.entity.first);
         if (note.attachment == 2 && entity.isSegment())
             note.attachedTo = std::make_shared<uoSelSketchSegment_c>(entity);
-        if (note.attachment == 1 && entity.isSegment())
-            for (const auto& face : flat->getTubeBodyFaces(flat->getTube(note.entity)))
+        if (note.attachment == 1 && entity.isSegment()) {
+            moFabRouteTubeRef_c* tube = flat->getTube(note.entity);
+            for (const auto& face : flat->getTubeBodyFaces(tube))
                 if (face->isCylindrical()) {
                     note.attachedTo = std::make_shared<uoSelFace_c>(face);
+                    note.attachedTo->setComponents(tube->getComponent());
                     break;
                 }
+        }
         note.displayState = static_cast<int>(display);
         note.viewId = static_cast<int>(view);
         const int id = flat->addAnnotation(note);

@@ -703,6 +703,7 @@ TEST_F(flatRouteFixture, NotesHangOnTheSideOfTheirTubeBodyAndFollowIt) {
         const auto& faces = flat->getTubeBodyFaces(flat->getTube(n.entity));
         EXPECT_TRUE(std::any_of(faces.begin(), faces.end(), [&](const auto& f) { return f.get() == face; }))
             << n.segmentId << " hangs on a face of the body along its own segment";
+        EXPECT_EQ(n.attachedTo->getLocaleComponent(), flat->getTube(n.entity)->getComponent()) << n.segmentId;
     }
     EXPECT_EQ(am_GetApp()->activeRecipeDoc()->getSelectionMan()->getSelectionCount(), 0) << "the picks are let go";
 

@@ -754,6 +754,20 @@ TEST_F(flatRouteFixture, WithoutTubeBodiesANoteHangsOnItsSegmentAndFollowsIt) {
     uiFlatRouteAnnotations_c(flat).createAnnotationForAll(true);
     hungOnTheirSegments("moved");
     EXPECT_LT(notes().at(3).attachedAt.distance(before + mgVector_c(0.025, 0.01, 0.0)), 1e-9);
+    // The flat sketch replaced by one of the same lines: the notes hang on
+    // the new sketch's segments, none on the freed one.
+    auto* again = new sgSketch();
+    const sgSketch* old = flat->getFlatSketch();
+    for (sgLineHandle l = old->lineBegin(); l != old->lineEnd(); old->nextHandle(l)) {
+        const int line = again->addLine(again->addNewPoint(l.getStartPoint()), again->addNewPoint(l.getEndPoint()));
+        ASSERT_EQ(line, l.getIndex()) << "the copy keeps the line slots";
+    }
+    flat->setFlatSketch(again);
+    for (const auto& n : flat->getNotes()) {
+        ASSERT_NE(n.attachedTo, nullptr);
+        EXPECT_EQ(n.attachedTo->getSketchEntity()->getSketch(), again) << n.segmentId;
+        EXPECT_TRUE(sgSegmentHandle(*n.attachedTo->getSketchEntity()).isValid()) << n.segmentId;
+    }
 }
 
 // Writing the notes again frees the display objects the model shows that

@@ -277,6 +277,7 @@ void uoRibbonCablePathManipulator_c::movePathPoint(int moveMode) {
         updatePosition(point.getPoint(), a1, a2, a3, 1);
         owner = activeRouteDoc(getDocument());
         if (owner) owner->updateRibbonCableData(&point, a1, a2, a3);
+        sk->raiseChangeCount();
     }
     refreshSketchDisplay();
 }
@@ -338,6 +339,7 @@ void uoRibbonCablePathManipulator_c::rotateAboutAxis(int handle) {
         updatePosition(point.getPoint(), n1, n2, n3, 1);
         owner = activeRouteDoc(getDocument());
         if (owner) owner->updateRibbonCableData(&point, n1, n2, n3);
+        sk->raiseChangeCount();
     }
     refreshSketchDisplay();
 }

@@ -3,6 +3,7 @@
 #include "sketch/sgDimension.h"
 #include "sketch/sgRelation.h"
 #include "sketch/sgSketch.h"
+#include "sketch/sgSketchImpl.h"
 
 #include <cmath>
 
@@ -75,4 +76,29 @@ int sgSketch::validateAllConstraints() {
         if (!h) ++broken;
     }
     return broken;
+}
+
+int sgSketch::updateSegment(const sgEntHandle& segment) {
+    if (!segment.isSegment() || segment.getSketch() != this) return -1;
+    const impl_s::entRec_s* rec = m->entOf(segment);
+    if (!rec) return -1;
+    const std::vector<int> rels(rec->rels.begin(), rec->rels.end());
+    bool broken = false;
+    for (int i : rels) {
+        const sgRelation_s* r = getRelation(i);
+        if (!r || r->deleted) continue;
+        bool alive = true;
+        for (int k = 0; k < r->entCount; ++k) alive = alive && r->ents[k].isValid();
+        const int h = alive ? holds(*r) : -1;
+        if (h < 0) continue;
+        setRelationState(i, h ? 0 : 2);
+        broken = broken || !h;
+    }
+    auto held = [&](const sgPointHandle& p) {
+        return findConstraint(sgConstraintFixed, &p) >= 0 || (m->pointOf(p) && m->pointOf(p)->status == 1);
+    };
+    const sgSegmentHandle seg(segment);
+    const int status = broken ? 2 : held(seg.getStartPointHandle()) && held(seg.getEndPointHandle()) ? 1 : 0;
+    setEntityStatus(segment, status);
+    return status;
 }

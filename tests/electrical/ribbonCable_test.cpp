@@ -195,17 +195,24 @@ TEST_F(ribbonTest, BuildAndPrune) {
     // The point c loses its path: its manipulator goes at the next build,
     // and its orientation line, all that uses the point now, is brought up
     // to date once.
+    // The line was held square to the path and solved fully defined; the
+    // relation goes with the path, and the line solved again on its own is
+    // under-defined.
+    sgLineHandle orientation(sketch(), mgr()->orientationLineAt(c)), path(sketch(), stub2);
+    ASSERT_EQ(sketch()->addConstraint(sgConstraintPerpendicular, &orientation, &path), 1);
+    sketch()->setEntityStatus(orientation, 1);
     sketch()->deleteEntity(sgEntHandle(sketch(), stub2, 1));
     sketch()->deleteEntity(sgEntHandle(sketch(), s, 3));
-    const std::string lineUpdated = "sketch segment " + std::to_string(mgr()->orientationLineAt(c) * 3) + " updated";
+    EXPECT_EQ(orientation.getConstraintStatus(), 1);
     log().clear();
     doc->CreateRibbonCableManipulators(top());
     EXPECT_EQ(doc->ribbonCableManipulators().size(), 1u);
     EXPECT_EQ(manipulatorAt(c), nullptr);
-    EXPECT_EQ(hostLog_c::get().count(lineUpdated), 1);
+    EXPECT_EQ(orientation.getConstraintStatus(), 0);
     EXPECT_EQ(hostLog_c::get().count("graphics messages flushed"), 1);
+    sketch()->setEntityStatus(orientation, 1);
     doc->CreateRibbonCableManipulators(top());
-    EXPECT_EQ(hostLog_c::get().count(lineUpdated), 1) << "no manipulator was left on it";
+    EXPECT_EQ(orientation.getConstraintStatus(), 1) << "no manipulator was left on it: not solved again";
     // Hidden and shown; the route keeps the choice for the next build.
     doc->ShowRibbonCableManipulators(0);
     EXPECT_EQ(manipulatorAt(b)->getVisibility(), 0);
@@ -285,6 +292,7 @@ TEST_F(ribbonTest, ArrowMovesThePointAndUndoPutsItBack) {
     const mgVector_c third = frame(b).third;
     const int undoSteps = top()->getUndoStack()->size();
     const int engineRuns = route()->updateEngineCallsWithEngine();
+    const int changes = sketch()->getChangeCount();
     log().clear();
     dragArrow(x, 3, 0.02, 4);
     // The drag's end brings the route up to date in an update run of its own.
@@ -296,6 +304,7 @@ TEST_F(ribbonTest, ArrowMovesThePointAndUndoPutsItBack) {
     // Only the drag's end tells the profile feature: the arrow moves the point.
     EXPECT_EQ(mo3DProfileFeature_c::cast(sketch())->modificationNotifications(), 1);
     EXPECT_EQ(logCount("ribbon frame " + std::to_string(b) + " "), 4);
+    EXPECT_EQ(sketch()->getChangeCount(), changes + 4) << "one edit of the sketch per step moved";
     EXPECT_LT((x->getPosition() - at(b)).length(), 1e-12);
     EXPECT_TRUE(rightHanded(frame(b)));
     // The orientation line went along, held square to the stub.
@@ -314,12 +323,14 @@ TEST_F(ribbonTest, HeldPointRefusesTheArrow) {
     sketch()->addConstraint(sgConstraintFixed, &pb);
     const int relations = sketch()->relationCount();
     const mgPoint_c before = at(b);
+    const int changes = sketch()->getChangeCount();
     log().clear();
     dragArrow(manipulatorAt(b), 3, 0.02, 2);
     EXPECT_EQ(logCount("tip message 21576"), 2);
     EXPECT_LT((at(b) - before).length(), 1e-12);
     // Nothing of the sketch changed: no relation was added or taken away.
     EXPECT_EQ(sketch()->relationCount(), relations);
+    EXPECT_EQ(sketch()->getChangeCount(), changes);
     EXPECT_EQ(logCount("ribbon frame"), 0);
 }
 
@@ -327,6 +338,7 @@ TEST_F(ribbonTest, RingTurnsTheRibbonAboutThePath) {
     doc->CreateRibbonCableManipulators(top());
     uoRibbonCablePathManipulator_c* x = manipulatorAt(b);
     const ribbonAxisFrame_s before = frame(b);
+    const int changes = sketch()->getChangeCount();
     log().clear();
     turnRing(x, 7, 30, 3);
     EXPECT_EQ(logCount("undo pushed Ribbon Cable Rotation"), 1);
@@ -334,6 +346,7 @@ TEST_F(ribbonTest, RingTurnsTheRibbonAboutThePath) {
     EXPECT_TRUE(rightHanded(after));
     EXPECT_NEAR(after.first.dot(before.first), std::cos(M_PI / 6), 1e-9);
     EXPECT_LT((after.third - before.third).length(), 1e-9);
+    EXPECT_EQ(sketch()->getChangeCount(), changes + 3) << "one edit of the sketch per step turned";
     expectFrameFollowsSketch(b);
     // The route's profile feature is told of each turned step and of the
     // drag's end, as a drag of its line.

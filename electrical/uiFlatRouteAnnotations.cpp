@@ -214,7 +214,7 @@ void uiFlatRouteAnnotations_c::createAnnotationForAll(bool movedOnly) {
         if (v != visibility.end() && v->second == 0) continue;
         m_runningOffset = m_offsets[id];
         createAnnotation(entityOf(id), centre, textOf(m_lengths[id]), id, m_lengths[id], m_flat->m_noteDisplayFlag,
-                         m_flat->m_noteFlag);
+                         m_flat->m_noteFlag, m_hasTubePart);
     }
     m_doc->setDetailMask(kNotesWrittenMask, 1);
     if (uiBaseView_c* view = m_doc->activeBrepView()) view->setViewNeedsRebuild(1);
@@ -262,7 +262,7 @@ int uiFlatRouteAnnotations_c::updateAnnotations(bool movedOnly) {
             int note = entry == m_flat->getRouteSegmentIdToDisplayObjIdMap().end() ? 0 : entry->second;
             updateOrAddAnnotation(note, entityOf(id), textOf(length), length, id, &changed);
         } else {
-            createAnnotation(entityOf(id), mgPoint_c(), textOf(length), id, length, 1, 1);
+            createAnnotation(entityOf(id), mgPoint_c(), textOf(length), id, length, 1, 1, m_hasTubePart);
             changed = 1;
         }
     }
@@ -282,7 +282,9 @@ void uiFlatRouteAnnotations_c::updateOrAddAnnotation(int noteId, const sgEntHand
     }
     m_flat->eraseAnnotationID(segmentId);
     if (note) m_flat->removeNote(noteId);
-    createAnnotation(entity, mgPoint_c(), text, segmentId, length, 1, 1);
+    // The replacement is made without a reference: it hangs on its 2D
+    // segment unless a face of its tube body takes it.
+    createAnnotation(entity, mgPoint_c(), text, segmentId, length, 1, 1, false);
     *changed = 1;
 }
 
@@ -371,7 +373,7 @@ int uiFlatRouteAnnotations_c::updateAnnotation(int noteId, const sgEntHandle& en
     if (hasTubeAlong(entity)) {
         const moFabRouteTubeRef_c* tube = m_flat->getTube({entity.getType(), entity.getIndex()});
         const std::vector<std::shared_ptr<moFace_c>>& faces = m_flat->getTubeBodyFaces(tube);
-        if (moved) note->location = location;
+        if (moved) note->location = note->position = location;
         note->entity = {entity.getType(), entity.getIndex()};
         mgPoint_c onFace;
         if (hangsOnOneOf(*note, faces)) {
@@ -402,7 +404,7 @@ int uiFlatRouteAnnotations_c::updateAnnotation(int noteId, const sgEntHandle& en
         note->tag = noteTag(segmentId, length, 1);
         return 1;
     }
-    if (moved) note->location = location;
+    if (moved) note->location = note->position = location;
     // A note hung on its 2D segment follows the segment; one read back from
     // a file is hung on it again.
     if (note->attachment == kAttachedToEntity) {
@@ -413,7 +415,8 @@ int uiFlatRouteAnnotations_c::updateAnnotation(int noteId, const sgEntHandle& en
 }
 
 void uiFlatRouteAnnotations_c::createAnnotation(const sgEntHandle& entity, const mgPoint_c& point, const CString& text,
-                                                unsigned segmentId, double length, int displayFlag, int noteFlag) {
+                                                unsigned segmentId, double length, int displayFlag, int noteFlag,
+                                                bool withReference) {
     if (!m_flat || !entity.isSegment()) return;
     const bool first = m_firstNote;
     m_firstNote = false;
@@ -463,12 +466,13 @@ void uiFlatRouteAnnotations_c::createAnnotation(const sgEntHandle& entity, const
         }
     }
     note.angle = kNoteAngle;
-    // Hung on that face; a route without a tube part (no reference to
-    // carry the notes) hangs each on its 2D segment.
+    // Hung on that face; a note made without a reference (a route without
+    // a tube part, or a note made again in place of one that lost its
+    // entity) hangs on its 2D segment when no face takes it.
     if (face) {
         note.attachedTo = face;
         note.attachment = kAttachedToTubeFace;
-    } else if (!m_hasTubePart) {
+    } else if (!withReference) {
         note.attachedTo = segmentAttachment(m_doc, entity);
         note.attachment = kAttachedToEntity;
     }

@@ -35,6 +35,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -687,6 +688,24 @@ moFace_c* faceOf(const moFlattenedRoute_c::note_s& n) {
                ? static_cast<uoSelFace_c*>(n.attachedTo.get())->getFace()
                : nullptr;
 }
+
+// Where a saved route document says a segment's note stands; the origin
+// when it says nothing (the default).
+mgPoint_c savedPosition(const std::string& bytes, unsigned segment) {
+    if (bytes.empty()) return mgPoint_c(-1, -1, -1);
+    const nlohmann::json file = nlohmann::json::parse(bytes);
+    for (const auto& n : file.at("flattenedRoute").at("notes"))
+        if (n.at("segment") == segment && n.contains("position"))
+            return mgPoint_c(n["position"][0].get<double>(), n["position"][1].get<double>(),
+                             n["position"][2].get<double>());
+    return mgPoint_c();
+}
+
+// The 2D segment a note hangs on, or null.
+const sgEntHandle* segmentOf(const moFlattenedRoute_c::note_s& n) {
+    return n.attachedTo && n.attachedTo->IsKindOf(RUNTIME_CLASS(uoSelSketchSegment_c)) ? n.attachedTo->getSketchEntity()
+                                                                                       : nullptr;
+}
 }  // namespace
 
 // A note is hung on the side of the tube body along its segment, picked
@@ -720,6 +739,10 @@ TEST_F(flatRouteFixture, NotesHangOnTheSideOfTheirTubeBodyAndFollowIt) {
     EXPECT_TRUE(face->getPointOnFace(seg.evaluate(0.01), side, nullptr));
     EXPECT_TRUE(face->getPointOnFace(seg.evaluate(0.99), side, nullptr));
     EXPECT_LT(note.location.distance(seg.evaluate(0.5)), 1e-9);
+    // The moved note's box went with it, and is saved where it now stands.
+    EXPECT_LT(note.position.distance(note.location), 1e-12);
+    ASSERT_EQ(doc->save(), 1);
+    EXPECT_LT(savedPosition(bytesOf(doc->GetPathName().str()), 2).distance(note.location), 1e-12);
     mgPoint_c onFace;
     ASSERT_TRUE(face->getPointOnFace(note.location, side, &onFace));
     EXPECT_LT(note.attachedAt.distance(onFace), 1e-12);
@@ -768,6 +791,38 @@ TEST_F(flatRouteFixture, WithoutTubeBodiesANoteHangsOnItsSegmentAndFollowsIt) {
         EXPECT_EQ(n.attachedTo->getSketchEntity()->getSketch(), again) << n.segmentId;
         EXPECT_TRUE(sgSegmentHandle(*n.attachedTo->getSketchEntity()).isValid()) << n.segmentId;
     }
+}
+
+// A note whose entity is gone is made again for its segment without the
+// tube part's reference: on a face of the segment's tube body when it has
+// one, else on the 2D segment itself, never on nothing.
+TEST_F(flatRouteFixture, ANoteMadeAgainHangsOnItsBodyOrElseOnItsSegment) {
+    const auto entityOf = [&](unsigned id) {
+        const auto [type, index] = flat->getSketchEntitiesForRouteSegment(id).at(0);
+        return sgEntHandle(flat->getFlatSketch(), index, type);
+    };
+    // Segment 3's tube body goes; the route keeps its tube part.
+    const sgEntHandle branch = entityOf(3);
+    ASSERT_EQ(flat->deleteSmartTubeRef(flat->getTube({branch.getType(), branch.getIndex()})), 1);
+    ASSERT_FALSE(flat->getSmartTubeRefs().empty());
+    std::map<unsigned, int> oldIds{{1u, flat->getRouteSegmentIdToDisplayObjIdMap().at(1)}};
+    for (unsigned id : {2u, 3u}) {
+        oldIds[id] = flat->getRouteSegmentIdToDisplayObjIdMap().at(id);
+        flat->findNote(oldIds[id])->entity = {sgEntHandle::typeLine, 999};  // its entity gone
+    }
+    uiFlatRouteAnnotations_c(flat).createAnnotationForAll(false);
+    const auto made = notes();
+    for (unsigned id : {2u, 3u}) {
+        ASSERT_EQ(made.count(id), 1u) << id;
+        EXPECT_NE(flat->getRouteSegmentIdToDisplayObjIdMap().at(id), oldIds[id]) << id << " made anew";
+    }
+    EXPECT_EQ(flat->getRouteSegmentIdToDisplayObjIdMap().at(1), oldIds[1]) << "the others updated in place";
+    EXPECT_EQ(made.at(2).attachment, 1);
+    EXPECT_NE(faceOf(made.at(2)), nullptr);
+    EXPECT_EQ(made.at(3).attachment, 2);
+    ASSERT_NE(segmentOf(made.at(3)), nullptr) << "hangs on nothing";
+    EXPECT_TRUE(*segmentOf(made.at(3)) == entityOf(3));
+    EXPECT_EQ(am_GetApp()->activeRecipeDoc()->getSelectionMan()->getSelectionCount(), 0);
 }
 
 // Writing the notes again frees the display objects the model shows that

@@ -2212,6 +2212,11 @@ TEST_F(e2eTest, HarnessFlattenedByTheAutomationIntoItsOwnConfiguration) {
                           "flattened note 3 of segment 3 hangs on a face of Tube3", "flattened route laid out again",
                           "flattened note segment 3 in view *Front: 0.30000000",
                           "flattened note 3 of segment 3 hangs on a face of Tube3"});
+    // Saved, closed and opened: each note is hung again on its tube body.
+    expectInOrder(r.out,
+                  {"document closed Control box harness", "flattened note 1 of segment 1 hangs on a face of Tube1",
+                   "flattened note 2 of segment 2 hangs on a face of Tube2",
+                   "flattened note 3 of segment 3 hangs on a face of Tube3"});
     // The lists written on request, beside the plant, valid against the
     // schema.
     expectInOrder(r.out, {"file written C:\\examples\\harness-flatten\\plant\\wireRouteList.xml",

@@ -208,6 +208,7 @@ int uoRibbonCablePathManipulator_c::updateDrag(int handle, void* uoHandle, const
         setSweepAngle(custom != 0.0 ? custom : angle * kDegreesPerRadian);
         if (proxy) proxy->onUpdateDrag(handle, cursor);
     } else {
+        updateDragOrigin(handle);
         if (proxy) proxy->onUpdateDrag(handle, cursor);
     }
     moving = 0;
@@ -216,10 +217,16 @@ int uoRibbonCablePathManipulator_c::updateDrag(int handle, void* uoHandle, const
 
 void uoRibbonCablePathManipulator_c::runManipulatorMove(int handle) {
     if (!moving) return;
-    setHandleActive(handle != 0, handle >= 4 && handle <= 6);
-    if (!editedSketch(getDocument())) return;
-    if (handle == 7 || handle == 8) rotateAboutAxis(handle);
-    else if (handle >= 1 && handle <= 3) movePathPoint(!isRotationMode());
+    const bool left = suGetKeyState(VK_LBUTTON) & 0x8000, right = suGetKeyState(VK_RBUTTON) & 0x8000;
+    setHandleActive(handle != 0, handle >= 4 && handle <= 6 && left);
+    // A step handed in by another kind of proxy is not the ribbon's own drag.
+    if (!editedSketch(getDocument()) || !dynamic_cast<uoRibbonCablePathManipulatorProxy_c*>(getProxy())) return;
+    // A ring turns only while a button holds it.
+    if (handle == 7 || handle == 8) {
+        if (left || right) rotateAboutAxis(handle);
+    } else if (handle >= 1 && handle <= 3) {
+        movePathPoint(!isRotationMode());
+    }
 }
 
 void uoRibbonCablePathManipulator_c::movePathPoint(int moveMode) {

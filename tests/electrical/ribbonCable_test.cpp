@@ -92,7 +92,9 @@ protected:
         for (int k = 1; k <= steps; ++k) x->updateDrag(handle, nullptr, start + dir * (dist * k / steps));
         x->onEndDrag(0);
     }
-    void turnRing(uoRibbonCablePathManipulator_c* x, int handle, double degrees, int steps) {
+    // The ring is held with a mouse button (0: none).
+    void turnRing(uoRibbonCablePathManipulator_c* x, int handle, double degrees, int steps, int button = VK_LBUTTON) {
+        suKeyHeld_c held(button);
         mgUnitVector_c t[3];
         x->getTriad(&t[0], &t[1], &t[2]);
         mgVector_c axis = handle == 7 ? t[2] : t[0], from = handle == 7 ? t[0] : t[1];
@@ -354,6 +356,72 @@ TEST_F(ribbonTest, RingTurnsTheRibbonAboutThePath) {
     ASSERT_NE(profile, nullptr);
     EXPECT_EQ(profile->modificationNotifications(), 4);
     EXPECT_EQ(profile->lastModificationKind(), 3);
+}
+
+// A ring turns only while the left or right button holds it, and only
+// through the ribbon's own proxy.
+TEST_F(ribbonTest, ARingTurnsOnlyWhileAButtonHoldsIt) {
+    doc->CreateRibbonCableManipulators(top());
+    uoRibbonCablePathManipulator_c* x = manipulatorAt(b);
+    ASSERT_NE(x, nullptr);
+    const struct {
+        int button;
+        bool turns;
+    } cases[] = {{0, false}, {VK_RBUTTON, true}, {VK_LBUTTON, true}};
+    for (const auto& c : cases) {
+        const ribbonAxisFrame_s before = frame(b);
+        const int changes = sketch()->getChangeCount();
+        turnRing(x, 7, 30, 3, c.button);
+        EXPECT_NEAR(frame(b).first.dot(before.first), c.turns ? std::cos(M_PI / 6) : 1.0, 1e-9) << c.button;
+        EXPECT_EQ(sketch()->getChangeCount() - changes, c.turns ? 3 : 0) << c.button;
+    }
+
+    // A step handed in through a plain triad proxy turns nothing, button or not.
+    uiMoveManipulatorProxy_c* own = x->getProxy();
+    uiMoveManipulatorProxy_c plain(x);
+    x->setProxy(&plain);
+    const ribbonAxisFrame_s before = frame(b);
+    {
+        suKeyHeld_c held(VK_LBUTTON);
+        x->beginDrag(7, x->getPosition());
+        x->setAngles(0.0, 0.5);
+        x->moving = 1;
+        x->runManipulatorMove(7);
+        x->moving = 0;
+        x->onEndDrag(0);
+    }
+    x->setProxy(own);
+    EXPECT_NEAR(frame(b).first.dot(before.first), 1.0, 1e-12);
+}
+
+// During a ring's drag a step that comes with another handle turns
+// nothing: the drag goes on from where the pointer is, on the ring's plane.
+// A plane handle counts as dragged with the left button only while that
+// button is down.
+TEST_F(ribbonTest, AStepOffTheRingMovesTheDragsOrigin) {
+    doc->CreateRibbonCableManipulators(top());
+    uoRibbonCablePathManipulator_c* x = manipulatorAt(b);
+    ASSERT_NE(x, nullptr);
+    mgUnitVector_c t[3];
+    x->getTriad(&t[0], &t[1], &t[2]);
+    const mgPoint_c c0 = x->getPosition();
+    const ribbonAxisFrame_s before = frame(b);
+    const struct {
+        int handle, button, planeLeft;
+    } cases[] = {{0, VK_LBUTTON, 0}, {4, 0, 0}, {4, VK_LBUTTON, 1}, {5, VK_RBUTTON, 0}};
+    for (const auto& c : cases) {
+        suKeyHeld_c held(c.button);
+        x->beginDrag(7, c0 + t[0] * 0.02);
+        // Off the ring's plane by 0.01 along its axis.
+        const mgPoint_c cursor = c0 + t[1] * 0.03 + t[2] * 0.01;
+        x->updateDrag(c.handle, nullptr, cursor);
+        EXPECT_TRUE(x->getDragOrigin().isSame(c0 + t[1] * 0.03)) << c.handle;
+        EXPECT_TRUE(x->getLastDragPoint().isSame(cursor)) << c.handle;
+        EXPECT_EQ(x->isPlaneDraggedWithLeftButton(), c.planeLeft) << c.handle << " " << c.button;
+        x->onEndDrag(0);
+    }
+    EXPECT_NEAR(frame(b).first.dot(before.first), 1.0, 1e-12);
+    EXPECT_TRUE(x->getPosition().isSame(c0));
 }
 
 // A drag step without a handle stores where the cursor is, unless Alt is

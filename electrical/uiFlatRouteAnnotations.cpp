@@ -466,14 +466,16 @@ void uiFlatRouteAnnotations_c::createAnnotation(const sgEntHandle& entity, const
         }
     }
     note.angle = kNoteAngle;
-    // Hung on that face; a note made without a reference (a route without
-    // a tube part, or a note made again in place of one that lost its
-    // entity) hangs on its 2D segment when no face takes it.
+    // A note made without a reference (a route without a tube part, or a
+    // note made again in place of one that lost its entity) hangs on its 2D
+    // segment; one that a face took hangs on that face too, at its location.
+    std::shared_ptr<uoSelectedObj_c> segment = withReference ? nullptr : segmentAttachment(m_doc, entity);
     if (face) {
         note.attachedTo = face;
+        note.alsoAttachedTo = segment;
         note.attachment = kAttachedToTubeFace;
-    } else if (!withReference) {
-        note.attachedTo = segmentAttachment(m_doc, entity);
+    } else if (segment) {
+        note.attachedTo = segment;
         note.attachment = kAttachedToEntity;
     }
     m_flat->insertAnnotationID(segmentId, m_flat->addAnnotation(note));

@@ -229,6 +229,7 @@ bool readNotes(const json& o, moFlattenedRoute_c* flat, std::string* why) {
         ok = ok && (!n.contains("entity") || readEntity(n["entity"], sk, &note.entity)) &&
              (!n.contains("display") || readInt(n["display"], -1000, 1000, &display)) &&
              (!n.contains("shown") || n["shown"].is_boolean()) &&
+             (!n.contains("alsoOnEntity") || n["alsoOnEntity"].is_boolean()) &&
              (!n.contains("view") || readInt(n["view"], 1, 1000000, &view)) &&
              (!n.contains("offset") || (readNumber(n["offset"], &note.offset) && note.offset >= 0.0));
         double at[3] = {0.0, 0.0, 0.0};
@@ -266,6 +267,8 @@ bool readNotes(const json& o, moFlattenedRoute_c* flat, std::string* why) {
         const sgEntHandle entity(sk, note.entity.second, note.entity.first);
         if (note.attachment == 2 && entity.isSegment())
             note.attachedTo = std::make_shared<uoSelSketchSegment_c>(entity);
+        if (note.attachment == 1 && n.value("alsoOnEntity", false) && entity.isSegment())
+            note.alsoAttachedTo = std::make_shared<uoSelSketchSegment_c>(entity);
         if (note.attachment == 1 && entity.isSegment()) {
             moFabRouteTubeRef_c* tube = flat->getTube(note.entity);
             for (const auto& face : flat->getTubeBodyFaces(tube))
@@ -370,6 +373,7 @@ ordered_json flatToJson(const moFlattenedRoute_c* flat) {
             if (n.attachment && !(n.attachedAt == n.location))
                 no["attachedAt"] =
                     ordered_json::array({n.attachedAt.x() + 0.0, n.attachedAt.y() + 0.0, n.attachedAt.z() + 0.0});
+            if (n.attachment == 1 && n.alsoAttachedTo) no["alsoOnEntity"] = true;
             if (auto it = shown.find(n.id); it != shown.end() && it->second == n.segmentId) no["shown"] = true;
             notes.push_back(std::move(no));
         }

@@ -52,12 +52,13 @@ void moFlattenedRoute_c::setFlatSketch(sgSketch* sketch) {
     // Notes hung on a 2D segment go on hanging on the segment of the same
     // place in the new sketch: the old one is freed here.
     for (note_s& n : m_notes)
-        if (n.attachedTo && n.attachedTo->IsKindOf(RUNTIME_CLASS(uoSelSketchSegment_c))) {
-            const sgEntHandle* e = n.attachedTo->getSketchEntity();
-            n.attachedTo =
-                sketch && e ? std::make_shared<uoSelSketchSegment_c>(sgEntHandle(sketch, e->getIndex(), e->getType()))
-                            : nullptr;
-        }
+        for (std::shared_ptr<uoSelectedObj_c>* on : {&n.attachedTo, &n.alsoAttachedTo})
+            if (*on && (*on)->IsKindOf(RUNTIME_CLASS(uoSelSketchSegment_c))) {
+                const sgEntHandle* e = (*on)->getSketchEntity();
+                *on = sketch && e
+                          ? std::make_shared<uoSelSketchSegment_c>(sgEntHandle(sketch, e->getIndex(), e->getType()))
+                          : nullptr;
+            }
     m_sketch.reset(sketch);
     if (sketch) sketch->setOwner(this);
     m_segEntities.clear();

@@ -129,6 +129,9 @@ public:
         std::shared_ptr<uoSelectedObj_c> attachedTo;
         // Where on it the note's leader ends.
         mgPoint_c attachedAt;
+        // Its 2D segment as a second attachment, for a note made again in
+        // place of one that lost its entity and hung on a face (null: none).
+        std::shared_ptr<uoSelectedObj_c> alsoAttachedTo;
     };
     // The note folder. addAnnotation gives the note its id and answers it;
     // logs "note added <tag> text <text>".

@@ -796,7 +796,7 @@ TEST_F(flatRouteFixture, WithoutTubeBodiesANoteHangsOnItsSegmentAndFollowsIt) {
 // A note whose entity is gone is made again for its segment without the
 // tube part's reference: on a face of the segment's tube body when it has
 // one, else on the 2D segment itself, never on nothing.
-TEST_F(flatRouteFixture, ANoteMadeAgainHangsOnItsBodyOrElseOnItsSegment) {
+TEST_F(flatRouteFixture, ANoteMadeAgainHangsOnItsSegmentAndOnItsBodyWhereItHasOne) {
     const auto entityOf = [&](unsigned id) {
         const auto [type, index] = flat->getSketchEntitiesForRouteSegment(id).at(0);
         return sgEntHandle(flat->getFlatSketch(), index, type);
@@ -819,6 +819,13 @@ TEST_F(flatRouteFixture, ANoteMadeAgainHangsOnItsBodyOrElseOnItsSegment) {
     EXPECT_EQ(flat->getRouteSegmentIdToDisplayObjIdMap().at(1), oldIds[1]) << "the others updated in place";
     EXPECT_EQ(made.at(2).attachment, 1);
     EXPECT_NE(faceOf(made.at(2)), nullptr);
+    // The note with a body holds its segment as its second attachment.
+    const auto& also = made.at(2).alsoAttachedTo;
+    ASSERT_NE(also, nullptr);
+    ASSERT_TRUE(also->IsKindOf(RUNTIME_CLASS(uoSelSketchSegment_c)));
+    EXPECT_TRUE(*also->getSketchEntity() == entityOf(2));
+    EXPECT_EQ(made.at(1).alsoAttachedTo, nullptr) << "updated in place: the face alone";
+    EXPECT_EQ(made.at(3).alsoAttachedTo, nullptr);
     EXPECT_EQ(made.at(3).attachment, 2);
     ASSERT_NE(segmentOf(made.at(3)), nullptr) << "hangs on nothing";
     EXPECT_TRUE(*segmentOf(made.at(3)) == entityOf(3));

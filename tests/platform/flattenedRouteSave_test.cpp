@@ -23,6 +23,7 @@
 #include "support/hostFixture.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uoSelFace.h"
+#include "ui/uoSelSketchSegment.h"
 #include "win/files.h"
 
 #include <fstream>
@@ -296,7 +297,8 @@ TEST_F(flattenedRouteSave, TheNotesKeepTheirAnnotationView) {
                  "{\"name\":\"*Front\",\"id\":2,\"standard\":1,\"zoom\":0.8}]},");
     text.replace(text.find("\"entity\":[1,0],\"shown\""), 22,
                  "\"entity\":[1,0],\"view\":2,\"offset\":0.003125,\"position\":[0.1,0.2,0],"
-                 "\"angle\":6.2831853071796,\"settings\":[1,0,-1,0,1,10,1,0],\"attachment\":1,\"shown\"");
+                 "\"angle\":6.2831853071796,\"settings\":[1,0,-1,0,1,10,1,0],\"attachment\":1,"
+                 "\"alsoOnEntity\":true,\"shown\"");
     moFabricatedRoute_c* route = openRoute(text);
     ASSERT_NE(route, nullptr);
     moModel_c* m = top->findComponentByName(CString(L"Route1"))->getModel(0);
@@ -326,9 +328,15 @@ TEST_F(flattenedRouteSave, TheNotesKeepTheirAnnotationView) {
     EXPECT_TRUE(face->isCylindrical());
     EXPECT_EQ(face, route->getFlattenedRoute()->getTubeBodyFaces(route->getFlattenedRoute()->getTube({1, 0}))[1].get());
     EXPECT_TRUE(made.attachedAt == made.location);
+    // And on its 2D segment too.
+    ASSERT_NE(made.alsoAttachedTo, nullptr);
+    ASSERT_TRUE(made.alsoAttachedTo->IsKindOf(RUNTIME_CLASS(uoSelSketchSegment_c)));
+    EXPECT_TRUE(*made.alsoAttachedTo->getSketchEntity() ==
+                sgEntHandle(route->getFlattenedRoute()->getFlatSketch(), 0, 1));
     ASSERT_EQ(top->save(), 1);
     const std::string first = routeFile();
     EXPECT_NE(first.find("\"annotationViews\""), std::string::npos);
+    EXPECT_NE(first.find("\"alsoOnEntity\": true"), std::string::npos);
     ASSERT_EQ(am_GetApp()->closeDocument(top), 1);
     top = static_cast<uiAssemblyDoc_c*>(am_GetApp()->openDocument(CString(L"C:\\board\\top.qmlasm")));
     ASSERT_NE(top, nullptr);
@@ -405,6 +413,9 @@ TEST_F(flattenedRouteSave, BadFlattenedDataIsRefusedWithItsReason) {
          "a note needs"},
         {"a note hung on what there is not",
          replaced("\"entity\":[1,1],\"shown\"", "\"entity\":[1,1],\"attachment\":3,\"shown\""), "a note needs"},
+        {"a second attachment that is no switch",
+         replaced("\"entity\":[1,1],\"shown\"", "\"entity\":[1,1],\"attachment\":1,\"alsoOnEntity\":1,\"shown\""),
+         "a note needs"},
         {"a note with settings missing",
          replaced("\"entity\":[1,1],\"shown\"", "\"entity\":[1,1],\"settings\":[1,0,-1],\"shown\""), "a note needs"},
         {"no sketch", replaced("\"sketch\":", "\"sketsh\":"), "must be an object with"},

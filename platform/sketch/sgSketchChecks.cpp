@@ -94,8 +94,13 @@ int sgSketch::updateSegment(const sgEntHandle& segment) {
         setRelationState(i, h ? 0 : 2);
         broken = broken || !h;
     }
+    // An end is held as a drag would keep it: fixed, on a fixed segment,
+    // external, or a point the solver found fully defined (1) or fully
+    // constrained (2).
     auto held = [&](const sgPointHandle& p) {
-        return findConstraint(sgConstraintFixed, &p) >= 0 || (m->pointOf(p) && m->pointOf(p)->status == 1);
+        const impl_s::pointRec_s* pt = m->pointOf(p);
+        return findConstraint(sgConstraintFixed, &p) >= 0 || m->isHeld(p.getIndex()) ||
+               (pt && (pt->status == 1 || pt->status == 2 || (pt->flags & impl_s::fExternal)));
     };
     const sgSegmentHandle seg(segment);
     const int status = broken ? 2 : held(seg.getStartPointHandle()) && held(seg.getEndPointHandle()) ? 1 : 0;

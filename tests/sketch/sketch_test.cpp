@@ -272,6 +272,13 @@ TEST(sketch, ASegmentSolvedAloneTakesTheStatusItsTiesGiveIt) {
     EXPECT_EQ(a.update(), 2);
     EXPECT_EQ(a.getConstraintStatus(), 2);
     EXPECT_EQ(c.sk.getRelation(along)->state, 2);
+    // Ends a drag keeps where they are count as held too: an external
+    // point, and a point the solver found fully constrained.
+    const int q = permanentPoint(c.sk, 6, 5, 0);
+    sgLineHandle t(&c.sk, permanentLine(c.sk, c.sk.addExternalPoint({5, 5, 0}), q));
+    EXPECT_EQ(t.update(), 0);
+    c.sk.setEntityStatus(sgPointHandle(&c.sk, q), 2);
+    EXPECT_EQ(t.update(), 1);
     // Nothing to solve on a point or a gone segment.
     EXPECT_EQ(c.sk.updateSegment(s), -1);
     EXPECT_EQ(sgLineHandle(&c.sk, c.l1).update(), -1);

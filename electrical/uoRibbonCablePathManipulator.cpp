@@ -124,7 +124,7 @@ void clearLineRelations(sgSketch* sk, const sgLineHandle& line) {
 }
 
 // Sets up, runs and cleans up one drag of the entity by the transform;
-// 0 when the set-up fails.
+// 0 when the set-up or the drag fails.
 int dragBy(sgSketch* sk, const sgEntHandle& what, const mgXform_c& x, uoRibbonCablePathManipulatorProxy_c* proxy,
            int state) {
     suObList list;
@@ -133,7 +133,7 @@ int dragBy(sgSketch* sk, const sgEntHandle& what, const mgXform_c& x, uoRibbonCa
     int ok = sk->setupDrag(&list);
     if (ok) {
         if (proxy) proxy->dragState = state;
-        sk->doDrag3dByXform(x);
+        ok = sk->doDrag3dByXform(x) ? 1 : 0;
         sk->updateToDrag();
         sk->cleanupDrag(1, 1, 0.0);
         sk->endDrag();

@@ -4,6 +4,8 @@
 #include "app/QmlSession.h"
 #include "app/uiEnvironment.h"
 #include "model/moAnnotationView.h"
+#include "model/moDetailCabinet.h"
+#include "model/moFace.h"
 #include "model/moModel.h"
 #include "model/moRefPlane.h"
 #include "model/moUpdateEngine.h"
@@ -18,6 +20,9 @@
 #include "sketch/sgSketch.h"
 #include "ui/uiBaseView.h"
 #include "ui/uiModelDoc.h"
+#include "ui/uiSelectionMan.h"
+#include "ui/uoSelFace.h"
+#include "ui/uoSelSketchSegment.h"
 
 #include <algorithm>
 #include <cmath>
@@ -105,6 +110,7 @@ moAnnotationView_c* uiFlatRouteAnnotations_c::createAnnotationView(moModel_c* mo
         view->setModelToView(toView);
         view->setZoom(0.8);
         moAnnotationView_c* added = model->addAnnotationView(std::move(view));
+        model->getDetailCabinet()->addAnnotationViewFeature(*added);
         model->setCurrentViewId(added->getId());
         return added;
     }
@@ -208,7 +214,7 @@ void uiFlatRouteAnnotations_c::createAnnotationForAll(bool movedOnly) {
         if (v != visibility.end() && v->second == 0) continue;
         m_runningOffset = m_offsets[id];
         createAnnotation(entityOf(id), centre, textOf(m_lengths[id]), id, m_lengths[id], m_flat->m_noteDisplayFlag,
-                         m_flat->m_noteFlag);
+                         m_flat->m_noteFlag, m_hasTubePart);
     }
     m_doc->setDetailMask(kNotesWrittenMask, 1);
     if (uiBaseView_c* view = m_doc->activeBrepView()) view->setViewNeedsRebuild(1);
@@ -256,7 +262,7 @@ int uiFlatRouteAnnotations_c::updateAnnotations(bool movedOnly) {
             int note = entry == m_flat->getRouteSegmentIdToDisplayObjIdMap().end() ? 0 : entry->second;
             updateOrAddAnnotation(note, entityOf(id), textOf(length), length, id, &changed);
         } else {
-            createAnnotation(entityOf(id), mgPoint_c(), textOf(length), id, length, 1, 1);
+            createAnnotation(entityOf(id), mgPoint_c(), textOf(length), id, length, 1, 1, m_hasTubePart);
             changed = 1;
         }
     }
@@ -276,7 +282,9 @@ void uiFlatRouteAnnotations_c::updateOrAddAnnotation(int noteId, const sgEntHand
     }
     m_flat->eraseAnnotationID(segmentId);
     if (note) m_flat->removeNote(noteId);
-    createAnnotation(entity, mgPoint_c(), text, segmentId, length, 1, 1);
+    // The replacement is made without a reference: it hangs on its 2D
+    // segment unless a face of its tube body takes it.
+    createAnnotation(entity, mgPoint_c(), text, segmentId, length, 1, 1, false);
     *changed = 1;
 }
 
@@ -286,6 +294,49 @@ void placeOn(const sgEntHandle& entity, mgPoint_c* location, mgVector_c* directi
     sgSegmentHandle s(entity);
     *location = s.evaluate(0.5);
     *direction = s.getTangentAtLoc(*location);
+}
+
+// The selection mark a face picked for a note carries.
+constexpr int kNoteFaceSelMark = 8;
+
+void clearSelection(uiSelectionMan_c* sel) {
+    if (sel) sel->clear(1, 1, 1, 0, 0, 1);
+}
+
+// The note's own copy of a selected object it is hung on: the selection
+// lets go of its items, the note keeps what they named.
+std::shared_ptr<uoSelectedObj_c> keepOf(const uoSelectedObj_c* item) {
+    if (!item) return nullptr;
+    std::shared_ptr<uoSelectedObj_c> kept;
+    if (item->IsKindOf(RUNTIME_CLASS(uoSelFace_c)))
+        kept = std::make_shared<uoSelFace_c>(static_cast<const uoSelFace_c*>(item)->sharedFace(), item->getView());
+    else if (item->IsKindOf(RUNTIME_CLASS(uoSelSketchSegment_c)) && item->getSketchEntity())
+        kept = std::make_shared<uoSelSketchSegment_c>(*item->getSketchEntity(), item->getView());
+    if (kept) kept->setComponents(item->getLocaleComponent(), item->getEditComponent());
+    return kept;
+}
+
+// A face of the tube body picked as the host picks it: in the component
+// the body is in.
+uoSelFace_c* pickFace(uiModelDoc_c* doc, const std::shared_ptr<moFace_c>& face, const moFabRouteTubeRef_c* tube) {
+    uoSelFace_c* item = uoSelFace_c::createSelFace(doc, face, kNoteFaceSelMark);
+    if (item && tube) item->setComponents(tube->getComponent());
+    return item;
+}
+
+// The face a note is hung on, when it is one of these faces.
+bool hangsOnOneOf(const moFlattenedRoute_c::note_s& note, const std::vector<std::shared_ptr<moFace_c>>& faces) {
+    if (!note.attachedTo || !note.attachedTo->IsKindOf(RUNTIME_CLASS(uoSelFace_c))) return false;
+    const moFace_c* face = static_cast<const uoSelFace_c*>(note.attachedTo.get())->getFace();
+    return std::any_of(faces.begin(), faces.end(), [&](const auto& f) { return f.get() == face; });
+}
+
+// The note's entity as a selected 2D segment.
+std::shared_ptr<uoSelectedObj_c> segmentAttachment(uiModelDoc_c* doc, const sgEntHandle& entity) {
+    uiSelectionMan_c* sel = doc ? doc->getSelectionMan() : nullptr;
+    if (!sel) return std::make_shared<uoSelSketchSegment_c>(entity);
+    sel->submit(new uoSelSketchSegment_c(entity), 1, 0);
+    return keepOf(sel->getLastSelected());
 }
 
 }  // namespace
@@ -317,19 +368,55 @@ int uiFlatRouteAnnotations_c::updateAnnotation(int noteId, const sgEntHandle& en
     mgVector_c direction;
     placeOn(entity, &location, &direction);
     if (direction.isParallelTo(mgVector_c(0, 0, 1))) return 0;
+    const mgVector_c side = mgVector_c(0, 0, 1).cross(direction).normalised();
+    const bool moved = isMoved(segmentId);
     if (hasTubeAlong(entity)) {
-        if (isMoved(segmentId)) note->location = location;
+        const moFabRouteTubeRef_c* tube = m_flat->getTube({entity.getType(), entity.getIndex()});
+        const std::vector<std::shared_ptr<moFace_c>>& faces = m_flat->getTubeBodyFaces(tube);
+        if (moved) note->location = note->position = location;
         note->entity = {entity.getType(), entity.getIndex()};
+        mgPoint_c onFace;
+        if (hangsOnOneOf(*note, faces)) {
+            // Its face is the body's own, brought to the body's new shape:
+            // the leader follows it.
+            const moFace_c* face = static_cast<const uoSelFace_c*>(note->attachedTo.get())->getFace();
+            if (face->getPointOnFace(location, side, &onFace)) note->attachedAt = onFace;
+        } else {
+            // Hung anew on the first face of the body met going sideways.
+            uiSelectionMan_c* sel = m_doc ? m_doc->getSelectionMan() : nullptr;
+            for (const auto& face : faces)
+                if (face->getPointOnFace(location, side, &onFace)) {
+                    clearSelection(sel);
+                    std::unique_ptr<uoSelFace_c> item(pickFace(m_doc, face, tube));
+                    if (sel) {
+                        sel->submit(item.release(), 1, 0);
+                        note->attachedTo = keepOf(sel->getLastSelected());
+                    } else {
+                        note->attachedTo = keepOf(item.get());
+                    }
+                    note->attachedAt = moved ? location : note->position;
+                    if (!moved) note->location = location;
+                    clearSelection(sel);
+                    break;
+                }
+        }
         note->attachment = kAttachedToTubeFace;
         note->tag = noteTag(segmentId, length, 1);
         return 1;
     }
-    if (isMoved(segmentId)) note->location = location;
+    if (moved) note->location = note->position = location;
+    // A note hung on its 2D segment follows the segment; one read back from
+    // a file is hung on it again.
+    if (note->attachment == kAttachedToEntity) {
+        if (!note->attachedTo) note->attachedTo = std::make_shared<uoSelSketchSegment_c>(entity);
+        note->attachedAt = location;
+    }
     return 0;
 }
 
 void uiFlatRouteAnnotations_c::createAnnotation(const sgEntHandle& entity, const mgPoint_c& point, const CString& text,
-                                                unsigned segmentId, double length, int displayFlag, int noteFlag) {
+                                                unsigned segmentId, double length, int displayFlag, int noteFlag,
+                                                bool withReference) {
     if (!m_flat || !entity.isSegment()) return;
     const bool first = m_firstNote;
     m_firstNote = false;
@@ -350,15 +437,49 @@ void uiFlatRouteAnnotations_c::createAnnotation(const sgEntHandle& entity, const
     note.offset = m_runningOffset;
     mgVector_c direction;
     placeOn(entity, &note.location, &direction);
+    // Its leader ends on the entity itself.
+    note.attachedAt = note.location;
     // A note exactly in the sketch plane is lifted off it a little.
     if (direction.dot(mgVector_c(0, 0, 1)) == 0.0)
         note.location = mgPoint_c(note.location.x(), note.location.y(), note.location.z() + 0.0001);
     note.entity = {entity.getType(), entity.getIndex()};
-    // Hung on the face of the tube body along the entity, else (a route
-    // without a tube part) on the entity itself.
-    note.attachment = hasTubeAlong(entity) ? kAttachedToTubeFace : m_hasTubePart ? 0 : kAttachedToEntity;
+    // The face of the tube body along the entity is selected: its first
+    // cylindrical face, else its last face that is not planar.
+    uiSelectionMan_c* sel = m_doc ? m_doc->getSelectionMan() : nullptr;
+    std::shared_ptr<uoSelectedObj_c> face;
+    if (hasTubeAlong(entity)) {
+        std::shared_ptr<moFace_c> pick;
+        const moFabRouteTubeRef_c* tube = m_flat->getTube(note.entity);
+        for (const auto& f : m_flat->getTubeBodyFaces(tube)) {
+            if (f->isCylindrical()) {
+                pick = f;
+                break;
+            }
+            if (!f->isPlanar()) pick = f;
+        }
+        std::unique_ptr<uoSelFace_c> item(pick ? pickFace(m_doc, pick, tube) : nullptr);
+        if (item && sel) {
+            sel->submit(item.release(), 1, 0);
+            face = keepOf(sel->getLastSelected());
+        } else {
+            face = keepOf(item.get());
+        }
+    }
     note.angle = kNoteAngle;
+    // A note made without a reference (a route without a tube part, or a
+    // note made again in place of one that lost its entity) hangs on its 2D
+    // segment; one that a face took hangs on that face too, at its location.
+    std::shared_ptr<uoSelectedObj_c> segment = withReference ? nullptr : segmentAttachment(m_doc, entity);
+    if (face) {
+        note.attachedTo = face;
+        note.alsoAttachedTo = segment;
+        note.attachment = kAttachedToTubeFace;
+    } else if (segment) {
+        note.attachedTo = segment;
+        note.attachment = kAttachedToEntity;
+    }
     m_flat->insertAnnotationID(segmentId, m_flat->addAnnotation(note));
+    clearSelection(sel);
 }
 
 namespace {
@@ -426,6 +547,11 @@ int uiFlatRouteAnnotations_c::annotationNeedsUpdate(const moLengthUnit_c* units)
 
 void uiFlatRouteAnnotations_c::deleteAnnotation(int keepRouteNotes) {
     if (!m_flat) return;
+    // Display objects the active model shows that no one owns any more go
+    // before the notes are written again.
+    uiModelDoc_c* doc = am_HasApp() ? am_GetApp()->activeRecipeDoc() : nullptr;
+    if (moDetailCabinet_c* cabinet = doc ? moDetailCabinet_c::existingOf(doc->getModel()) : nullptr)
+        cabinet->deleteOwnerless();
     moPropertySketchMap_c* map = mapOf(m_flat);
     int n = 0;
     std::vector<unsigned> ids;

@@ -90,8 +90,10 @@ private:
     void updateOrAddAnnotation(int noteId, const sgEntHandle& entity, const CString& text, double length,
                                unsigned segmentId, int* changed);
     int updateAnnotation(int noteId, const sgEntHandle& entity, const CString& text, double length, unsigned segmentId);
+    // withReference: the notes are made with a reference to the route's
+    // tube part; without it a note also hangs on its 2D segment.
     void createAnnotation(const sgEntHandle& entity, const mgPoint_c& point, const CString& text, unsigned segmentId,
-                          double length, int displayFlag, int noteFlag);
+                          double length, int displayFlag, int noteFlag, bool withReference);
     void updateRouteSegToLengthMap();
     void updateRouteSegToLongest2dSegMap();
     sgEntHandle entityOf(unsigned segmentId) const;

@@ -77,6 +77,20 @@ pathAndConstruction_s pathAndConstructionUsers(const sgSketch* sk, int pointInde
 bool keptAfterBuild(const sgSketch* sk, int pointIndex, const pathAndConstruction_s& users) {
     return users.path > 0 && users.construction > 0 && isOwnPoint(sk, pointIndex);
 }
+
+// A ribbon point that lost its path keeps its one orientation line: the
+// relation that tied it to the path went with the path, so the line is
+// solved again on its own, and the host's graphics messages are flushed so
+// it is drawn again without the manipulator.
+void updateLoneConstructionSegment(const sgSketch* sk, int pointIndex) {
+    suDynamicArray<sgEntHandle> users;
+    sgPointHandle(sk, pointIndex).getEntitiesUsingPoint(-1, 0, uiRouteFab_c::s_isConstruction, &users);
+    if (users.count() != 1) return;
+    const sgSegmentHandle line(users[0]);
+    line.update();
+    hostLogLine("sketch segment " + std::to_string(line.getIndex() * 3 + line.getType() - 1) + " updated");
+    hostLogLine("graphics messages flushed");
+}
 }  // namespace
 
 template <class doomed_f> void uiRouteFab_c::deleteRibbonManipulatorsWhere(doomed_f doomed) {
@@ -152,8 +166,11 @@ void uiRouteFab_c::CreateRibbonCableManipulators(uiModelDoc_c* doc) {
         if (m) {
             // A point that lost its path keeps no manipulator (the prune
             // deletes it); its one construction segment is brought up to
-            // date (nothing to do in the stand-in host).
-            if (users.path == 0) continue;
+            // date.
+            if (users.path == 0) {
+                if (users.construction == 1) updateLoneConstructionSegment(sk, p);
+                continue;
+            }
             placeRibbonManipulator(m, p, sk, routeComp);
         } else {
             if (users.path == 0) continue;
@@ -311,6 +328,9 @@ int uiRouteFab_c::CreateThreePointSpline(double x1, double y1, double z1, double
     int s = sk->addSpline(points, 0);
     if (s < 0) return 0;
     sgSplineHandle spline(sk, s);
+    // The new spline is parameterised on its three points before its curve
+    // is made, as after any change of its defining points.
+    spline.reParameterise();
     spline.updateSplineCurve(1);
     sk->addSplineTangentConstraint(spline, segment, mgVector_c(-1, 0, 0), nullptr, 1);
     uoEntHandle ent(spline);

@@ -124,7 +124,7 @@ void clearLineRelations(sgSketch* sk, const sgLineHandle& line) {
 }
 
 // Sets up, runs and cleans up one drag of the entity by the transform;
-// 0 when the set-up fails.
+// 0 when the set-up or the drag fails.
 int dragBy(sgSketch* sk, const sgEntHandle& what, const mgXform_c& x, uoRibbonCablePathManipulatorProxy_c* proxy,
            int state) {
     suObList list;
@@ -133,7 +133,7 @@ int dragBy(sgSketch* sk, const sgEntHandle& what, const mgXform_c& x, uoRibbonCa
     int ok = sk->setupDrag(&list);
     if (ok) {
         if (proxy) proxy->dragState = state;
-        sk->doDrag3dByXform(x);
+        ok = sk->doDrag3dByXform(x) ? 1 : 0;
         sk->updateToDrag();
         sk->cleanupDrag(1, 1, 0.0);
         sk->endDrag();
@@ -208,6 +208,7 @@ int uoRibbonCablePathManipulator_c::updateDrag(int handle, void* uoHandle, const
         setSweepAngle(custom != 0.0 ? custom : angle * kDegreesPerRadian);
         if (proxy) proxy->onUpdateDrag(handle, cursor);
     } else {
+        updateDragOrigin(handle);
         if (proxy) proxy->onUpdateDrag(handle, cursor);
     }
     moving = 0;
@@ -216,10 +217,16 @@ int uoRibbonCablePathManipulator_c::updateDrag(int handle, void* uoHandle, const
 
 void uoRibbonCablePathManipulator_c::runManipulatorMove(int handle) {
     if (!moving) return;
-    setHandleActive(handle != 0, handle >= 4 && handle <= 6);
-    if (!editedSketch(getDocument())) return;
-    if (handle == 7 || handle == 8) rotateAboutAxis(handle);
-    else if (handle >= 1 && handle <= 3) movePathPoint(!isRotationMode());
+    const bool left = suGetKeyState(VK_LBUTTON) & 0x8000, right = suGetKeyState(VK_RBUTTON) & 0x8000;
+    setHandleActive(handle != 0, handle >= 4 && handle <= 6 && left);
+    // A step handed in by another kind of proxy is not the ribbon's own drag.
+    if (!editedSketch(getDocument()) || !dynamic_cast<uoRibbonCablePathManipulatorProxy_c*>(getProxy())) return;
+    // A ring turns only while a button holds it.
+    if (handle == 7 || handle == 8) {
+        if (left || right) rotateAboutAxis(handle);
+    } else if (handle >= 1 && handle <= 3) {
+        movePathPoint(!isRotationMode());
+    }
 }
 
 void uoRibbonCablePathManipulator_c::movePathPoint(int moveMode) {
@@ -277,6 +284,7 @@ void uoRibbonCablePathManipulator_c::movePathPoint(int moveMode) {
         updatePosition(point.getPoint(), a1, a2, a3, 1);
         owner = activeRouteDoc(getDocument());
         if (owner) owner->updateRibbonCableData(&point, a1, a2, a3);
+        sk->raiseChangeCount();
     }
     refreshSketchDisplay();
 }
@@ -338,6 +346,7 @@ void uoRibbonCablePathManipulator_c::rotateAboutAxis(int handle) {
         updatePosition(point.getPoint(), n1, n2, n3, 1);
         owner = activeRouteDoc(getDocument());
         if (owner) owner->updateRibbonCableData(&point, n1, n2, n3);
+        sk->raiseChangeCount();
     }
     refreshSketchDisplay();
 }

@@ -10,6 +10,7 @@
 #include "model/moCompRefAxis.h"
 #include "model/moComponent.h"
 #include "model/moConfigurationMgr.h"
+#include "model/moFace.h"
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
 #include "routing/CableDataListStream.h"
@@ -31,6 +32,7 @@
 #include "ui/uiSelectionMan.h"
 #include "ui/uiUndoObject.h"
 #include "ui/uiUndoStack.h"
+#include "ui/uoSelFace.h"
 #include "ui/uoSelectedObj.h"
 
 #include <algorithm>
@@ -401,6 +403,25 @@ int logFlatRoute(const std::string& name, std::string* why) {
     }
     std::sort(noteLines.begin(), noteLines.end());
     for (const std::string& l : noteLines) hostLogLine(l);
+    // What each note hangs on, by segment: a face of a tube body (named by
+    // the body) or its flat segment.
+    moFlattenedRoute_c* hung = flatRouteNamed(name);
+    std::map<unsigned, std::string> hangLines;
+    for (const moFlattenedRoute_c::note_s& n : flat->getNotes()) {
+        std::string on = "nothing";
+        if (n.attachedTo && n.attachedTo->IsKindOf(RUNTIME_CLASS(uoSelFace_c))) {
+            const moFace_c* face = static_cast<const uoSelFace_c*>(n.attachedTo.get())->getFace();
+            on = "a face no body has";
+            for (moFabRouteTubeRef_c* t : hung->getSmartTubeRefs())
+                for (const auto& f : hung->getTubeBodyFaces(t))
+                    if (f.get() == face) on = "a face of " + toUtf8(t->getBodyName().str());
+        } else if (const sgEntHandle* e = n.attachedTo ? n.attachedTo->getSketchEntity() : nullptr) {
+            on = "flat segment " + std::to_string(e->getIndex() * 3 + e->getType() - 1);
+        }
+        hangLines[n.segmentId] =
+            "flattened note " + std::to_string(n.id) + " of segment " + std::to_string(n.segmentId) + " hangs on " + on;
+    }
+    for (const auto& [segment, l] : hangLines) hostLogLine(l);
     // Each body with its segment and length, as the assembly's own
     // configuration shows it.
     std::vector<std::string> bodyLines;

@@ -27,6 +27,7 @@
 #include "ui/uoSketch.h"
 #include "win/cursorPos.h"
 #include "win/moduleLoader.h"
+#include "win/suKeyState.h"
 
 #include <algorithm>
 #include <cmath>
@@ -145,6 +146,8 @@ int runManipulator(const std::vector<std::string>& w, std::string* why) {
     mgUnitVector_c t[3];
     m->getTriad(&t[0], &t[1], &t[2]);
     const mgPoint_c start = m->getPosition();
+    // The designer drags with the left button held.
+    suKeyHeld_c button(VK_LBUTTON);
     if (w[2] == "arrow") {
         const mgVector_c dir = t[handle - 1];
         m->beginDrag(handle, start);

@@ -3,6 +3,7 @@
 #include "log/utf8.h"
 #include "model/documentLimits.h"
 #include "model/moAnnotationView.h"
+#include "model/moDetailCabinet.h"
 #include "model/moModel.h"
 
 #include <cmath>
@@ -72,7 +73,8 @@ bool readAnnotationViews(const json& doc, moModel_c* model, std::string* why) {
     }
     const int64_t current = o["current"].get<int64_t>();
     if (current != 0 && !ids.count(static_cast<int>(current))) return fail(why, "\"current\" names no view");
-    for (auto& v : read) model->addAnnotationView(std::move(v));
+    // Each view comes back with its feature in the detail cabinet.
+    for (auto& v : read) model->getDetailCabinet()->addAnnotationViewFeature(*model->addAnnotationView(std::move(v)));
     model->setCurrentViewId(static_cast<int>(current));
     return true;
 }

@@ -58,6 +58,10 @@ public:
     void setDisplaySetting(double v, int, int) { m_display = v; }
     int getDispObjID() const { return m_dispId; }
     void setDispObjID(int id) { m_dispId = id; }
+    // The host's display state (0 when made; 2: kept by a clean-up of the
+    // detail cabinet).
+    int getDisplayState() const { return m_displayState; }
+    void setDisplayState(int s) { m_displayState = s; }
     CObject* getFeatureOwner() const { return m_owner; }
     void setFeatureOwner(CObject* owner, int) { m_owner = owner; }
     // The sketch dimension a reference dimension stands for in a 3D sketch.
@@ -99,6 +103,7 @@ public:
     int getSupress() const;
 
 private:
+    int m_displayState = 0;
     sgSketch* m_sketch = nullptr;
     int m_index = -1;
     moModel_c* m_refModel = nullptr;

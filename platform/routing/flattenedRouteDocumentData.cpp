@@ -2,6 +2,7 @@
 #include "afx/CString.h"
 #include "model/documentSketch.h"
 #include "model/moComponent.h"
+#include "model/moFace.h"
 #include "model/moModel.h"
 #include "routing/flatRouteMap.h"
 #include "routing/moBaseRouteProperty.h"
@@ -13,6 +14,8 @@
 #include "routing/moPropertySketchMap.h"
 #include "sketch/sgEntHandle.h"
 #include "sketch/sgSketch.h"
+#include "ui/uoSelFace.h"
+#include "ui/uoSelSketchSegment.h"
 
 #include <cmath>
 #include <cstddef>
@@ -226,6 +229,7 @@ bool readNotes(const json& o, moFlattenedRoute_c* flat, std::string* why) {
         ok = ok && (!n.contains("entity") || readEntity(n["entity"], sk, &note.entity)) &&
              (!n.contains("display") || readInt(n["display"], -1000, 1000, &display)) &&
              (!n.contains("shown") || n["shown"].is_boolean()) &&
+             (!n.contains("alsoOnEntity") || n["alsoOnEntity"].is_boolean()) &&
              (!n.contains("view") || readInt(n["view"], 1, 1000000, &view)) &&
              (!n.contains("offset") || (readNumber(n["offset"], &note.offset) && note.offset >= 0.0));
         double at[3] = {0.0, 0.0, 0.0};
@@ -247,10 +251,33 @@ bool readNotes(const json& o, moFlattenedRoute_c* flat, std::string* why) {
                 *fields[i] = static_cast<int>(v);
             }
         }
+        double hang[3] = {0.0, 0.0, 0.0};
+        const bool hangs = ok && n.contains("attachedAt");
+        if (hangs) {
+            ok = n["attachedAt"].is_array() && n["attachedAt"].size() == 3;
+            for (int i = 0; ok && i < 3; ++i) ok = readNumber(n["attachedAt"][i], &hang[i]);
+        }
         if (!ok) return fail(why, "a note needs its \"segment\", texts and \"location\"");
         note.location = mgPoint_c(xyz[0], xyz[1], xyz[2]);
         note.position = mgPoint_c(at[0], at[1], at[2]);
         note.attachment = static_cast<int>(attachment);
+        note.attachedAt = hangs ? mgPoint_c(hang[0], hang[1], hang[2]) : note.location;
+        // It hangs again on what it hung on: the side of the tube body along
+        // its entity, or the entity itself.
+        const sgEntHandle entity(sk, note.entity.second, note.entity.first);
+        if (note.attachment == 2 && entity.isSegment())
+            note.attachedTo = std::make_shared<uoSelSketchSegment_c>(entity);
+        if (note.attachment == 1 && n.value("alsoOnEntity", false) && entity.isSegment())
+            note.alsoAttachedTo = std::make_shared<uoSelSketchSegment_c>(entity);
+        if (note.attachment == 1 && entity.isSegment()) {
+            moFabRouteTubeRef_c* tube = flat->getTube(note.entity);
+            for (const auto& face : flat->getTubeBodyFaces(tube))
+                if (face->isCylindrical()) {
+                    note.attachedTo = std::make_shared<uoSelFace_c>(face);
+                    note.attachedTo->setComponents(tube->getComponent());
+                    break;
+                }
+        }
         note.displayState = static_cast<int>(display);
         note.viewId = static_cast<int>(view);
         const int id = flat->addAnnotation(note);
@@ -343,6 +370,10 @@ ordered_json flatToJson(const moFlattenedRoute_c* flat) {
                 no["settings"] = ordered_json::array({n.justification, n.changeBoxStyle, n.layer, n.displaySwitch,
                                                       n.settings[0], n.settings[1], n.settings[2], n.settings[3]});
             if (n.attachment) no["attachment"] = n.attachment;
+            if (n.attachment && !(n.attachedAt == n.location))
+                no["attachedAt"] =
+                    ordered_json::array({n.attachedAt.x() + 0.0, n.attachedAt.y() + 0.0, n.attachedAt.z() + 0.0});
+            if (n.attachment == 1 && n.alsoAttachedTo) no["alsoOnEntity"] = true;
             if (auto it = shown.find(n.id); it != shown.end() && it->second == n.segmentId) no["shown"] = true;
             notes.push_back(std::move(no));
         }

@@ -1,6 +1,7 @@
 #include "routing/moFlattenedRoute.h"
 #include "log/hostLog.h"
 #include "model/moComponent.h"
+#include "model/moFace.h"
 #include "model/moTubeBodyFeature.h"
 #include "routing/flatRouteMap.h"
 #include "routing/moFabRouteCompFactory.h"
@@ -10,7 +11,9 @@
 #include "routing/moRouteSegmentGraph.h"
 #include "sketch/sgEntHandle.h"
 #include "sketch/sgPointHandle.h"
+#include "sketch/sgSegmentHandle.h"
 #include "sketch/sgSketch.h"
+#include "ui/uoSelSketchSegment.h"
 
 #include <algorithm>
 #include <memory>
@@ -46,6 +49,16 @@ int moFlattenedRoute_c::getRouteTypeForSketchEntity(const sgEntHandle* ent) cons
 }
 
 void moFlattenedRoute_c::setFlatSketch(sgSketch* sketch) {
+    // Notes hung on a 2D segment go on hanging on the segment of the same
+    // place in the new sketch: the old one is freed here.
+    for (note_s& n : m_notes)
+        for (std::shared_ptr<uoSelectedObj_c>* on : {&n.attachedTo, &n.alsoAttachedTo})
+            if (*on && (*on)->IsKindOf(RUNTIME_CLASS(uoSelSketchSegment_c))) {
+                const sgEntHandle* e = (*on)->getSketchEntity();
+                *on = sketch && e
+                          ? std::make_shared<uoSelSketchSegment_c>(sgEntHandle(sketch, e->getIndex(), e->getType()))
+                          : nullptr;
+            }
     m_sketch.reset(sketch);
     if (sketch) sketch->setOwner(this);
     m_segEntities.clear();
@@ -162,6 +175,32 @@ moFabRouteTubeRef_c* moFlattenedRoute_c::getTube(const std::pair<int, int>& enti
         for (const sgEntHandle& h : t->getTubeSegments())
             if (h.getType() == entity.first && h.getIndex() == entity.second) return t;
     return nullptr;
+}
+
+const std::vector<std::shared_ptr<moFace_c>>& moFlattenedRoute_c::getTubeBodyFaces(const moFabRouteTubeRef_c* tube) {
+    // Faces of bodies that left the route are let go (their holders keep them).
+    for (auto it = m_tubeFaces.begin(); it != m_tubeFaces.end();)
+        if (std::find(m_tubeRefs.begin(), m_tubeRefs.end(), it->first) == m_tubeRefs.end()) it = m_tubeFaces.erase(it);
+        else ++it;
+    static const std::vector<std::shared_ptr<moFace_c>> none;
+    if (!tube || std::find(m_tubeRefs.begin(), m_tubeRefs.end(), tube) == m_tubeRefs.end()) return none;
+    std::vector<std::pair<mgPoint_c, mgPoint_c>> runs;
+    for (const sgEntHandle& e : tube->getTubeSegments())
+        if (e.isSegment() && e.isValid()) {
+            // An arc's or spline's side is taken along its chord.
+            const sgSegmentHandle s(e);
+            runs.emplace_back(s.evaluate(0.0), s.evaluate(1.0));
+        }
+    std::vector<std::shared_ptr<moFace_c>>& faces = m_tubeFaces[tube];
+    const size_t count = runs.empty() ? 0 : runs.size() + 2;
+    while (faces.size() < count) faces.push_back(std::make_shared<moFace_c>());
+    faces.resize(count);
+    if (runs.empty()) return faces;
+    const double radius = tube->getTubeOuterDiameter() * 0.5;
+    faces.front()->setDisc(runs.front().first, runs.front().first - runs.front().second, radius);
+    for (size_t i = 0; i < runs.size(); ++i) faces[i + 1]->setCylinder(runs[i].first, runs[i].second, radius);
+    faces.back()->setDisc(runs.back().second, runs.back().second - runs.back().first, radius);
+    return faces;
 }
 
 void moFlattenedRoute_c::updateUserTransformations() {

@@ -14,6 +14,8 @@ class flatRouteMap_c;
 class moComponent_c;
 class moFabRouteTubeRef_c;
 class moFabricatedRoute_c;
+class moFace_c;
+class uoSelectedObj_c;
 class sgEntHandle;
 class sgSketch;
 
@@ -121,6 +123,15 @@ public:
         // What the note hangs on: 0 nothing, 1 a face of the tube body along
         // its entity, 2 its 2D entity itself.
         int attachment = 0;
+        // The selected object the note is hung on (a face of the tube body,
+        // or the 2D segment itself), the note's own; null when it hangs on
+        // nothing. Copies of a note share it.
+        std::shared_ptr<uoSelectedObj_c> attachedTo;
+        // Where on it the note's leader ends.
+        mgPoint_c attachedAt;
+        // Its 2D segment as a second attachment, for a note made again in
+        // place of one that lost its entity and hung on a face (null: none).
+        std::shared_ptr<uoSelectedObj_c> alsoAttachedTo;
     };
     // The note folder. addAnnotation gives the note its id and answers it;
     // logs "note added <tag> text <text>".
@@ -171,6 +182,7 @@ private:
     std::unique_ptr<moComponent_c> m_tubeComp;
     std::vector<note_s> m_notes;  // by id, rising: ids are given in order
     std::map<unsigned, int> m_noteIds;
+    std::map<const moFabRouteTubeRef_c*, std::vector<std::shared_ptr<moFace_c>>> m_tubeFaces;
     int m_nextNoteId = 1;
     std::set<unsigned> m_needsFlatten, m_loopSegments;
     std::map<std::pair<int, int>, long> m_fanouts;
@@ -186,6 +198,11 @@ public:
     std::vector<std::pair<int, int>> getContourOf2DSketchEntities(const moComponent_c* comp) const;
     // The tube body laid along a 2D entity, or null.
     moFabRouteTubeRef_c* getTube(const std::pair<int, int>& entity) const;
+    // The faces of the tube's body, in order: the start cap, the side along
+    // each of its entities, the end cap. The same face objects come back on
+    // every ask, brought to the body's present shape, so what hangs on one
+    // follows the body; a body gone keeps its faces for those holding them.
+    const std::vector<std::shared_ptr<moFace_c>>& getTubeBodyFaces(const moFabRouteTubeRef_c* tube);
     // Route segments inside a discrete bundle.
     const std::vector<unsigned>& GetRouteSegsInDiscrete() const { return m_discrete; }
     void addRouteSegInDiscrete(unsigned id) { m_discrete.push_back(id); }

@@ -75,3 +75,7 @@ mgPoint_c sgSegmentHandle::evaluate(double t) const {
     const impl::entRec_s* e = rec(*this);
     return e ? m_sketch->impl().evalSegment(m_type, *e, t, nullptr) : mgPoint_c();
 }
+
+int sgSegmentHandle::update() const {
+    return m_sketch ? m_sketch->updateSegment(*this) : -1;
+}

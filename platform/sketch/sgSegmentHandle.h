@@ -28,4 +28,7 @@ public:
     double getLength() const;
     // Point at parameter t in [0, 1] (by length for lines and arcs).
     mgPoint_c evaluate(double t) const;
+    // Brings this segment up to date alone (sgSketch::updateSegment): its
+    // new solve status, -1 when it is not live.
+    int update() const;
 };

@@ -239,6 +239,18 @@ public:
     void setSolveStatus(int status);
     // Status of one entity (default: the sketch's); -1 clears it.
     int setEntityStatus(const sgEntHandle& h, int status);
+    // Solves one segment alone: its relations the stand-in measures get
+    // state 0 (holds) or 2; its status becomes 2 when one does not hold,
+    // else 1 when both its ends are held (a fixed relation or a point
+    // fully defined), else 0. A segment whose ties were deleted is thereby
+    // under-defined again. Answers the new status, -1 for no live segment.
+    int updateSegment(const sgEntHandle& segment);
+
+    // The count of edits made to the sketch as a whole, raised by the
+    // commands that change it in place (a handle drag); readers compare it
+    // to tell that the sketch changed since they last looked.
+    int getChangeCount() const { return m_changeCount; }
+    void raiseChangeCount(int by = 1) { m_changeCount += by; }
 
     // ---- arcs and relation checks ----
     // A driving radius dimension of the arc with the value (its text at the
@@ -390,5 +402,6 @@ private:
     int m_persistentSolving = 0;
     int m_persistentSolverValid = 0;
     int m_persistentSolverBuilds = 0;
+    int m_changeCount = 0;
     std::shared_ptr<struct sgDragState_s> m_drag;
 };

@@ -3,6 +3,7 @@
 #include "sketch/sgDimension.h"
 #include "sketch/sgRelation.h"
 #include "sketch/sgSketch.h"
+#include "sketch/sgSketchImpl.h"
 
 #include <cmath>
 
@@ -75,4 +76,34 @@ int sgSketch::validateAllConstraints() {
         if (!h) ++broken;
     }
     return broken;
+}
+
+int sgSketch::updateSegment(const sgEntHandle& segment) {
+    if (!segment.isSegment() || segment.getSketch() != this) return -1;
+    const impl_s::entRec_s* rec = m->entOf(segment);
+    if (!rec) return -1;
+    const std::vector<int> rels(rec->rels.begin(), rec->rels.end());
+    bool broken = false;
+    for (int i : rels) {
+        const sgRelation_s* r = getRelation(i);
+        if (!r || r->deleted) continue;
+        bool alive = true;
+        for (int k = 0; k < r->entCount; ++k) alive = alive && r->ents[k].isValid();
+        const int h = alive ? holds(*r) : -1;
+        if (h < 0) continue;
+        setRelationState(i, h ? 0 : 2);
+        broken = broken || !h;
+    }
+    // An end is held as a drag would keep it: fixed, on a fixed segment,
+    // external, or a point the solver found fully defined (1) or fully
+    // constrained (2).
+    auto held = [&](const sgPointHandle& p) {
+        const impl_s::pointRec_s* pt = m->pointOf(p);
+        return findConstraint(sgConstraintFixed, &p) >= 0 || m->isHeld(p.getIndex()) ||
+               (pt && (pt->status == 1 || pt->status == 2 || (pt->flags & impl_s::fExternal)));
+    };
+    const sgSegmentHandle seg(segment);
+    const int status = broken ? 2 : held(seg.getStartPointHandle()) && held(seg.getEndPointHandle()) ? 1 : 0;
+    setEntityStatus(segment, status);
+    return status;
 }

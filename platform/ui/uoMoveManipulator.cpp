@@ -101,6 +101,12 @@ void uoMoveManipulator_c::updateDragPoints() {
     m_lastDrag = m_prevDrag = m_cursor;
 }
 
+void uoMoveManipulator_c::updateDragOrigin(int) {
+    const mgVector_c normal = getMoveDirection();
+    m_dragOrigin = m_cursor - normal * normal.dot(m_cursor - m_position);
+    m_lastDrag = m_prevDrag = m_cursor;
+}
+
 void uiMoveManipulatorProxy_c::onUpdateDrag(int, const mgPoint_c&) {}
 
 void uiMoveManipulatorProxy_c::onEndNoDrag() {

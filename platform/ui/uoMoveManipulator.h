@@ -84,6 +84,9 @@ public:
         m_planeLeft = planeWithLeftButton;
     }
     int isHandleActive() const { return m_handleActive; }
+    // Whether the handle dragged is a plane (4 to 6) taken with the left
+    // button down.
+    int isPlaneDraggedWithLeftButton() const { return m_planeLeft; }
     // The view the manipulator is worked in (null: none given yet).
     uiBaseView_c* getView() const { return m_view; }
     void setView(uiBaseView_c* view) { m_view = view; }
@@ -103,6 +106,11 @@ public:
     // drag origin is its position, the last and previous drag points the
     // cursor.
     void updateDragPoints();
+    // A rotation drag's step that did not come on its ring (handle 0 while
+    // the pointer is off the handles): the drag goes on from where the
+    // pointer is now, on the ring's plane through the manipulator's
+    // position; the last and previous drag points are the cursor.
+    void updateDragOrigin(int handle);
 
     // Kinds of manipulator the host asks about.
     virtual int isRibbonCablePathManipulator() const { return 0; }

@@ -2201,6 +2201,20 @@ TEST_F(e2eTest, HarnessFlattenedByTheAutomationIntoItsOwnConfiguration) {
          "flattened route Harness1 shown in Default: 5 bodies, up to date",
          "form board segment 3 moved, update answered 1, tube bodies rebuilt: Tube3",
          "flattened body Tube2 segment 2 length 300.000 mm", "flattened body Tube3 segment 3 length 346.722 mm"});
+    // A note per segment, each on the side of its tube body; lengthened in
+    // 3D, the branch's note is the same note (its id kept), its new length
+    // written, still on its body.
+    expectInOrder(r.out, {"flattened note segment 3 in view *Front: 0.25000000",
+                          "flattened note 1 of segment 1 hangs on a face of Tube1",
+                          "flattened note 2 of segment 2 hangs on a face of Tube2",
+                          "flattened note 3 of segment 3 hangs on a face of Tube3", "flattened route laid out again",
+                          "flattened note segment 3 in view *Front: 0.30000000",
+                          "flattened note 3 of segment 3 hangs on a face of Tube3"});
+    // Saved, closed and opened: each note is hung again on its tube body.
+    expectInOrder(r.out,
+                  {"document closed Control box harness", "flattened note 1 of segment 1 hangs on a face of Tube1",
+                   "flattened note 2 of segment 2 hangs on a face of Tube2",
+                   "flattened note 3 of segment 3 hangs on a face of Tube3"});
     // The lists written on request, beside the plant, valid against the
     // schema.
     expectInOrder(r.out, {"file written C:\\examples\\harness-flatten\\plant\\wireRouteList.xml",

@@ -6,9 +6,15 @@
 #include "electrical/flattenFixture.h"
 #include "electrical/uiFlatRouteAnnotations.h"
 #include "model/moAnnotationView.h"
+#include "model/moAnnotationViewFeat.h"
 #include "model/moComponent.h"
+#include "model/moDetailCabinet.h"
+#include "model/moDisplayDim.h"
+#include "model/moFace.h"
+#include "model/moFeature.h"
 #include "model/moLengthUnit.h"
 #include "model/moModel.h"
+#include "model/moRefEntityTag.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteTubeRef.h"
@@ -20,11 +26,16 @@
 #include "sketch/sgSegmentHandle.h"
 #include "sketch/sgSketch.h"
 #include "ui/uiBaseView.h"
+#include "ui/uiModelDoc.h"
+#include "ui/uiSelectionMan.h"
+#include "ui/uoSelFace.h"
+#include "ui/uoSelSketchSegment.h"
 #include "win/files.h"
 
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -670,6 +681,182 @@ TEST_F(flatRouteFixture, NewNotesStandAtTheViewCentreWithTheirSettings) {
     }
 }
 
+namespace {
+// The face of a tube body a note hangs on, or null.
+moFace_c* faceOf(const moFlattenedRoute_c::note_s& n) {
+    return n.attachedTo && n.attachedTo->IsKindOf(RUNTIME_CLASS(uoSelFace_c))
+               ? static_cast<uoSelFace_c*>(n.attachedTo.get())->getFace()
+               : nullptr;
+}
+
+// Where a saved route document says a segment's note stands; the origin
+// when it says nothing (the default).
+mgPoint_c savedPosition(const std::string& bytes, unsigned segment) {
+    if (bytes.empty()) return mgPoint_c(-1, -1, -1);
+    const nlohmann::json file = nlohmann::json::parse(bytes);
+    for (const auto& n : file.at("flattenedRoute").at("notes"))
+        if (n.at("segment") == segment && n.contains("position"))
+            return mgPoint_c(n["position"][0].get<double>(), n["position"][1].get<double>(),
+                             n["position"][2].get<double>());
+    return mgPoint_c();
+}
+
+// The 2D segment a note hangs on, or null.
+const sgEntHandle* segmentOf(const moFlattenedRoute_c::note_s& n) {
+    return n.attachedTo && n.attachedTo->IsKindOf(RUNTIME_CLASS(uoSelSketchSegment_c)) ? n.attachedTo->getSketchEntity()
+                                                                                       : nullptr;
+}
+}  // namespace
+
+// A note is hung on the side of the tube body along its segment, picked
+// through the document's selection; lengthened in 3D, the body's face
+// grows with it and the note stays on it, at the middle of the longer
+// segment.
+TEST_F(flatRouteFixture, NotesHangOnTheSideOfTheirTubeBodyAndFollowIt) {
+    ASSERT_FALSE(flat->getNotes().empty());
+    for (const auto& n : flat->getNotes()) {
+        moFace_c* face = faceOf(n);
+        ASSERT_NE(face, nullptr) << n.segmentId;
+        EXPECT_EQ(n.attachedTo->getSelType(), uoSelType_face);
+        EXPECT_TRUE(face->isCylindrical()) << n.segmentId;
+        const auto& faces = flat->getTubeBodyFaces(flat->getTube(n.entity));
+        EXPECT_TRUE(std::any_of(faces.begin(), faces.end(), [&](const auto& f) { return f.get() == face; }))
+            << n.segmentId << " hangs on a face of the body along its own segment";
+        EXPECT_EQ(n.attachedTo->getLocaleComponent(), flat->getTube(n.entity)->getComponent()) << n.segmentId;
+    }
+    EXPECT_EQ(am_GetApp()->activeRecipeDoc()->getSelectionMan()->getSelectionCount(), 0) << "the picks are let go";
+
+    moFace_c* face = faceOf(notes().at(2));
+    // J2 moves 100 mm further out: segment 2 grows from 300 to 400 mm.
+    sgPointHandle(route3d->getRouteSketch(), m_j2).set(mgPoint_c(0.6, 0, 0));
+    ASSERT_EQ(hostRouteHooks_c::flattenedRouteChanged(route3d), 1);
+    const auto note = notes().at(2);
+    EXPECT_EQ(faceOf(note), face) << "the same face, not a new pick";
+    const auto [type, index] = flat->getSketchEntitiesForRouteSegment(2).at(0);
+    const sgSegmentHandle seg(flat->getFlatSketch(), index, type);
+    const mgVector_c side = mgVector_c(0, 0, 1).cross(mgVector_c(seg.getDirectionAtEnd(0)));
+    // The face runs the whole new length (392 mm between the two rays).
+    EXPECT_TRUE(face->getPointOnFace(seg.evaluate(0.01), side, nullptr));
+    EXPECT_TRUE(face->getPointOnFace(seg.evaluate(0.99), side, nullptr));
+    EXPECT_LT(note.location.distance(seg.evaluate(0.5)), 1e-9);
+    // The moved note's box went with it, and is saved where it now stands.
+    EXPECT_LT(note.position.distance(note.location), 1e-12);
+    ASSERT_EQ(doc->save(), 1);
+    EXPECT_LT(savedPosition(bytesOf(doc->GetPathName().str()), 2).distance(note.location), 1e-12);
+    mgPoint_c onFace;
+    ASSERT_TRUE(face->getPointOnFace(note.location, side, &onFace));
+    EXPECT_LT(note.attachedAt.distance(onFace), 1e-12);
+}
+
+// Without a tube part a note hangs on its 2D segment itself, and goes
+// with the segment when it is dragged on the form board.
+TEST_F(flatRouteFixture, WithoutTubeBodiesANoteHangsOnItsSegmentAndFollowsIt) {
+    while (!flat->getSmartTubeRefs().empty()) flat->deleteSmartTubeRef(flat->getSmartTubeRefs().back());
+    uiFlatRouteAnnotations_c(flat).deleteAnnotation(0);
+    uiFlatRouteAnnotations_c(flat).createAnnotationForAll(false);
+    auto hungOnTheirSegments = [&](const char* when) {
+        ASSERT_EQ(flat->getNotes().size(), 3u) << when;
+        for (const auto& n : flat->getNotes()) {
+            EXPECT_EQ(n.attachment, 2) << when;
+            ASSERT_TRUE(n.attachedTo && n.attachedTo->IsKindOf(RUNTIME_CLASS(uoSelSketchSegment_c))) << when;
+            const sgEntHandle* e = n.attachedTo->getSketchEntity();
+            ASSERT_NE(e, nullptr);
+            EXPECT_TRUE(*e == sgEntHandle(flat->getFlatSketch(), n.entity.second, n.entity.first)) << when;
+            EXPECT_LT(n.attachedAt.distance(sgSegmentHandle(*e).evaluate(0.5)), 1e-9) << when << n.segmentId;
+        }
+    };
+    hungOnTheirSegments("written");
+    const mgPoint_c before = notes().at(3).attachedAt;
+    // The free end of the branch (segment 3) dragged on the form board.
+    const auto [type, index] = flat->getSketchEntitiesForRouteSegment(3).at(0);
+    sgSegmentHandle branch(flat->getFlatSketch(), index, type);
+    sgPointHandle end =
+        branch.getEndPointHandle().useCount() == 1 ? branch.getEndPointHandle() : branch.getStartPointHandle();
+    ASSERT_EQ(flat->moveFlatPoints({end.getIndex()}, mgVector_c(0.05, 0.02, 0.0)), 1);
+    flat->addMoveRotatedRouteSeg(3);
+    uiFlatRouteAnnotations_c(flat).createAnnotationForAll(true);
+    hungOnTheirSegments("moved");
+    EXPECT_LT(notes().at(3).attachedAt.distance(before + mgVector_c(0.025, 0.01, 0.0)), 1e-9);
+    // The flat sketch replaced by one of the same lines: the notes hang on
+    // the new sketch's segments, none on the freed one.
+    auto* again = new sgSketch();
+    const sgSketch* old = flat->getFlatSketch();
+    for (sgLineHandle l = old->lineBegin(); l != old->lineEnd(); old->nextHandle(l)) {
+        const int line = again->addLine(again->addNewPoint(l.getStartPoint()), again->addNewPoint(l.getEndPoint()));
+        ASSERT_EQ(line, l.getIndex()) << "the copy keeps the line slots";
+    }
+    flat->setFlatSketch(again);
+    for (const auto& n : flat->getNotes()) {
+        ASSERT_NE(n.attachedTo, nullptr);
+        EXPECT_EQ(n.attachedTo->getSketchEntity()->getSketch(), again) << n.segmentId;
+        EXPECT_TRUE(sgSegmentHandle(*n.attachedTo->getSketchEntity()).isValid()) << n.segmentId;
+    }
+}
+
+// A note whose entity is gone is made again for its segment without the
+// tube part's reference: on a face of the segment's tube body when it has
+// one, else on the 2D segment itself, never on nothing.
+TEST_F(flatRouteFixture, ANoteMadeAgainHangsOnItsSegmentAndOnItsBodyWhereItHasOne) {
+    const auto entityOf = [&](unsigned id) {
+        const auto [type, index] = flat->getSketchEntitiesForRouteSegment(id).at(0);
+        return sgEntHandle(flat->getFlatSketch(), index, type);
+    };
+    // Segment 3's tube body goes; the route keeps its tube part.
+    const sgEntHandle branch = entityOf(3);
+    ASSERT_EQ(flat->deleteSmartTubeRef(flat->getTube({branch.getType(), branch.getIndex()})), 1);
+    ASSERT_FALSE(flat->getSmartTubeRefs().empty());
+    std::map<unsigned, int> oldIds{{1u, flat->getRouteSegmentIdToDisplayObjIdMap().at(1)}};
+    for (unsigned id : {2u, 3u}) {
+        oldIds[id] = flat->getRouteSegmentIdToDisplayObjIdMap().at(id);
+        flat->findNote(oldIds[id])->entity = {sgEntHandle::typeLine, 999};  // its entity gone
+    }
+    uiFlatRouteAnnotations_c(flat).createAnnotationForAll(false);
+    const auto made = notes();
+    for (unsigned id : {2u, 3u}) {
+        ASSERT_EQ(made.count(id), 1u) << id;
+        EXPECT_NE(flat->getRouteSegmentIdToDisplayObjIdMap().at(id), oldIds[id]) << id << " made anew";
+    }
+    EXPECT_EQ(flat->getRouteSegmentIdToDisplayObjIdMap().at(1), oldIds[1]) << "the others updated in place";
+    EXPECT_EQ(made.at(2).attachment, 1);
+    EXPECT_NE(faceOf(made.at(2)), nullptr);
+    // The note with a body holds its segment as its second attachment.
+    const auto& also = made.at(2).alsoAttachedTo;
+    ASSERT_NE(also, nullptr);
+    ASSERT_TRUE(also->IsKindOf(RUNTIME_CLASS(uoSelSketchSegment_c)));
+    EXPECT_TRUE(*also->getSketchEntity() == entityOf(2));
+    EXPECT_EQ(made.at(1).alsoAttachedTo, nullptr) << "updated in place: the face alone";
+    EXPECT_EQ(made.at(3).alsoAttachedTo, nullptr);
+    EXPECT_EQ(made.at(3).attachment, 2);
+    ASSERT_NE(segmentOf(made.at(3)), nullptr) << "hangs on nothing";
+    EXPECT_TRUE(*segmentOf(made.at(3)) == entityOf(3));
+    EXPECT_EQ(am_GetApp()->activeRecipeDoc()->getSelectionMan()->getSelectionCount(), 0);
+}
+
+// Writing the notes again frees the display objects the model shows that
+// no one owns; an owned one stays with its owner.
+TEST_F(flatRouteFixture, WritingTheNotesAgainFreesWhatNoOneOwns) {
+    moModel_c* model = am_GetApp()->activeRecipeDoc()->getModel();
+    const auto [type, index] = flat->getSketchEntitiesForRouteSegment(1).at(0);
+    const sgSegmentHandle seg(flat->getFlatSketch(), index, type);
+    moRefEntityTag a, b;
+    a.kind = b.kind = moRefEntityTag::kindPoint;
+    a.entity = seg.getStartPointHandle();
+    b.entity = seg.getEndPointHandle();
+    moDisplayDim_c *loose = nullptr, *owned = nullptr;
+    ASSERT_EQ(makeRefDimTwoEnt(model, a, b, mgPoint_c(), nullptr, 0, &loose), 1);
+    ASSERT_EQ(makeRefDimTwoEnt(model, a, b, mgPoint_c(), nullptr, 0, &owned), 1);
+    moFeature_c owner(CString(L"Sketch1"), nullptr);
+    owned->setFeatureOwner(&owner, 0);
+    log().clear();
+    uiFlatRouteAnnotations_c(flat).deleteAnnotation(0);
+    EXPECT_TRUE(logged("detail cabinet cleaned 1"));
+    EXPECT_TRUE(moDetailCabinet_c::existingOf(model)->getRefDims().empty());
+    EXPECT_EQ(owned->getDisplayState(), 2);
+    EXPECT_TRUE(flat->getNotes().empty());
+    EXPECT_TRUE(flat->getRouteSegmentIdToDisplayObjIdMap().empty());
+    delete owned;  // its owner's to free
+}
+
 TEST(flatNotes, AnAnnotationViewLooksAlongTheFirstStandardViewOfTheNormal) {
     moModel_c model(moModel_c::kindAssembly);
     // A view along a standard view the model has one for is taken again.
@@ -690,6 +877,11 @@ TEST(flatNotes, AnAnnotationViewLooksAlongTheFirstStandardViewOfTheNormal) {
         EXPECT_EQ(model.getCurrentViewId(), row.id);
     }
     EXPECT_EQ(model.getAnnotationViews().size(), 3u);
+    // Each view has its one feature in the detail cabinet.
+    std::vector<std::pair<std::string, int>> features;
+    for (const auto& f : model.getDetailCabinet()->getAnnotationViewFeatures())
+        features.emplace_back(toUtf8(f->getName().str()), f->getViewId());
+    EXPECT_EQ(features, (std::vector<std::pair<std::string, int>>{{"*Front", 1}, {"*Top", 2}, {"*Left", 3}}));
     EXPECT_EQ(uiFlatRouteAnnotations_c::createAnnotationView(&model, mgVector_c(1, 1, 0)), nullptr);
     EXPECT_EQ(model.getCurrentViewId(), 2);
 }

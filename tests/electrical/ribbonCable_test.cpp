@@ -92,7 +92,9 @@ protected:
         for (int k = 1; k <= steps; ++k) x->updateDrag(handle, nullptr, start + dir * (dist * k / steps));
         x->onEndDrag(0);
     }
-    void turnRing(uoRibbonCablePathManipulator_c* x, int handle, double degrees, int steps) {
+    // The ring is held with a mouse button (0: none).
+    void turnRing(uoRibbonCablePathManipulator_c* x, int handle, double degrees, int steps, int button = VK_LBUTTON) {
+        suKeyHeld_c held(button);
         mgUnitVector_c t[3];
         x->getTriad(&t[0], &t[1], &t[2]);
         mgVector_c axis = handle == 7 ? t[2] : t[0], from = handle == 7 ? t[0] : t[1];
@@ -192,12 +194,27 @@ TEST_F(ribbonTest, BuildAndPrune) {
     doc->CreateRibbonCableManipulators(top());
     EXPECT_EQ(doc->ribbonCableManipulators().size(), 2u);
     EXPECT_EQ(manipulatorAt(b), first);
-    // The point c loses its path: its manipulator goes at the next build.
+    // The point c loses its path: its manipulator goes at the next build,
+    // and its orientation line, all that uses the point now, is brought up
+    // to date once.
+    // The line was held square to the path and solved fully defined; the
+    // relation goes with the path, and the line solved again on its own is
+    // under-defined.
+    sgLineHandle orientation(sketch(), mgr()->orientationLineAt(c)), path(sketch(), stub2);
+    ASSERT_EQ(sketch()->addConstraint(sgConstraintPerpendicular, &orientation, &path), 1);
+    sketch()->setEntityStatus(orientation, 1);
     sketch()->deleteEntity(sgEntHandle(sketch(), stub2, 1));
     sketch()->deleteEntity(sgEntHandle(sketch(), s, 3));
+    EXPECT_EQ(orientation.getConstraintStatus(), 1);
+    log().clear();
     doc->CreateRibbonCableManipulators(top());
     EXPECT_EQ(doc->ribbonCableManipulators().size(), 1u);
     EXPECT_EQ(manipulatorAt(c), nullptr);
+    EXPECT_EQ(orientation.getConstraintStatus(), 0);
+    EXPECT_EQ(hostLog_c::get().count("graphics messages flushed"), 1);
+    sketch()->setEntityStatus(orientation, 1);
+    doc->CreateRibbonCableManipulators(top());
+    EXPECT_EQ(orientation.getConstraintStatus(), 1) << "no manipulator was left on it: not solved again";
     // Hidden and shown; the route keeps the choice for the next build.
     doc->ShowRibbonCableManipulators(0);
     EXPECT_EQ(manipulatorAt(b)->getVisibility(), 0);
@@ -277,6 +294,7 @@ TEST_F(ribbonTest, ArrowMovesThePointAndUndoPutsItBack) {
     const mgVector_c third = frame(b).third;
     const int undoSteps = top()->getUndoStack()->size();
     const int engineRuns = route()->updateEngineCallsWithEngine();
+    const int changes = sketch()->getChangeCount();
     log().clear();
     dragArrow(x, 3, 0.02, 4);
     // The drag's end brings the route up to date in an update run of its own.
@@ -288,6 +306,7 @@ TEST_F(ribbonTest, ArrowMovesThePointAndUndoPutsItBack) {
     // Only the drag's end tells the profile feature: the arrow moves the point.
     EXPECT_EQ(mo3DProfileFeature_c::cast(sketch())->modificationNotifications(), 1);
     EXPECT_EQ(logCount("ribbon frame " + std::to_string(b) + " "), 4);
+    EXPECT_EQ(sketch()->getChangeCount(), changes + 4) << "one edit of the sketch per step moved";
     EXPECT_LT((x->getPosition() - at(b)).length(), 1e-12);
     EXPECT_TRUE(rightHanded(frame(b)));
     // The orientation line went along, held square to the stub.
@@ -306,12 +325,14 @@ TEST_F(ribbonTest, HeldPointRefusesTheArrow) {
     sketch()->addConstraint(sgConstraintFixed, &pb);
     const int relations = sketch()->relationCount();
     const mgPoint_c before = at(b);
+    const int changes = sketch()->getChangeCount();
     log().clear();
     dragArrow(manipulatorAt(b), 3, 0.02, 2);
     EXPECT_EQ(logCount("tip message 21576"), 2);
     EXPECT_LT((at(b) - before).length(), 1e-12);
     // Nothing of the sketch changed: no relation was added or taken away.
     EXPECT_EQ(sketch()->relationCount(), relations);
+    EXPECT_EQ(sketch()->getChangeCount(), changes);
     EXPECT_EQ(logCount("ribbon frame"), 0);
 }
 
@@ -319,6 +340,7 @@ TEST_F(ribbonTest, RingTurnsTheRibbonAboutThePath) {
     doc->CreateRibbonCableManipulators(top());
     uoRibbonCablePathManipulator_c* x = manipulatorAt(b);
     const ribbonAxisFrame_s before = frame(b);
+    const int changes = sketch()->getChangeCount();
     log().clear();
     turnRing(x, 7, 30, 3);
     EXPECT_EQ(logCount("undo pushed Ribbon Cable Rotation"), 1);
@@ -326,6 +348,7 @@ TEST_F(ribbonTest, RingTurnsTheRibbonAboutThePath) {
     EXPECT_TRUE(rightHanded(after));
     EXPECT_NEAR(after.first.dot(before.first), std::cos(M_PI / 6), 1e-9);
     EXPECT_LT((after.third - before.third).length(), 1e-9);
+    EXPECT_EQ(sketch()->getChangeCount(), changes + 3) << "one edit of the sketch per step turned";
     expectFrameFollowsSketch(b);
     // The route's profile feature is told of each turned step and of the
     // drag's end, as a drag of its line.
@@ -333,6 +356,72 @@ TEST_F(ribbonTest, RingTurnsTheRibbonAboutThePath) {
     ASSERT_NE(profile, nullptr);
     EXPECT_EQ(profile->modificationNotifications(), 4);
     EXPECT_EQ(profile->lastModificationKind(), 3);
+}
+
+// A ring turns only while the left or right button holds it, and only
+// through the ribbon's own proxy.
+TEST_F(ribbonTest, ARingTurnsOnlyWhileAButtonHoldsIt) {
+    doc->CreateRibbonCableManipulators(top());
+    uoRibbonCablePathManipulator_c* x = manipulatorAt(b);
+    ASSERT_NE(x, nullptr);
+    const struct {
+        int button;
+        bool turns;
+    } cases[] = {{0, false}, {VK_RBUTTON, true}, {VK_LBUTTON, true}};
+    for (const auto& c : cases) {
+        const ribbonAxisFrame_s before = frame(b);
+        const int changes = sketch()->getChangeCount();
+        turnRing(x, 7, 30, 3, c.button);
+        EXPECT_NEAR(frame(b).first.dot(before.first), c.turns ? std::cos(M_PI / 6) : 1.0, 1e-9) << c.button;
+        EXPECT_EQ(sketch()->getChangeCount() - changes, c.turns ? 3 : 0) << c.button;
+    }
+
+    // A step handed in through a plain triad proxy turns nothing, button or not.
+    uiMoveManipulatorProxy_c* own = x->getProxy();
+    uiMoveManipulatorProxy_c plain(x);
+    x->setProxy(&plain);
+    const ribbonAxisFrame_s before = frame(b);
+    {
+        suKeyHeld_c held(VK_LBUTTON);
+        x->beginDrag(7, x->getPosition());
+        x->setAngles(0.0, 0.5);
+        x->moving = 1;
+        x->runManipulatorMove(7);
+        x->moving = 0;
+        x->onEndDrag(0);
+    }
+    x->setProxy(own);
+    EXPECT_NEAR(frame(b).first.dot(before.first), 1.0, 1e-12);
+}
+
+// During a ring's drag a step that comes with another handle turns
+// nothing: the drag goes on from where the pointer is, on the ring's plane.
+// A plane handle counts as dragged with the left button only while that
+// button is down.
+TEST_F(ribbonTest, AStepOffTheRingMovesTheDragsOrigin) {
+    doc->CreateRibbonCableManipulators(top());
+    uoRibbonCablePathManipulator_c* x = manipulatorAt(b);
+    ASSERT_NE(x, nullptr);
+    mgUnitVector_c t[3];
+    x->getTriad(&t[0], &t[1], &t[2]);
+    const mgPoint_c c0 = x->getPosition();
+    const ribbonAxisFrame_s before = frame(b);
+    const struct {
+        int handle, button, planeLeft;
+    } cases[] = {{0, VK_LBUTTON, 0}, {4, 0, 0}, {4, VK_LBUTTON, 1}, {5, VK_RBUTTON, 0}};
+    for (const auto& c : cases) {
+        suKeyHeld_c held(c.button);
+        x->beginDrag(7, c0 + t[0] * 0.02);
+        // Off the ring's plane by 0.01 along its axis.
+        const mgPoint_c cursor = c0 + t[1] * 0.03 + t[2] * 0.01;
+        x->updateDrag(c.handle, nullptr, cursor);
+        EXPECT_TRUE(x->getDragOrigin().isSame(c0 + t[1] * 0.03)) << c.handle;
+        EXPECT_TRUE(x->getLastDragPoint().isSame(cursor)) << c.handle;
+        EXPECT_EQ(x->isPlaneDraggedWithLeftButton(), c.planeLeft) << c.handle << " " << c.button;
+        x->onEndDrag(0);
+    }
+    EXPECT_NEAR(frame(b).first.dot(before.first), 1.0, 1e-12);
+    EXPECT_TRUE(x->getPosition().isSame(c0));
 }
 
 // A drag step without a handle stores where the cursor is, unless Alt is

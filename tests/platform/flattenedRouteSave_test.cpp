@@ -5,7 +5,10 @@
 #include "app/CAmApp.h"
 #include "app/hostDocSteps.h"
 #include "model/documentReader.h"
+#include "model/moAnnotationViewFeat.h"
 #include "model/moComponent.h"
+#include "model/moDetailCabinet.h"
+#include "model/moFace.h"
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
 #include "routing/flatRouteMap.h"
@@ -19,6 +22,8 @@
 #include "sketch/sgSketch.h"
 #include "support/hostFixture.h"
 #include "ui/uiModelDoc.h"
+#include "ui/uoSelFace.h"
+#include "ui/uoSelSketchSegment.h"
 #include "win/files.h"
 
 #include <fstream>
@@ -292,7 +297,8 @@ TEST_F(flattenedRouteSave, TheNotesKeepTheirAnnotationView) {
                  "{\"name\":\"*Front\",\"id\":2,\"standard\":1,\"zoom\":0.8}]},");
     text.replace(text.find("\"entity\":[1,0],\"shown\""), 22,
                  "\"entity\":[1,0],\"view\":2,\"offset\":0.003125,\"position\":[0.1,0.2,0],"
-                 "\"angle\":6.2831853071796,\"settings\":[1,0,-1,0,1,10,1,0],\"attachment\":1,\"shown\"");
+                 "\"angle\":6.2831853071796,\"settings\":[1,0,-1,0,1,10,1,0],\"attachment\":1,"
+                 "\"alsoOnEntity\":true,\"shown\"");
     moFabricatedRoute_c* route = openRoute(text);
     ASSERT_NE(route, nullptr);
     moModel_c* m = top->findComponentByName(CString(L"Route1"))->getModel(0);
@@ -300,6 +306,8 @@ TEST_F(flattenedRouteSave, TheNotesKeepTheirAnnotationView) {
     EXPECT_EQ(m->getViewWithThisId(2)->getName(), CString(L"*Front"));
     EXPECT_EQ(m->getCurrentViewId(), 2);
     EXPECT_EQ(m->getViewCounter(), 2);
+    ASSERT_EQ(m->getDetailCabinet()->getAnnotationViewFeatures().size(), 1u);
+    EXPECT_EQ(m->getDetailCabinet()->getAnnotationViewFeatures()[0]->getViewId(), 2);
     ASSERT_FALSE(route->getFlattenedRoute()->getNotes().empty());
     EXPECT_EQ(route->getFlattenedRoute()->getNotes().front().viewId, 2);
     EXPECT_DOUBLE_EQ(route->getFlattenedRoute()->getNotes().front().offset, 0.003125);
@@ -312,9 +320,23 @@ TEST_F(flattenedRouteSave, TheNotesKeepTheirAnnotationView) {
                                 made.settings[0], made.settings[1], made.settings[2], made.settings[3]}),
               (std::vector<int>{1, 0, -1, 0, 1, 10, 1, 0}));
     EXPECT_EQ(made.attachment, 1);
+    // Hung again on the side of the body along its entity, its leader where
+    // it was.
+    ASSERT_NE(made.attachedTo, nullptr);
+    ASSERT_TRUE(made.attachedTo->IsKindOf(RUNTIME_CLASS(uoSelFace_c)));
+    const moFace_c* face = static_cast<const uoSelFace_c*>(made.attachedTo.get())->getFace();
+    EXPECT_TRUE(face->isCylindrical());
+    EXPECT_EQ(face, route->getFlattenedRoute()->getTubeBodyFaces(route->getFlattenedRoute()->getTube({1, 0}))[1].get());
+    EXPECT_TRUE(made.attachedAt == made.location);
+    // And on its 2D segment too.
+    ASSERT_NE(made.alsoAttachedTo, nullptr);
+    ASSERT_TRUE(made.alsoAttachedTo->IsKindOf(RUNTIME_CLASS(uoSelSketchSegment_c)));
+    EXPECT_TRUE(*made.alsoAttachedTo->getSketchEntity() ==
+                sgEntHandle(route->getFlattenedRoute()->getFlatSketch(), 0, 1));
     ASSERT_EQ(top->save(), 1);
     const std::string first = routeFile();
     EXPECT_NE(first.find("\"annotationViews\""), std::string::npos);
+    EXPECT_NE(first.find("\"alsoOnEntity\": true"), std::string::npos);
     ASSERT_EQ(am_GetApp()->closeDocument(top), 1);
     top = static_cast<uiAssemblyDoc_c*>(am_GetApp()->openDocument(CString(L"C:\\board\\top.qmlasm")));
     ASSERT_NE(top, nullptr);
@@ -391,6 +413,9 @@ TEST_F(flattenedRouteSave, BadFlattenedDataIsRefusedWithItsReason) {
          "a note needs"},
         {"a note hung on what there is not",
          replaced("\"entity\":[1,1],\"shown\"", "\"entity\":[1,1],\"attachment\":3,\"shown\""), "a note needs"},
+        {"a second attachment that is no switch",
+         replaced("\"entity\":[1,1],\"shown\"", "\"entity\":[1,1],\"attachment\":1,\"alsoOnEntity\":1,\"shown\""),
+         "a note needs"},
         {"a note with settings missing",
          replaced("\"entity\":[1,1],\"shown\"", "\"entity\":[1,1],\"settings\":[1,0,-1],\"shown\""), "a note needs"},
         {"no sketch", replaced("\"sketch\":", "\"sketsh\":"), "must be an object with"},

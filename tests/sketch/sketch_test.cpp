@@ -246,6 +246,44 @@ TEST(sketch, RelationsAndDimensionsAreKeptAsRecords) {
     EXPECT_EQ(b.getConstraintStatus(), 2);
 }
 
+TEST(sketch, ASegmentSolvedAloneTakesTheStatusItsTiesGiveIt) {
+    corner_s c;
+    sgLineHandle a(&c.sk, c.l0), b(&c.sk, c.l1);
+    // Tied to b it was solved fully defined; once b and the tie are gone it
+    // is under-defined again, whatever the sketch says.
+    c.sk.setSolveStatus(1);
+    ASSERT_EQ(c.sk.addConstraint(sgConstraintPerpendicular, &a, &b), 1);
+    c.sk.setEntityStatus(a, 1);
+    c.sk.deleteEntity(sgEntHandle(&c.sk, c.l1, sgEntHandle::typeLine));
+    EXPECT_EQ(c.sk.getConstraints(a, nullptr), 0);
+    EXPECT_EQ(a.update(), 0);
+    EXPECT_EQ(a.getConstraintStatus(), 0);
+    EXPECT_EQ(c.sk.getConstrainedStatus(), 1) << "only the segment was solved";
+    // Both ends held: fully defined.
+    sgPointHandle s = a.getStartPointHandle(), e = a.getEndPointHandle();
+    ASSERT_EQ(c.sk.addConstraint(sgConstraintFixed, &s), 1);
+    EXPECT_EQ(a.update(), 0) << "one end held is not enough";
+    ASSERT_EQ(c.sk.addConstraint(sgConstraintFixed, &e), 1);
+    EXPECT_EQ(a.update(), 1);
+    // A relation of its own that does not hold: over-defined, and the
+    // relation says so.
+    ASSERT_EQ(c.sk.addConstraint(sgConstraintAlongY, &a), 1);
+    const int along = c.sk.findConstraint(sgConstraintAlongY, &a);
+    EXPECT_EQ(a.update(), 2);
+    EXPECT_EQ(a.getConstraintStatus(), 2);
+    EXPECT_EQ(c.sk.getRelation(along)->state, 2);
+    // Ends a drag keeps where they are count as held too: an external
+    // point, and a point the solver found fully constrained.
+    const int q = permanentPoint(c.sk, 6, 5, 0);
+    sgLineHandle t(&c.sk, permanentLine(c.sk, c.sk.addExternalPoint({5, 5, 0}), q));
+    EXPECT_EQ(t.update(), 0);
+    c.sk.setEntityStatus(sgPointHandle(&c.sk, q), 2);
+    EXPECT_EQ(t.update(), 1);
+    // Nothing to solve on a point or a gone segment.
+    EXPECT_EQ(c.sk.updateSegment(s), -1);
+    EXPECT_EQ(sgLineHandle(&c.sk, c.l1).update(), -1);
+}
+
 TEST(sketch, ArcsAndSplinesHaveRealGeometry) {
     sgSketch sk;
     int s = permanentPoint(sk, 1, 0, 0), e = permanentPoint(sk, 0, 1, 0);

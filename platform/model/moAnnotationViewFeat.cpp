@@ -1,0 +1,3 @@
+#include "model/moAnnotationViewFeat.h"
+
+IMPLEMENT_DYNAMIC(moAnnotationViewFeat_c, moFeature_c)

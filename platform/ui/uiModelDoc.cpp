@@ -607,6 +607,12 @@ int uiCopyWouldSave(uiModelDoc_c* doc, const CString& path) {
 
 int uiModelDoc_c::save() {
     if (GetPathName().IsEmpty() || am_FileSaveRefused(GetPathName())) return 0;
+    // Another document (the plant holding this route) wrote this document's
+    // file after its copy was read: the copy is older than the file and is
+    // not written over it, as the plant does not write over a route saved
+    // from its own document.
+    if (writtenSinceRead(this, GetPathName()))
+        return toldSave(0, GetPathName(), "written since it was opened, by another document; open it again");
     std::vector<std::pair<moModel_c*, CString>> routeAssemblies;
     std::set<moModel_c*> seen;
     routeAssembliesBelow(m_model, &routeAssemblies, &seen);

@@ -1102,3 +1102,31 @@ TEST_F(routeRoundTrip, AnUnresolvedFittingOfThePlantIsKeptAndARouteCopyCarriesNo
     EXPECT_EQ(static_cast<moFabRouteFittingRef_c*>(copied->getSkConArray().GetAt(0))->getComponent()->name(),
               CString(L"A"));
 }
+
+// The route open on its own and in its plant: the plant edits the route and
+// saves first. The route document's copy is older than its file now, so its
+// save is refused with a message and the plant's newer file stays whole; a
+// reopened route document saves again.
+TEST_F(routeRoundTrip, ARouteDocumentDoesNotWriteItsOlderCopyOverThePlantsSave) {
+    startHost();
+    uiAssemblyDoc_c* top = openTop();
+    ASSERT_TRUE(routeOf(top));
+    uiModelDoc_c* alone = am_GetApp()->openDocument(CString(L"C:\\plant\\Route1.qmlasm"));
+    ASSERT_TRUE(alone && alone != top);
+    routeOf(top)->setRouteValues(0.2, 0.0762, 0.0603);
+    ASSERT_EQ(top->save(), 1);
+    const std::string plantSaved = bytesOf("/plant/Route1.qmlasm");
+    log().clear();
+    EXPECT_EQ(alone->save(), 0);
+    EXPECT_EQ(bytesOf("/plant/Route1.qmlasm"), plantSaved);
+    EXPECT_EQ(logCount("message box 90003 style 0x30"), 1) << log().text();
+    EXPECT_NE(log().text().find("document not saved C:\\plant\\Route1.qmlasm: written since it was opened"),
+              std::string::npos)
+        << log().text();
+
+    ASSERT_EQ(am_GetApp()->closeDocument(alone), 1);
+    alone = am_GetApp()->openDocument(CString(L"C:\\plant\\Route1.qmlasm"));
+    ASSERT_TRUE(alone && routeOfModel(alone->getModel()));
+    EXPECT_EQ(routeOfModel(alone->getModel())->getStubLength(0), 0.2);
+    EXPECT_EQ(alone->save(), 1);
+}

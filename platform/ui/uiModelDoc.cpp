@@ -43,6 +43,8 @@
 #include "win/moduleLoader.h"
 
 #include <algorithm>
+#include <map>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <vector>
@@ -407,6 +409,21 @@ int wouldSave(moModel_c* model, int type, const CString& title, const std::map<s
 }  // namespace
 
 namespace {
+// The streams a route sub-assembly's own file keeps: written when the route
+// was saved from its own document (a harness rebuilt there keeps its lists
+// in them). The plant reads none of them, and writes them back as they are
+// when it writes the route.
+std::map<std::wstring, std::string> storagesInFile(const CString& file) {
+    std::map<std::wstring, std::string> out;
+    std::string bytes;
+    if (!readFileBytes(file.str(), bytes)) return out;
+    const nlohmann::json j = nlohmann::json::parse(bytes, nullptr, false);
+    if (!j.is_object() || !j.contains("storages") || !j["storages"].is_object()) return out;
+    for (const auto& item : j["storages"].items())
+        if (item.value().is_string()) out[fromUtf8(item.key())] = item.value().get<std::string>();
+    return out;
+}
+
 constexpr int kMsgFileConverted = 24927;
 
 // A document an older host saved is converted as it is written: the user
@@ -619,7 +636,7 @@ int uiModelDoc_c::save() {
     // Every document of the plant is checked before any is written: a
     // refusal leaves all their files as they were.
     for (const auto& [sub, file] : routeAssemblies)
-        if (!wouldSave(sub, 2, suFullPath_c(file).getName(), {}, false, file)) return 0;
+        if (!wouldSave(sub, 2, suFullPath_c(file).getName(), storagesInFile(file), false, file)) return 0;
     if (!uiCopyWouldSave(this, GetPathName())) return 0;
     // The conversion of a document an older host saved is agreed before any
     // file is written, and not asked again by the document's own write.
@@ -637,7 +654,7 @@ int uiModelDoc_c::save() {
         }
         routes.push_back(static_cast<moRouteAssembly_c*>(sub)->getRoute());
         if (!keepMadePartsWithRoute(sub, file)) return 0;
-        if (!saveModel(sub, 2, suFullPath_c(file).getName(), {}, false, file)) return 0;
+        if (!saveModel(sub, 2, suFullPath_c(file).getName(), storagesInFile(file), false, file)) return 0;
         noteFileWritten(this, file);
     }
     if (!saveCopyAs(GetPathName())) return 0;

@@ -1130,3 +1130,27 @@ TEST_F(routeRoundTrip, ARouteDocumentDoesNotWriteItsOlderCopyOverThePlantsSave) 
     EXPECT_EQ(routeOfModel(alone->getModel())->getStubLength(0), 0.2);
     EXPECT_EQ(alone->save(), 1);
 }
+
+// A route saved from its own document keeps the streams of its storage
+// there (a harness rebuilt on its own writes its lists into it). The plant,
+// which reads none of them, opened and saved, writes the route back with
+// them: the route document opened again has them.
+TEST_F(routeRoundTrip, APlantSaveKeepsTheStreamsOfTheRoutesOwnDocument) {
+    startHost();
+    uiModelDoc_c* alone = am_GetApp()->openDocument(CString(L"C:\\plant\\Route1.qmlasm"));
+    ASSERT_TRUE(alone);
+    alone->storages()[L"ElectricalData-8"] = "<fromToList/>";
+    ASSERT_EQ(alone->save(), 1);
+    ASSERT_EQ(am_GetApp()->closeDocument(alone), 1);
+    uiAssemblyDoc_c* top = openTop();
+    ASSERT_TRUE(routeOf(top));
+    routeOf(top)->setRouteValues(0.2, 0.0762, 0.0603);
+    ASSERT_EQ(top->save(), 1);
+    ASSERT_EQ(am_GetApp()->closeDocument(top), 1);
+    alone = am_GetApp()->openDocument(CString(L"C:\\plant\\Route1.qmlasm"));
+    ASSERT_TRUE(alone && routeOfModel(alone->getModel()));
+    EXPECT_EQ(routeOfModel(alone->getModel())->getStubLength(0), 0.2);
+    const auto it = alone->storages().find(L"ElectricalData-8");
+    ASSERT_NE(it, alone->storages().end()) << bytesOf("/plant/Route1.qmlasm");
+    EXPECT_EQ(it->second, "<fromToList/>");
+}

@@ -2517,10 +2517,41 @@ quit
     EXPECT_EQ(countLines(p.r.out, "component unresolved"), 0) << p.r.out;
 }
 
+// The auto-routed flange pair saved, then its route assembly opened as a
+// document of its own, edited and rebuilt: it makes its elbows and pipes
+// into itself, named after its file as in the plant, and saves them.
+TEST_F(plantRunTest, ARouteOpenedOnItsOwnMakesItsParts) {
+    plantRun_s p = runPlant("route-alone", kFlangePairAutoRouted + R"(save
+close
+open C:\examples\flange-auto-route\plant\Route1.qmlasm
+edit-route .
+rebuild
+save
+quit
+)");
+    ASSERT_EQ(p.r.exitCode, 0) << p.r.err << lastLines(p.r.out, 30);
+    EXPECT_EQ(countLines(p.r.out, "part file removed, not inserted"), 0) << p.r.out;
+    const nlohmann::json route =
+        nlohmann::json::parse(readAll(p.out / "examples/flange-auto-route/plant/Route1.qmlasm"));
+    std::vector<std::string> names;
+    for (const auto& c : route["components"]) names.push_back(c["name"].get<std::string>());
+    const std::vector<std::string> expected = {"FlangeA",
+                                               "90 degree long radius elbow NPS 2 BW-1",
+                                               "90 degree long radius elbow NPS 2 BW-2",
+                                               "90 degree long radius elbow NPS 2 BW-3",
+                                               "2inSch40-Route1-1",
+                                               "2inSch40_1-Route1-1",
+                                               "2inSch40_2-Route1-1",
+                                               "2inSch40_3-Route1-1"};
+    EXPECT_EQ(names, expected);
+    for (const char* f : {"2inSch40-Route1", "2inSch40_1-Route1", "2inSch40_2-Route1", "2inSch40_3-Route1"})
+        EXPECT_TRUE(fs::exists(p.out / "examples/flange-auto-route/plant" / (std::string(f) + ".qmlprt"))) << f;
+}
+
 // The harness route edited and saved in its own document, then the plant
 // saved: the plant's older copy is not written over the saved route, which
 // the plant opened again shows with its branch and clamp. The rebuild in the
-// route's own document, which cannot add its cable part, leaves no part file.
+// route's own document makes its cable parts there, as the plant's does.
 TEST_F(e2eTest, APlantSaveKeepsTheRouteSavedFromItsOwnDocument) {
     runResult_s r = runExample("harness-commands", "save-order.script", m_tmp / "save-order");
     ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 40);
@@ -2535,13 +2566,13 @@ TEST_F(e2eTest, APlantSaveKeepsTheRouteSavedFromItsOwnDocument) {
     EXPECT_NE(r.out.find("selected route component Clamp-1"), std::string::npos) << lastLines(r.out, 60);
     for (const std::string& l : lines)
         if (l.rfind("files C:\\examples\\harness\\plant\\routes\\Harness1 parts\\", 0) == 0) {
-            EXPECT_NE(l.find(": 0"), std::string::npos) << l;
+            EXPECT_NE(l.find(": 4"), std::string::npos) << l;
         }
     EXPECT_EQ(r.out.find("^Route.qmlprt "), std::string::npos);
-    // The cable part the segments share failed once: no file for each chain.
+    EXPECT_NE(r.out.find("component added Cable^Harness1-1"), std::string::npos);
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                             [](const std::string& l) { return l.rfind("part file removed, not inserted ", 0) == 0; }),
-              1);
+              0);
 }
 
 // The examples of a plant saved, closed, opened and rebuilt: after the

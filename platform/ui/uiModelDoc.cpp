@@ -622,6 +622,21 @@ int uiCopyWouldSave(uiModelDoc_c* doc, const CString& path) {
     return wouldSave(doc->getModel(), doc->docType(), doc->GetTitle(), doc->storages(), ldr, path);
 }
 
+int uiRouteFileIsCurrent(moModel_c* routeAsm, const CString& file) {
+    std::string onDisk;
+    if (!routeAsm || !readFileBytes(file.str(), onDisk)) return 0;
+    docData_s data = docDataOf(routeAsm, 2, suFullPath_c(file).getName(), storagesInFile(file), false);
+    const std::string now = documentBytes(data, winFiles_c::get().absolute(file.str()));
+    data.model = nullptr;
+    return now == onDisk ? 1 : 0;
+}
+
+int uiSaveRouteAt(moModel_c* routeAsm, const CString& file, const CString& to) {
+    if (!routeAsm || !isRouteAssembly(routeAsm)) return 0;
+    if (!keepMadePartsWithRoute(routeAsm, to)) return 0;
+    return saveModel(routeAsm, 2, suFullPath_c(to).getName(), storagesInFile(file), false, to);
+}
+
 int uiModelDoc_c::save() {
     if (GetPathName().IsEmpty() || am_FileSaveRefused(GetPathName())) return 0;
     // Another document (the plant holding this route) wrote this document's

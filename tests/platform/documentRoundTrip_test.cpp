@@ -771,14 +771,16 @@ TEST_F(routeRoundTrip, ACopyRefusedLeavesNoFileBehind) {
 }
 
 // A copy of a plant (`save PATH`) whose route was written once and edited
-// since writes the route as it is now, and moves the parts the route made
-// in the session's temporary folder beside it: the copy opens with the
-// route it was saved with.
-TEST_F(routeRoundTrip, ACopyWritesARouteEditedSinceItWasWritten) {
+// since writes the route as it is now beside itself, under a name of its
+// own, and moves the parts the route made in the session's temporary folder
+// beside it: the copy opens with the route it was saved with, and the
+// plant's own files are as they were, its route too.
+TEST_F(routeRoundTrip, ACopyWritesARouteEditedSinceItWasWrittenBesideItself) {
     startHost();
     uiAssemblyDoc_c* top = openTop();
     moFabricatedRoute_c* route = routeOf(top);
     ASSERT_TRUE(route);
+    const std::string before[2] = {bytesOf("/plant/top.qmlasm"), bytesOf("/plant/Route1.qmlasm")};
     route->setRouteValues(0.2, 0.0762, 0.0603);
     const std::wstring made = winFiles_c::get().tempFolder() + L"Pipe^Route1.qmlprt";
     writeFile(made, R"({"type":"part"})");
@@ -788,17 +790,55 @@ TEST_F(routeRoundTrip, ACopyWritesARouteEditedSinceItWasWritten) {
     route->setGeneratedPartFiles({made});
     std::string why;
     ASSERT_EQ(hostDocSteps_c::save("C:\\plant\\copy.qmlasm", &why), 1) << why;
+    EXPECT_EQ(bytesOf("/plant/top.qmlasm"), before[0]);
+    EXPECT_EQ(bytesOf("/plant/Route1.qmlasm"), before[1]);
     EXPECT_EQ(pipe->file(), CString(L"C:\\plant\\Pipe^Route1.qmlprt"));
     EXPECT_GT(fileSizeOf(L"C:\\plant\\Pipe^Route1.qmlprt"), 0);
-    EXPECT_NE(bytesOf("/plant/Route1.qmlasm").find("Pipe^Route1.qmlprt"), std::string::npos);
+    EXPECT_NE(bytesOf("/plant/copy-Route1.qmlasm").find("Pipe^Route1.qmlprt"), std::string::npos);
+    EXPECT_NE(bytesOf("/plant/copy.qmlasm").find("\"file\": \"copy-Route1.qmlasm\""), std::string::npos)
+        << bytesOf("/plant/copy.qmlasm");
+    // The plant still refers to its own route.
+    EXPECT_EQ(top->findComponentByName(CString(L"Route1"))->file().str().find(L"copy"), std::wstring::npos);
+    // A second copy of the same state names another free file.
+    ASSERT_EQ(hostDocSteps_c::save("C:\\plant\\copy.qmlasm", &why), 1) << why;
+    EXPECT_NE(bytesOf("/plant/copy.qmlasm").find("\"file\": \"copy-Route1_2.qmlasm\""), std::string::npos);
+    EXPECT_EQ(bytesOf("/plant/Route1.qmlasm"), before[1]);
     ASSERT_EQ(am_GetApp()->closeDocument(top), 1);
-    top = static_cast<uiAssemblyDoc_c*>(am_GetApp()->openDocument(CString(L"C:\\plant\\copy.qmlasm")));
-    ASSERT_TRUE(top && routeOf(top));
-    EXPECT_EQ(routeOf(top)->getStubLength(0), 0.2);
-    moComponent_c* again =
-        top->findComponentByName(CString(L"Route1"))->getModel(0)->findComponentByName(CString(L"Pipe^Route1-1"));
-    ASSERT_TRUE(again);
-    EXPECT_NE(again->getModel(0), nullptr);
+    for (const wchar_t* plant : {L"C:\\plant\\copy.qmlasm", L"C:\\plant\\top.qmlasm"}) {
+        top = static_cast<uiAssemblyDoc_c*>(am_GetApp()->openDocument(CString(plant)));
+        ASSERT_TRUE(top && routeOf(top));
+        const bool copy = std::wstring(plant).find(L"copy") != std::wstring::npos;
+        EXPECT_EQ(routeOf(top)->getStubLength(0), copy ? 0.2 : 0.1);
+        moComponent_c* again =
+            top->findComponentByName(CString(L"Route1"))->getModel(0)->findComponentByName(CString(L"Pipe^Route1-1"));
+        EXPECT_EQ(again != nullptr, copy);
+        if (again) {
+            EXPECT_NE(again->getModel(0), nullptr);
+        }
+        ASSERT_EQ(am_GetApp()->closeDocument(top), 1);
+    }
+}
+
+// A route edited since it was written that lies in a sub-assembly of the
+// plant cannot be copied without copying that sub-assembly: the copy is
+// refused, names the route and writes nothing.
+TEST_F(routeRoundTrip, ACopyOfAnEditedRouteInASubAssemblyIsRefused) {
+    writeFile(L"C:\\plant\\skid.qmlasm",
+              R"({"type":"assembly","components":[{"name":"Route1","file":"Route1.qmlasm"}]})");
+    writeFile(L"C:\\plant\\top.qmlasm", R"({"type":"assembly","components":[{"name":"Skid","file":"skid.qmlasm"}]})");
+    startHost();
+    uiAssemblyDoc_c* top = openTop();
+    ASSERT_TRUE(top);
+    moModel_c* skid = top->findComponentByName(CString(L"Skid"))->getModel(0);
+    moFabricatedRoute_c* route = routeOfModel(skid->findComponentByName(CString(L"Route1"))->getModel(0));
+    ASSERT_TRUE(route);
+    const std::string before = bytesOf("/plant/Route1.qmlasm");
+    route->setRouteValues(0.2, 0.0762, 0.0603);
+    std::string why;
+    EXPECT_EQ(hostDocSteps_c::save("C:\\plant\\copy.qmlasm", &why), 0);
+    EXPECT_NE(why.find("C:\\plant\\Route1.qmlasm"), std::string::npos) << why;
+    EXPECT_EQ(bytesOf("/plant/Route1.qmlasm"), before);
+    EXPECT_FALSE(std::ifstream(root() + "/plant/copy.qmlasm").good());
 }
 
 // A route below a plain sub-assembly (a skid holding its own line) is

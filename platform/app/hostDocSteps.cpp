@@ -109,9 +109,10 @@ int hostDocSteps_c::save(const std::string& path, std::string* why) {
             return 0;
         }
         if (!shared.empty()) {
-            *why = "document not saved: routes edited since they were written lie in sub-assemblies the copy "
-                   "shares with the plant (save the plant first): " +
-                   listOf(shared);
+            *why =
+                "document not saved: routes edited since they were written lie in sub-assemblies the copy "
+                "shares with the plant (save the plant first): " +
+                listOf(shared);
             return 0;
         }
         // Each document the copy writes is checked before the first is

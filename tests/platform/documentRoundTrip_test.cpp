@@ -812,9 +812,7 @@ TEST_F(routeRoundTrip, ACopyWritesARouteEditedSinceItWasWrittenBesideItself) {
         moComponent_c* again =
             top->findComponentByName(CString(L"Route1"))->getModel(0)->findComponentByName(CString(L"Pipe^Route1-1"));
         EXPECT_EQ(again != nullptr, copy);
-        if (again) {
-            EXPECT_NE(again->getModel(0), nullptr);
-        }
+        if (again) { EXPECT_NE(again->getModel(0), nullptr); }
         ASSERT_EQ(am_GetApp()->closeDocument(top), 1);
     }
 }

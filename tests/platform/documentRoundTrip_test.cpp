@@ -1167,6 +1167,24 @@ TEST_F(routeRoundTrip, ARouteDocumentDoesNotWriteItsOlderCopyOverThePlantsSave) 
     ASSERT_TRUE(alone && routeOfModel(alone->getModel()));
     EXPECT_EQ(routeOfModel(alone->getModel())->getStubLength(0), 0.2);
     EXPECT_EQ(alone->save(), 1);
+
+    ASSERT_EQ(am_GetApp()->closeDocument(alone), 1);
+    ASSERT_EQ(am_GetApp()->closeDocument(top), 1);
+
+    // Both open afresh, the route edited in its own document only: the
+    // plant's save leaves the route's file as it was (its copy is what the
+    // file holds), and the route document still saves its edit.
+    top = openTop();
+    alone = am_GetApp()->openDocument(CString(L"C:\\plant\\Route1.qmlasm"));
+    ASSERT_TRUE(routeOf(top) && alone && routeOfModel(alone->getModel()));
+    routeOfModel(alone->getModel())->setRouteValues(0.3, 0.0762, 0.0603);
+    ASSERT_EQ(top->save(), 1);
+    log().clear();
+    EXPECT_EQ(alone->save(), 1) << log().text();
+    ASSERT_EQ(am_GetApp()->closeDocument(alone), 1);
+    alone = am_GetApp()->openDocument(CString(L"C:\\plant\\Route1.qmlasm"));
+    ASSERT_TRUE(alone && routeOfModel(alone->getModel()));
+    EXPECT_EQ(routeOfModel(alone->getModel())->getStubLength(0), 0.3);
 }
 
 // A route saved from its own document keeps the streams of its storage

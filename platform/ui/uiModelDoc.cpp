@@ -671,7 +671,10 @@ int uiModelDoc_c::save() {
         if (!keepMadePartsWithRoute(sub, file)) return 0;
         // A file that already holds the plant's copy is left as it is: the
         // route's own document, open with edits of its own, can still save.
-        if (uiRouteFileIsCurrent(sub, file)) continue;
+        if (uiRouteFileIsCurrent(sub, file)) {
+            filesInUse(sub, &filesSavedDocumentsName());
+            continue;
+        }
         if (!saveModel(sub, 2, suFullPath_c(file).getName(), storagesInFile(file), false, file)) return 0;
         noteFileWritten(this, file);
     }

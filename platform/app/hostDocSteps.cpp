@@ -68,7 +68,11 @@ int hostDocSteps_c::save(const std::string& path, std::string* why) {
         *why = "no active document to save";
         return 0;
     }
-    if (!path.empty()) {
+    // A copy named as the document itself is the document's own save.
+    const bool own = !path.empty() && !doc->GetPathName().IsEmpty() &&
+                     lowerW(winFiles_c::get().absolute(fromUtf8(path))) ==
+                         lowerW(winFiles_c::get().absolute(doc->GetPathName().str()));
+    if (!path.empty() && !own) {
         // A copy refers to its components by file: one that was never
         // written (a new route assembly) is written first, else the copy
         // would open without it. A route written before and edited since is

@@ -817,6 +817,20 @@ TEST_F(routeRoundTrip, ACopyWritesARouteEditedSinceItWasWrittenBesideItself) {
     }
 }
 
+// `save PATH` naming the plant's own file is the plant's own save: the
+// edited route is written at its own file, no copy of it beside the plant.
+TEST_F(routeRoundTrip, ACopyOverThePlantsOwnFileIsItsSave) {
+    startHost();
+    uiAssemblyDoc_c* top = openTop();
+    ASSERT_TRUE(routeOf(top));
+    routeOf(top)->setRouteValues(0.2, 0.0762, 0.0603);
+    std::string why;
+    ASSERT_EQ(hostDocSteps_c::save("C:\\plant\\top.qmlasm", &why), 1) << why;
+    EXPECT_FALSE(std::ifstream(root() + "/plant/top-Route1.qmlasm").good());
+    EXPECT_NE(bytesOf("/plant/Route1.qmlasm").find("\"stubLength\": 0.2"), std::string::npos)
+        << bytesOf("/plant/Route1.qmlasm");
+}
+
 // A route edited since it was written that lies in a sub-assembly of the
 // plant cannot be copied without copying that sub-assembly: the copy is
 // refused, names the route and writes nothing.

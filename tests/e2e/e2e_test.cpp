@@ -2521,7 +2521,12 @@ quit
 // document of its own, edited and rebuilt: it makes its elbows and pipes
 // into itself, named after its file as in the plant, and saves them.
 TEST_F(plantRunTest, ARouteOpenedOnItsOwnMakesItsParts) {
-    plantRun_s p = runPlant("route-alone", kFlangePairAutoRouted + R"(save
+    // First built on its own, and built in the plant then rebuilt on its
+    // own: the second rebuild replaces the parts the plant made.
+    for (const char* builtInPlant : {"", "rebuild\n"}) {
+        SCOPED_TRACE(*builtInPlant ? "built in the plant first" : "first built on its own");
+        plantRun_s p = runPlant(*builtInPlant ? "route-alone-rebuilt" : "route-alone",
+                                kFlangePairAutoRouted + builtInPlant + R"(save
 close
 open C:\examples\flange-auto-route\plant\Route1.qmlasm
 edit-route .
@@ -2529,23 +2534,24 @@ rebuild
 save
 quit
 )");
-    ASSERT_EQ(p.r.exitCode, 0) << p.r.err << lastLines(p.r.out, 30);
-    EXPECT_EQ(countLines(p.r.out, "part file removed, not inserted"), 0) << p.r.out;
-    const nlohmann::json route =
-        nlohmann::json::parse(readAll(p.out / "examples/flange-auto-route/plant/Route1.qmlasm"));
-    std::vector<std::string> names;
-    for (const auto& c : route["components"]) names.push_back(c["name"].get<std::string>());
-    const std::vector<std::string> expected = {"FlangeA",
-                                               "90 degree long radius elbow NPS 2 BW-1",
-                                               "90 degree long radius elbow NPS 2 BW-2",
-                                               "90 degree long radius elbow NPS 2 BW-3",
-                                               "2inSch40-Route1-1",
-                                               "2inSch40_1-Route1-1",
-                                               "2inSch40_2-Route1-1",
-                                               "2inSch40_3-Route1-1"};
-    EXPECT_EQ(names, expected);
-    for (const char* f : {"2inSch40-Route1", "2inSch40_1-Route1", "2inSch40_2-Route1", "2inSch40_3-Route1"})
-        EXPECT_TRUE(fs::exists(p.out / "examples/flange-auto-route/plant" / (std::string(f) + ".qmlprt"))) << f;
+        ASSERT_EQ(p.r.exitCode, 0) << p.r.err << lastLines(p.r.out, 30);
+        EXPECT_EQ(countLines(p.r.out, "part file removed, not inserted"), 0) << p.r.out;
+        const nlohmann::json route =
+            nlohmann::json::parse(readAll(p.out / "examples/flange-auto-route/plant/Route1.qmlasm"));
+        std::vector<std::string> names;
+        for (const auto& c : route["components"]) names.push_back(c["name"].get<std::string>());
+        const std::vector<std::string> expected = {"FlangeA",
+                                                   "90 degree long radius elbow NPS 2 BW-1",
+                                                   "90 degree long radius elbow NPS 2 BW-2",
+                                                   "90 degree long radius elbow NPS 2 BW-3",
+                                                   "2inSch40-Route1-1",
+                                                   "2inSch40_1-Route1-1",
+                                                   "2inSch40_2-Route1-1",
+                                                   "2inSch40_3-Route1-1"};
+        EXPECT_EQ(names, expected);
+        for (const char* f : {"2inSch40-Route1", "2inSch40_1-Route1", "2inSch40_2-Route1", "2inSch40_3-Route1"})
+            EXPECT_TRUE(fs::exists(p.out / "examples/flange-auto-route/plant" / (std::string(f) + ".qmlprt"))) << f;
+    }
 }
 
 // The harness route edited and saved in its own document, then the plant
@@ -2566,7 +2572,8 @@ TEST_F(e2eTest, APlantSaveKeepsTheRouteSavedFromItsOwnDocument) {
     EXPECT_NE(r.out.find("selected route component Clamp-1"), std::string::npos) << lastLines(r.out, 60);
     for (const std::string& l : lines)
         if (l.rfind("files C:\\examples\\harness\\plant\\routes\\Harness1 parts\\", 0) == 0) {
-            EXPECT_NE(l.find(": 4"), std::string::npos) << l;
+            // One cable part, replaced at each rebuild, as the plant makes.
+            EXPECT_NE(l.find(": 1"), std::string::npos) << l;
         }
     EXPECT_EQ(r.out.find("^Route.qmlprt "), std::string::npos);
     EXPECT_NE(r.out.find("component added Cable^Harness1-1"), std::string::npos);

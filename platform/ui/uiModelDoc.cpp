@@ -556,6 +556,54 @@ void noteFilesRead(const uiModelDoc_c* by, const std::vector<CString>& paths) {
     }
 }
 
+// What a document's copy of a route sub-assembly and the route's file held
+// when the document read the file or last wrote it: a plant's save tells
+// from them which of the two changed since.
+struct heldRoute_s {
+    size_t copy = 0;
+    size_t file = 0;
+};
+
+std::map<const uiModelDoc_c*, std::map<std::wstring, heldRoute_s>>& routesDocumentsHold() {
+    static std::map<const uiModelDoc_c*, std::map<std::wstring, heldRoute_s>> held;
+    return held;
+}
+
+// The route sub-assembly's copy as it would be written, without the streams
+// its file keeps (those come from the file, not from the copy).
+size_t routeCopyHash(moModel_c* routeAsm, const CString& file) {
+    docData_s data = docDataOf(routeAsm, 2, suFullPath_c(file).getName(), {}, false);
+    const std::string bytes = documentBytes(data, winFiles_c::get().absolute(file.str()));
+    data.model = nullptr;
+    return std::hash<std::string>{}(bytes);
+}
+
+size_t fileHash(const CString& file) {
+    std::string bytes;
+    return readFileBytes(file.str(), bytes) ? std::hash<std::string>{}(bytes) : 0;
+}
+
+void noteRouteHeld(const uiModelDoc_c* by, moModel_c* routeAsm, const CString& file) {
+    routesDocumentsHold()[by][fileKey(file)] = {routeCopyHash(routeAsm, file), fileHash(file)};
+}
+
+// Whether the document changed its copy of the route, and whether the file
+// changed, since the document read or wrote it. A route the document took
+// in later has no record: its copy is its own.
+bool routeCopyChanged(const uiModelDoc_c* doc, moModel_c* routeAsm, const CString& file) {
+    auto held = routesDocumentsHold().find(doc);
+    if (held == routesDocumentsHold().end()) return true;
+    auto it = held->second.find(fileKey(file));
+    return it == held->second.end() || it->second.copy != routeCopyHash(routeAsm, file);
+}
+
+bool routeFileChanged(const uiModelDoc_c* doc, const CString& file) {
+    auto held = routesDocumentsHold().find(doc);
+    if (held == routesDocumentsHold().end()) return true;
+    auto it = held->second.find(fileKey(file));
+    return it == held->second.end() || it->second.file != fileHash(file);
+}
+
 // Whether another document wrote the file after this one's copy was read.
 // A copy the document took in later (a route dropped or inserted) is its
 // own to write.
@@ -572,19 +620,28 @@ bool writtenSinceRead(const uiModelDoc_c* doc, const CString& path) {
 void removeUnsavedRouteParts(uiModelDoc_c* closing) {
     // A closed document's copies are gone with it.
     versionsDocumentsHold().erase(closing);
+    routesDocumentsHold().erase(closing);
     moModel_c* model = closing ? closing->getModel() : nullptr;
     forEachRouteNode(model, [](moComponent_c*, moFabricatedRoute_c* route, const std::wstring&) {
         removeUnusedGeneratedParts(route, filesSavedDocumentsName());
     });
 }
 
-static void routeAssemblyFilesOf(uiModelDoc_c* doc, std::vector<CString>* out);
+namespace {
+void routeAssembliesBelow(moModel_c* m, std::vector<std::pair<moModel_c*, CString>>* out, std::set<moModel_c*>* seen);
+}
 
 void noteFilesOpenedDocumentNames(uiModelDoc_c* opened) {
     if (!opened) return;
     filesInUse(opened->getModel(), &filesSavedDocumentsName());
+    std::vector<std::pair<moModel_c*, CString>> subs;
+    std::set<moModel_c*> seen;
+    routeAssembliesBelow(opened->getModel(), &subs, &seen);
     std::vector<CString> read = {opened->GetPathName()};
-    routeAssemblyFilesOf(opened, &read);
+    for (const auto& [sub, file] : subs) {
+        read.push_back(file);
+        noteRouteHeld(opened, sub, file);
+    }
     noteFilesRead(opened, read);
 }
 
@@ -602,13 +659,6 @@ void routeAssembliesBelow(moModel_c* m, std::vector<std::pair<moModel_c*, CStrin
     }
 }
 }  // namespace
-
-static void routeAssemblyFilesOf(uiModelDoc_c* doc, std::vector<CString>* out) {
-    std::vector<std::pair<moModel_c*, CString>> subs;
-    std::set<moModel_c*> seen;
-    routeAssembliesBelow(doc->getModel(), &subs, &seen);
-    for (const auto& [sub, file] : subs) out->push_back(file);
-}
 
 int uiModelWouldSave(moModel_c* model, const CString& path) {
     if (!model || path.IsEmpty()) return 0;
@@ -650,8 +700,16 @@ int uiModelDoc_c::save() {
     routeAssembliesBelow(m_model, &routeAssemblies, &seen);
     // Every document of the plant is checked before any is written: a
     // refusal leaves all their files as they were.
-    for (const auto& [sub, file] : routeAssemblies)
+    for (const auto& [sub, file] : routeAssemblies) {
+        // The route's own document saved it since this plant read it, and
+        // both changed it: neither copy is written over the other.
+        if (writtenSinceRead(this, file) && routeFileChanged(this, file) && routeCopyChanged(this, sub, file))
+            return toldSave(0, GetPathName(),
+                            "route " + toUtf8(winFiles_c::get().absolute(file.str())) +
+                                " was saved from its own document since this plant read it, and both changed it; "
+                                "save the route from one of them");
         if (!wouldSave(sub, 2, suFullPath_c(file).getName(), storagesInFile(file), false, file)) return 0;
+    }
     if (!uiCopyWouldSave(this, GetPathName())) return 0;
     // The conversion of a document an older host saved is agreed before any
     // file is written, and not asked again by the document's own write.
@@ -662,7 +720,11 @@ int uiModelDoc_c::save() {
     suLockAnswer_c agreed(kAskFileConverted, IDYES);
     std::vector<moFabricatedRoute_c*> routes;
     for (const auto& [sub, file] : routeAssemblies) {
-        if (writtenSinceRead(this, file)) {
+        // The route's own document saved it since: its file is left as it
+        // is when this plant changed nothing in its copy. When the plant
+        // changed it (and the file holds what the plant read), the plant's
+        // newer copy is written.
+        if (writtenSinceRead(this, file) && !routeCopyChanged(this, sub, file)) {
             hostLogLine("sub-assembly not written over the newer file " +
                         toUtf8(winFiles_c::get().absolute(file.str())));
             continue;
@@ -673,10 +735,12 @@ int uiModelDoc_c::save() {
         // route's own document, open with edits of its own, can still save.
         if (uiRouteFileIsCurrent(sub, file)) {
             filesInUse(sub, &filesSavedDocumentsName());
+            noteRouteHeld(this, sub, file);
             continue;
         }
         if (!saveModel(sub, 2, suFullPath_c(file).getName(), storagesInFile(file), false, file)) return 0;
         noteFileWritten(this, file);
+        noteRouteHeld(this, sub, file);
     }
     if (!saveCopyAs(GetPathName())) return 0;
     noteFileWritten(this, GetPathName());

@@ -1201,6 +1201,51 @@ TEST_F(routeRoundTrip, ARouteDocumentDoesNotWriteItsOlderCopyOverThePlantsSave) 
     EXPECT_EQ(routeOfModel(alone->getModel())->getStubLength(0), 0.3);
 }
 
+// The route open on its own and in its plant, the route document saved
+// first: the plant's save then writes its copy of the route only when the
+// route document changed nothing, leaves the file when the plant changed
+// nothing, and refuses, naming the route, when both changed it: no edit is
+// lost under "document saved".
+TEST_F(routeRoundTrip, APlantSavedAfterItsRouteDocumentKeepsEveryEdit) {
+    struct case_s {
+        const char* name;
+        double routeDoc;  // stub length the route document sets, 0 for none
+        double plant;     // stub length the plant sets, 0 for none
+        int saved;
+        double onFile;    // stub length the route file holds after both saves
+    };
+    const case_s cases[] = {
+        {"only the route document changed it", 0.3, 0, 1, 0.3},
+        {"only the plant changed it", 0, 0.2, 1, 0.2},
+        {"both changed it", 0.35, 0.25, 0, 0.35},
+    };
+    startHost();
+    for (const case_s& c : cases) {
+        SCOPED_TRACE(c.name);
+        uiAssemblyDoc_c* top = openTop();
+        uiModelDoc_c* alone = am_GetApp()->openDocument(CString(L"C:\\plant\\Route1.qmlasm"));
+        ASSERT_TRUE(routeOf(top) && alone && routeOfModel(alone->getModel()));
+        if (c.routeDoc > 0) routeOfModel(alone->getModel())->setRouteValues(c.routeDoc, 0.0762, 0.0603);
+        ASSERT_EQ(alone->save(), 1);
+        const std::string routeSaved = bytesOf("/plant/Route1.qmlasm");
+        if (c.plant > 0) routeOf(top)->setRouteValues(c.plant, 0.0762, 0.0603);
+        log().clear();
+        EXPECT_EQ(top->save(), c.saved) << log().text();
+        if (!c.saved) {
+            EXPECT_EQ(bytesOf("/plant/Route1.qmlasm"), routeSaved);
+            EXPECT_EQ(logCount("message box 90003 style 0x30"), 1) << log().text();
+            EXPECT_NE(log().text().find("Route1.qmlasm"), std::string::npos) << log().text();
+            EXPECT_EQ(routeOf(top)->getStubLength(0), c.plant);
+        }
+        ASSERT_EQ(am_GetApp()->closeDocument(alone), 1);
+        ASSERT_EQ(am_GetApp()->closeDocument(top), 1);
+        alone = am_GetApp()->openDocument(CString(L"C:\\plant\\Route1.qmlasm"));
+        ASSERT_TRUE(alone && routeOfModel(alone->getModel()));
+        EXPECT_EQ(routeOfModel(alone->getModel())->getStubLength(0), c.onFile);
+        ASSERT_EQ(am_GetApp()->closeDocument(alone), 1);
+    }
+}
+
 // A route saved from its own document keeps the streams of its storage
 // there (a harness rebuilt on its own writes its lists into it). The plant,
 // which reads none of them, opened and saved, writes the route back with

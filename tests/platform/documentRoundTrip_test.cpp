@@ -1212,7 +1212,7 @@ TEST_F(routeRoundTrip, APlantSavedAfterItsRouteDocumentKeepsEveryEdit) {
         double routeDoc;  // stub length the route document sets, 0 for none
         double plant;     // stub length the plant sets, 0 for none
         int saved;
-        double onFile;    // stub length the route file holds after both saves
+        double onFile;  // stub length the route file holds after both saves
     };
     const case_s cases[] = {
         {"only the route document changed it", 0.3, 0, 1, 0.3},

@@ -475,14 +475,37 @@ void removeUnusedGeneratedParts(moFabricatedRoute_c* route, const std::set<std::
     route->setGeneratedPartFiles(std::move(kept));
 }
 
+// A free name in `folder` for a part file named as `file`: numbered when a
+// file of that name is already there (another document's).
+CString freePartPath(const CString& folder, const CString& file, CString* title) {
+    const suFullPath_c name(file);
+    *title = name.getName();
+    CString to = folder + L"\\" + name.getNameWithExt();
+    for (int n = 2; fileSizeOf(to.str()) >= 0; ++n) {
+        *title = name.getName() + L"_" + CString(std::to_wstring(n).c_str());
+        to = folder + L"\\" + *title + name.getExtension();
+    }
+    return to;
+}
+
+// A part component of a route given another file for the time a copy of
+// the route is written, and given its own back afterwards.
+struct partFileSwap_s {
+    moComponent_c* comp;
+    CString file;
+};
+
 // Parts a route made in this session's temporary folder (pipes, tubes,
 // cables and coverings made while its plant had no file of its own) are
 // saved beside the route's document, which names them there from now on:
 // the temporary folder goes with the session, and a route opened again
 // reads its parts at once. A harness's own cable and covering parts, which
 // the session changes after making them (their bodies, the route kind they
-// carry), are saved where they lie.
-int keepMadePartsWithRoute(moModel_c* routeAsm, const CString& routeFile) {
+// carry), are saved where they lie; for a copy of the route (`swaps` given)
+// they are saved beside the copy instead, which names them there until
+// `swaps` is undone: the route's own files stay as they were.
+int keepMadePartsWithRoute(moModel_c* routeAsm, const CString& routeFile,
+                           std::vector<partFileSwap_s>* swaps = nullptr) {
     moFabricatedRoute_c* route = static_cast<moRouteAssembly_c*>(routeAsm)->getRoute();
     if (!route) return 1;
     const std::wstring temp = lowerW(winFiles_c::get().absolute(winFiles_c::get().tempFolder()));
@@ -495,22 +518,17 @@ int keepMadePartsWithRoute(moModel_c* routeAsm, const CString& routeFile) {
         moModel_c* part = c->getModel(0);
         const std::wstring from = lowerW(winFiles_c::get().absolute(c->file().str()));
         if (!part || part->kind() != moModel_c::kindPart) continue;
-        if (from.compare(0, temp.size(), temp) != 0) {
+        const bool inTemp = from.compare(0, temp.size(), temp) == 0;
+        if (!inTemp && !(swaps && madeHere.count(from))) {
             if (madeHere.count(from) && !saveModel(part, 1, suFullPath_c(c->file()).getName(), {}, false, c->file()))
                 return 0;
             continue;
         }
-        const suFullPath_c name(c->file());
-        // A file of that name already there is another document's (another
-        // plant's part of the same name): the part takes a free name.
-        CString title = name.getName();
-        CString to = folder + L"\\" + name.getNameWithExt();
-        for (int n = 2; fileSizeOf(to.str()) >= 0; ++n) {
-            title = name.getName() + L"_" + CString(std::to_wstring(n).c_str());
-            to = folder + L"\\" + title + name.getExtension();
-        }
+        CString title;
+        const CString to = freePartPath(folder, c->file(), &title);
         if (!saveModel(part, 1, title, {}, false, to)) return 0;
-        hostLog_c::get().addW(L"part kept with route " + c->name().str() + L" at " + to.str());
+        if (inTemp) hostLog_c::get().addW(L"part kept with route " + c->name().str() + L" at " + to.str());
+        else swaps->push_back({c, c->file()});
         for (std::wstring& f : made)
             if (lowerW(winFiles_c::get().absolute(f)) == from) f = to.str();
         c->setFile(to);
@@ -683,8 +701,32 @@ int uiRouteFileIsCurrent(moModel_c* routeAsm, const CString& file) {
 
 int uiSaveRouteAt(moModel_c* routeAsm, const CString& file, const CString& to) {
     if (!routeAsm || !isRouteAssembly(routeAsm)) return 0;
-    if (!keepMadePartsWithRoute(routeAsm, to)) return 0;
-    return saveModel(routeAsm, 2, suFullPath_c(to).getName(), storagesInFile(file), false, to);
+    moFabricatedRoute_c* route = static_cast<moRouteAssembly_c*>(routeAsm)->getRoute();
+    const std::vector<std::wstring> made = route ? route->generatedPartFiles() : std::vector<std::wstring>();
+    std::vector<partFileSwap_s> swaps;
+    int ok = keepMadePartsWithRoute(routeAsm, to, &swaps);
+    if (ok) ok = saveModel(routeAsm, 2, suFullPath_c(to).getName(), storagesInFile(file), false, to);
+    // The route names its own parts again; the copy keeps its copies.
+    if (!swaps.empty()) {
+        for (const partFileSwap_s& w : swaps) {
+            w.comp->setFile(w.file);
+            if (moModel_c* part = w.comp->getModel(0)) part->setPathName(w.file);
+        }
+        std::vector<std::wstring> back = made;
+        if (route) {
+            // Parts moved out of the temporary folder keep their new place.
+            const std::vector<std::wstring> now = route->generatedPartFiles();
+            for (size_t i = 0; i < back.size() && i < now.size(); ++i) {
+                bool swapped = false;
+                for (const partFileSwap_s& w : swaps)
+                    swapped = swapped || lowerW(winFiles_c::get().absolute(w.file.str())) ==
+                                             lowerW(winFiles_c::get().absolute(back[i]));
+                if (!swapped) back[i] = now[i];
+            }
+            route->setGeneratedPartFiles(std::move(back));
+        }
+    }
+    return ok;
 }
 
 int uiModelDoc_c::save() {

@@ -2517,6 +2517,51 @@ quit
     EXPECT_EQ(countLines(p.r.out, "component unresolved"), 0) << p.r.out;
 }
 
+// The harness plant saved, its harness edited and rebuilt, then saved as a
+// copy beside its route and beside the plant: every file of the original
+// holds the same bytes as in the same run without the copy (the harness's
+// cable part among them), and the copy opens with its from-to list found
+// from its own folder.
+TEST_F(plantRunTest, AHarnessCopyChangesNoFileOfTheOriginal) {
+    const std::string edited = R"(start
+open C:\examples\harness\plant\harness plant.qmlasm
+page 9683 choose 1
+page 7263 stay
+invoke OnAutoRoute
+rebuild
+save
+edit-route Harness1
+drop-component Clamp-1 0.3 -0.1 0 1 0 0 C:\library\electrical\clips\cushioned loop clamp DIN 3016 16 mm.qmlprt
+sketch-line 0.2 0 0 0.2 -0.1 0
+sketch-line 0.2 -0.1 0 0.294 -0.1 0
+sketch-line 0.306 -0.1 0 0.4 -0.1 0
+clip-line Clamp-1 Axis1
+rebuild
+expect-log route rebuilt
+)";
+    plantRun_s alone = runPlant("harness-no-copy", edited + "quit\n");
+    ASSERT_EQ(alone.r.exitCode, 0) << alone.r.err << lastLines(alone.r.out, 30);
+    const std::map<std::string, std::string> original = treeOf(alone.out / "examples/harness/plant");
+    ASSERT_TRUE(original.count("harness plant parts/Cable^Harness1.qmlprt"));
+    for (const char* copy :
+         {"C:\\examples\\harness\\plant\\routes\\copy.qmlasm", "C:\\examples\\harness\\plant\\copy.qmlasm"}) {
+        SCOPED_TRACE(copy);
+        const std::string name =
+            std::string("harness-copy-") +
+            (std::string(copy).find("routes") != std::string::npos ? "beside-route" : "beside-plant");
+        plantRun_s p = runPlant(name, edited + "save " + copy + "\nopen " + copy + "\nedit-route Harness1\nquit\n");
+        ASSERT_EQ(p.r.exitCode, 0) << p.r.err << lastLines(p.r.out, 30);
+        EXPECT_TRUE(hasLine(p.r.out, std::string("document saved ") + copy)) << lastLines(p.r.out, 30);
+        EXPECT_EQ(countLines(p.r.out, "component unresolved"), 0) << p.r.out;
+        const std::map<std::string, std::string> after = treeOf(p.out / "examples/harness/plant");
+        for (const auto& [file, bytes] : original) {
+            auto it = after.find(file);
+            ASSERT_NE(it, after.end()) << file;
+            EXPECT_TRUE(it->second == bytes) << file << ": " << bytes.size() << " -> " << it->second.size() << " bytes";
+        }
+    }
+}
+
 // The auto-routed flange pair saved, then its route assembly opened as a
 // document of its own, edited and rebuilt: it makes its elbows and pipes
 // into itself, named after its file as in the plant, and saves them.

@@ -640,6 +640,8 @@ void removeUnsavedRouteParts(uiModelDoc_c* closing) {
     versionsDocumentsHold().erase(closing);
     routesDocumentsHold().erase(closing);
     moModel_c* model = closing ? closing->getModel() : nullptr;
+    // A route assembly open as a document of its own is its route's too.
+    if (moFabricatedRoute_c* own = routeOfModel(model)) removeUnusedGeneratedParts(own, filesSavedDocumentsName());
     forEachRouteNode(model, [](moComponent_c*, moFabricatedRoute_c* route, const std::wstring&) {
         removeUnusedGeneratedParts(route, filesSavedDocumentsName());
     });
@@ -761,6 +763,7 @@ int uiModelDoc_c::save() {
     }
     suLockAnswer_c agreed(kAskFileConverted, IDYES);
     std::vector<moFabricatedRoute_c*> routes;
+    if (moFabricatedRoute_c* own = routeOfModel(m_model)) routes.push_back(own);
     for (const auto& [sub, file] : routeAssemblies) {
         // The route's own document saved it since: its file is left as it
         // is when this plant changed nothing in its copy. When the plant

@@ -695,6 +695,26 @@ TEST_F(routeRoundTrip, ARefusedSaveDeletesAndClosesNothing) {
     EXPECT_FALSE(std::ifstream(root() + "/plant/old pipe.qmlprt").good());
 }
 
+// A route assembly opened as a document of its own: a part file its route
+// made and no document names any more goes at the document's save, and at
+// its close unsaved, as it does for the route in its plant.
+TEST_F(routeRoundTrip, ARouteDocumentOfItsOwnRemovesThePartFilesItNoLongerUses) {
+    for (const bool saved : {true, false}) {
+        SCOPED_TRACE(saved ? "saved" : "closed unsaved");
+        writeFile(L"C:\\plant\\old pipe.qmlprt", R"({"type":"part","title":"old pipe"})");
+        startHost();
+        uiModelDoc_c* alone = am_GetApp()->openDocument(CString(L"C:\\plant\\Route1.qmlasm"));
+        ASSERT_TRUE(alone && routeOfModel(alone->getModel()));
+        routeOfModel(alone->getModel())->setGeneratedPartFiles({L"C:\\plant\\old pipe.qmlprt"});
+        if (saved) {
+            ASSERT_EQ(alone->save(), 1);
+            EXPECT_FALSE(std::ifstream(root() + "/plant/old pipe.qmlprt").good());
+        }
+        ASSERT_EQ(am_GetApp()->closeDocument(alone), 1);
+        EXPECT_FALSE(std::ifstream(root() + "/plant/old pipe.qmlprt").good());
+    }
+}
+
 // A plant's save that one of its documents would refuse writes none of
 // them: the route changed before it keeps its old file too, whichever
 // document is refused (a second route, or the top itself).

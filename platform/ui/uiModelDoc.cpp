@@ -751,7 +751,7 @@ int uiModelDoc_c::save() {
             return toldSave(0, GetPathName(),
                             "route " + toUtf8(winFiles_c::get().absolute(file.str())) +
                                 " was saved from its own document since this plant read it, and both changed it; "
-                                "save the route from one of them");
+                                "neither is written over the other (open the plant again to take the saved route)");
         if (!wouldSave(sub, 2, suFullPath_c(file).getName(), storagesInFile(file), false, file)) return 0;
     }
     if (!uiCopyWouldSave(this, GetPathName())) return 0;

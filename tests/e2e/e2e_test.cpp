@@ -2599,6 +2599,81 @@ quit
     }
 }
 
+// The piping component file of a route assembly opened on its own: named
+// after the route, the same as the plant's when the route holds all its
+// fittings; refused, naming them, when fittings of the plant cannot be read
+// from that document (a file without them would lack their records).
+TEST_F(plantRunTest, ARouteOpenedOnItsOwnWritesItsPcfOrNamesWhatItCannotRead) {
+    const std::string drain = R"(pref bool 752 on
+start
+open C:\examples\drain-slope\plant\tank drain.qmlasm
+start-route FlangeT 0.1 0.1143 C:\library\routeAssembly.asmdot
+sketch-line 0 1 0.7712 0 1 6.5
+rebuild
+pcf C:\examples\drain-slope\plant\inplant\x
+save
+close
+open C:\examples\drain-slope\plant\Route1.qmlasm
+edit-route .
+rebuild
+pcf C:\examples\drain-slope\plant\alone\x
+quit
+)";
+    plantRun_s d = runPlant("pcf-alone", drain);
+    ASSERT_EQ(d.r.exitCode, 0) << d.r.err << lastLines(d.r.out, 30);
+    const fs::path plant = d.out / "examples/drain-slope/plant";
+    const std::string inPlant = readAll(plant / "inplant/Route1.pcf");
+    ASSERT_FALSE(inPlant.empty());
+    EXPECT_EQ(readAll(plant / "alone/Route1.pcf"), inPlant);
+    EXPECT_FALSE(fs::exists(plant / "alone/.pcf"));
+
+    plantRun_s f = runPlant("pcf-alone-refused", kFlangePairAutoRouted + R"(rebuild
+save
+close
+open C:\examples\flange-auto-route\plant\Route1.qmlasm
+edit-route .
+rebuild
+pcf C:\examples\flange-auto-route\plant\alone\x
+quit
+)");
+    EXPECT_NE(f.r.exitCode, 0);
+    EXPECT_EQ(countLines(f.r.out, "pcf status 4"), 1) << lastLines(f.r.out, 30);
+    const std::vector<std::string> lines = linesOf(f.r.out);
+    const auto refused =
+        std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("pcf refused: ", 0) == 0; });
+    ASSERT_NE(refused, lines.end()) << lastLines(f.r.out, 30);
+    EXPECT_NE(refused->find("(FlangeB)"), std::string::npos) << *refused;
+    EXPECT_FALSE(fs::exists(f.out / "examples/flange-auto-route/plant/alone")) << "nothing is written";
+}
+
+// Rebuilt on its own, the route cannot reach the plant's flange its last
+// pipe ends at: that pipe keeps the end the plant gave it, the designer is
+// told which fitting, and the plant's connector property stays off the
+// route. Saved, the route file is the plant's own save, byte for byte.
+TEST_F(plantRunTest, ARouteRebuiltOnItsOwnKeepsItsPipesAtThePlantsFittings) {
+    const std::string built = kFlangePairAutoRouted + "rebuild\nsave\n";
+    plantRun_s inPlant = runPlant("rebuilt-in-plant", built + "quit\n");
+    ASSERT_EQ(inPlant.r.exitCode, 0) << inPlant.r.err << lastLines(inPlant.r.out, 30);
+    plantRun_s alone = runPlant("rebuilt-alone", built + R"(close
+open C:\examples\flange-auto-route\plant\Route1.qmlasm
+edit-route .
+rebuild
+save
+quit
+)");
+    ASSERT_EQ(alone.r.exitCode, 0) << alone.r.err << lastLines(alone.r.out, 30);
+    const std::string routeFile = "examples/flange-auto-route/plant/Route1.qmlasm";
+    const std::string saved = readAll(inPlant.out / routeFile);
+    ASSERT_FALSE(saved.empty());
+    const std::string rebuiltAlone = readAll(alone.out / routeFile);
+    const auto differ = std::mismatch(saved.begin(), saved.end(), rebuiltAlone.begin(), rebuiltAlone.end());
+    EXPECT_TRUE(rebuiltAlone == saved) << "first difference after: "
+                                       << saved.substr(std::max<ptrdiff_t>(differ.first - saved.begin() - 120, 0), 160);
+    EXPECT_EQ(saved.find("Route Connectors"), std::string::npos);
+    EXPECT_EQ(countLines(alone.r.out, "message box 20439 "), 1) << lastLines(alone.r.out, 60);
+    EXPECT_NE(alone.r.out.find("fittings of the assembly the route sits in (FlangeB)"), std::string::npos);
+}
+
 // The harness route edited and saved in its own document, then the plant
 // saved: the plant's older copy is not written over the saved route, which
 // the plant opened again shows with its branch and clamp. The rebuild in the

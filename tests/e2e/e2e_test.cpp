@@ -2460,26 +2460,30 @@ quit
 // the second PCF is the first, byte for byte (FlangeB, a component of the
 // plant, stays a fitting of the route).
 TEST_F(plantRunTest, FlangePairPcfIsTheSameAfterReopen) {
-    plantRun_s p = runPlant("pcf", kFlangePairAutoRouted + R"(rebuild
+    // Rebuilt after the reopen, and not: the pipes keep the cut lengths
+    // their part files hold until a rebuild updates them.
+    for (const char* rebuildAfterReopen : {"rebuild\n", ""}) {
+        SCOPED_TRACE(*rebuildAfterReopen ? "rebuilt after the reopen" : "not rebuilt after the reopen");
+        plantRun_s p = runPlant(*rebuildAfterReopen ? "pcf" : "pcf-unrebuilt", kFlangePairAutoRouted + R"(rebuild
 pcf C:\examples\flange-auto-route\run.pcf
 expect-log pcf status 0
 save
 close
 open C:\examples\flange-auto-route\plant\flange pair.qmlasm
 edit-route Route1
-rebuild
-pcf C:\examples\flange-auto-route\plant\run.pcf
+)" + rebuildAfterReopen + R"(pcf C:\examples\flange-auto-route\plant\run.pcf
 expect-log pcf status 0
 quit
 )");
-    ASSERT_EQ(p.r.exitCode, 0) << p.r.err << lastLines(p.r.out, 30);
-    // The file takes the route's name in the folder given.
-    const std::string first = readAll(p.out / "examples/flange-auto-route/Route1.pcf");
-    const std::string second = readAll(p.out / "examples/flange-auto-route/plant/Route1.pcf");
-    ASSERT_FALSE(first.empty());
-    EXPECT_EQ(second, first);
-    const std::string route = readAll(p.out / "examples/flange-auto-route/plant/Route1.qmlasm");
-    EXPECT_NE(route.find("\"inParent\": true"), std::string::npos) << route;
+        ASSERT_EQ(p.r.exitCode, 0) << p.r.err << lastLines(p.r.out, 30);
+        // The file takes the route's name in the folder given.
+        const std::string first = readAll(p.out / "examples/flange-auto-route/Route1.pcf");
+        const std::string second = readAll(p.out / "examples/flange-auto-route/plant/Route1.pcf");
+        ASSERT_FALSE(first.empty());
+        EXPECT_EQ(second, first);
+        const std::string route = readAll(p.out / "examples/flange-auto-route/plant/Route1.qmlasm");
+        EXPECT_NE(route.find("\"inParent\": true"), std::string::npos) << route;
+    }
 }
 
 // Saved before its first rebuild, the route still knows its pipe part and

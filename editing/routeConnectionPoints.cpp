@@ -18,6 +18,7 @@
 #include "model/moRoutePoint.h"
 #include "pagedata/editRouteCpointsClosure.h"
 #include "resources/stringTable.h"
+#include "routedoc/routeAssemblyModel.h"
 #include "routedoc/routeDropManipulator.h"
 #include "routedoc/uiRouteFab.h"
 #include "routedoc/uiRouteFabIds.h"
@@ -249,8 +250,7 @@ int uiRouteFab_c::iAddPnIDCompCPoints(moComponent_c* comp, int abortive, int cre
 void uiRouteFab_c::addCompToFeatureFolder(moComponent_c* ref, int kind) {
     moFabricatedRoute_c* route = getMoFabricatedRoute();
     if (!ref || ref->name().IsEmpty() || !route) return;
-    moComponent_c* routeComp = findRouteComponent(route, nullptr);
-    moModel_c* routeAsm = routeComp ? routeComp->getModel(0) : nullptr;
+    moModel_c* routeAsm = routeAssemblyModelOf(route);
     if (!routeAsm || ref->parent() != routeAsm) return;
     const CString name = ut_LoadString(kind == 2 ? 24842 : 24841);
     if (name.IsEmpty()) return;

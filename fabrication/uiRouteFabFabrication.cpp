@@ -12,6 +12,8 @@
 #include "model/moModel.h"
 #include "model/moRoutingSpoolFolder.h"
 #include "pagedata/editSpoolClosure.h"
+#include "resources/stringTable.h"
+#include "routedoc/routeAssemblyModel.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabricatedRoute.h"
@@ -30,6 +32,10 @@ namespace {
 constexpr long kStatusWrongRoute = 3;
 // The page asked for pipe outputs of a document without a piping route.
 constexpr int kMsgNoPipeRoute = 20418;
+// Status and message of a piping component file refused because fittings
+// of the assembly above the route cannot be read from this document.
+constexpr long kStatusFittingsNotAtHand = 4;
+constexpr int kMsgParentFittingsNotAtHand = 20438;
 }  // namespace
 
 // ---- bend tables -----------------------------------------------------------------
@@ -54,19 +60,33 @@ int uiRouteFab_c::doCreateBendTables(const CString& path, int rowKind, long* sta
 
 namespace {
 // What the piping component file of a route is written from: the route's
-// own assembly names the file and holds the pipeline properties.
+// own assembly names the file and holds the pipeline properties. A route
+// assembly opened as a document of its own is its own holder.
 pcfRouteSource_s pipeOutputSource(moFabricatedRoute_c* route) {
     pcfRouteSource_s source;
     source.route = route;
     uiAssemblyDoc_c* holder = nullptr;
-    if (moComponent_c* comp = uiRouteFab_c::findRouteComponent(route, &holder)) {
-        source.routeAssembly = comp->getModel(0);
-        source.routeName = source.routeAssembly && !source.routeAssembly->pathName().IsEmpty()
-                               ? suFullPath_c(source.routeAssembly->pathName()).getName()
-                               : comp->name();
-    }
+    moComponent_c* comp = uiRouteFab_c::findRouteComponent(route, &holder);
+    source.routeAssembly = routeAssemblyModelOf(route);
+    if (!comp && source.routeAssembly) holder = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
+    if (source.routeAssembly && !source.routeAssembly->pathName().IsEmpty())
+        source.routeName = suFullPath_c(source.routeAssembly->pathName()).getName();
+    else if (comp) source.routeName = comp->name();
     if (holder) source.topPath = holder->GetPathName();
     return source;
+}
+
+// Fittings of the assembly above the route that this document cannot
+// read (the route assembly opened on its own), by name; empty when every
+// fitting of the route is at hand. A file written without them would lack
+// their records and end the pipes at the wrong place.
+CString unreachedParentFittings(const moFabricatedRoute_c* route) {
+    CString names;
+    for (const auto& ref : route->parentFittingRefs()) {
+        if (!names.IsEmpty()) names += L", ";
+        names += ref.component;
+    }
+    return names;
 }
 }  // namespace
 
@@ -77,6 +97,11 @@ int uiRouteFab_c::doCreatePipeOutputs(const CString& path, const CString& unitNa
     moFabricatedRoute_c* route = getMoFabricatedRoute();
     if (!route || route->getRouteType(0) != moRoutePiping) {
         *status = kStatusWrongRoute;
+        return 0;
+    }
+    if (const CString missing = unreachedParentFittings(route); !missing.IsEmpty()) {
+        *status = kStatusFittingsNotAtHand;
+        hostLogLine("pcf refused: " + toUtf8(ut_FormatString1(kMsgParentFittingsNotAtHand, missing).str()));
         return 0;
     }
     uiPcfWriter_c writer(pipeOutputSource(route), path, unitName, status);
@@ -90,6 +115,10 @@ int uiRouteFab_c::createPipeOutputsFromDlg(void* outputPage) {
     moFabricatedRoute_c* route = getMoFabricatedRoute();
     if (!route || route->getRouteType(0) != moRoutePiping) {
         ui_MessageBoxId(kMsgNoPipeRoute, MB_ICONEXCLAMATION);
+        return 0;
+    }
+    if (const CString missing = unreachedParentFittings(route); !missing.IsEmpty()) {
+        ui_MessageBox(ut_FormatString1(kMsgParentFittingsNotAtHand, missing), MB_ICONEXCLAMATION);
         return 0;
     }
     auto* page = static_cast<uiRouteOutputDlg_c*>(outputPage);

@@ -6,6 +6,9 @@ constexpr int kEventRouteRebuild = 59460;
 // Messages.
 constexpr int kMsgPartFileMissing = 13769;  // "%s" the missing library part
 constexpr int kMsgFixedLengthChanged = 29560;
+// Pipes end at fittings of the assembly above that the route's own
+// document cannot read: "%1" their names.
+constexpr int kMsgParentFittingsNotAtHand = 20439;
 // An elbow's checked update had to change its part (play-back and
 // regression runs only).
 constexpr int kMsgElbowPartChanged = 12799;

@@ -8,6 +8,7 @@
 #include "model/moFtrFolder.h"
 #include "model/moModel.h"
 #include "model/moTubeBodyFeature.h"
+#include "routedoc/routeAssemblyModel.h"
 #include "routedoc/rtuiDisplaySwitcher.h"
 #include "routedoc/rtuiSketchEditHelper.h"
 #include "routedoc/uiRouteFab.h"
@@ -34,16 +35,8 @@
 #include <string>
 #include <vector>
 
-namespace {
-// The route assembly of the route model, or null.
-moModel_c* routeAssemblyOf(moFabricatedRoute_c* route) {
-    moComponent_c* routeComp = route ? uiRouteFab_c::findRouteComponent(route, nullptr) : nullptr;
-    return routeComp ? routeComp->getModel(0) : nullptr;
-}
-}  // namespace
-
 int uiRouteFab_c::isRouteComponentAlive(const moComponent_c* comp) const {
-    moModel_c* routeAsm = comp ? routeAssemblyOf(getMoFabricatedRoute()) : nullptr;
+    moModel_c* routeAsm = comp ? routeAssemblyModelOf(getMoFabricatedRoute()) : nullptr;
     if (!routeAsm) return 0;
     for (moComponent_c* c : routeAsm->getComponents())
         if (c == comp) return 1;

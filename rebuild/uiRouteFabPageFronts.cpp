@@ -1,6 +1,7 @@
 // Fronts of the route document: the wire-editing page, the redraw after a
 // splice went, and the connector custom properties of the rebuild.
 #include "model/moModel.h"
+#include "model/moRouteAssembly.h"
 #include "pagedata/dveWireDataInterface.h"
 #include "pagedata/routePageIds.h"
 #include "resources/stringTable.h"
@@ -54,7 +55,9 @@ void uiRouteFab_c::addConnectorCustomProps(uiBaseDoc_c* parent, const CString& n
     moModel_c* model = parent && parent->IsKindOf(RUNTIME_CLASS(uiModelDoc_c))
                            ? static_cast<uiModelDoc_c*>(parent)->getModel()
                            : nullptr;
-    if (!model) return;
+    // A route assembly opened as a document of its own is its own parent:
+    // the properties belong to the assembly above, which keeps them.
+    if (!model || routeOfModel(model) == getMoFabricatedRoute()) return;
     model->setCustomProperty(ut_LoadString(kConnectorsProperty), value);
     moFabricatedRoute_c* route = getMoFabricatedRoute();
     moPropertySketchMap_c* map = route ? route->getPropertySketchMap() : nullptr;

@@ -14,11 +14,13 @@
 #include "model/moComponent.h"
 #include "model/moConfigurationMgr.h"
 #include "model/moModel.h"
+#include "model/moRouteAssembly.h"
 #include "rebuild/openModelCache.h"
 #include "rebuild/partLength.h"
 #include "rebuild/rebuildIds.h"
 #include "rebuild/rtuiConfListDlg.h"
 #include "resources/stringTable.h"
+#include "routedoc/routeAssemblyModel.h"
 #include "routedoc/uiRouteFab.h"
 #include "routeservices/routeFileHelpers.h"
 #include "routeservices/routeMessageIds.h"
@@ -215,8 +217,9 @@ moComponent_c* uiRouteFab_c::addPartFileAsComponent(const CString& path, int ope
                                                     int virtualFlag) {
     moFabricatedRoute_c* route = getMoFabricatedRoute();
     uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
-    moComponent_c* routeComp = route ? findRouteComponent(route, nullptr) : nullptr;
-    moModel_c* routeAsm = routeComp ? routeComp->getModel(0) : nullptr;
+    // A route assembly opened as a document of its own is no component of
+    // anything: its parts go into the assembly the document shows.
+    moModel_c* routeAsm = routeAssemblyModelOf(route);
     if (!getParentDoc() || !top || !routeAsm) return nullptr;
     // An assembly rolled back above its mates takes no new component.
     if (const moModel_c* assembly = top->getModel();
@@ -680,6 +683,12 @@ int uiRouteFab_c::iSpawnLocalPipeFile(const CString& libFile, const CString& fol
                                             : ut_LoadString(kStrPipePartName).str();
     moComponent_c* routeComp = findRouteComponent(route, nullptr);
     std::wstring asmName = routeComp ? titleOf(routeComp->file().str()) : std::wstring(L"Route");
+    // A route assembly opened as a document of its own names its parts
+    // after its file, as its plant does.
+    if (!routeComp)
+        if (uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
+            top && routeOfModel(top->getModel()) == route && !top->GetPathName().IsEmpty())
+            asmName = titleOf(top->GetPathName().str());
     if (asmName.empty() && routeComp) asmName = routeComp->name().str();
     for (size_t at; (at = asmName.find(kVirtualCompFlag)) != std::wstring::npos;)
         asmName.replace(at, 1, kVirtualCompSubAsmFlag);
@@ -872,8 +881,8 @@ moComponent_c* uiRouteFab_c::getNewCoveringComp() {
     // A reopened route knows its covering part only by the mark its file
     // carries: without it every reopen and rebuild added a covering part.
     const CString markName = ut_LoadString(kStrRouteKindProperty), mark = ut_LoadString(kStrCoveringPartName);
-    if (moComponent_c* routeComp = findRouteComponent(route, nullptr); routeComp && routeComp->getModel(0))
-        for (moComponent_c* c : routeComp->getModel(0)->getComponents()) {
+    if (moModel_c* routeAsm = routeAssemblyModelOf(route))
+        for (moComponent_c* c : routeAsm->getComponents()) {
             CString value;
             if (c->getModel(0) && c->getModel(0)->getCustomProperty(markName, &value) && value == mark) return c;
         }

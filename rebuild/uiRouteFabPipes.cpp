@@ -1,6 +1,7 @@
 // The rebuild's pipe step: a pipe part on every straight segment.
 #include "afx/suObList.h"
 #include "app/CAmApp.h"
+#include "app/messageBox.h"
 #include "app/suFullPath.h"
 #include "app/suIncrementalTimerHelper.h"
 #include "fabrication/uiCreateOrEditSpoolCmd.h"
@@ -13,6 +14,7 @@
 #include "model/moModel.h"
 #include "rebuild/partLength.h"
 #include "rebuild/rebuildIds.h"
+#include "resources/stringTable.h"
 #include "routedoc/uiRouteFab.h"
 #include "routeservices/ADisplayError.h"
 #include "routeservices/rtErrorManager.h"
@@ -119,6 +121,21 @@ void fileInItsSpool(moPropertySketchMap_c* map, const sgLineHandle& line, moFabR
         uiCreateOrEditSpoolCmd_c::fileNewPartInSpool(spool, own ? own->getSpoolColor() : 0, pipe->getComponent());
     }
 }
+
+// Whether the line ends at a fitting of the assembly above the route that
+// this document cannot read (the route assembly opened on its own); each
+// such fitting is added to names (when given) once.
+bool endsAtUnreachedFitting(const moFabricatedRoute_c* route, const sgLineHandle& line, std::vector<CString>* names) {
+    bool found = false;
+    const int ends[] = {line.getStartPointHandle().getIndex(), line.getEndPointHandle().getIndex()};
+    for (const auto& ref : route->parentFittingRefs())
+        if (ref.point == ends[0] || ref.point == ends[1]) {
+            found = true;
+            if (names && std::find(names->begin(), names->end(), ref.component) == names->end())
+                names->push_back(ref.component);
+        }
+    return found;
+}
 }  // namespace
 
 // A penetration that no longer meets a part of the route is invalid for
@@ -189,6 +206,9 @@ int uiRouteFab_c::updateAndCreateNewPipes(moPipeSketchMap_c* pipeMap, int* chang
     // Penetrating pipes kept by the first pass: updated again once the new
     // pipes are made.
     std::vector<rtmoFabRoutePenetratingPipe_c*> penetrating;
+    // Fittings of the assembly above that pipes end at and this document
+    // cannot read: the designer is told once.
+    std::vector<CString> unreached;
     int anyChange = 0;
     // The any-change flag as it stood when the last new pipe was kept.
     int newPipe = 0;
@@ -240,6 +260,13 @@ int uiRouteFab_c::updateAndCreateNewPipes(moPipeSketchMap_c* pipeMap, int* chang
             pipeMap->registerPipe(line);
             continue;
         }
+        // A pipe ending at a fitting this document cannot read keeps the
+        // ends the assembly above gave it: updated here it would run on into
+        // the fitting.
+        if (endsAtUnreachedFitting(route, *line, &unreached)) {
+            pipeMap->registerPipe(line);
+            continue;
+        }
         // The part shows the configuration the pipe is updated in.
         if (!pipe->getUpdateConfig().IsEmpty())
             if (uiModelDoc_c* partDoc = openPartDocument(pipe->getComponent()))
@@ -273,6 +300,7 @@ int uiRouteFab_c::updateAndCreateNewPipes(moPipeSketchMap_c* pipeMap, int* chang
         // Lines of other route kinds are tubes: the tube step takes them.
         if (route->getRouteTypeForSketchEntity(&line) != moRoutePiping) continue;
         if (tooShort(line)) continue;
+        endsAtUnreachedFitting(route, line, &unreached);
         moFabRoutePipeRef_c* pipe = newPipeOnLine(line, p, -1.0, -1.0, pipeMap);
         if (!pipe) {
             // No pipe part for the line: the route is marked for the host's
@@ -311,6 +339,11 @@ int uiRouteFab_c::updateAndCreateNewPipes(moPipeSketchMap_c* pipeMap, int* chang
         d->doPostProcessEdit(1, 0, 1);
         uiBrowserMgr_c::buildConfigurationList(d);
         if (newPipe == 1 && d->isPartDoc()) updatePartMaterials(d->getModel());
+    }
+    if (!unreached.empty()) {
+        CString names;
+        for (const CString& n : unreached) names += (names.IsEmpty() ? CString() : CString(L", ")) + n;
+        ui_MessageBox(ut_FormatString1(rebuildIds::kMsgParentFittingsNotAtHand, names), MB_ICONEXCLAMATION);
     }
     return 1;
 }
@@ -421,9 +454,11 @@ void uiRouteFab_c::cutPipesAtCouplings(moPipeSketchMap_c* pipeMap, int make, int
     std::map<int, std::vector<moFabRoutePipeRef_c*>> byLine;
     for (moFabRoutePipeRef_c* pipe : route->getPipes()) {
         sgLineHandle* line = pipe->getLineHandle();
-        // A pipe whose part cannot be opened keeps its line as it is.
+        // A pipe whose part cannot be opened keeps its line as it is, and
+        // one ending at a fitting this document cannot read its ends.
         if (line && line->isValid() && line->getSketch() == route->getRouteSketch() &&
-            isRouteComponentAlive(pipe->getComponent()) && pipe->getComponent()->getModel(1))
+            isRouteComponentAlive(pipe->getComponent()) && pipe->getComponent()->getModel(1) &&
+            !endsAtUnreachedFitting(route, *line, nullptr))
             byLine[line->getIndex()].push_back(pipe);
     }
     suObList extra;

@@ -17,6 +17,7 @@
 #include "model/moRouteAssemblySketch.h"
 #include "rebuild/openModelCache.h"
 #include "rebuild/rebuildIds.h"
+#include "routedoc/routeAssemblyModel.h"
 #include "routedoc/rtuiDisplaySwitcher.h"
 #include "routedoc/rtuiSketchEditHelper.h"
 #include "routedoc/uiFastenerUpdate.h"
@@ -312,8 +313,7 @@ int uiRouteFab_c::rebuildSteps(moFabricatedRoute_c* route, moPropertySketchMap_c
     }
     if (uiRouteAppCtrl_c* ctrl = top->getActiveRouteApp()) ctrl->setAmRouting(0);
     CleanupRouteFabSketchHelper();
-    moComponent_c* routeComp = findRouteComponent(route, nullptr);
-    moModel_c* routeAsm = routeComp ? routeComp->getModel(0) : nullptr;
+    moModel_c* routeAsm = routeAssemblyModelOf(route);
     if (route->isElectricalRoute()) {
         // Splice spheres stand for the splices while the route is not
         // edited: green, half the route's diameter, shown by its feature.
@@ -355,8 +355,7 @@ void uiRouteFab_c::checkFixedLengths(moFabricatedRoute_c* route) {
     auto* mgr =
         errors && errors->IsKindOf(RUNTIME_CLASS(rtErrorManager)) ? static_cast<rtErrorManager*>(errors) : nullptr;
     // A re-used route (one that carries a unique id) also warns by message.
-    moComponent_c* routeComp = findRouteComponent(route, nullptr);
-    moModel_c* routeAsm = routeComp ? routeComp->getModel(0) : nullptr;
+    moModel_c* routeAsm = routeAssemblyModelOf(route);
     bool reused = isRouteAssembly(routeAsm) && !moRouteCompUtils_c::GetUniqIdFromCustomProperty(routeAsm).IsEmpty();
     // The warning walks every entry of the map (a segment's lines and arcs
     // each carry its fixed length) until the person answers OK; a segment

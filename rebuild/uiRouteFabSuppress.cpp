@@ -3,13 +3,14 @@
 #include "model/moComponent.h"
 #include "model/moConfigurationMgr.h"
 #include "model/moModel.h"
+#include "routedoc/routeAssemblyModel.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/moFabricatedRoute.h"
 
 namespace {
 moConfigurationMgr_c* routeAssemblyConfigs(const moFabricatedRoute_c* route, const moComponent_c* comp) {
-    moComponent_c* routeComp = route ? uiRouteFab_c::findRouteComponent(route, nullptr) : nullptr;
-    moModel_c* owner = routeComp ? routeComp->getModel(0) : comp->parent();
+    moModel_c* owner = routeAssemblyModelOf(route);
+    if (!owner) owner = comp->parent();
     return owner ? owner->configurationMgr() : nullptr;
 }
 }  // namespace
@@ -30,8 +31,7 @@ void uiRouteFab_c::suppressCompInConfigs(int state, moComponent_c* comp, moFabri
 std::vector<CString> uiRouteFab_c::routeAssemblyConfigurations(int activeOnly) {
     std::vector<CString> out;
     moFabricatedRoute_c* route = getMoFabricatedRoute();
-    moComponent_c* routeComp = route ? findRouteComponent(route, nullptr) : nullptr;
-    moModel_c* owner = routeComp ? routeComp->getModel(0) : nullptr;
+    moModel_c* owner = routeAssemblyModelOf(route);
     moConfigurationMgr_c* mgr = owner && owner->kind() == moModel_c::kindAssembly ? owner->configurationMgr() : nullptr;
     if (!mgr || mgr->getActiveIndex() < 0) return out;
     const CString active = mgr->getActiveName();

@@ -8,6 +8,7 @@
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
 #include "routedoc/RTUIRouteFabObserver.h"
+#include "routedoc/routeAssemblyModel.h"
 #include "routedoc/rtuiSketchEditHelper.h"
 #include "routeservices/routeEditScope.h"
 #include "routeservices/rtErrorManager.h"
@@ -74,6 +75,13 @@ moComponent_c* uiRouteFab_c::findRouteComponent(const moFabricatedRoute_c* route
         }
     }
     return nullptr;
+}
+
+moModel_c* routeAssemblyModelOf(const moFabricatedRoute_c* route) {
+    if (!route) return nullptr;
+    if (moComponent_c* comp = uiRouteFab_c::findRouteComponent(route, nullptr)) return comp->getModel(0);
+    uiAssemblyDoc_c* top = am_HasApp() ? uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0) : nullptr;
+    return top && routeOfModel(top->getModel()) == route ? top->getModel() : nullptr;
 }
 
 // ---- construction ----------------------------------------------------------------

@@ -177,7 +177,7 @@ void moveSharedElectricalStreams(uiModelDoc_c* doc) {
 void loadElectricalStreams(uiModelDoc_c* doc) {
     moveSharedElectricalStreams(doc);
     if (!CAmApp::routeDocCreator || !doc->getModel()) return;
-    forEachRouteNode(doc->getModel(), [&](moComponent_c*, moFabricatedRoute_c* route, const std::wstring& node) {
+    auto load = [&](moFabricatedRoute_c* route, const std::wstring& node) {
         if (!route || !route->isElectricalRoute()) return;
         // Each route's streams lie in its own node of the storage (named by
         // its components); a document written before that keeps one set.
@@ -195,7 +195,12 @@ void loadElectricalStreams(uiModelDoc_c* doc) {
             }
         }
         delete routeDoc;
-    });
+    };
+    // A route assembly opened as a document of its own keeps its streams at
+    // the top of its own storage, where its rebuild there wrote them.
+    if (moFabricatedRoute_c* own = routeOfModel(doc->getModel())) load(own, std::wstring());
+    forEachRouteNode(doc->getModel(),
+                     [&](moComponent_c*, moFabricatedRoute_c* route, const std::wstring& node) { load(route, node); });
 }
 
 // The routes of an opened assembly, also those inside its plain

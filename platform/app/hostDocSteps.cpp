@@ -2,6 +2,7 @@
 #include "afx/CString.h"
 #include "app/CAmApp.h"
 #include "app/hostRouteHooks.h"
+#include "app/suFullPath.h"
 #include "log/hostLog.h"
 #include "model/moComponent.h"
 #include "model/moModel.h"
@@ -34,6 +35,31 @@ void neverWritten(moModel_c* m, std::vector<std::pair<moModel_c*, CString>>* unw
         if (sub) neverWritten(sub, unwritten, lost);
     }
 }
+
+// A route sub-assembly the copy writes beside itself: the component that
+// refers to it, its model, the file it was read from and the copy's file.
+struct routeCopy_s {
+    moComponent_c* comp;
+    moModel_c* sub;
+    CString file, to;
+};
+
+// A free file name beside the copy for a route of the plant: the copy's
+// name and the route's, numbered when taken.
+CString routeCopyPath(const std::string& copy, const CString& routeFile, const std::vector<routeCopy_s>& taken) {
+    const suFullPath_c c(CString(winFiles_c::get().absolute(fromUtf8(copy))));
+    const suFullPath_c r(routeFile);
+    const CString base = c.getDirectory() + L"\\" + c.getName() + L"-" + r.getName();
+    CString to = base + r.getExtension();
+    auto isTaken = [&](const CString& p) {
+        for (const routeCopy_s& t : taken)
+            if (lowerW(winFiles_c::get().absolute(t.to.str())) == lowerW(winFiles_c::get().absolute(p.str())))
+                return true;
+        return fileSizeOf(p.str()) >= 0;
+    };
+    for (int n = 2; isTaken(to); ++n) to = base + L"_" + CString(std::to_wstring(n).c_str()) + r.getExtension();
+    return to;
+}
 }  // namespace
 
 int hostDocSteps_c::save(const std::string& path, std::string* why) {
@@ -42,25 +68,55 @@ int hostDocSteps_c::save(const std::string& path, std::string* why) {
         *why = "no active document to save";
         return 0;
     }
-    if (!path.empty()) {
+    // A copy named as the document itself is the document's own save.
+    const bool own = !path.empty() && !doc->GetPathName().IsEmpty() &&
+                     lowerW(winFiles_c::get().absolute(fromUtf8(path))) ==
+                         lowerW(winFiles_c::get().absolute(doc->GetPathName().str()));
+    if (!path.empty() && !own) {
         // A copy refers to its components by file: one that was never
         // written (a new route assembly) is written first, else the copy
-        // would open without it; and so is every route below it, as the
-        // plant's own save writes them, else the copy would open a route
-        // as it was before its last edits.
+        // would open without it. A route written before and edited since is
+        // written beside the copy under a name of its own, and the copy
+        // refers to it there: a copy never changes the files of the plant
+        // it was made from.
         std::vector<std::pair<moModel_c*, CString>> unwritten;
-        std::vector<std::string> lost;
+        std::vector<std::string> lost, shared;
+        std::vector<routeCopy_s> copies;
         if (doc->getModel()) neverWritten(doc->getModel(), &unwritten, &lost);
-        forEachRouteNode(doc->getModel(), [&](moComponent_c* c, moFabricatedRoute_c*, const std::wstring&) {
+        forEachRouteNode(doc->getModel(), [&](moComponent_c* c, moFabricatedRoute_c*, const std::wstring& node) {
             moModel_c* sub = c->getModel(0);
             bool listed = !sub;
             for (const auto& u : unwritten) listed = listed || u.first == sub;
-            if (!listed) unwritten.push_back({sub, sub->pathName().IsEmpty() ? c->file() : sub->pathName()});
+            if (listed) return;
+            const CString file = sub->pathName().IsEmpty() ? c->file() : sub->pathName();
+            if (uiRouteFileIsCurrent(sub, file)) return;
+            // One inside a sub-assembly would need that sub-assembly copied
+            // too: the copy is refused instead.
+            if (node.find(L'/') != std::wstring::npos) {
+                shared.push_back(toUtf8(winFiles_c::get().absolute(file.str())));
+                return;
+            }
+            for (const routeCopy_s& r : copies)
+                if (r.sub == sub) {
+                    copies.push_back({c, sub, file, r.to});
+                    return;
+                }
+            copies.push_back({c, sub, file, routeCopyPath(path, file, copies)});
         });
+        auto listOf = [](const std::vector<std::string>& names) {
+            std::string out;
+            for (const std::string& n : names) out += (out.empty() ? "" : ", ") + n;
+            return out;
+        };
         if (!lost.empty()) {
-            std::string names;
-            for (const std::string& n : lost) names += (names.empty() ? "" : ", ") + n;
-            *why = "document not saved: it refers to documents never written and not open: " + names;
+            *why = "document not saved: it refers to documents never written and not open: " + listOf(lost);
+            return 0;
+        }
+        if (!shared.empty()) {
+            *why =
+                "document not saved: routes edited since they were written lie in sub-assemblies the copy "
+                "shares with the plant (save the plant first): " +
+                listOf(shared);
             return 0;
         }
         // Each document the copy writes is checked before the first is
@@ -68,6 +124,11 @@ int hostDocSteps_c::save(const std::string& path, std::string* why) {
         for (const auto& [model, file] : unwritten)
             if (!uiModelWouldSave(model, file)) {
                 *why = "document not saved: " + toUtf8(file.str()) + " would not open again";
+                return 0;
+            }
+        for (const routeCopy_s& r : copies)
+            if (!uiModelWouldSave(r.sub, r.to)) {
+                *why = "document not saved: " + toUtf8(r.to.str()) + " would not open again";
                 return 0;
             }
         if (!uiCopyWouldSave(doc, CString(fromUtf8(path)))) {
@@ -79,8 +140,24 @@ int hostDocSteps_c::save(const std::string& path, std::string* why) {
                 *why = "document not saved: " + toUtf8(file.str()) + " could not be written";
                 return 0;
             }
+        std::vector<CString> was;
+        for (const routeCopy_s& r : copies) {
+            bool written = false;
+            for (size_t i = 0; i < was.size(); ++i) written = written || copies[i].sub == r.sub;
+            if (!written && !uiSaveRouteAt(r.sub, r.file, r.to)) {
+                *why = "document not saved: " + toUtf8(r.to.str()) + " could not be written";
+                return 0;
+            }
+            was.push_back(r.comp->file());
+        }
+        // The copy names the routes' copies; the plant keeps its own.
+        for (const routeCopy_s& r : copies) r.comp->setFile(r.to);
+        const int ok = doc->saveCopyAs(CString(fromUtf8(path)));
+        for (size_t i = 0; i < copies.size(); ++i) copies[i].comp->setFile(was[i]);
+        if (!ok) *why = "document not saved";
+        return ok;
     }
-    int ok = path.empty() ? doc->save() : doc->saveCopyAs(CString(fromUtf8(path)));
+    int ok = doc->save();
     if (!ok) *why = "document not saved";
     return ok;
 }

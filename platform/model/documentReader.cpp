@@ -50,6 +50,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cwchar>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -542,6 +543,23 @@ bool readRouteLibrary(const json& j, moFabricatedRoute_c* route, std::string* wh
         else p->setCouplingFolder(text);
     }
     return true;
+}
+}  // namespace
+
+namespace {
+// The cut length a pipe's part file holds (its active configuration's
+// "Length", else the part's own), in metres; 0 when it holds none.
+double recordedPipeLength(const moComponent_c* comp) {
+    const moModel_c* m = comp ? comp->getModel(0) : nullptr;
+    if (!m) return 0.0;
+    CString text;
+    const moConfigurationMgr_c* configs = m->configurationMgr();
+    if (!(configs && configs->count() && configs->getConfigProperty(CString(), L"Length", &text)) &&
+        !m->getCustomProperty(L"Length", &text))
+        return 0.0;
+    wchar_t* end = nullptr;
+    const double v = std::wcstod(text.GetString(), &end);
+    return end && end != text.GetString() && *end == L'\0' && std::isfinite(v) && v > 0.0 ? v : 0.0;
 }
 }  // namespace
 
@@ -1186,6 +1204,11 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
             d.unresolved.push_back(compName + ": " + subWhy);
         }
     }
+    // Until a rebuild updates them, the pipes have the cut lengths their
+    // part files hold: outputs written before the rebuild take them.
+    if (moFabricatedRoute_c* own = routeOfModel(model.get()))
+        for (moFabRoutePipeRef_c* pipe : own->getPipes())
+            pipe->setRecordedLength(recordedPipeLength(pipe->getComponent()));
     // Fittings of this assembly that its route sub-assemblies name.
     for (moComponent_c* comp : model->getComponents()) {
         moModel_c* sub = comp->getModel(0);

@@ -80,6 +80,21 @@ std::string relativeFile(const std::wstring& named, const std::wstring& docPath)
     return toUtf8(file);
 }
 
+// A from-to list named relative to the folder the route was read from, as
+// the route written to `docPath` names it: a copy or a save under another
+// folder still finds the list.
+std::string fromToListFrom(const std::string& named, const std::wstring& readFrom, const std::wstring& docPath) {
+    const std::wstring file = fromUtf8(named);
+    if (file.empty() || file.find(L':') != std::wstring::npos || file[0] == L'\\' || readFrom.empty()) return named;
+    auto folderOf = [](const std::wstring& p) {
+        const std::wstring abs = winFiles_c::get().absolute(p);
+        return abs.substr(0, abs.find_last_of(L'\\') + 1);
+    };
+    const std::wstring from = folderOf(readFrom);
+    if (lowerW(from) == lowerW(folderOf(docPath))) return named;
+    return relativeFile(from + file, docPath);
+}
+
 std::string fileOf(const moComponent_c& c, const std::wstring& docPath) {
     return relativeFile(c.file().str(), docPath);
 }
@@ -453,7 +468,11 @@ ordered_json documentJson(const docData_s& doc, const std::wstring& path) {
                 if (!junctions.empty()) j["routeJunctions"] = std::move(junctions);
             }
             if (!route->getFixedLengthData().empty()) j["fixedLengths"] = fixedLengthsToJson(*route);
-            if (ordered_json e = electricalRouteDataToJson(*route); !e.is_null()) j["electrical"] = std::move(e);
+            if (ordered_json e = electricalRouteDataToJson(*route); !e.is_null()) {
+                if (e.contains("fromToList"))
+                    e["fromToList"] = fromToListFrom(e["fromToList"].get<std::string>(), m->pathName().str(), path);
+                j["electrical"] = std::move(e);
+            }
             if (const std::vector<moFromToEntry_s>* ft = route->getRoutingStreamFromTo())
                 j["routingStream"] = routingStreamToJson(*ft);
             pipeSlopeDocumentDataToJson(*route, j);

@@ -211,6 +211,13 @@ const messageText_s* messageTexts() {
         {20417, L"The penetrated part of %1 is neither a pipe nor a tube."},
         {20418, L"There is no route to write a piping component file of."},
         {20419, L"%1 has no record in the piping component file: none of its ports lies on a route line."},
+        {20438,
+         L"The piping component file is not written: this document cannot read the fittings of the assembly the "
+         L"route sits in (%1). Write it from that assembly."},
+        {20439,
+         L"This document cannot read the fittings of the assembly the route sits in (%1): pipes that end at them "
+         L"keep the ends that assembly gave them, and new pipes run to the route's points. Rebuild the route in that "
+         L"assembly to fit them."},
         {18996, L"Piping Component File Problems"},
         // Route file dialogs: extensions, filters, titles and messages.
         {10616, L".qmlprt"},

@@ -33,8 +33,10 @@ public:
         m_identifier = identifier;
         m_path = path;
     }
-    // The pipe's cut length, 0 until the first update.
-    double getLength() const { return m_length; }
+    // The pipe's cut length: until its first update, the length its part
+    // file holds (a route read from its document), else 0.
+    double getLength() const { return m_length > 0.0 ? m_length : m_recordedLength; }
+    void setRecordedLength(double length) { m_recordedLength = length; }
 
     // Brings the pipe to its line: the component placed at the line's start
     // with its axis (+Z of the part) along the line, and the length set to
@@ -116,6 +118,7 @@ private:
     CString m_identifier;
     CString m_path;
     double m_length = 0.0;
+    double m_recordedLength = 0.0;
     int m_started = 0;
     int m_locks = 0;
     int m_customConfigUses = 0;

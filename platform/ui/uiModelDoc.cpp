@@ -43,6 +43,8 @@
 #include "win/moduleLoader.h"
 
 #include <algorithm>
+#include <map>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <vector>
@@ -407,6 +409,21 @@ int wouldSave(moModel_c* model, int type, const CString& title, const std::map<s
 }  // namespace
 
 namespace {
+// The streams a route sub-assembly's own file keeps: written when the route
+// was saved from its own document (a harness rebuilt there keeps its lists
+// in them). The plant reads none of them, and writes them back as they are
+// when it writes the route.
+std::map<std::wstring, std::string> storagesInFile(const CString& file) {
+    std::map<std::wstring, std::string> out;
+    std::string bytes;
+    if (!readFileBytes(file.str(), bytes)) return out;
+    const nlohmann::json j = nlohmann::json::parse(bytes, nullptr, false);
+    if (!j.is_object() || !j.contains("storages") || !j["storages"].is_object()) return out;
+    for (const auto& item : j["storages"].items())
+        if (item.value().is_string()) out[fromUtf8(item.key())] = item.value().get<std::string>();
+    return out;
+}
+
 constexpr int kMsgFileConverted = 24927;
 
 // A document an older host saved is converted as it is written: the user
@@ -458,14 +475,37 @@ void removeUnusedGeneratedParts(moFabricatedRoute_c* route, const std::set<std::
     route->setGeneratedPartFiles(std::move(kept));
 }
 
+// A free name in `folder` for a part file named as `file`: numbered when a
+// file of that name is already there (another document's).
+CString freePartPath(const CString& folder, const CString& file, CString* title) {
+    const suFullPath_c name(file);
+    *title = name.getName();
+    CString to = folder + L"\\" + name.getNameWithExt();
+    for (int n = 2; fileSizeOf(to.str()) >= 0; ++n) {
+        *title = name.getName() + L"_" + CString(std::to_wstring(n).c_str());
+        to = folder + L"\\" + *title + name.getExtension();
+    }
+    return to;
+}
+
+// A part component of a route given another file for the time a copy of
+// the route is written, and given its own back afterwards.
+struct partFileSwap_s {
+    moComponent_c* comp;
+    CString file;
+};
+
 // Parts a route made in this session's temporary folder (pipes, tubes,
 // cables and coverings made while its plant had no file of its own) are
 // saved beside the route's document, which names them there from now on:
 // the temporary folder goes with the session, and a route opened again
 // reads its parts at once. A harness's own cable and covering parts, which
 // the session changes after making them (their bodies, the route kind they
-// carry), are saved where they lie.
-int keepMadePartsWithRoute(moModel_c* routeAsm, const CString& routeFile) {
+// carry), are saved where they lie; for a copy of the route (`swaps` given)
+// they are saved beside the copy instead, which names them there until
+// `swaps` is undone: the route's own files stay as they were.
+int keepMadePartsWithRoute(moModel_c* routeAsm, const CString& routeFile,
+                           std::vector<partFileSwap_s>* swaps = nullptr) {
     moFabricatedRoute_c* route = static_cast<moRouteAssembly_c*>(routeAsm)->getRoute();
     if (!route) return 1;
     const std::wstring temp = lowerW(winFiles_c::get().absolute(winFiles_c::get().tempFolder()));
@@ -478,22 +518,17 @@ int keepMadePartsWithRoute(moModel_c* routeAsm, const CString& routeFile) {
         moModel_c* part = c->getModel(0);
         const std::wstring from = lowerW(winFiles_c::get().absolute(c->file().str()));
         if (!part || part->kind() != moModel_c::kindPart) continue;
-        if (from.compare(0, temp.size(), temp) != 0) {
+        const bool inTemp = from.compare(0, temp.size(), temp) == 0;
+        if (!inTemp && !(swaps && madeHere.count(from))) {
             if (madeHere.count(from) && !saveModel(part, 1, suFullPath_c(c->file()).getName(), {}, false, c->file()))
                 return 0;
             continue;
         }
-        const suFullPath_c name(c->file());
-        // A file of that name already there is another document's (another
-        // plant's part of the same name): the part takes a free name.
-        CString title = name.getName();
-        CString to = folder + L"\\" + name.getNameWithExt();
-        for (int n = 2; fileSizeOf(to.str()) >= 0; ++n) {
-            title = name.getName() + L"_" + CString(std::to_wstring(n).c_str());
-            to = folder + L"\\" + title + name.getExtension();
-        }
+        CString title;
+        const CString to = freePartPath(folder, c->file(), &title);
         if (!saveModel(part, 1, title, {}, false, to)) return 0;
-        hostLog_c::get().addW(L"part kept with route " + c->name().str() + L" at " + to.str());
+        if (inTemp) hostLog_c::get().addW(L"part kept with route " + c->name().str() + L" at " + to.str());
+        else swaps->push_back({c, c->file()});
         for (std::wstring& f : made)
             if (lowerW(winFiles_c::get().absolute(f)) == from) f = to.str();
         c->setFile(to);
@@ -539,6 +574,54 @@ void noteFilesRead(const uiModelDoc_c* by, const std::vector<CString>& paths) {
     }
 }
 
+// What a document's copy of a route sub-assembly and the route's file held
+// when the document read the file or last wrote it: a plant's save tells
+// from them which of the two changed since.
+struct heldRoute_s {
+    size_t copy = 0;
+    size_t file = 0;
+};
+
+std::map<const uiModelDoc_c*, std::map<std::wstring, heldRoute_s>>& routesDocumentsHold() {
+    static std::map<const uiModelDoc_c*, std::map<std::wstring, heldRoute_s>> held;
+    return held;
+}
+
+// The route sub-assembly's copy as it would be written, without the streams
+// its file keeps (those come from the file, not from the copy).
+size_t routeCopyHash(moModel_c* routeAsm, const CString& file) {
+    docData_s data = docDataOf(routeAsm, 2, suFullPath_c(file).getName(), {}, false);
+    const std::string bytes = documentBytes(data, winFiles_c::get().absolute(file.str()));
+    data.model = nullptr;
+    return std::hash<std::string>{}(bytes);
+}
+
+size_t fileHash(const CString& file) {
+    std::string bytes;
+    return readFileBytes(file.str(), bytes) ? std::hash<std::string>{}(bytes) : 0;
+}
+
+void noteRouteHeld(const uiModelDoc_c* by, moModel_c* routeAsm, const CString& file) {
+    routesDocumentsHold()[by][fileKey(file)] = {routeCopyHash(routeAsm, file), fileHash(file)};
+}
+
+// Whether the document changed its copy of the route, and whether the file
+// changed, since the document read or wrote it. A route the document took
+// in later has no record: its copy is its own.
+bool routeCopyChanged(const uiModelDoc_c* doc, moModel_c* routeAsm, const CString& file) {
+    auto held = routesDocumentsHold().find(doc);
+    if (held == routesDocumentsHold().end()) return true;
+    auto it = held->second.find(fileKey(file));
+    return it == held->second.end() || it->second.copy != routeCopyHash(routeAsm, file);
+}
+
+bool routeFileChanged(const uiModelDoc_c* doc, const CString& file) {
+    auto held = routesDocumentsHold().find(doc);
+    if (held == routesDocumentsHold().end()) return true;
+    auto it = held->second.find(fileKey(file));
+    return it == held->second.end() || it->second.file != fileHash(file);
+}
+
 // Whether another document wrote the file after this one's copy was read.
 // A copy the document took in later (a route dropped or inserted) is its
 // own to write.
@@ -555,19 +638,30 @@ bool writtenSinceRead(const uiModelDoc_c* doc, const CString& path) {
 void removeUnsavedRouteParts(uiModelDoc_c* closing) {
     // A closed document's copies are gone with it.
     versionsDocumentsHold().erase(closing);
+    routesDocumentsHold().erase(closing);
     moModel_c* model = closing ? closing->getModel() : nullptr;
+    // A route assembly open as a document of its own is its route's too.
+    if (moFabricatedRoute_c* own = routeOfModel(model)) removeUnusedGeneratedParts(own, filesSavedDocumentsName());
     forEachRouteNode(model, [](moComponent_c*, moFabricatedRoute_c* route, const std::wstring&) {
         removeUnusedGeneratedParts(route, filesSavedDocumentsName());
     });
 }
 
-static void routeAssemblyFilesOf(uiModelDoc_c* doc, std::vector<CString>* out);
+namespace {
+void routeAssembliesBelow(moModel_c* m, std::vector<std::pair<moModel_c*, CString>>* out, std::set<moModel_c*>* seen);
+}
 
 void noteFilesOpenedDocumentNames(uiModelDoc_c* opened) {
     if (!opened) return;
     filesInUse(opened->getModel(), &filesSavedDocumentsName());
+    std::vector<std::pair<moModel_c*, CString>> subs;
+    std::set<moModel_c*> seen;
+    routeAssembliesBelow(opened->getModel(), &subs, &seen);
     std::vector<CString> read = {opened->GetPathName()};
-    routeAssemblyFilesOf(opened, &read);
+    for (const auto& [sub, file] : subs) {
+        read.push_back(file);
+        noteRouteHeld(opened, sub, file);
+    }
     noteFilesRead(opened, read);
 }
 
@@ -586,13 +680,6 @@ void routeAssembliesBelow(moModel_c* m, std::vector<std::pair<moModel_c*, CStrin
 }
 }  // namespace
 
-static void routeAssemblyFilesOf(uiModelDoc_c* doc, std::vector<CString>* out) {
-    std::vector<std::pair<moModel_c*, CString>> subs;
-    std::set<moModel_c*> seen;
-    routeAssembliesBelow(doc->getModel(), &subs, &seen);
-    for (const auto& [sub, file] : subs) out->push_back(file);
-}
-
 int uiModelWouldSave(moModel_c* model, const CString& path) {
     if (!model || path.IsEmpty()) return 0;
     const int type = model->kind() == moModel_c::kindAssembly ? 2 : 1;
@@ -605,15 +692,68 @@ int uiCopyWouldSave(uiModelDoc_c* doc, const CString& path) {
     return wouldSave(doc->getModel(), doc->docType(), doc->GetTitle(), doc->storages(), ldr, path);
 }
 
+int uiRouteFileIsCurrent(moModel_c* routeAsm, const CString& file) {
+    std::string onDisk;
+    if (!routeAsm || !readFileBytes(file.str(), onDisk)) return 0;
+    docData_s data = docDataOf(routeAsm, 2, suFullPath_c(file).getName(), storagesInFile(file), false);
+    const std::string now = documentBytes(data, winFiles_c::get().absolute(file.str()));
+    data.model = nullptr;
+    return now == onDisk ? 1 : 0;
+}
+
+int uiSaveRouteAt(moModel_c* routeAsm, const CString& file, const CString& to) {
+    if (!routeAsm || !isRouteAssembly(routeAsm)) return 0;
+    moFabricatedRoute_c* route = static_cast<moRouteAssembly_c*>(routeAsm)->getRoute();
+    const std::vector<std::wstring> made = route ? route->generatedPartFiles() : std::vector<std::wstring>();
+    std::vector<partFileSwap_s> swaps;
+    int ok = keepMadePartsWithRoute(routeAsm, to, &swaps);
+    if (ok) ok = saveModel(routeAsm, 2, suFullPath_c(to).getName(), storagesInFile(file), false, to);
+    // The route names its own parts again; the copy keeps its copies.
+    if (!swaps.empty()) {
+        for (const partFileSwap_s& w : swaps) {
+            w.comp->setFile(w.file);
+            if (moModel_c* part = w.comp->getModel(0)) part->setPathName(w.file);
+        }
+        std::vector<std::wstring> back = made;
+        if (route) {
+            // Parts moved out of the temporary folder keep their new place.
+            const std::vector<std::wstring> now = route->generatedPartFiles();
+            for (size_t i = 0; i < back.size() && i < now.size(); ++i) {
+                bool swapped = false;
+                for (const partFileSwap_s& w : swaps)
+                    swapped = swapped || lowerW(winFiles_c::get().absolute(w.file.str())) ==
+                                             lowerW(winFiles_c::get().absolute(back[i]));
+                if (!swapped) back[i] = now[i];
+            }
+            route->setGeneratedPartFiles(std::move(back));
+        }
+    }
+    return ok;
+}
+
 int uiModelDoc_c::save() {
     if (GetPathName().IsEmpty() || am_FileSaveRefused(GetPathName())) return 0;
+    // Another document (the plant holding this route) wrote this document's
+    // file after its copy was read: the copy is older than the file and is
+    // not written over it, as the plant does not write over a route saved
+    // from its own document.
+    if (writtenSinceRead(this, GetPathName()))
+        return toldSave(0, GetPathName(), "written since it was opened, by another document; open it again");
     std::vector<std::pair<moModel_c*, CString>> routeAssemblies;
     std::set<moModel_c*> seen;
     routeAssembliesBelow(m_model, &routeAssemblies, &seen);
     // Every document of the plant is checked before any is written: a
     // refusal leaves all their files as they were.
-    for (const auto& [sub, file] : routeAssemblies)
-        if (!wouldSave(sub, 2, suFullPath_c(file).getName(), {}, false, file)) return 0;
+    for (const auto& [sub, file] : routeAssemblies) {
+        // The route's own document saved it since this plant read it, and
+        // both changed it: neither copy is written over the other.
+        if (writtenSinceRead(this, file) && routeFileChanged(this, file) && routeCopyChanged(this, sub, file))
+            return toldSave(0, GetPathName(),
+                            "route " + toUtf8(winFiles_c::get().absolute(file.str())) +
+                                " was saved from its own document since this plant read it, and both changed it; "
+                                "neither is written over the other (open the plant again to take the saved route)");
+        if (!wouldSave(sub, 2, suFullPath_c(file).getName(), storagesInFile(file), false, file)) return 0;
+    }
     if (!uiCopyWouldSave(this, GetPathName())) return 0;
     // The conversion of a document an older host saved is agreed before any
     // file is written, and not asked again by the document's own write.
@@ -623,16 +763,29 @@ int uiModelDoc_c::save() {
     }
     suLockAnswer_c agreed(kAskFileConverted, IDYES);
     std::vector<moFabricatedRoute_c*> routes;
+    if (moFabricatedRoute_c* own = routeOfModel(m_model)) routes.push_back(own);
     for (const auto& [sub, file] : routeAssemblies) {
-        if (writtenSinceRead(this, file)) {
+        // The route's own document saved it since: its file is left as it
+        // is when this plant changed nothing in its copy. When the plant
+        // changed it (and the file holds what the plant read), the plant's
+        // newer copy is written.
+        if (writtenSinceRead(this, file) && !routeCopyChanged(this, sub, file)) {
             hostLogLine("sub-assembly not written over the newer file " +
                         toUtf8(winFiles_c::get().absolute(file.str())));
             continue;
         }
         routes.push_back(static_cast<moRouteAssembly_c*>(sub)->getRoute());
         if (!keepMadePartsWithRoute(sub, file)) return 0;
-        if (!saveModel(sub, 2, suFullPath_c(file).getName(), {}, false, file)) return 0;
+        // A file that already holds the plant's copy is left as it is: the
+        // route's own document, open with edits of its own, can still save.
+        if (uiRouteFileIsCurrent(sub, file)) {
+            filesInUse(sub, &filesSavedDocumentsName());
+            noteRouteHeld(this, sub, file);
+            continue;
+        }
+        if (!saveModel(sub, 2, suFullPath_c(file).getName(), storagesInFile(file), false, file)) return 0;
         noteFileWritten(this, file);
+        noteRouteHeld(this, sub, file);
     }
     if (!saveCopyAs(GetPathName())) return 0;
     noteFileWritten(this, GetPathName());

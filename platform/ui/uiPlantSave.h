@@ -12,3 +12,11 @@ class uiModelDoc_c;
 // line and message) and answers 0.
 QMLAPI int uiModelWouldSave(moModel_c* model, const CString& path);
 QMLAPI int uiCopyWouldSave(uiModelDoc_c* doc, const CString& path);
+
+// Whether a route sub-assembly's file holds what the plant's save would
+// write there now (the streams the file keeps included).
+QMLAPI int uiRouteFileIsCurrent(moModel_c* routeAsm, const CString& file);
+// Writes a route sub-assembly read from `file` at `to`, as the plant's save
+// writes it (with the streams `file` keeps); the model stays the document
+// of `file`. Parts it made in the session's temporary folder go beside `to`.
+QMLAPI int uiSaveRouteAt(moModel_c* routeAsm, const CString& file, const CString& to);

@@ -2472,26 +2472,30 @@ quit
 // the second PCF is the first, byte for byte (FlangeB, a component of the
 // plant, stays a fitting of the route).
 TEST_F(plantRunTest, FlangePairPcfIsTheSameAfterReopen) {
-    plantRun_s p = runPlant("pcf", kFlangePairAutoRouted + R"(rebuild
+    // Rebuilt after the reopen, and not: the pipes keep the cut lengths
+    // their part files hold until a rebuild updates them.
+    for (const char* rebuildAfterReopen : {"rebuild\n", ""}) {
+        SCOPED_TRACE(*rebuildAfterReopen ? "rebuilt after the reopen" : "not rebuilt after the reopen");
+        plantRun_s p = runPlant(*rebuildAfterReopen ? "pcf" : "pcf-unrebuilt", kFlangePairAutoRouted + R"(rebuild
 pcf C:\examples\flange-auto-route\run.pcf
 expect-log pcf status 0
 save
 close
 open C:\examples\flange-auto-route\plant\flange pair.qmlasm
 edit-route Route1
-rebuild
-pcf C:\examples\flange-auto-route\plant\run.pcf
+)" + rebuildAfterReopen + R"(pcf C:\examples\flange-auto-route\plant\run.pcf
 expect-log pcf status 0
 quit
 )");
-    ASSERT_EQ(p.r.exitCode, 0) << p.r.err << lastLines(p.r.out, 30);
-    // The file takes the route's name in the folder given.
-    const std::string first = readAll(p.out / "examples/flange-auto-route/Route1.pcf");
-    const std::string second = readAll(p.out / "examples/flange-auto-route/plant/Route1.pcf");
-    ASSERT_FALSE(first.empty());
-    EXPECT_EQ(second, first);
-    const std::string route = readAll(p.out / "examples/flange-auto-route/plant/Route1.qmlasm");
-    EXPECT_NE(route.find("\"inParent\": true"), std::string::npos) << route;
+        ASSERT_EQ(p.r.exitCode, 0) << p.r.err << lastLines(p.r.out, 30);
+        // The file takes the route's name in the folder given.
+        const std::string first = readAll(p.out / "examples/flange-auto-route/Route1.pcf");
+        const std::string second = readAll(p.out / "examples/flange-auto-route/plant/Route1.pcf");
+        ASSERT_FALSE(first.empty());
+        EXPECT_EQ(second, first);
+        const std::string route = readAll(p.out / "examples/flange-auto-route/plant/Route1.qmlasm");
+        EXPECT_NE(route.find("\"inParent\": true"), std::string::npos) << route;
+    }
 }
 
 // Saved before its first rebuild, the route still knows its pipe part and
@@ -2529,10 +2533,167 @@ quit
     EXPECT_EQ(countLines(p.r.out, "component unresolved"), 0) << p.r.out;
 }
 
+// The harness plant saved, its harness edited and rebuilt, then saved as a
+// copy beside its route and beside the plant: every file of the original
+// holds the same bytes as in the same run without the copy (the harness's
+// cable part among them), and the copy opens with its from-to list found
+// from its own folder.
+TEST_F(plantRunTest, AHarnessCopyChangesNoFileOfTheOriginal) {
+    const std::string edited = R"(start
+open C:\examples\harness\plant\harness plant.qmlasm
+page 9683 choose 1
+page 7263 stay
+invoke OnAutoRoute
+rebuild
+save
+edit-route Harness1
+drop-component Clamp-1 0.3 -0.1 0 1 0 0 C:\library\electrical\clips\cushioned loop clamp DIN 3016 16 mm.qmlprt
+sketch-line 0.2 0 0 0.2 -0.1 0
+sketch-line 0.2 -0.1 0 0.294 -0.1 0
+sketch-line 0.306 -0.1 0 0.4 -0.1 0
+clip-line Clamp-1 Axis1
+rebuild
+expect-log route rebuilt
+)";
+    plantRun_s alone = runPlant("harness-no-copy", edited + "quit\n");
+    ASSERT_EQ(alone.r.exitCode, 0) << alone.r.err << lastLines(alone.r.out, 30);
+    const std::map<std::string, std::string> original = treeOf(alone.out / "examples/harness/plant");
+    ASSERT_TRUE(original.count("harness plant parts/Cable^Harness1.qmlprt"));
+    for (const char* copy :
+         {"C:\\examples\\harness\\plant\\routes\\copy.qmlasm", "C:\\examples\\harness\\plant\\copy.qmlasm"}) {
+        SCOPED_TRACE(copy);
+        const std::string name =
+            std::string("harness-copy-") +
+            (std::string(copy).find("routes") != std::string::npos ? "beside-route" : "beside-plant");
+        plantRun_s p = runPlant(name, edited + "save " + copy + "\nopen " + copy + "\nedit-route Harness1\nquit\n");
+        ASSERT_EQ(p.r.exitCode, 0) << p.r.err << lastLines(p.r.out, 30);
+        EXPECT_TRUE(hasLine(p.r.out, std::string("document saved ") + copy)) << lastLines(p.r.out, 30);
+        EXPECT_EQ(countLines(p.r.out, "component unresolved"), 0) << p.r.out;
+        const std::map<std::string, std::string> after = treeOf(p.out / "examples/harness/plant");
+        for (const auto& [file, bytes] : original) {
+            auto it = after.find(file);
+            ASSERT_NE(it, after.end()) << file;
+            EXPECT_TRUE(it->second == bytes) << file << ": " << bytes.size() << " -> " << it->second.size() << " bytes";
+        }
+    }
+}
+
+// The auto-routed flange pair saved, then its route assembly opened as a
+// document of its own, edited and rebuilt: it makes its elbows and pipes
+// into itself, named after its file as in the plant, and saves them.
+TEST_F(plantRunTest, ARouteOpenedOnItsOwnMakesItsParts) {
+    // First built on its own, and built in the plant then rebuilt on its
+    // own: the second rebuild replaces the parts the plant made.
+    for (const char* builtInPlant : {"", "rebuild\n"}) {
+        SCOPED_TRACE(*builtInPlant ? "built in the plant first" : "first built on its own");
+        plantRun_s p = runPlant(*builtInPlant ? "route-alone-rebuilt" : "route-alone",
+                                kFlangePairAutoRouted + builtInPlant + R"(save
+close
+open C:\examples\flange-auto-route\plant\Route1.qmlasm
+edit-route .
+rebuild
+save
+quit
+)");
+        ASSERT_EQ(p.r.exitCode, 0) << p.r.err << lastLines(p.r.out, 30);
+        EXPECT_EQ(countLines(p.r.out, "part file removed, not inserted"), 0) << p.r.out;
+        const nlohmann::json route =
+            nlohmann::json::parse(readAll(p.out / "examples/flange-auto-route/plant/Route1.qmlasm"));
+        std::vector<std::string> names;
+        for (const auto& c : route["components"]) names.push_back(c["name"].get<std::string>());
+        const std::vector<std::string> expected = {"FlangeA",
+                                                   "90 degree long radius elbow NPS 2 BW-1",
+                                                   "90 degree long radius elbow NPS 2 BW-2",
+                                                   "90 degree long radius elbow NPS 2 BW-3",
+                                                   "2inSch40-Route1-1",
+                                                   "2inSch40_1-Route1-1",
+                                                   "2inSch40_2-Route1-1",
+                                                   "2inSch40_3-Route1-1"};
+        EXPECT_EQ(names, expected);
+        for (const char* f : {"2inSch40-Route1", "2inSch40_1-Route1", "2inSch40_2-Route1", "2inSch40_3-Route1"})
+            EXPECT_TRUE(fs::exists(p.out / "examples/flange-auto-route/plant" / (std::string(f) + ".qmlprt"))) << f;
+    }
+}
+
+// The piping component file of a route assembly opened on its own: named
+// after the route, the same as the plant's when the route holds all its
+// fittings; refused, naming them, when fittings of the plant cannot be read
+// from that document (a file without them would lack their records).
+TEST_F(plantRunTest, ARouteOpenedOnItsOwnWritesItsPcfOrNamesWhatItCannotRead) {
+    const std::string drain = R"(pref bool 752 on
+start
+open C:\examples\drain-slope\plant\tank drain.qmlasm
+start-route FlangeT 0.1 0.1143 C:\library\routeAssembly.asmdot
+sketch-line 0 1 0.7712 0 1 6.5
+rebuild
+pcf C:\examples\drain-slope\plant\inplant\x
+save
+close
+open C:\examples\drain-slope\plant\Route1.qmlasm
+edit-route .
+rebuild
+pcf C:\examples\drain-slope\plant\alone\x
+quit
+)";
+    plantRun_s d = runPlant("pcf-alone", drain);
+    ASSERT_EQ(d.r.exitCode, 0) << d.r.err << lastLines(d.r.out, 30);
+    const fs::path plant = d.out / "examples/drain-slope/plant";
+    const std::string inPlant = readAll(plant / "inplant/Route1.pcf");
+    ASSERT_FALSE(inPlant.empty());
+    EXPECT_EQ(readAll(plant / "alone/Route1.pcf"), inPlant);
+    EXPECT_FALSE(fs::exists(plant / "alone/.pcf"));
+
+    plantRun_s f = runPlant("pcf-alone-refused", kFlangePairAutoRouted + R"(rebuild
+save
+close
+open C:\examples\flange-auto-route\plant\Route1.qmlasm
+edit-route .
+rebuild
+pcf C:\examples\flange-auto-route\plant\alone\x
+quit
+)");
+    EXPECT_NE(f.r.exitCode, 0);
+    EXPECT_EQ(countLines(f.r.out, "pcf status 4"), 1) << lastLines(f.r.out, 30);
+    const std::vector<std::string> lines = linesOf(f.r.out);
+    const auto refused =
+        std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("pcf refused: ", 0) == 0; });
+    ASSERT_NE(refused, lines.end()) << lastLines(f.r.out, 30);
+    EXPECT_NE(refused->find("(FlangeB)"), std::string::npos) << *refused;
+    EXPECT_FALSE(fs::exists(f.out / "examples/flange-auto-route/plant/alone")) << "nothing is written";
+}
+
+// Rebuilt on its own, the route cannot reach the plant's flange its last
+// pipe ends at: that pipe keeps the end the plant gave it, the designer is
+// told which fitting, and the plant's connector property stays off the
+// route. Saved, the route file is the plant's own save, byte for byte.
+TEST_F(plantRunTest, ARouteRebuiltOnItsOwnKeepsItsPipesAtThePlantsFittings) {
+    const std::string built = kFlangePairAutoRouted + "rebuild\nsave\n";
+    plantRun_s inPlant = runPlant("rebuilt-in-plant", built + "quit\n");
+    ASSERT_EQ(inPlant.r.exitCode, 0) << inPlant.r.err << lastLines(inPlant.r.out, 30);
+    plantRun_s alone = runPlant("rebuilt-alone", built + R"(close
+open C:\examples\flange-auto-route\plant\Route1.qmlasm
+edit-route .
+rebuild
+save
+quit
+)");
+    ASSERT_EQ(alone.r.exitCode, 0) << alone.r.err << lastLines(alone.r.out, 30);
+    const std::string routeFile = "examples/flange-auto-route/plant/Route1.qmlasm";
+    const std::string saved = readAll(inPlant.out / routeFile);
+    ASSERT_FALSE(saved.empty());
+    const std::string rebuiltAlone = readAll(alone.out / routeFile);
+    const auto differ = std::mismatch(saved.begin(), saved.end(), rebuiltAlone.begin(), rebuiltAlone.end());
+    EXPECT_TRUE(rebuiltAlone == saved) << "first difference after: "
+                                       << saved.substr(std::max<ptrdiff_t>(differ.first - saved.begin() - 120, 0), 160);
+    EXPECT_EQ(saved.find("Route Connectors"), std::string::npos);
+    EXPECT_EQ(countLines(alone.r.out, "message box 20439 "), 1) << lastLines(alone.r.out, 60);
+    EXPECT_NE(alone.r.out.find("fittings of the assembly the route sits in (FlangeB)"), std::string::npos);
+}
+
 // The harness route edited and saved in its own document, then the plant
 // saved: the plant's older copy is not written over the saved route, which
 // the plant opened again shows with its branch and clamp. The rebuild in the
-// route's own document, which cannot add its cable part, leaves no part file.
+// route's own document makes its cable parts there, as the plant's does.
 TEST_F(e2eTest, APlantSaveKeepsTheRouteSavedFromItsOwnDocument) {
     runResult_s r = runExample("harness-commands", "save-order.script", m_tmp / "save-order");
     ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 40);
@@ -2547,13 +2708,14 @@ TEST_F(e2eTest, APlantSaveKeepsTheRouteSavedFromItsOwnDocument) {
     EXPECT_NE(r.out.find("selected route component Clamp-1"), std::string::npos) << lastLines(r.out, 60);
     for (const std::string& l : lines)
         if (l.rfind("files C:\\examples\\harness\\plant\\routes\\Harness1 parts\\", 0) == 0) {
-            EXPECT_NE(l.find(": 0"), std::string::npos) << l;
+            // One cable part, replaced at each rebuild, as the plant makes.
+            EXPECT_NE(l.find(": 1"), std::string::npos) << l;
         }
     EXPECT_EQ(r.out.find("^Route.qmlprt "), std::string::npos);
-    // The cable part the segments share failed once: no file for each chain.
+    EXPECT_NE(r.out.find("component added Cable^Harness1-1"), std::string::npos);
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                             [](const std::string& l) { return l.rfind("part file removed, not inserted ", 0) == 0; }),
-              1);
+              0);
 }
 
 // The examples of a plant saved, closed, opened and rebuilt: after the

@@ -327,6 +327,32 @@ TEST_F(harnessFixture, TheStoredListsComeBackWithThePlant) {
     EXPECT_TRUE(logged("electrical stream 8 loaded")) << log().text();
 }
 
+// A harness routed and saved in its route assembly opened as a document of
+// its own keeps its lists in that document's storage; opened again on its
+// own, it reads them back: its wires and segment data come from them.
+TEST_F(harnessFixture, AHarnessSavedOnItsOwnReadsItsListsBackWhenOpenedOnItsOwn) {
+    uiModelDoc_c* doc = nullptr;
+    moFabricatedRoute_c* r = openHarnessDocument(&doc);
+    ASSERT_TRUE(r && doc);
+    {
+        uiRouteFab_c fab(r, doc);
+        fab.updateWireRouting(0, 0, 0x7E);
+        ASSERT_EQ(fab.outputFromToAndSegmentLists(), 1);
+    }
+    ASSERT_TRUE(doc->storages().count(elecDataStreamManager_c::streamName(8)));
+    ASSERT_EQ(doc->save(), 1);
+    ASSERT_EQ(am_GetApp()->closeDocument(doc), 1);
+    log().clear();
+    doc = am_GetApp()->openDocument(CString(L"C:\\plant\\route1.qmlasm"));
+    ASSERT_TRUE(doc);
+    moFabricatedRoute_c* again = routeOfModel(doc->getModel());
+    ASSERT_TRUE(again && again->getWireList()) << log().text();
+    ASSERT_EQ(again->getWireList()->GetSize(), 3);
+    EXPECT_EQ((*again->getWireList())[2]->wireName, CString(L"W3"));
+    EXPECT_TRUE(logged("electrical stream 8 loaded")) << log().text();
+    EXPECT_TRUE(logged("electrical stream 4 loaded")) << log().text();
+}
+
 // The segment data read again from the plant's own store: each segment's
 // diameter goes to the route properties of its entities, also to an entity
 // that had none of its own.

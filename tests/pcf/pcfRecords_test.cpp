@@ -597,6 +597,16 @@ TEST_F(pcfRecords, OutputPageWritesBesideItsDocument) {
     EXPECT_EQ(logCount("message box 17377 style 0x30"), 1);
     EXPECT_TRUE(blocked.getFileList().empty());
     top()->SetPathName(path);
+
+    // A fitting of the assembly above that this document cannot read (the
+    // route assembly opened on its own): refused, naming it, nothing listed.
+    route()->addParentFittingRef(L"FlangeB", 0, 0);
+    uiRouteOutputDlg_c alone(top());
+    EXPECT_EQ(doc.createPipeOutputsFromDlg(&alone), 0);
+    EXPECT_EQ(logCount("message box 20438 style 0x30"), 1);
+    EXPECT_NE(hostLog_c::get().text().find("fittings of the assembly the route sits in (FlangeB)"), std::string::npos);
+    EXPECT_TRUE(alone.getFileList().empty());
+    route()->takeParentFittingRefs();
 }
 
 // FLAT-DIRECTION: a fitting whose turn about its run is held by its part's

@@ -695,6 +695,26 @@ TEST_F(routeRoundTrip, ARefusedSaveDeletesAndClosesNothing) {
     EXPECT_FALSE(std::ifstream(root() + "/plant/old pipe.qmlprt").good());
 }
 
+// A route assembly opened as a document of its own: a part file its route
+// made and no document names any more goes at the document's save, and at
+// its close unsaved, as it does for the route in its plant.
+TEST_F(routeRoundTrip, ARouteDocumentOfItsOwnRemovesThePartFilesItNoLongerUses) {
+    for (const bool saved : {true, false}) {
+        SCOPED_TRACE(saved ? "saved" : "closed unsaved");
+        writeFile(L"C:\\plant\\old pipe.qmlprt", R"({"type":"part","title":"old pipe"})");
+        startHost();
+        uiModelDoc_c* alone = am_GetApp()->openDocument(CString(L"C:\\plant\\Route1.qmlasm"));
+        ASSERT_TRUE(alone && routeOfModel(alone->getModel()));
+        routeOfModel(alone->getModel())->setGeneratedPartFiles({L"C:\\plant\\old pipe.qmlprt"});
+        if (saved) {
+            ASSERT_EQ(alone->save(), 1);
+            EXPECT_FALSE(std::ifstream(root() + "/plant/old pipe.qmlprt").good());
+        }
+        ASSERT_EQ(am_GetApp()->closeDocument(alone), 1);
+        EXPECT_FALSE(std::ifstream(root() + "/plant/old pipe.qmlprt").good());
+    }
+}
+
 // A plant's save that one of its documents would refuse writes none of
 // them: the route changed before it keeps its old file too, whichever
 // document is refused (a second route, or the top itself).
@@ -771,14 +791,16 @@ TEST_F(routeRoundTrip, ACopyRefusedLeavesNoFileBehind) {
 }
 
 // A copy of a plant (`save PATH`) whose route was written once and edited
-// since writes the route as it is now, and moves the parts the route made
-// in the session's temporary folder beside it: the copy opens with the
-// route it was saved with.
-TEST_F(routeRoundTrip, ACopyWritesARouteEditedSinceItWasWritten) {
+// since writes the route as it is now beside itself, under a name of its
+// own, and moves the parts the route made in the session's temporary folder
+// beside it: the copy opens with the route it was saved with, and the
+// plant's own files are as they were, its route too.
+TEST_F(routeRoundTrip, ACopyWritesARouteEditedSinceItWasWrittenBesideItself) {
     startHost();
     uiAssemblyDoc_c* top = openTop();
     moFabricatedRoute_c* route = routeOf(top);
     ASSERT_TRUE(route);
+    const std::string before[2] = {bytesOf("/plant/top.qmlasm"), bytesOf("/plant/Route1.qmlasm")};
     route->setRouteValues(0.2, 0.0762, 0.0603);
     const std::wstring made = winFiles_c::get().tempFolder() + L"Pipe^Route1.qmlprt";
     writeFile(made, R"({"type":"part"})");
@@ -788,17 +810,67 @@ TEST_F(routeRoundTrip, ACopyWritesARouteEditedSinceItWasWritten) {
     route->setGeneratedPartFiles({made});
     std::string why;
     ASSERT_EQ(hostDocSteps_c::save("C:\\plant\\copy.qmlasm", &why), 1) << why;
+    EXPECT_EQ(bytesOf("/plant/top.qmlasm"), before[0]);
+    EXPECT_EQ(bytesOf("/plant/Route1.qmlasm"), before[1]);
     EXPECT_EQ(pipe->file(), CString(L"C:\\plant\\Pipe^Route1.qmlprt"));
     EXPECT_GT(fileSizeOf(L"C:\\plant\\Pipe^Route1.qmlprt"), 0);
-    EXPECT_NE(bytesOf("/plant/Route1.qmlasm").find("Pipe^Route1.qmlprt"), std::string::npos);
+    EXPECT_NE(bytesOf("/plant/copy-Route1.qmlasm").find("Pipe^Route1.qmlprt"), std::string::npos);
+    EXPECT_NE(bytesOf("/plant/copy.qmlasm").find("\"file\": \"copy-Route1.qmlasm\""), std::string::npos)
+        << bytesOf("/plant/copy.qmlasm");
+    // The plant still refers to its own route.
+    EXPECT_EQ(top->findComponentByName(CString(L"Route1"))->file().str().find(L"copy"), std::wstring::npos);
+    // A second copy of the same state names another free file.
+    ASSERT_EQ(hostDocSteps_c::save("C:\\plant\\copy.qmlasm", &why), 1) << why;
+    EXPECT_NE(bytesOf("/plant/copy.qmlasm").find("\"file\": \"copy-Route1_2.qmlasm\""), std::string::npos);
+    EXPECT_EQ(bytesOf("/plant/Route1.qmlasm"), before[1]);
     ASSERT_EQ(am_GetApp()->closeDocument(top), 1);
-    top = static_cast<uiAssemblyDoc_c*>(am_GetApp()->openDocument(CString(L"C:\\plant\\copy.qmlasm")));
-    ASSERT_TRUE(top && routeOf(top));
-    EXPECT_EQ(routeOf(top)->getStubLength(0), 0.2);
-    moComponent_c* again =
-        top->findComponentByName(CString(L"Route1"))->getModel(0)->findComponentByName(CString(L"Pipe^Route1-1"));
-    ASSERT_TRUE(again);
-    EXPECT_NE(again->getModel(0), nullptr);
+    for (const wchar_t* plant : {L"C:\\plant\\copy.qmlasm", L"C:\\plant\\top.qmlasm"}) {
+        top = static_cast<uiAssemblyDoc_c*>(am_GetApp()->openDocument(CString(plant)));
+        ASSERT_TRUE(top && routeOf(top));
+        const bool copy = std::wstring(plant).find(L"copy") != std::wstring::npos;
+        EXPECT_EQ(routeOf(top)->getStubLength(0), copy ? 0.2 : 0.1);
+        moComponent_c* again =
+            top->findComponentByName(CString(L"Route1"))->getModel(0)->findComponentByName(CString(L"Pipe^Route1-1"));
+        EXPECT_EQ(again != nullptr, copy);
+        if (again) { EXPECT_NE(again->getModel(0), nullptr); }
+        ASSERT_EQ(am_GetApp()->closeDocument(top), 1);
+    }
+}
+
+// `save PATH` naming the plant's own file is the plant's own save: the
+// edited route is written at its own file, no copy of it beside the plant.
+TEST_F(routeRoundTrip, ACopyOverThePlantsOwnFileIsItsSave) {
+    startHost();
+    uiAssemblyDoc_c* top = openTop();
+    ASSERT_TRUE(routeOf(top));
+    routeOf(top)->setRouteValues(0.2, 0.0762, 0.0603);
+    std::string why;
+    ASSERT_EQ(hostDocSteps_c::save("C:\\plant\\top.qmlasm", &why), 1) << why;
+    EXPECT_FALSE(std::ifstream(root() + "/plant/top-Route1.qmlasm").good());
+    EXPECT_NE(bytesOf("/plant/Route1.qmlasm").find("\"stubLength\": 0.2"), std::string::npos)
+        << bytesOf("/plant/Route1.qmlasm");
+}
+
+// A route edited since it was written that lies in a sub-assembly of the
+// plant cannot be copied without copying that sub-assembly: the copy is
+// refused, names the route and writes nothing.
+TEST_F(routeRoundTrip, ACopyOfAnEditedRouteInASubAssemblyIsRefused) {
+    writeFile(L"C:\\plant\\skid.qmlasm",
+              R"({"type":"assembly","components":[{"name":"Route1","file":"Route1.qmlasm"}]})");
+    writeFile(L"C:\\plant\\top.qmlasm", R"({"type":"assembly","components":[{"name":"Skid","file":"skid.qmlasm"}]})");
+    startHost();
+    uiAssemblyDoc_c* top = openTop();
+    ASSERT_TRUE(top);
+    moModel_c* skid = top->findComponentByName(CString(L"Skid"))->getModel(0);
+    moFabricatedRoute_c* route = routeOfModel(skid->findComponentByName(CString(L"Route1"))->getModel(0));
+    ASSERT_TRUE(route);
+    const std::string before = bytesOf("/plant/Route1.qmlasm");
+    route->setRouteValues(0.2, 0.0762, 0.0603);
+    std::string why;
+    EXPECT_EQ(hostDocSteps_c::save("C:\\plant\\copy.qmlasm", &why), 0);
+    EXPECT_NE(why.find("C:\\plant\\Route1.qmlasm"), std::string::npos) << why;
+    EXPECT_EQ(bytesOf("/plant/Route1.qmlasm"), before);
+    EXPECT_FALSE(std::ifstream(root() + "/plant/copy.qmlasm").good());
 }
 
 // A route below a plain sub-assembly (a skid holding its own line) is
@@ -1101,4 +1173,119 @@ TEST_F(routeRoundTrip, AnUnresolvedFittingOfThePlantIsKeptAndARouteCopyCarriesNo
     ASSERT_EQ(copied->getSkConArray().GetSize(), 1);
     EXPECT_EQ(static_cast<moFabRouteFittingRef_c*>(copied->getSkConArray().GetAt(0))->getComponent()->name(),
               CString(L"A"));
+}
+
+// The route open on its own and in its plant: the plant edits the route and
+// saves first. The route document's copy is older than its file now, so its
+// save is refused with a message and the plant's newer file stays whole; a
+// reopened route document saves again.
+TEST_F(routeRoundTrip, ARouteDocumentDoesNotWriteItsOlderCopyOverThePlantsSave) {
+    startHost();
+    uiAssemblyDoc_c* top = openTop();
+    ASSERT_TRUE(routeOf(top));
+    uiModelDoc_c* alone = am_GetApp()->openDocument(CString(L"C:\\plant\\Route1.qmlasm"));
+    ASSERT_TRUE(alone && alone != top);
+    routeOf(top)->setRouteValues(0.2, 0.0762, 0.0603);
+    ASSERT_EQ(top->save(), 1);
+    const std::string plantSaved = bytesOf("/plant/Route1.qmlasm");
+    log().clear();
+    EXPECT_EQ(alone->save(), 0);
+    EXPECT_EQ(bytesOf("/plant/Route1.qmlasm"), plantSaved);
+    EXPECT_EQ(logCount("message box 90003 style 0x30"), 1) << log().text();
+    EXPECT_NE(log().text().find("document not saved C:\\plant\\Route1.qmlasm: written since it was opened"),
+              std::string::npos)
+        << log().text();
+
+    ASSERT_EQ(am_GetApp()->closeDocument(alone), 1);
+    alone = am_GetApp()->openDocument(CString(L"C:\\plant\\Route1.qmlasm"));
+    ASSERT_TRUE(alone && routeOfModel(alone->getModel()));
+    EXPECT_EQ(routeOfModel(alone->getModel())->getStubLength(0), 0.2);
+    EXPECT_EQ(alone->save(), 1);
+
+    ASSERT_EQ(am_GetApp()->closeDocument(alone), 1);
+    ASSERT_EQ(am_GetApp()->closeDocument(top), 1);
+
+    // Both open afresh, the route edited in its own document only: the
+    // plant's save leaves the route's file as it was (its copy is what the
+    // file holds), and the route document still saves its edit.
+    top = openTop();
+    alone = am_GetApp()->openDocument(CString(L"C:\\plant\\Route1.qmlasm"));
+    ASSERT_TRUE(routeOf(top) && alone && routeOfModel(alone->getModel()));
+    routeOfModel(alone->getModel())->setRouteValues(0.3, 0.0762, 0.0603);
+    ASSERT_EQ(top->save(), 1);
+    log().clear();
+    EXPECT_EQ(alone->save(), 1) << log().text();
+    ASSERT_EQ(am_GetApp()->closeDocument(alone), 1);
+    alone = am_GetApp()->openDocument(CString(L"C:\\plant\\Route1.qmlasm"));
+    ASSERT_TRUE(alone && routeOfModel(alone->getModel()));
+    EXPECT_EQ(routeOfModel(alone->getModel())->getStubLength(0), 0.3);
+}
+
+// The route open on its own and in its plant, the route document saved
+// first: the plant's save then writes its copy of the route only when the
+// route document changed nothing, leaves the file when the plant changed
+// nothing, and refuses, naming the route, when both changed it: no edit is
+// lost under "document saved".
+TEST_F(routeRoundTrip, APlantSavedAfterItsRouteDocumentKeepsEveryEdit) {
+    struct case_s {
+        const char* name;
+        double routeDoc;  // stub length the route document sets, 0 for none
+        double plant;     // stub length the plant sets, 0 for none
+        int saved;
+        double onFile;  // stub length the route file holds after both saves
+    };
+    const case_s cases[] = {
+        {"only the route document changed it", 0.3, 0, 1, 0.3},
+        {"only the plant changed it", 0, 0.2, 1, 0.2},
+        {"both changed it", 0.35, 0.25, 0, 0.35},
+    };
+    startHost();
+    for (const case_s& c : cases) {
+        SCOPED_TRACE(c.name);
+        uiAssemblyDoc_c* top = openTop();
+        uiModelDoc_c* alone = am_GetApp()->openDocument(CString(L"C:\\plant\\Route1.qmlasm"));
+        ASSERT_TRUE(routeOf(top) && alone && routeOfModel(alone->getModel()));
+        if (c.routeDoc > 0) routeOfModel(alone->getModel())->setRouteValues(c.routeDoc, 0.0762, 0.0603);
+        ASSERT_EQ(alone->save(), 1);
+        const std::string routeSaved = bytesOf("/plant/Route1.qmlasm");
+        if (c.plant > 0) routeOf(top)->setRouteValues(c.plant, 0.0762, 0.0603);
+        log().clear();
+        EXPECT_EQ(top->save(), c.saved) << log().text();
+        if (!c.saved) {
+            EXPECT_EQ(bytesOf("/plant/Route1.qmlasm"), routeSaved);
+            EXPECT_EQ(logCount("message box 90003 style 0x30"), 1) << log().text();
+            EXPECT_NE(log().text().find("Route1.qmlasm"), std::string::npos) << log().text();
+            EXPECT_EQ(routeOf(top)->getStubLength(0), c.plant);
+        }
+        ASSERT_EQ(am_GetApp()->closeDocument(alone), 1);
+        ASSERT_EQ(am_GetApp()->closeDocument(top), 1);
+        alone = am_GetApp()->openDocument(CString(L"C:\\plant\\Route1.qmlasm"));
+        ASSERT_TRUE(alone && routeOfModel(alone->getModel()));
+        EXPECT_EQ(routeOfModel(alone->getModel())->getStubLength(0), c.onFile);
+        ASSERT_EQ(am_GetApp()->closeDocument(alone), 1);
+    }
+}
+
+// A route saved from its own document keeps the streams of its storage
+// there (a harness rebuilt on its own writes its lists into it). The plant,
+// which reads none of them, opened and saved, writes the route back with
+// them: the route document opened again has them.
+TEST_F(routeRoundTrip, APlantSaveKeepsTheStreamsOfTheRoutesOwnDocument) {
+    startHost();
+    uiModelDoc_c* alone = am_GetApp()->openDocument(CString(L"C:\\plant\\Route1.qmlasm"));
+    ASSERT_TRUE(alone);
+    alone->storages()[L"ElectricalData-8"] = "<fromToList/>";
+    ASSERT_EQ(alone->save(), 1);
+    ASSERT_EQ(am_GetApp()->closeDocument(alone), 1);
+    uiAssemblyDoc_c* top = openTop();
+    ASSERT_TRUE(routeOf(top));
+    routeOf(top)->setRouteValues(0.2, 0.0762, 0.0603);
+    ASSERT_EQ(top->save(), 1);
+    ASSERT_EQ(am_GetApp()->closeDocument(top), 1);
+    alone = am_GetApp()->openDocument(CString(L"C:\\plant\\Route1.qmlasm"));
+    ASSERT_TRUE(alone && routeOfModel(alone->getModel()));
+    EXPECT_EQ(routeOfModel(alone->getModel())->getStubLength(0), 0.2);
+    const auto it = alone->storages().find(L"ElectricalData-8");
+    ASSERT_NE(it, alone->storages().end()) << bytesOf("/plant/Route1.qmlasm");
+    EXPECT_EQ(it->second, "<fromToList/>");
 }

@@ -55,7 +55,7 @@ uoSelModelFeature_c* uoSelFeature_c::createModelSelFeature(uiModelDoc_c* doc, mo
     if (!doc || !feature) return nullptr;
     const int type = feature->IsKindOf(RUNTIME_CLASS(moRefPlane_c))      ? uoSelType_datumPlane
                      : feature->IsKindOf(RUNTIME_CLASS(moCompRefAxis_c)) ? uoSelType_datumAxis
-                                                                          : uoSelType_none;
+                                                                         : uoSelType_none;
     auto* item = new uoSelModelFeature_c(type, feature, doc->hasActiveBrepView() ? doc->activeBrepView() : nullptr);
     item->setComponents(comp);
     return item;

@@ -57,7 +57,7 @@ public:
 // size's aggregates reported (the reporter takes the median). `store` keeps
 // the added texts alive; the answer ends with a null like argv.
 inline std::vector<char*> withInterleavedRepetitions(int argc, char** argv, int repetitions,
-                                                    std::vector<std::string>& store) {
+                                                     std::vector<std::string>& store) {
     std::vector<char*> out(argv, argv + argc);
     const std::string wanted[] = {"--benchmark_repetitions=" + std::to_string(repetitions),
                                   "--benchmark_enable_random_interleaving=true",

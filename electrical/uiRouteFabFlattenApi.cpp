@@ -93,13 +93,17 @@ void confineFlattenedFeatures(moConfigurationMgr_c* mgr, const std::vector<CStri
 // (the flattened route lies in the assembly's first plane, XY): the flat
 // sketch is selected for the view to turn to it, and let go again.
 void showFlattenedRoute(uiModelDoc_c* parent, moFlattenedRoute_c* flat, uiSelectionMan_c* planeSelectionMan,
-                        uoSelectedObj_c*& planeSelection) {
+                        uoSelectedObj_c*& planeSelection, moComponent_c* routeCopy,
+                        const std::vector<CString>& before) {
     auto* assembly =
         parent && parent->IsKindOf(RUNTIME_CLASS(uiAssemblyDoc_c)) ? static_cast<uiAssemblyDoc_c*>(parent) : nullptr;
     if (uiRouteAppCtrl_c* app = assembly ? assembly->getActiveRouteApp() : nullptr) {
         // The configuration now shown is built again below.
         if (moConfigurationMgr_c* mgr = assembly->getModel() ? assembly->getModel()->configurationMgr() : nullptr)
             mgr->setBuildState(mgr->getActiveIndex(), 0);
+        // The configurations that were there see the flattened route's
+        // bodies as they are now, through the route's component.
+        if (flat) flat->updateDisplay(routeCopy, before, 1);
         assembly->iConfigure(nullptr, 1, 0, 1, 0, 1, false);
         assembly->EditRebuild(1, 0, 0, 0, 0);
         uiBrowserMgr_c::buildTree(assembly, nullptr, 0, 0, false);
@@ -265,10 +269,7 @@ int uiRouteFab_c::iApiCreateFlatRouteAfterAddingConfig(long a1, long a2, double 
     flat->m_fullUpdateRequest = 1;
     flat->update3dNodeTo2dNodeMap();
     if (!fittings) return undo(kFlattenFailed);
-    // The configurations that were there see the flattened route's bodies
-    // as they are now, through the route's component.
-    flat->updateDisplay(targetCopy.get(), before, 1);
-    showFlattenedRoute(modelDocOf(getParentDoc()), flat, selection, planeSelection);
+    showFlattenedRoute(modelDocOf(getParentDoc()), flat, selection, planeSelection, targetCopy.get(), before);
     // Laid out and shown: the route's flattening mark says so.
     if (r->m_flattenedMark) r->m_flattenedMark = 1;
     // The host's graphics messenger sends what it holds to the screen; the

@@ -255,6 +255,13 @@ TEST_F(flattenApi, TheNewConfigurationIsBuiltAndTheRouteMarkedFlattened) {
     EXPECT_EQ(configs()->getConfiguration(flat)->buildState, 0);
     EXPECT_EQ(configs()->getConfiguration(configs()->getConfigFromList(L"Default"))->buildState, 1);
     EXPECT_TRUE(logged("configuration Flat Route1 - Default build state 0"));
+    // With the route application on, the configuration left behind shows
+    // the flattened route's bodies as they are now, once the new one is
+    // marked to be built.
+    const std::string all = log().text();
+    const size_t display = all.find("flattened route display updated in Default");
+    ASSERT_NE(display, std::string::npos) << all;
+    EXPECT_GT(display, all.find("configuration Flat Route1 - Default build state 0"));
     // Laid out (2) by the flattener, set up and shown (1) by the automation,
     // and only then are the graphics flushed.
     EXPECT_EQ(route()->m_flattenedMark, 1);

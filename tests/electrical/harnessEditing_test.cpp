@@ -296,6 +296,10 @@ TEST_F(reRouteTest, ABundleKeepsItsShapeAndRebuildsItsDataOnYesOnly) {
         doc->reRouteOnRemoveClipFromRoute(0, 0, 0, nullptr);
         EXPECT_EQ(logCount("discrete wire data prepared") - prepared, answer == IDYES ? 1 : 0);
         EXPECT_EQ(logCount("discrete wire data unhooked") - finished, answer == IDYES ? 1 : 0);
+        // Both ends of the clip line lie on the wire of the bundle just made
+        // for it: its number goes on as start and end bundle.
+        const std::string bundle = std::to_string(route()->getDiscreteWire()->lineBundles().size());
+        EXPECT_EQ(logCount("discrete wire data unhooked " + bundle + " " + bundle), answer == IDYES ? 1 : 0);
         // Keep-shape whatever the answer: the spline gains a point and ends
         // at the line's far end.
         sgSplineHandle s(sketch(), a);
@@ -334,6 +338,35 @@ TEST_F(reRouteTest, FixedLengthLineStraightenedKeepsTheSummedLength) {
         sgSplineHandle result(sk, s1);
         ASSERT_TRUE(result.isValid());
         EXPECT_NEAR(result.getLength(), beyond ? 0.72 : 0.32, 1e-9);
+        if (beyond) continue;
+        // The length is held by a dimension named as a parameter of the
+        // sketch, and the far point is free again.
+        const int dim = sk->getSplineLenDim(result);
+        ASSERT_GE(dim, 0);
+        EXPECT_EQ(sk->getDisplayDim(dim)->name, L"D" + std::to_wstring(dim + 1));
+        std::vector<int> held;
+        sk->getConstraints(result.getEndPointHandle(), &held);
+        for (int i : held) EXPECT_TRUE(sk->getRelation(i)->deleted || sk->getRelation(i)->entCount != 1);
+    }
+}
+
+// A construction spline of several spans before the fixed-length line gets
+// no length dimension: it is not the person's to reshape.
+TEST_F(reRouteTest, OnlyASplineThePersonMayReshapeTakesTheLengthDimension) {
+    sgSketch* sk = sketch();
+    for (bool construction : {false, true}) {
+        SCOPED_TRACE(construction);
+        int p0 = point(2, 0, 0), p1 = point(2.02, 0, 0);
+        int s = sk->addSpline({point(1.75, 0.1, 0), point(1.85, 0.05, 0), p0}, construction ? 1 : 0);
+        sgSplineHandle h(sk, s);
+        int l = line(p0, p1);
+        auto* p = new moBaseRouteProperty_c();
+        p->setFixedLength(0.5, 1);
+        route()->getPropertySketchMap()->setProperty(sgLineHandle(sk, l), p);
+        route()->addClipConstrainedEnt(new sgLineHandle(sk, l));
+        doc->reRouteOnRemoveClipFromRoute(0, 1, 1, nullptr);
+        ASSERT_TRUE(h.isValid());
+        EXPECT_EQ(sk->getSplineLenDim(h) >= 0, !construction);
     }
 }
 

@@ -147,11 +147,24 @@ int uiFormBoardEditToolsPopup::toolTipOf(int control) const {
 
 // ---- the selection ---------------------------------------------------------------
 
+const sgEntHandle* uiFormBoardEditToolsPopup::oneSelectedSketchEntity(uiSelectionMan_c* sel, size_t* count) {
+    uoSelectedObj_c* one = nullptr;
+    size_t n = 0;
+    for (int type : {uoSelType_sketchSegment, uoSelType_sketchPoint, uoSelType_extSketchSegment}) {
+        const std::vector<uoSelectedObj_c*> picked =
+            sel ? sel->getSelectedObjects(type) : std::vector<uoSelectedObj_c*>();
+        n += picked.size();
+        if (!picked.empty()) one = picked.front();
+    }
+    if (count) *count = n;
+    if (n != 1) return nullptr;
+    // An external segment names its entity as the object it holds.
+    CObject* o = one->getObject();
+    return o && o->IsKindOf(RUNTIME_CLASS(sgEntHandle)) ? static_cast<sgEntHandle*>(o) : nullptr;
+}
+
 const sgEntHandle* uiFormBoardEditToolsPopup::selectedEntity() const {
-    uiSelectionMan_c* sel = m_document ? m_document->getSelectionMan() : nullptr;
-    if (!sel) return nullptr;
-    std::vector<uoSelectedObj_c*> items = sel->getSelectedObjects(uoSelType_sketchSegment);
-    return items.size() == 1 ? uoSelectedObj_c::sketchEntityOf(items[0]) : nullptr;
+    return oneSelectedSketchEntity(m_document ? m_document->getSelectionMan() : nullptr);
 }
 
 int uiFormBoardEditToolsPopup::selectedSegmentId() const {

@@ -7,6 +7,7 @@
 class moFlattenedRoute_c;
 class moUserUnits_c;
 class sgEntHandle;
+class uiSelectionMan_c;
 class uiModelDoc_c;
 
 // The form-board edit tools beside a picked segment of a flattened route:
@@ -60,6 +61,11 @@ public:
     int wireFlag(int i) const { return i >= 0 && i < 3 ? m_wireFlags[i] : 0; }
     // The tool tip's string id of a control (0 none).
     int toolTipOf(int control) const;
+    // The entity of the one selected sketch object, read over the sketch
+    // segments, sketch items and external sketch segments picked; null when
+    // not exactly one object of those is selected (count, when asked: how
+    // many there are).
+    static const sgEntHandle* oneSelectedSketchEntity(uiSelectionMan_c* sel, size_t* count = nullptr);
     // Button i of the table (0 to 11): its control and tool id.
     static int buttonControl(int i);
     static int buttonTool(int i);

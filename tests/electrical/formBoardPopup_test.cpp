@@ -12,11 +12,13 @@
 #include "routedoc/uiRouteFab.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moFlattenedRoute.h"
+#include "sketch/sgSegmentHandle.h"
 #include "sketch/sgSketch.h"
 #include "support/routeFixture.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiSelectionMan.h"
 #include "ui/uoSelSketchSegment.h"
+#include "ui/uoSelectedObj.h"
 #include "win/cursorPos.h"
 
 #include <algorithm>
@@ -343,6 +345,32 @@ TEST_F(formBoardTest, CaptureAndPlace) {
     popup->OnLButtonDown(10, 20);
     popup->placeNearCursor();
     EXPECT_EQ(popup->left(), 70);
+}
+
+// The popup's segment is that of the one sketch object picked, a segment of
+// the flat sketch picked as an external segment too; a point picked beside
+// a segment makes two objects and no segment.
+TEST_F(formBoardTest, TheSegmentIsThatOfTheOneSketchObjectPicked) {
+    sgEntHandle arc(flat->getFlatSketch(), arcEnt, 2);
+    sgEntHandle start = sgSegmentHandle(arc).getStartPointHandle();
+    uiSelectionMan_c* sel = top()->getSelectionMan();
+    const struct {
+        const char* what;
+        std::vector<std::pair<int, sgEntHandle*>> picked;
+        int segment;
+    } rows[] = {
+        {"a segment", {{uoSelType_sketchSegment, &arc}}, 2},
+        {"an external segment", {{uoSelType_extSketchSegment, &arc}}, 2},
+        {"a segment and a point", {{uoSelType_sketchSegment, &arc}, {uoSelType_sketchPoint, &start}}, -1},
+        {"nothing", {}, -1},
+    };
+    make();
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        sel->clear(1, 1, 1, 0, 0, 1);
+        for (auto [type, ent] : r.picked) sel->submit(new uoSelectedObj_c(type, ent), 0, 0);
+        EXPECT_EQ(popup->selectedSegmentId(), r.segment);
+    }
 }
 
 TEST_F(formBoardTest, RouteDocumentKeepsOneOrNone) {

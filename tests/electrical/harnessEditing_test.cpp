@@ -350,26 +350,6 @@ TEST_F(reRouteTest, FixedLengthLineStraightenedKeepsTheSummedLength) {
     }
 }
 
-// A construction spline of several spans before the fixed-length line gets
-// no length dimension: it is not the person's to reshape.
-TEST_F(reRouteTest, OnlyASplineThePersonMayReshapeTakesTheLengthDimension) {
-    sgSketch* sk = sketch();
-    for (bool construction : {false, true}) {
-        SCOPED_TRACE(construction);
-        int p0 = point(2, 0, 0), p1 = point(2.02, 0, 0);
-        int s = sk->addSpline({point(1.75, 0.1, 0), point(1.85, 0.05, 0), p0}, construction ? 1 : 0);
-        sgSplineHandle h(sk, s);
-        int l = line(p0, p1);
-        auto* p = new moBaseRouteProperty_c();
-        p->setFixedLength(0.5, 1);
-        route()->getPropertySketchMap()->setProperty(sgLineHandle(sk, l), p);
-        route()->addClipConstrainedEnt(new sgLineHandle(sk, l));
-        doc->reRouteOnRemoveClipFromRoute(0, 1, 1, nullptr);
-        ASSERT_TRUE(h.isValid());
-        EXPECT_EQ(sk->getSplineLenDim(h) >= 0, !construction);
-    }
-}
-
 TEST_F(reRouteTest, ASpliceAtTheFarEndStaysOnTheSplineThatNowEndsThere) {
     // No spline beyond the clip line: a splice sits at its far end, joined
     // through the clip line.

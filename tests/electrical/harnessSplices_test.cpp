@@ -150,6 +150,26 @@ TEST_F(harnessSplicesTest, ASplicePointIsSelectedWhenItIsTheOnePointPicked) {
     sel->clear(1, 1, 1, 0, 0, 1);
 }
 
+// The route's solid segments are brought up to date and the view is
+// rebuilt and redrawn; the splice spheres count the splice points.
+TEST_F(harnessSplicesTest, SolidSegmentsAndSpliceSpheresAreBroughtUpToDate) {
+    int a = point(0, 0, 0), j = point(1, 0, 0), c = point(2, 0, 0);
+    line(a, j);
+    line(j, c);
+    route()->getPropertySketchMap()->insertPermanentJunction(j, CString(L"SP"))->setSplicePoint(true);
+    uiBaseView_c* view = top()->activeBrepView();
+    ASSERT_NE(view, nullptr);
+    const int before = route()->solidSegmentInfoUpdates();
+    log().clear();
+    doc->updateSolidSegmentInfo();
+    EXPECT_EQ(route()->solidSegmentInfoUpdates(), before + 1);
+    EXPECT_EQ(logCount("view redrawn"), 1);
+    EXPECT_EQ(view->viewNeedsRebuild(), 0);
+    log().clear();
+    doc->updateSpliceSphereInfo();
+    EXPECT_EQ(logCount("splice spheres updated 1"), 1);
+}
+
 TEST_F(harnessSplicesTest, FewerValuesThanNamesChangesNothing) {
     int a = point(0, 0, 0), j = point(1, 0, 0), c = point(1, 1, 0);
     line(a, j);

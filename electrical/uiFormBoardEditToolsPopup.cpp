@@ -619,8 +619,13 @@ void uiFormBoardEditToolsPopup::DoDataExchange(CDataExchange* dx) {
 void uiFormBoardEditToolsPopup::leaveField(int field) {
     const field_s* f = fieldOf(field);
     if (GetDlgItemText(field).IsEmpty()) {
-        if (f->rangeWhenEmpty) showRangeMessage(field, f->lowest, f->highest);
-        else setEditValue(field, 0.0);
+        // An empty percent or one-degree field shows its range and falls
+        // back to the engine's value, which is not sent back to it.
+        if (f->rangeWhenEmpty) {
+            showRangeMessage(field, f->lowest, f->highest);
+            return;
+        }
+        setEditValue(field, 0.0);
     }
     UpdateData(1);
     // A text the exchange refused has fallen back to the engine's value.

@@ -263,6 +263,15 @@ TEST_F(formBoardTest, ARefusedTextFallsBackAndSendsNothing) {
             EXPECT_NE(text(c.field), toUtf8(c.typed));
         }
     }
+    // An empty percent or one-degree field left shows its range and takes
+    // the engine's value again, sending nothing.
+    for (int field : {48228, 48231, 48246}) {
+        popup->SetDlgItemText(field, CString());
+        log().clear();
+        popup->leaveControl(field);
+        EXPECT_EQ(logCount("conduvia QMAutoLayout::SetEditFlattenInputParameterToDVE"), 0) << field;
+        EXPECT_FALSE(text(field).empty()) << field;
+    }
 }
 
 // A spin step of the length field moves by the host's length increment.

@@ -85,6 +85,10 @@ TEST_F(flattenFixture, AFlattenedRouteConfigurationOpensThePageWithoutChecks) {
     EXPECT_TRUE(runFlatten(doc));
     EXPECT_TRUE(logged(kPageOpened));
     EXPECT_EQ(logCount("message box"), 0) << log().text();
+    // The page area is cleared before the page opens in it.
+    const std::string text = log().text();
+    ASSERT_NE(text.find("property page area reset"), std::string::npos);
+    EXPECT_LT(text.find("property page area reset"), text.find(kPageOpened));
 }
 
 TEST_F(flattenFixture, WithoutARouteAssemblySelectionTakesOver) {

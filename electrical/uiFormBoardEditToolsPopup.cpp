@@ -522,13 +522,19 @@ void uiFormBoardEditToolsPopup::placeNearCursor() {
 
 void uiFormBoardEditToolsPopup::OnLButtonDown(long x, long y) {
     m_drag = 0;
-    // A press on the strip along the top drags the window along.
-    if (y >= 0 && y <= kStripHeight && x >= 0 && x <= clientWidth()) m_drag = 1;
+    if (!(y >= 0 && y <= kStripHeight && x >= 0 && x <= clientWidth())) return;
+    // The strip stands for the caption the popup does not have: the
+    // system's own move follows the mouse from the press point (screen).
+    m_drag = 1;
+    PostMessageW(GetSafeHwnd(), WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(left() + x, top() + y));
 }
 
 void uiFormBoardEditToolsPopup::OnMouseMove(long x, long y) {
     const bool inside = x >= 0 && y >= 0 && x <= clientWidth() && y <= clientHeight();
-    if (inside) return;
+    if (inside) {
+        TrackMouseLeave();
+        return;
+    }
     const long dx = x < 0 ? -x : std::max(0L, x - clientWidth());
     const long dy = y < 0 ? -y : std::max(0L, y - clientHeight());
     if (dx > kCaptureMargin || dy > kCaptureMargin) ReleaseCapture();

@@ -47,8 +47,11 @@ public:
     double segmentLength() const;
 
     // ---- pointer ----
-    void OnMouseMove(long x, long y);
-    void OnLButtonDown(long x, long y);
+    // Client points. A press on the strip along the top drags the window
+    // by its caption; a move inside asks for a leave notice; beyond the
+    // margin around the client area the capture goes.
+    void OnMouseMove(long x, long y) override;
+    void OnLButtonDown(long x, long y) override;
     int isDragged() const { return m_drag; }
 
     int PreTranslateMessage(MSG* msg) override;

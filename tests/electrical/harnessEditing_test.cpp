@@ -386,6 +386,9 @@ TEST_F(reRouteTest, TheSplineTakesOverTheClipLinesTangencyToTheLineBeyond) {
     const mgVector_c end = s.getEndTangent(1);
     ASSERT_FALSE(end.isZero());
     EXPECT_NEAR(end.normalised().dot(along), 1.0, 1e-9) << "the spline runs on into the line";
+    // The spline had no tangent of its own at the far point: the line's
+    // direction is carried over at unit length, not scaled by a length.
+    EXPECT_NEAR(end.length(), 1.0, 1e-9);
     bool tangent = false;
     std::vector<int> rels;
     sketch()->getConstraints(gh, &rels);

@@ -1,4 +1,5 @@
 #include "afx/CStringArray.h"
+#include "app/CAmApp.h"
 #include "app/messageBox.h"
 #include "app/uiEnvironment.h"
 #include "com/variant.h"
@@ -97,6 +98,35 @@ TEST_F(harnessSplicesTest, SpliceWithoutPartNearAPointAndFarFromIt) {
     CString description;
     doc->iGetJunctionDescription(&description, junction);
     EXPECT_EQ(description, CString(L"SP-W7 1.000000000 0.000000000 0.000000000"));
+}
+
+// With no top document (it was closed), the sketch being edited is the
+// application's active document's: the splice goes onto the junction when
+// that document edits the route sketch, and nothing changes when it edits
+// none.
+TEST_F(harnessSplicesTest, SpliceWithoutPartWithoutATopDocumentUsesTheActiveDocument) {
+    int a = point(0, 0, 0), j = point(1, 0, 0), c = point(1, 1, 0);
+    line(a, j);
+    line(j, c);
+    moJunction_c* junction = route()->getPropertySketchMap()->insertPermanentJunction(j, CString(L"JP1"));
+    ASSERT_NE(junction, nullptr);
+    CStringArray names, values;
+    auto dropTop = [&] {
+        auto* gone = static_cast<uiAssemblyDoc_c*>(am_GetApp()->newDocument(2, CString(L"gone")));
+        uiAssemblyDoc_c::getOrSetTop(nullptr, gone, 0);
+        am_GetApp()->closeDocument(gone);
+        ASSERT_EQ(uiRouteFab_c::topDocument(), nullptr);
+        am_GetApp()->activateDocument(top());
+    };
+    dropTop();
+    EXPECT_EQ(doc->iApiAddSpliceWithoutComponent(CString(L"SP-A"), 0, 1, 1, 0, 0, &names, &values), 0);
+    EXPECT_NE(junction->getJPName(), CString(L"SP-A"));
+    EXPECT_EQ(junction->isSpliceWithoutComp(), 0);
+    editRouteSketch();
+    EXPECT_EQ(doc->iApiAddSpliceWithoutComponent(CString(L"SP-A"), 0, 1, 1, 0, 0, &names, &values), 1);
+    uiAssemblyDoc_c::getOrSetTop(nullptr, top(), 0);
+    EXPECT_EQ(junction->getJPName(), CString(L"SP-A"));
+    EXPECT_EQ(junction->isSpliceWithoutComp(), 1);
 }
 
 // Away from every point, the first selected point the selection hands out

@@ -14,6 +14,7 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -90,6 +91,31 @@ public:
         ConsoleReporter::ReportRuns(runs);
     }
 };
+
+// The command line with the flags that make a comparison of sizes hold
+// under a changing machine load, each added unless the line names it: every
+// size measured `repetitions` times, the runs of all sizes shuffled among
+// each other (so a spell of load falls on every size alike), and only each
+// size's aggregates reported (the reporter takes the median). `store` keeps
+// the added texts alive; the answer ends with a null like argv.
+inline std::vector<char*> withInterleavedRepetitions(int argc, char** argv, int repetitions,
+                                                     std::vector<std::string>& store) {
+    std::vector<char*> out(argv, argv + argc);
+    const std::string wanted[] = {"--benchmark_repetitions=" + std::to_string(repetitions),
+                                  "--benchmark_enable_random_interleaving=true",
+                                  "--benchmark_report_aggregates_only=true"};
+    store.reserve(std::size(wanted));
+    for (const std::string& flag : wanted) {
+        const std::string name = flag.substr(0, flag.find('=') + 1);
+        bool named = false;
+        for (int i = 1; i < argc; ++i) named = named || std::string(argv[i]).rfind(name, 0) == 0;
+        if (named) continue;
+        store.push_back(flag);
+        out.push_back(store.back().data());
+    }
+    out.push_back(nullptr);
+    return out;
+}
 
 inline int runWithPerItemBound(int argc, char** argv, double bound, const char* item) {
     benchmark::Initialize(&argc, argv);

@@ -13,6 +13,8 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 benchHost_s& host() {
@@ -72,7 +74,9 @@ void updateFlattenedRoute(benchmark::State& state) {
 BENCHMARK(updateFlattenedRoute)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 // The target: the time per segment at the largest size at most 1.5 times that
-// at the smallest.
+// at the smallest, each size's median of runs interleaved with the other's.
 int main(int argc, char** argv) {
-    return benchRatio::runWithPerItemBound(argc, argv, 1.5, "segment");
+    std::vector<std::string> added;
+    std::vector<char*> args = benchRatio::withInterleavedRepetitions(argc, argv, 9, added);
+    return benchRatio::runWithPerItemBound(static_cast<int>(args.size()) - 1, args.data(), 1.5, "segment");
 }

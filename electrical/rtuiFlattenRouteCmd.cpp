@@ -14,6 +14,7 @@
 #include "sketch/utStatus.h"
 #include "ui/CMainFrame.h"
 #include "ui/dlgLoader.h"
+#include "ui/mfcutAdvancedMessageBox.h"
 #include "ui/uiBaseView.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiModelFrame.h"
@@ -22,6 +23,12 @@
 #include <new>
 
 using namespace rtuiFlattenRouteIds;
+
+namespace {
+// The loop warning's don't-ask-again answer, declared while the library is
+// loaded; nothing here asks it or sets it.
+const mfcutDontAskAgainVariable_c s_warnLoopFlattenEdit(CString(kAskLoopFlattenEdit), 0, kMsgLoopFlattenEdit);
+}  // namespace
 
 IMPLEMENT_DYNAMIC(rtuiFlattenRouteCmd_c, uiCommand_c)
 
@@ -99,10 +106,16 @@ int rtuiFlattenRouteCmd_c::iRun() {
     moModel_c* model = doc ? doc->getModel() : nullptr;
     if (!::isRouteAssembly(model)) {
         // The command map lets the person pick an electrical route first;
-        // the document's view hands the command on to it.
-        if (doc)
-            SendMessageW(doc->activeBrepView()->getViewWindow(), WM_COMMAND,
-                         m_electricalDrawing ? kCmdIsoDrawElecRoute : kCmdSelectRouteToFlatten, 0);
+        // the document's view hands the command on to it. Without a view
+        // (no document, or its window closed) nothing can take the pick
+        // over: the command ends instead of waiting for it.
+        uiBaseView_c* view = doc ? doc->activeBrepView() : nullptr;
+        if (!view) {
+            abort();
+            return 1;
+        }
+        SendMessageW(view->getViewWindow(), WM_COMMAND,
+                     m_electricalDrawing ? kCmdIsoDrawElecRoute : kCmdSelectRouteToFlatten, 0);
         return 1;
     }
     m_routeAssembly = 1;
@@ -110,7 +123,10 @@ int rtuiFlattenRouteCmd_c::iRun() {
     const moConfigurationMgr_c::configuration_s* config = activeConfiguration(model);
     if (config && (config->flags & kFlattenedConfigFlag)) {
         // A flattened-route configuration: the page opens without checks.
-        if (uiModelFrame_c* frame = doc->activeBrepView()->GetParentFrame()) frame->resetDVE();
+        // The page area belongs to the view's frame; without a view there
+        // is none to clear and the page still opens.
+        if (uiBaseView_c* view = doc->activeBrepView())
+            if (uiModelFrame_c* frame = view->GetParentFrame()) frame->resetDVE();
         openFlattenPage(doc, route);
         return 1;
     }

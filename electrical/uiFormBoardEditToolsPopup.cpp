@@ -147,11 +147,24 @@ int uiFormBoardEditToolsPopup::toolTipOf(int control) const {
 
 // ---- the selection ---------------------------------------------------------------
 
+const sgEntHandle* uiFormBoardEditToolsPopup::oneSelectedSketchEntity(uiSelectionMan_c* sel, size_t* count) {
+    uoSelectedObj_c* one = nullptr;
+    size_t n = 0;
+    for (int type : {uoSelType_sketchSegment, uoSelType_sketchPoint, uoSelType_extSketchSegment}) {
+        const std::vector<uoSelectedObj_c*> picked =
+            sel ? sel->getSelectedObjects(type) : std::vector<uoSelectedObj_c*>();
+        n += picked.size();
+        if (!picked.empty()) one = picked.front();
+    }
+    if (count) *count = n;
+    if (n != 1) return nullptr;
+    // An external segment names its entity as the object it holds.
+    CObject* o = one->getObject();
+    return o && o->IsKindOf(RUNTIME_CLASS(sgEntHandle)) ? static_cast<sgEntHandle*>(o) : nullptr;
+}
+
 const sgEntHandle* uiFormBoardEditToolsPopup::selectedEntity() const {
-    uiSelectionMan_c* sel = m_document ? m_document->getSelectionMan() : nullptr;
-    if (!sel) return nullptr;
-    std::vector<uoSelectedObj_c*> items = sel->getSelectedObjects(uoSelType_sketchSegment);
-    return items.size() == 1 ? uoSelectedObj_c::sketchEntityOf(items[0]) : nullptr;
+    return oneSelectedSketchEntity(m_document ? m_document->getSelectionMan() : nullptr);
 }
 
 int uiFormBoardEditToolsPopup::selectedSegmentId() const {
@@ -509,13 +522,19 @@ void uiFormBoardEditToolsPopup::placeNearCursor() {
 
 void uiFormBoardEditToolsPopup::OnLButtonDown(long x, long y) {
     m_drag = 0;
-    // A press on the strip along the top drags the window along.
-    if (y >= 0 && y <= kStripHeight && x >= 0 && x <= clientWidth()) m_drag = 1;
+    if (!(y >= 0 && y <= kStripHeight && x >= 0 && x <= clientWidth())) return;
+    // The strip stands for the caption the popup does not have: the
+    // system's own move follows the mouse from the press point (screen).
+    m_drag = 1;
+    PostMessageW(GetSafeHwnd(), WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(left() + x, top() + y));
 }
 
 void uiFormBoardEditToolsPopup::OnMouseMove(long x, long y) {
     const bool inside = x >= 0 && y >= 0 && x <= clientWidth() && y <= clientHeight();
-    if (inside) return;
+    if (inside) {
+        TrackMouseLeave();
+        return;
+    }
     const long dx = x < 0 ? -x : std::max(0L, x - clientWidth());
     const long dy = y < 0 ? -y : std::max(0L, y - clientHeight());
     if (dx > kCaptureMargin || dy > kCaptureMargin) ReleaseCapture();
@@ -606,8 +625,13 @@ void uiFormBoardEditToolsPopup::DoDataExchange(CDataExchange* dx) {
 void uiFormBoardEditToolsPopup::leaveField(int field) {
     const field_s* f = fieldOf(field);
     if (GetDlgItemText(field).IsEmpty()) {
-        if (f->rangeWhenEmpty) showRangeMessage(field, f->lowest, f->highest);
-        else setEditValue(field, 0.0);
+        // An empty percent or one-degree field shows its range and falls
+        // back to the engine's value, which is not sent back to it.
+        if (f->rangeWhenEmpty) {
+            showRangeMessage(field, f->lowest, f->highest);
+            return;
+        }
+        setEditValue(field, 0.0);
     }
     UpdateData(1);
     // A text the exchange refused has fallen back to the engine's value.

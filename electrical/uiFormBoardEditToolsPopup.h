@@ -7,6 +7,7 @@
 class moFlattenedRoute_c;
 class moUserUnits_c;
 class sgEntHandle;
+class uiSelectionMan_c;
 class uiModelDoc_c;
 
 // The form-board edit tools beside a picked segment of a flattened route:
@@ -46,8 +47,11 @@ public:
     double segmentLength() const;
 
     // ---- pointer ----
-    void OnMouseMove(long x, long y);
-    void OnLButtonDown(long x, long y);
+    // Client points. A press on the strip along the top drags the window
+    // by its caption; a move inside asks for a leave notice; beyond the
+    // margin around the client area the capture goes.
+    void OnMouseMove(long x, long y) override;
+    void OnLButtonDown(long x, long y) override;
     int isDragged() const { return m_drag; }
 
     int PreTranslateMessage(MSG* msg) override;
@@ -60,6 +64,11 @@ public:
     int wireFlag(int i) const { return i >= 0 && i < 3 ? m_wireFlags[i] : 0; }
     // The tool tip's string id of a control (0 none).
     int toolTipOf(int control) const;
+    // The entity of the one selected sketch object, read over the sketch
+    // segments, sketch items and external sketch segments picked; null when
+    // not exactly one object of those is selected (count, when asked: how
+    // many there are).
+    static const sgEntHandle* oneSelectedSketchEntity(uiSelectionMan_c* sel, size_t* count = nullptr);
     // Button i of the table (0 to 11): its control and tool id.
     static int buttonControl(int i);
     static int buttonTool(int i);

@@ -38,15 +38,10 @@ int uiRouteFab_c::isSplicePointSelected() {
     uiAssemblyDoc_c* top = topDocument();
     uiSelectionMan_c* sel = top ? top->getSelectionMan() : nullptr;
     if (!r || !sel) return 0;
-    uoSelectedObj_c* item = nullptr;
-    int items = 0;
-    for (uoSelectedObj_c* o : sel->getSelectedObjects(-1))
-        if (o->isSketchItem()) {
-            ++items;
-            item = o;
-        }
-    if (items != 1) return 0;
-    CObject* o = item->getObject();
+    // Exactly one sketch point picked; picked segments do not count.
+    const std::vector<uoSelectedObj_c*> points = sel->getSelectedObjects(uoSelType_sketchPoint);
+    if (points.size() != 1) return 0;
+    CObject* o = points.front()->getObject();
     if (!o || !o->IsKindOf(RUNTIME_CLASS(sgEntHandle))) return 0;
     return r->getSpliceJunction(static_cast<sgEntHandle*>(o)) ? 1 : 0;
 }

@@ -79,10 +79,6 @@ int uiRouteFab_c::updateAddedCableProps(const sgEntHandle* ent) {
     return fitStandardCable(ent);
 }
 
-int uiRouteFab_c::addStandardCable(const sgEntHandle* ent) {
-    return updateAddedCableProps(ent);
-}
-
 int uiRouteFab_c::fitStandardCable(const sgEntHandle* ent) {
     if (!ent) return 0;
     moFabricatedRoute_c* route = getMoFabricatedRoute();

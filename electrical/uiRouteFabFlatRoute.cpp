@@ -565,10 +565,12 @@ int uiRouteFab_c::updateFlatCoverings(moPipeSketchMap_c* pipeMap) {
         const int propertyId = prop->getId();
         if (!coveringComp && !coveringFile.IsEmpty()) coveringComp = insertFlatPart(this, coveringFile);
         earlier_s& earlier = (fixed ? fixedMap : plainMap)[prop];
+        bool built = true;
         for (const moCoveringData_s& entry : fixed ? prop->getFixedLengthCoverings() : prop->getCoverings()) {
             if (!fixed && entry.skip) continue;
             if (!fileReady || !coveringComp) {
                 r->requestRebuild(1, 1);
+                built = false;
                 continue;
             }
             moFabRouteTubeRef_c* covering = nullptr;
@@ -595,10 +597,15 @@ int uiRouteFab_c::updateFlatCoverings(moPipeSketchMap_c* pipeMap) {
             covering->m_updateField1 = 1;
             covering->m_updateField2 = 1;
             covering->m_routePropertyId = propertyId;
-            if (!covering->regenerate()) failed.push_back(covering);
+            if (!covering->regenerate()) {
+                failed.push_back(covering);
+                built = false;
+            }
             covering->m_updateField2 = 0;
             if (fixed) covering->m_routePropertyId = -1;
         }
+        // The bodies now stand for the segment's coverings as they are.
+        if (built) prop->markCoveringsBuilt();
     }
     uiBaseDoc_c* holder = getParentDoc() ? getParentDoc() : topDocument();
     if (const std::vector<CString> others = otherConfigurations(holder, flat); !others.empty())

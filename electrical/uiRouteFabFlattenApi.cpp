@@ -28,6 +28,7 @@
 #include "ui/uiModelDoc.h"
 #include "ui/uiRouteAppCtrl.h"
 #include "ui/uiSelectionMan.h"
+#include "ui/uoSelFeature.h"
 #include "ui/uoSelectedObj.h"
 
 #include <cmath>
@@ -92,13 +93,17 @@ void confineFlattenedFeatures(moConfigurationMgr_c* mgr, const std::vector<CStri
 // (the flattened route lies in the assembly's first plane, XY): the flat
 // sketch is selected for the view to turn to it, and let go again.
 void showFlattenedRoute(uiModelDoc_c* parent, moFlattenedRoute_c* flat, uiSelectionMan_c* planeSelectionMan,
-                        uoSelectedObj_c*& planeSelection) {
+                        uoSelectedObj_c*& planeSelection, moComponent_c* routeCopy,
+                        const std::vector<CString>& before) {
     auto* assembly =
         parent && parent->IsKindOf(RUNTIME_CLASS(uiAssemblyDoc_c)) ? static_cast<uiAssemblyDoc_c*>(parent) : nullptr;
     if (uiRouteAppCtrl_c* app = assembly ? assembly->getActiveRouteApp() : nullptr) {
         // The configuration now shown is built again below.
         if (moConfigurationMgr_c* mgr = assembly->getModel() ? assembly->getModel()->configurationMgr() : nullptr)
             mgr->setBuildState(mgr->getActiveIndex(), 0);
+        // The configurations that were there see the flattened route's
+        // bodies as they are now, through the route's component.
+        if (flat) flat->updateDisplay(routeCopy, before, 1);
         assembly->iConfigure(nullptr, 1, 0, 1, 0, 1, false);
         assembly->EditRebuild(1, 0, 0, 0, 0);
         uiBrowserMgr_c::buildTree(assembly, nullptr, 0, 0, false);
@@ -111,7 +116,9 @@ void showFlattenedRoute(uiModelDoc_c* parent, moFlattenedRoute_c* flat, uiSelect
         planeSelection = nullptr;
         uiBaseView_c* view = parent->activeBrepView();
         // The sketch feature picked whole, as the host's tree picks it.
-        auto* item = new uoSelectedObj_c(uoSelType_none, flat->getFlatSketch(), view);
+        uoSelectedObj_c* item =
+            uoSelFeature_c::createModelSelFeature(parent, nullptr, flat->getFlatSketch(), 1, nullptr, -1, nullptr, 1);
+        item->setView(view);
         selection->submit(item, 1, 0);
         item->setMark(0);
         view->OnViewNormalto(0);
@@ -204,18 +211,21 @@ int uiRouteFab_c::iApiCreateFlatRouteAfterAddingConfig(long a1, long a2, double 
         hostLog_c::get().addW(L"configuration deleted " + newName.str());
         return result;
     };
-    // The flat sketch lies in the assembly's first reference plane, taken in
-    // the context of the route sub-assembly being edited.
+    // The flat sketch lies in the assembly's first reference plane, picked
+    // as a feature of the assembly while the flattener reads it (let go on
+    // every way out) and taken in the context of the route sub-assembly
+    // being edited.
     moModel_c* parentModel = parent ? parent->getModel() : nullptr;
-    const moRefPlane_c* firstPlane = parentModel ? parentModel->getRefPlaneByIndex(0) : nullptr;
-    moRefWrapper_c plane(nullptr, moRefWrapper_c::kindPlane, firstPlane ? firstPlane->getName() : CString());
-    // The plane is picked as a feature of the assembly while the flattener
-    // reads it, and let go on every way out.
+    moRefPlane_c* firstPlane = parentModel ? const_cast<moRefPlane_c*>(parentModel->getRefPlaneByIndex(0)) : nullptr;
     uiSelectionMan_c* selection = parent ? parent->getSelectionMan() : nullptr;
-    uoSelectedObj_c* planeSelection = nullptr;
-    if (selection && firstPlane) {
-        planeSelection = new uoSelectedObj_c(uoSelType_none, const_cast<moRefPlane_c*>(firstPlane), nullptr);
-        selection->submit(planeSelection, 1, 0);
+    uoSelectedObj_c* planeSelection =
+        firstPlane ? uoSelFeature_c::createModelSelFeature(parent, target, firstPlane, 1, nullptr, -1, nullptr, 1)
+                   : nullptr;
+    std::unique_ptr<moRefWrapper_c> plane(
+        planeSelection ? static_cast<uoSelModelFeature_c*>(planeSelection)->createRefWrapper() : nullptr);
+    if (planeSelection && !(selection && selection->submit(planeSelection, 1, 0))) {
+        delete planeSelection;
+        planeSelection = nullptr;
     }
     struct letGo_s {
         uiSelectionMan_c* selection;
@@ -224,12 +234,12 @@ int uiRouteFab_c::iApiCreateFlatRouteAfterAddingConfig(long a1, long a2, double 
             if (selection && item) selection->remove(item);
         }
     } letGo{selection, planeSelection};
-    if (target) {
-        plane.replaceComponent(target, 1);
-        plane.establishExternalContext(0, 1);
+    if (plane && target) {
+        plane->replaceComponent(target, 1);
+        plane->establishExternalContext(0, 1);
     }
     if (r && r->getPropertySketchMap() && r->getPropertySketchMap()->needsUpdate()) r->getPropertySketchMap()->update();
-    rtmoSimplifiedFlattenRoute_c flattener(r, &plane, nullptr, a2 == 1, 0);
+    rtmoSimplifiedFlattenRoute_c flattener(r, plane.get(), nullptr, a2 == 1, 0);
     flattener.m_mode = a1 == 1 ? 0 : 6;
     flattener.m_componentSpacing = iApiGetLargestComponentWidth(r);
     if (!s4.IsEmpty()) flattener.m_flag = 1;
@@ -242,6 +252,7 @@ int uiRouteFab_c::iApiCreateFlatRouteAfterAddingConfig(long a1, long a2, double 
     postCommandToMainWindow(kCmdBeforeFlatten);
     // The route model takes the flattened route in, and the tree shows it.
     r->regenerate();
+    plane.reset();
     if (parent) uiBrowserMgr_c::buildTree(parent, nullptr, 0, 0, false);
     postCommandToMainWindow(kCmdRebuildTree);
     postCommandToMainWindow(kCmdAfterFlatten);
@@ -258,12 +269,12 @@ int uiRouteFab_c::iApiCreateFlatRouteAfterAddingConfig(long a1, long a2, double 
     flat->m_fullUpdateRequest = 1;
     flat->update3dNodeTo2dNodeMap();
     if (!fittings) return undo(kFlattenFailed);
-    // The configurations that were there see the flattened route's bodies
-    // as they are now, through the route's component.
-    flat->updateDisplay(targetCopy.get(), before, 1);
-    showFlattenedRoute(modelDocOf(getParentDoc()), flat, selection, planeSelection);
+    showFlattenedRoute(modelDocOf(getParentDoc()), flat, selection, planeSelection, targetCopy.get(), before);
     // Laid out and shown: the route's flattening mark says so.
     if (r->m_flattenedMark) r->m_flattenedMark = 1;
+    // The host's graphics messenger sends what it holds to the screen; the
+    // stand-in draws nothing, so the flush is only the log line.
+    hostLogLine("graphics messenger flushed");
     return kFlattenDone;
 }
 

@@ -17,9 +17,9 @@ void uiRouteFab_c::showFormBoardEditToolsPopup() {
     if (!doc) doc = active;
     uiSelectionMan_c* sel = doc ? doc->getSelectionMan() : nullptr;
     if (!sel) return;
-    std::vector<uoSelectedObj_c*> items = sel->getSelectedObjects(uoSelType_sketchSegment);
-    if (items.size() != 1) return;
-    const sgEntHandle* ent = uoSelectedObj_c::sketchEntityOf(items[0]);
+    size_t selected = 0;
+    const sgEntHandle* ent = uiFormBoardEditToolsPopup::oneSelectedSketchEntity(sel, &selected);
+    if (selected != 1) return;
     unsigned segment = ent ? flat->getRouteSegID(*ent) : 0xFFFFFFFFu;
     if (!IsSegmentToBeFlattened(segment, ent)) {
         UpdateFormBoardEditToolsPopup(-1, 0.0, 0);

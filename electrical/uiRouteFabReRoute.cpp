@@ -4,6 +4,7 @@
 // one of its ends, which the flip through a clip shares.
 #include "app/messageBox.h"
 #include "electrical/uiRouteFabHarnessIds.h"
+#include "model/moDisplayDim.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moBranchPointRef.h"
@@ -15,6 +16,10 @@
 #include "sketch/gcCurve.h"
 #include "sketch/sgRelation.h"
 #include "sketch/sgSketch.h"
+#include "sketch/sgSplineHandle.h"
+#include "ui/modelDocSketch.h"
+#include "ui/uiModelDoc.h"
+#include "ui/uoSketch.h"
 
 #include <algorithm>
 #include <map>
@@ -260,11 +265,23 @@ void reRouteClipLineWith(uiRouteFab_c* doc, const sgLineHandle& L, std::optional
         const bool fixedHere = !single && sk->addConstraint(sgConstraintFixed, &far);
         if (fixedHere) sk->update(nullptr, nullptr, nullptr, 1, 1, nullptr, 0.0);
         int dim = sk->getSplineLenDim(a);
-        if (dim < 0) {
+        // Only a spline the person may reshape, or one of a single span,
+        // takes a length dimension of its own.
+        if (dim < 0 && (a.isModifiableSpline() || a.isSingleSpanSpline())) {
             dim = sk->makeSplineLenDim(a, a.evaluate(0.5));
             if (dim >= 0) {
                 sk->setDimSuppressed(dim, 3);
                 sk->validateAllConstraints();
+                // A parameter of the sketch's feature, named as a person's
+                // dimension is; the sketch being edited holds it.
+                const CString name(L"D" + std::to_wstring(dim + 1));
+                auto* shown = new moDisplayDim_c(sk, dim, name);
+                shown->setFeatureOwner(sk->getOwner(), 1);
+                shown->setName(name, 1);
+                uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
+                uoSketch* edited = top ? modelDocSketch_c::moSketchInProgr(top) : nullptr;
+                if (edited && edited->getSketch() == sk) edited->getDisplayDims().AddTail(shown);
+                else delete shown;
             }
         }
         if (dim >= 0) {
@@ -338,19 +355,11 @@ int uiRouteFab_c::reRouteOnRemoveClipFromRoute(int sketchEdit, int presetAnswer,
             suDynamicArray<sgEntHandle> lines, extra;
             for (const sgEntHandle& l : g.lines) lines.add(l);
             std::multimap<int, mgPoint_c> points;
-            std::map<int, int> wireOfLine;
-            dw->createDiscreteWireDataForRouteThroughClip(lines, &extra, &points, &wireOfLine, false);
-            // A wire point is known by its line: the points of each line map to it.
-            std::map<int, int> pointToWire;
+            std::map<int, int> wirePointOfPoint;
+            dw->createDiscreteWireDataForRouteThroughClip(lines, &extra, &points, &wirePointOfPoint, false);
             std::vector<sgEntHandle*> handles;
-            for (const sgEntHandle& l : g.lines) {
-                sgLineHandle line(l);
-                if (!line.isValid()) continue;
-                pointToWire[line.getStartPointHandle().getIndex()] = line.getIndex();
-                pointToWire[line.getEndPointHandle().getIndex()] = line.getIndex();
-                handles.push_back(const_cast<sgEntHandle*>(&l));
-            }
-            getWireBundleIds(handles, pointToWire, &startId, &endId);
+            for (const sgEntHandle& l : g.lines) handles.push_back(const_cast<sgEntHandle*>(&l));
+            getWireBundleIds(handles, wirePointOfPoint, &startId, &endId);
         }
         for (const sgEntHandle& l : g.lines) reRouteClipLine(l, yes && !g.bundle, mated);
         if (g.bundle && dw && yes) dw->postProcessDiscreteWireDataForUnhookFromClip(startId, endId);

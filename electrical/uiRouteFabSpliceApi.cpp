@@ -1,6 +1,7 @@
 // Automation hooks of splices and wire data, and the switch of a fitting's
 // driving state.
 #include "afx/CStringArray.h"
+#include "app/CAmApp.h"
 #include "app/hostSpliceDrop.h"
 #include "app/messageBox.h"
 #include "electrical/uiRouteFabHarnessIds.h"
@@ -9,13 +10,17 @@
 #include "routedoc/uiRouteFab.h"
 #include "routing/moDiscreteWire.h"
 #include "routing/moFabRouteCompFactory.h"
+#include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moJunction.h"
 #include "routing/moPropertySketchMap.h"
+#include "routing/moRouteCompUtils.h"
+#include "sketch/sgSegmentHandle.h"
 #include "sketch/sgSketch.h"
 #include "ui/modelDocSketch.h"
 #include "ui/routingSketchUndoObject.h"
 #include "ui/uiBaseView.h"
+#include "ui/uiModelDoc.h"
 #include "ui/uiSelectionMan.h"
 #include "ui/uiUndoStack.h"
 #include "ui/uoSelSketchPoint.h"
@@ -24,18 +29,41 @@
 
 #include <cmath>
 #include <map>
-#include <set>
+#include <memory>
 #include <string>
 
 namespace {
 constexpr double kSplicePointTol = 1e-5;
 
-std::set<moJunction_c*> spliceJunctions(moPropertySketchMap_c* map, const sgSketch* sk) {
-    std::set<moJunction_c*> out;
-    if (!map || !sk) return out;
-    for (sgPointHandle p = sk->pointBegin(); p != sk->pointEnd(); sk->nextHandle(p))
-        if (moJunction_c* j = map->getJunction(&p); j && j->isSplicePoint()) out.insert(j);
+// The part components of the assembly, those of its sub-assemblies too.
+std::vector<moComponent_c*> partComponents(moModel_c* assembly) {
+    std::vector<moComponent_c*> out, walk;
+    if (assembly) walk = assembly->getComponents();
+    for (size_t i = 0; i < walk.size(); ++i) {
+        moModel_c* m = walk[i] ? walk[i]->getModel(0) : nullptr;
+        if (!m) continue;
+        if (m->kind() == moModel_c::kindPart) out.push_back(walk[i]);
+        else walk.insert(walk.end(), m->getComponents().begin(), m->getComponents().end());
+    }
     return out;
+}
+
+// The junction a splice component stands for: when its fitting sits at the
+// end of a single stub, the junction at the stub's other end; a fitting
+// placed on the junction itself (as a splice dropped on a junction point is
+// here) stands for that junction.
+moJunction_c* spliceComponentJunction(moFabricatedRoute_c* route, moComponent_c* comp) {
+    moPropertySketchMap_c* map = route->getPropertySketchMap();
+    moFabRouteCompFactory_c* fitting = route->getFittingOfReference(comp);
+    if (!map || !fitting || !fitting->IsKindOf(RUNTIME_CLASS(moFabRouteInLineFittingRef_c))) return nullptr;
+    std::unique_ptr<sgPointHandle> at(static_cast<moFabRouteInLineFittingRef_c*>(fitting)->getSketchPoint());
+    if (!at) return nullptr;
+    suDynamicArray<sgEntHandle> ends;
+    if (at->getEntitiesUsingPoint(-1, 1, nullptr, &ends) == 1) {
+        const sgPointHandle junction = sgSegmentHandle(ends[0]).getOtherEndPointHandle(*at);
+        return junction.isValid() ? map->getJunction(&junction) : nullptr;
+    }
+    return map->getJunction(at.get());
 }
 }  // namespace
 
@@ -47,17 +75,22 @@ int uiRouteFab_c::iApiAddSplice(void* splice, const CString& text, int addToBOM,
     double sx = 0.0, sy = 0.0;
     view->modelToScreen(mgPoint_c(x, y, z), &sx, &sy);
     const CPoint screen(static_cast<long>(sx), static_cast<long>(sy));
+    const int accepted = hostDropPartAtScreenPoint(view, splice, screen, nullptr, CString(), text) == 0 ? 1 : 0;
+    // Whatever the drop answered, every splice part of the assembly gives
+    // its junction the flags asked for, not only the one just dropped.
     moFabricatedRoute_c* route = getMoFabricatedRoute();
-    moPropertySketchMap_c* map = route ? route->getPropertySketchMap() : nullptr;
-    const std::set<moJunction_c*> before = spliceJunctions(map, route ? route->getRouteSketch() : nullptr);
-    if (hostDropPartAtScreenPoint(view, splice, screen, nullptr, CString(), text) != 0) return 0;
-    // Only the splice just dropped takes the flags; the others keep theirs.
-    for (moJunction_c* j : spliceJunctions(map, route ? route->getRouteSketch() : nullptr)) {
-        if (before.count(j)) continue;
-        j->setaddToBomFlag(addToBOM);
-        j->setaddToconnectorTableFlag(addToConnectorTable);
+    uiBaseDoc_c* parent = getParentDoc() ? getParentDoc() : top;
+    moModel_c* assembly = parent && parent->IsKindOf(RUNTIME_CLASS(uiModelDoc_c))
+                              ? static_cast<uiModelDoc_c*>(parent)->getModel()
+                              : nullptr;
+    for (moComponent_c* c : route ? partComponents(assembly) : std::vector<moComponent_c*>()) {
+        if (moRouteCompUtils_c::GetComponentType(c->getModel(0)) != moRouteCompUtils_c::kSpliceType) continue;
+        if (moJunction_c* j = spliceComponentJunction(route, c)) {
+            j->setaddToBomFlag(addToBOM);
+            j->setaddToconnectorTableFlag(addToConnectorTable);
+        }
     }
-    return 1;
+    return accepted;
 }
 
 int uiRouteFab_c::iApiAddSpliceWithoutComponent(const CString& name, int addToBOM, int addToConnectorTable, double x,
@@ -68,13 +101,17 @@ int uiRouteFab_c::iApiAddSpliceWithoutComponent(const CString& name, int addToBO
     uiAssemblyDoc_c* top = topDocument();
     moFabricatedRoute_c* route = getMoFabricatedRoute();
     moPropertySketchMap_c* map = route ? route->getPropertySketchMap() : nullptr;
-    if (!top || !top->activeBrepView() || !map) return 0;
+    if ((top && !top->activeBrepView()) || !map) return 0;
     sgSketch* sk = route->getRouteSketch();
     if (!sk || !route->getProfileFeature()) return 0;
-    uoSketch* edited = modelDocSketch_c::moSketchInProgr(top);
+    // The sketch being edited: the top document's, or without one the
+    // application's active document's.
+    uiModelDoc_c* editing = top;
+    if (!editing && am_GetApp()) editing = am_GetApp()->activeRecipeDoc();
+    uoSketch* edited = editing ? modelDocSketch_c::moSketchInProgr(editing) : nullptr;
     if (!edited || edited->isBeingEditedInAssemContext()) return 0;
 
-    uiSelectionMan_c* sel = top->getSelectionMan();
+    uiSelectionMan_c* sel = editing->getSelectionMan();
     sgPointHandle pt;
     int index = -1;
     if (sk->pointExists(mgPoint_c(x, y, z), &index, kSplicePointTol)) {

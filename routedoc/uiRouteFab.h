@@ -239,7 +239,7 @@ public:
     virtual void unRouteWires(void* a, void* b);
     virtual int doesEntityHaveClip(const sgPointHandle* pt, moComponent_c** clip = nullptr);
     virtual int isFixedLengthRoute();  // (add-in)
-    virtual int isFlexibleRoute();
+    int isFlexibleRoute() override;
     void flipSplinePassingThroughClip() override;
     virtual int isComponentisAligned(uoSelectedObj_c* sel);
     virtual int isComponentConstrained(uoSelectedObj_c* sel);
@@ -273,12 +273,12 @@ public:
     virtual int iApiConvertToRoute();
     virtual int iApiSketchPointsAutoRoute(long type, long option, std::vector<long>& types, std::vector<long>& indices);
     virtual void iGetSegmentsAtSelectedComps(std::vector<unsigned>* ids, int* status);
-    virtual void iApiAddWireData(VARIANT* a, VARIANT* b);
+    void iApiAddWireData(VARIANT* a, VARIANT* b) override;
     // (removeActiveRoute: uiRouteBase_c)
     void CleanupRouteFabSketchHelper() override;
     // A standard cable was added on the entity's segment: 1 accepted (or
-    // nothing to do), 0 refused. The host learns it through addStandardCable.
-    virtual int updateAddedCableProps(const sgEntHandle* ent);
+    // nothing to do), 0 refused.
+    int updateAddedCableProps(const sgEntHandle* ent) override;
     virtual int correctMinBendRadiusFaultsForGivenEntities(suObList* entities, std::vector<double>* radii);
     virtual int isFixedLengthSeg(const sgEntHandle* ent, int keep);
     virtual int getRouteProperty(const sgEntHandle* ent);
@@ -681,9 +681,6 @@ public:
     // One clip line of the re-routing: the spline at it closes the gap,
     // keeping its shape or straightened.
     void reRouteClipLine(const sgEntHandle& line, bool straighten, moFabRouteMatedInlineFittingRef* mated);
-    // The host's call after it added a standard cable: the answer of
-    // updateAddedCableProps.
-    int addStandardCable(const sgEntHandle* ent) override;
     // The standard cable being added fitted to the entity's segment: 1
     // accepted or nothing to do, 0 refused (nothing changed).
     int fitStandardCable(const sgEntHandle* ent);

@@ -5,6 +5,7 @@
 #include "app/hostRouting.h"
 #include "app/hostScriptSupport.h"
 #include "app/hostVerbUndo.h"
+#include "com/variant.h"
 #include "log/hostLog.h"
 #include "model/documentReader.h"
 #include "model/moCompRefAxis.h"
@@ -93,7 +94,7 @@ int standardCable(const harness_s& h, const std::string& name, std::string* why)
     const sgEntHandle picked = *ent;
     std::unique_ptr<uiUndoObject_c> step(
         hostVerbUndo_c::routeStateStep(hostVerbUndo_c::stepNameOf("standard-cable"), h.top, h.route->getRouteSketch()));
-    const int answer = h.routeDoc->addStandardCable(&picked);
+    const int answer = h.routeDoc->updateAddedCableProps(&picked);
     h.top->setAddingStandardCable(nullptr);
     if (answer == 1 && step) h.top->getUndoStack()->push(step.release());
     else hostVerbUndo_c::nothingDone();
@@ -577,15 +578,27 @@ bool parseHostHarnessLine(const std::string& verb, const std::string& rest, host
     if (verb != "unhook" && verb != "flip" && verb != "standard-cable" && verb != "fixed-lengths" &&
         verb != "driving" && verb != "api-splice" && verb != "api-splice-part" && verb != "clip-line" &&
         verb != "sketch-spline" && verb != "flatten-api" && verb != "configurations" && verb != "flat-route" &&
-        verb != "formboard-drag" && verb != "drag-sketch-point")
+        verb != "formboard-drag" && verb != "drag-sketch-point" && verb != "flexible" && verb != "api-wire-data")
         return false;
     step->verb = hostScriptVerb_e::harness;
     step->name = verb;
     error->clear();
     std::istringstream in(rest);
     std::vector<std::string> words = scriptWords(in);
-    if (verb == "unhook" || verb == "flip" || verb == "fixed-lengths") {
+    if (verb == "unhook" || verb == "flip" || verb == "fixed-lengths" || verb == "flexible") {
         if (!words.empty()) *error = verb + " takes nothing more";
+        return true;
+    }
+    if (verb == "api-wire-data") {
+        // The automation's two wire-data arguments: whole numbers here.
+        int first = 0, second = 0;
+        const auto whole = [](const std::string& w, int* v) {
+            return std::from_chars(w.data(), w.data() + w.size(), *v).ptr == w.data() + w.size();
+        };
+        if (words.size() != 2 || !whole(words[0], &first) || !whole(words[1], &second))
+            *error = "api-wire-data needs two whole numbers";
+        step->value = first;
+        step->kind = second;
         return true;
     }
     if (verb == "configurations") {
@@ -719,6 +732,15 @@ int runHostHarnessStep(const hostScriptStep_s& s, std::string* why) {
     }
     if (s.name == "standard-cable") return standardCable(h, s.text, why);
     if (s.name == "fixed-lengths") return fixedLengths(h);
+    if (s.name == "flexible") {
+        hostLogLine("flexible route answered " + std::to_string(h.routeDoc->isFlexibleRoute()));
+        return 1;
+    }
+    if (s.name == "api-wire-data") {
+        CComVariant first(static_cast<int32_t>(s.value)), second(static_cast<int32_t>(s.kind));
+        h.routeDoc->iApiAddWireData(&first, &second);
+        return 1;
+    }
     if (s.name == "clip-line") return clipLine(h, s, why);
     if (s.name == "sketch-spline") return sketchSpline(h, s, why);
     if (s.name == "driving") {

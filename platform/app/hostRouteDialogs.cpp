@@ -78,7 +78,10 @@ uiModelDoc_c* CAmApp::getOpenDocument(const CString& name, int kind) const {
 
 int uiDocManager_c::updateTemplatesFor2000(CString* name, int) {
     hostLogLine("templates update asked " + toUtf8(name ? name->str() : std::wstring()));
-    if (m_updatedTemplate.IsEmpty() || !name) return 0;
-    *name = m_updatedTemplate;
+    if (m_updatedTemplate.IsEmpty()) return 0;
+    // Asked without a name, the host brings its own part template up to
+    // date: the part template preference names the new one.
+    if (!name) uiEnvironment_c::get()->setString(prefPartTemplatePath, m_updatedTemplate);
+    else *name = m_updatedTemplate;
     return 1;
 }

@@ -34,6 +34,7 @@ int moBaseRouteProperty_c::getCoveringData(moCoveringData_s* out) const {
 
 int moBaseRouteProperty_c::setCoveringData(int index, double inner, double outer) {
     if (index < 0 || index >= static_cast<int>(m_coverings.size())) return 0;
+    if (m_coverings[index].innerDiameter != inner || m_coverings[index].outerDiameter != outer) ++m_coveringRevision;
     m_coverings[index].innerDiameter = inner;
     m_coverings[index].outerDiameter = outer;
     return 1;

@@ -132,10 +132,14 @@ public:
     // Coverings of the segment: plain ones and fixed-length ones.
     const std::vector<moCoveringData_s>& getCoverings() const { return m_coverings; }
     const std::vector<moCoveringData_s>& getFixedLengthCoverings() const { return m_fixedCoverings; }
-    void addCovering(const moCoveringData_s& c) { (c.fixedLength ? m_fixedCoverings : m_coverings).push_back(c); }
+    void addCovering(const moCoveringData_s& c) {
+        (c.fixedLength ? m_fixedCoverings : m_coverings).push_back(c);
+        ++m_coveringRevision;
+    }
     void clearCoverings() {
         m_coverings.clear();
         m_fixedCoverings.clear();
+        ++m_coveringRevision;
     }
     // The two refresh operations of the covering records before a build.
     void refreshCoverings() { ++m_coveringRefreshes; }
@@ -246,6 +250,10 @@ public:
     int getCoveringData(moCoveringData_s* out) const;
     // Both covering lists emptied at once.
     void removeCoverings() { clearCoverings(); }
+    // Whether the covering bodies last built stand for the coverings as
+    // they are now (none changed since); the covering pass marks them built.
+    int coveringsAsBuilt() const { return m_coveringsBuilt == m_coveringRevision ? 1 : 0; }
+    void markCoveringsBuilt() { m_coveringsBuilt = m_coveringRevision; }
 
 private:
     int m_routeType = -1;
@@ -263,6 +271,10 @@ private:
     std::vector<moCoveringData_s> m_coverings;
     std::vector<moCoveringData_s> m_fixedCoverings;
     int m_coveringRefreshes = 0;
+    // Every change of the covering lists counts; the count the covering
+    // bodies were last built for (-1: never).
+    int m_coveringRevision = 0;
+    int m_coveringsBuilt = -1;
     CString m_configName;
     int m_replaceTube = 0;
     int m_sharedPart = 0;

@@ -1,5 +1,6 @@
 #include "routing/moDiscreteWire.h"
 #include "afx/suObList.h"
+#include "com/variant.h"
 #include "log/hostLog.h"
 #include "routing/moFabricatedRoute.h"
 #include "sketch/sgLineHandle.h"
@@ -235,13 +236,16 @@ int moDiscreteWire_c::splitAllEntitiesInBundleAtJunctionPoint(const sgEntHandle*
 }
 
 // Before the lines move: each line's end points (point index -> position)
-// and its wire (line index -> wire id) are noted; a bundle spline among them
-// gives each of its wires an id and notes the wire's two ends.
+// and the wire points there (point index -> the line's index) are noted, and
+// the line's wire kept; a bundle spline among them gives each of its wires
+// an id and notes the wire's two ends.
 std::vector<int> moDiscreteWire_c::createDiscreteWireDataForRouteThroughClip(const suDynamicArray<sgEntHandle>& lines,
                                                                              suDynamicArray<sgEntHandle>*,
                                                                              std::multimap<int, mgPoint_c>* points,
-                                                                             std::map<int, int>* wireOfLine, bool) {
+                                                                             std::map<int, int>* wirePointOfPoint,
+                                                                             bool) {
     std::vector<int> ids;
+    m_preparedWireOfLine.clear();
     auto note = [&](sgSketch* sketch, int point) {
         sgPointHandle p(sketch, point);
         if (points && p.isValid()) points->emplace(point, p.getPoint());
@@ -262,7 +266,10 @@ std::vector<int> moDiscreteWire_c::createDiscreteWireDataForRouteThroughClip(con
         if (!l.isValid()) continue;
         const int wire = static_cast<int>(ids.size()) + 1;
         ids.push_back(wire);
-        if (wireOfLine) (*wireOfLine)[l.getIndex()] = wire;
+        m_preparedWireOfLine[l.getIndex()] = wire;
+        if (wirePointOfPoint)
+            for (const sgPointHandle& p : {l.getStartPointHandle(), l.getEndPointHandle()})
+                (*wirePointOfPoint)[p.getIndex()] = l.getIndex();
         note(l.getSketch(), l.getStartPointHandle().getIndex());
         note(l.getSketch(), l.getEndPointHandle().getIndex());
     }
@@ -275,16 +282,25 @@ std::vector<int> moDiscreteWire_c::createDiscreteWireDataForRouteThroughClip(con
 // no line carries yet.
 std::map<int, mgPoint_c> moDiscreteWire_c::postProcessDiscreteWireDataForRouteThroughClip(
     const suDynamicArray<sgEntHandle>& lines, const std::multimap<int, mgPoint_c>&,
-    const std::map<int, int>& wireOfLine, const std::vector<int>& wireIds, bool) {
+    const std::map<int, int>& wirePointOfPoint, const std::vector<int>& wireIds, bool) {
     std::map<int, mgPoint_c> moved;
+    // The lines the preparation noted are those with wire points in the
+    // map; each carries the wire kept for it.
+    std::map<int, int> notedWires;
+    for (const auto& [point, line] : wirePointOfPoint)
+        if (auto w = m_preparedWireOfLine.find(line); w != m_preparedWireOfLine.end()) notedWires[line] = w->second;
+    auto notedWire = [&](const sgLineHandle& l) {
+        auto w = notedWires.find(l.getIndex());
+        return w == notedWires.end() ? 0 : w->second;
+    };
     std::vector<int> carried;
-    for (const auto& lw : wireOfLine) carried.push_back(lw.second);
+    for (const auto& lw : notedWires) carried.push_back(lw.second);
     for (const sgEntHandle& h : lines) {
         sgLineHandle l(h);
         if (!l.isValid()) continue;
         int wire = 0;
-        if (auto w = wireOfLine.find(l.getIndex()); w != wireOfLine.end()) {
-            if (std::find(wireIds.begin(), wireIds.end(), w->second) != wireIds.end()) wire = w->second;
+        if (const int noted = notedWire(l)) {
+            if (std::find(wireIds.begin(), wireIds.end(), noted) != wireIds.end()) wire = noted;
         } else {
             for (int id : wireIds)
                 if (std::find(carried.begin(), carried.end(), id) == carried.end()) {
@@ -301,9 +317,14 @@ std::map<int, mgPoint_c> moDiscreteWire_c::postProcessDiscreteWireDataForRouteTh
     return moved;
 }
 
-void moDiscreteWire_c::AddDiscreteWireDataInMapForElectrical(VARIANT*, VARIANT*) {
+void moDiscreteWire_c::AddDiscreteWireDataInMapForElectrical(VARIANT* first, VARIANT* second) {
     ++m_addedWireData;
-    hostLogLine("discrete wire data added " + std::to_string(m_addedWireData));
+    // What came in, as far as the stand-in reads it: whole numbers by value.
+    auto shown = [](const VARIANT* v) {
+        return !v ? std::string("none") : v->vt == VT_I4 ? std::to_string(v->lVal) : "type " + std::to_string(v->vt);
+    };
+    hostLogLine("discrete wire data added " + std::to_string(m_addedWireData) + ": " + shown(first) + " " +
+                shown(second));
 }
 
 int moDiscreteWire_c::getBundleIDFromPointIndex(int wirePointIndex) const {

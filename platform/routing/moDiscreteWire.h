@@ -100,19 +100,21 @@ public:
     // bundle <index> has no junction to split at".
     int splitAllEntitiesInBundleAtJunctionPoint(const sgEntHandle* entity, const mgPoint_c& position) const;
     // Before the lines move: notes each line's end points (point index ->
-    // position) and its wire (line index -> wire id); answers the wire ids
-    // of the lines, in their order. The extra array and the flag are the
-    // host's and not used. Logged as "discrete wire data prepared lines <n>".
+    // position) and the wire point at each of them (sketch point index ->
+    // wire point index; a wire point of a line is known by the line's
+    // index), and keeps each line's wire; answers the wire ids of the lines,
+    // in their order. The extra array and the flag are the host's and not
+    // used. Logged as "discrete wire data prepared lines <n>".
     std::vector<int> createDiscreteWireDataForRouteThroughClip(const suDynamicArray<sgEntHandle>& lines,
                                                                suDynamicArray<sgEntHandle>* extra,
                                                                std::multimap<int, mgPoint_c>* points,
-                                                               std::map<int, int>* wireOfLine, bool);
+                                                               std::map<int, int>* wirePointOfPoint, bool);
     // After they moved: the bundle data of the given wires follows the
     // lines; answers the noted points of those wires at their new places.
     // Logged as "discrete wire data finished wires <n>".
     std::map<int, mgPoint_c> postProcessDiscreteWireDataForRouteThroughClip(const suDynamicArray<sgEntHandle>& lines,
                                                                             const std::multimap<int, mgPoint_c>& points,
-                                                                            const std::map<int, int>& wireOfLine,
+                                                                            const std::map<int, int>& wirePointOfPoint,
                                                                             const std::vector<int>& wireIds, bool);
     // 1 when the entity is a bundle spline or one of a line bundle's lines.
     int isEntityInDiscreteBundle(const sgEntHandle* entity) const;
@@ -142,4 +144,6 @@ private:
     int lineBundleOf(const sgEntHandle* line) const;
     std::vector<std::vector<int>> m_lineBundles;
     int m_addedWireData = 0;
+    // The wire of each line the last preparation noted (line index -> wire id).
+    std::map<int, int> m_preparedWireOfLine;
 };

@@ -103,11 +103,12 @@ int moFabricatedRoute_c::getCoveringData(const sgEntHandle* seg, moCoveringData_
     out->fixedLength = fixed.empty() ? 0 : 1;
     out->count = static_cast<int>(plain.size() + fixed.size());
     // Covered while an entry is in force: every fixed-length one, a plain
-    // one unless it is skipped. The bodies made for them stand while it is.
+    // one unless it is skipped. The bodies made for them stand while none
+    // of the segment's coverings changed since they were built.
     const bool plainInForce =
         std::any_of(plain.begin(), plain.end(), [](const moCoveringData_s& c) { return !c.skip; });
     out->covered = !fixed.empty() || plainInForce ? 1 : 0;
-    out->keep = out->covered;
+    out->keep = out->covered && p->coveringsAsBuilt() ? 1 : 0;
     out->skip = 0;
     return 1;
 }

@@ -65,13 +65,16 @@ void moFlattenedRoute_c::setFlatSketch(sgSketch* sketch) {
     m_entitySegments.clear();
 }
 
-std::vector<std::pair<int, int>> moFlattenedRoute_c::getSketchEntitiesForRouteSegment(unsigned segmentId) const {
+const std::vector<std::pair<int, int>>& moFlattenedRoute_c::getSketchEntitiesForRouteSegment(unsigned segmentId) const {
+    static const std::vector<std::pair<int, int>> none;
     auto it = m_segEntities.find(segmentId);
-    return it == m_segEntities.end() ? std::vector<std::pair<int, int>>{} : it->second;
+    return it == m_segEntities.end() ? none : it->second;
 }
 
 void moFlattenedRoute_c::setSketchEntitiesForRouteSegment(unsigned segmentId,
-                                                          const std::vector<std::pair<int, int>>& entities) {
+                                                          const std::vector<std::pair<int, int>>& given) {
+    // A copy: the list given may be the segment's own, as the getter hands it out.
+    const std::vector<std::pair<int, int>> entities = given;
     auto& slot = m_segEntities[segmentId];
     for (const auto& e : slot) {
         auto it = m_entitySegments.find(e);

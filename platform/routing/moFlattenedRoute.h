@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -48,8 +49,9 @@ public:
     // The 2D sketch (owned), null before the route was laid out.
     sgSketch* getFlatSketch() const { return m_sketch.get(); }
     void setFlatSketch(sgSketch* sketch);
-    // 2D entities (type, index) of a route segment, in path order.
-    std::vector<std::pair<int, int>> getSketchEntitiesForRouteSegment(unsigned segmentId) const;
+    // 2D entities (type, index) of a route segment, in path order; the list
+    // lives until the segment's entities are set again.
+    const std::vector<std::pair<int, int>>& getSketchEntitiesForRouteSegment(unsigned segmentId) const;
     void setSketchEntitiesForRouteSegment(unsigned segmentId, const std::vector<std::pair<int, int>>& entities);
     // Route segment id of a 2D entity; 0xFFFFFFFF when it stands for none.
     unsigned getRouteSegID(const sgEntHandle& ent) const;
@@ -169,8 +171,13 @@ private:
     std::unique_ptr<sgSketch> m_sketch;
     std::map<unsigned, std::vector<std::pair<int, int>>> m_segEntities;
     // 2D entity -> the segments that list it, so a look-up does not walk
-    // every segment.
-    std::map<std::pair<int, int>, std::set<unsigned>> m_entitySegments;
+    // every segment; hashed, as a look-up per entity is made on every update.
+    struct entityHash_s {
+        size_t operator()(const std::pair<int, int>& e) const {
+            return std::hash<long long>()((static_cast<long long>(e.first) << 32) ^ static_cast<unsigned>(e.second));
+        }
+    };
+    std::unordered_map<std::pair<int, int>, std::set<unsigned>, entityHash_s> m_entitySegments;
     CString m_config;
     CString m_planeName;
     CString m_featureName;

@@ -106,6 +106,9 @@ utStatus_c rtmoSimplifiedFlattenRoute_c::flatten(moFlattenedRoute_c*, double, do
     std::vector<double> out;
     size_t segments = 0;
     if (m_plane && !m_plane->isResolved()) return utStatus_c(utStatus_c::failed);
+    if (m_plane)
+        hostLogLine("flat sketch plane " + m_plane->describe() +
+                    (m_plane->hasExternalContext() ? " in its component's context" : ""));
     if (!layout(&out, &segments)) return utStatus_c(utStatus_c::failed);
     if (!segments) return utStatus_c();
     auto* flat = new moFlattenedRoute_c(m_route);

@@ -18,6 +18,11 @@ sgSplineHandle::sgSplineHandle(const sgEntHandle& h) : sgSegmentHandle(h.getSket
     if (h.getType() != typeSpline) m_index = -1;
 }
 
+int sgSplineHandle::isSingleSpanSpline() const {
+    const impl::entRec_s* e = rec(*this);
+    return e && e->pts.size() == 2 ? 1 : 0;
+}
+
 int sgSplineHandle::getPointList(suDynamicArray<sgPointHandle>* out) const {
     const impl::entRec_s* e = rec(*this);
     if (!e || !out) return 0;

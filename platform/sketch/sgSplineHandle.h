@@ -17,6 +17,8 @@ public:
     sgSplineHandle(const sgSketch* sketch, int index, int = -1) : sgSegmentHandle(sketch, index, typeSpline) {}
     explicit sgSplineHandle(const sgEntHandle& h);
 
+    // 1 for a spline of one span: its two ends its only defining points.
+    int isSingleSpanSpline() const;
     // Defining points, start to end.
     int getPointList(suDynamicArray<sgPointHandle>* out) const;
     std::vector<mgPoint_c> getPoints() const;

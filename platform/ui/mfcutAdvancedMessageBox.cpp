@@ -11,6 +11,10 @@ std::map<std::wstring, int>& stored() {
     static std::map<std::wstring, int> m;
     return m;
 }
+std::map<std::wstring, const mfcutDontAskAgainVariable_c*>& declaredVariables() {
+    static std::map<std::wstring, const mfcutDontAskAgainVariable_c*> m;
+    return m;
+}
 std::deque<int>& ticks() {
     static std::deque<int> q;
     return q;
@@ -55,4 +59,21 @@ suLockAnswer_c::suLockAnswer_c(const CString& key, int answer)
 suLockAnswer_c::~suLockAnswer_c() {
     if (m_before == -1) mfcutAdvancedMessageBox_c::forgetAnswer(m_key);
     else mfcutAdvancedMessageBox_c::storeAnswer(m_key, m_before);
+}
+
+mfcutDontAskAgainVariable_c::mfcutDontAskAgainVariable_c(const CString& key, int defaultAnswer, int stringId)
+    : m_key(key), m_default(defaultAnswer), m_id(stringId) {
+    declaredVariables()[m_key.str()] = this;
+}
+mfcutDontAskAgainVariable_c::~mfcutDontAskAgainVariable_c() {
+    auto it = declaredVariables().find(m_key.str());
+    if (it != declaredVariables().end() && it->second == this) declaredVariables().erase(it);
+}
+int mfcutDontAskAgainVariable_c::value() const {
+    const int stored = mfcutAdvancedMessageBox_c::storedAnswer(m_key);
+    return stored == -1 ? m_default : stored;
+}
+const mfcutDontAskAgainVariable_c* mfcutDontAskAgainVariable_c::declared(const CString& key) {
+    auto it = declaredVariables().find(key.str());
+    return it == declaredVariables().end() ? nullptr : it->second;
 }

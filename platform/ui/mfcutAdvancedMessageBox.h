@@ -26,6 +26,31 @@ private:
     int m_ticked = 0;
 };
 
+// A question a library declares for as long as it is loaded: its key, the
+// answer it takes while the person has stored none, and its message. The
+// host lists the declared questions (to show or reset them); the answer
+// stored under the key, when there is one, is the variable's value.
+class QMLAPI mfcutDontAskAgainVariable_c {
+public:
+    mfcutDontAskAgainVariable_c(const CString& key, int defaultAnswer, int stringId);
+    ~mfcutDontAskAgainVariable_c();
+    mfcutDontAskAgainVariable_c(const mfcutDontAskAgainVariable_c&) = delete;
+    mfcutDontAskAgainVariable_c& operator=(const mfcutDontAskAgainVariable_c&) = delete;
+
+    const CString& key() const { return m_key; }
+    int defaultAnswer() const { return m_default; }
+    int messageId() const { return m_id; }
+    // The stored answer, else the default.
+    int value() const;
+    // The variable declared under the key now; null when none is.
+    static const mfcutDontAskAgainVariable_c* declared(const CString& key);
+
+private:
+    CString m_key;
+    int m_default;
+    int m_id;
+};
+
 // The key of the question a save asks before it converts a document that an
 // older host saved.
 inline constexpr const wchar_t* kAskFileConverted = L"MSG_FILE_CONVERTED3";

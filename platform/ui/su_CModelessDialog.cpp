@@ -2,6 +2,7 @@
 #include "log/hostLog.h"
 #include "model/moUserUnits.h"
 #include "resources/dialogTemplates.h"
+#include "win/cursorPos.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,6 +24,11 @@ su_CModelessDialog::su_CModelessDialog(int templateId) : su_CDialog(templateId) 
 
 su_CModelessDialog::~su_CModelessDialog() {
     DestroyWindow();
+    messageQueue_c::get().discardFor(&m_window);
+}
+
+LRESULT su_dialogWindow_c::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
+    return m_dialog->WindowProc(msg, wp, lp);
 }
 
 int su_CModelessDialog::Create() {
@@ -46,6 +52,9 @@ void su_CModelessDialog::DestroyWindow() {
     if (!m_created) return;
     m_created = 0;
     m_capture = 0;
+    m_moving = 0;
+    m_leaveTracked = 0;
+    messageQueue_c::get().discardFor(&m_window);
     std::erase(created(), this);
     hostLogLine("dialog " + std::to_string(getTemplateId()) + " destroyed");
 }
@@ -75,6 +84,45 @@ void su_CModelessDialog::MoveTo(long x, long y) {
 
 int su_CModelessDialog::PreTranslateMessage(MSG*) {
     return 0;
+}
+
+LRESULT su_CModelessDialog::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_NCLBUTTONDOWN && wp == HTCAPTION && m_created) {
+        m_moving = 1;
+        m_moveFromX = GET_X_LPARAM(lp);
+        m_moveFromY = GET_Y_LPARAM(lp);
+        m_moveLeft = m_x;
+        m_moveTop = m_y;
+        hostLogLine("dialog " + std::to_string(getTemplateId()) + " moving by its caption");
+    }
+    return 0;
+}
+
+void su_CModelessDialog::pressMouse(long x, long y) {
+    SetCursorPos(static_cast<int>(x), static_cast<int>(y));
+    OnLButtonDown(x - m_x, y - m_y);
+}
+
+void su_CModelessDialog::moveMouse(long x, long y) {
+    SetCursorPos(static_cast<int>(x), static_cast<int>(y));
+    if (m_moving) {
+        MoveTo(m_moveLeft + x - m_moveFromX, m_moveTop + y - m_moveFromY);
+        return;
+    }
+    const long cx = x - m_x, cy = y - m_y;
+    if (m_leaveTracked && (cx < 0 || cy < 0 || cx > m_clientW || cy > m_clientH)) {
+        m_leaveTracked = 0;
+        PostMessageW(&m_window, WM_MOUSELEAVE, 0, 0);
+    }
+    OnMouseMove(cx, cy);
+}
+
+void su_CModelessDialog::releaseMouse(long x, long y) {
+    SetCursorPos(static_cast<int>(x), static_cast<int>(y));
+    if (!m_moving) return;
+    m_moving = 0;
+    hostLogLine("dialog " + std::to_string(getTemplateId()) + " moved to " + std::to_string(m_x) + " " +
+                std::to_string(m_y));
 }
 
 void su_CModelessDialog::clickControl(int id) {

@@ -8,6 +8,17 @@
 class moUserUnits_c;
 class su_CModelessDialog;
 
+// The window of a modeless dialog: what is posted or sent to it reaches
+// the dialog's WindowProc.
+class QMLAPI su_dialogWindow_c : public CWnd {
+public:
+    explicit su_dialogWindow_c(su_CModelessDialog* dialog) : m_dialog(dialog) {}
+    LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
+
+private:
+    su_CModelessDialog* m_dialog;
+};
+
 // Notification codes of controls.
 constexpr int BN_CLICKED = 0;
 constexpr int EN_KILLFOCUS = 0x0200;
@@ -17,6 +28,21 @@ constexpr UINT WM_LBUTTONUP = 0x0202;
 constexpr UINT WM_MBUTTONUP = 0x0208;
 constexpr UINT WM_LBUTTONDBLCLK = 0x0203;
 constexpr UINT WM_RBUTTONDBLCLK = 0x0206;
+constexpr UINT WM_MOUSELEAVE = 0x02A3;
+// Hit-test code of a window's caption (with WM_NCLBUTTONDOWN).
+constexpr UINT HTCAPTION = 2;
+// A point packed into a message's long parameter: x in the low word, y in
+// the high word, each a signed 16-bit value.
+constexpr LPARAM MAKELPARAM(long x, long y) {
+    return static_cast<LPARAM>(static_cast<uint32_t>(static_cast<uint16_t>(x)) |
+                               (static_cast<uint32_t>(static_cast<uint16_t>(y)) << 16));
+}
+constexpr long GET_X_LPARAM(LPARAM lp) {
+    return static_cast<int16_t>(lp & 0xFFFF);
+}
+constexpr long GET_Y_LPARAM(LPARAM lp) {
+    return static_cast<int16_t>((lp >> 16) & 0xFFFF);
+}
 constexpr UINT VK_F2 = 0x71;
 // Spin steps of WM_VSCROLL.
 constexpr int SB_LINEUP = 0;
@@ -69,6 +95,17 @@ public:
     void SetCapture() { m_capture = 1; }
     void ReleaseCapture() { m_capture = 0; }
     int hasCapture() const { return m_capture; }
+    // The dialog's window, to post or send messages to.
+    CWnd* GetSafeHwnd() { return &m_window; }
+    // Asks for one WM_MOUSELEAVE when the mouse next leaves the client area.
+    void TrackMouseLeave() { m_leaveTracked = 1; }
+    int isMouseLeaveTracked() const { return m_leaveTracked; }
+    // While the caption is held down the window follows the mouse.
+    int isMovedByCaption() const { return m_moving; }
+    // Messages of the window. A left-button press on the caption
+    // (WM_NCLBUTTONDOWN, HTCAPTION, the press point in screen pixels)
+    // makes the window follow the mouse until the button comes up.
+    virtual LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp);
 
     // ---- what a person does ----
     // Messages before the dialog's controls get them; 1 consumed.
@@ -83,6 +120,14 @@ public:
     // A key pressed while the control has the focus: through
     // PreTranslateMessage; 1 when consumed.
     int keyDown(int id, UINT key);
+    // The mouse pressed, moved or let go at a screen point: the pointer
+    // goes there and the dialog gets the message at the client point. While
+    // the caption is held the window follows the pointer instead; when the
+    // mouse leaves the client area and a leave notice was asked for,
+    // WM_MOUSELEAVE is posted to the window.
+    void pressMouse(long x, long y);
+    void moveMouse(long x, long y);
+    void releaseMouse(long x, long y);
 
     // The exchange of every field; 1 when all went well.
     int UpdateData(int save);
@@ -91,6 +136,9 @@ protected:
     virtual void OnCommandNotify(int id, int code) {}
     virtual void OnVScroll(int code, int position, int spinId) {}
     virtual void DoDataExchange(CDataExchange*) {}
+    // Mouse messages at client points.
+    virtual void OnLButtonDown(long, long) {}
+    virtual void OnMouseMove(long, long) {}
 
 private:
     int m_created = 0;
@@ -100,6 +148,11 @@ private:
     long m_x = 0, m_y = 0;
     int m_focus = 0;
     int m_capture = 0;
+    int m_leaveTracked = 0;
+    su_dialogWindow_c m_window{this};
+    int m_moving = 0;
+    long m_moveFromX = 0, m_moveFromY = 0;  // the pointer when the caption was pressed
+    long m_moveLeft = 0, m_moveTop = 0;     // the window's place then
 };
 
 // The exchange of one value field in user units: saving reads the field's

@@ -32,8 +32,9 @@ public:
     int doPromptFileNameMultiple_QmxPB(std::vector<CString>* files, int titleId, unsigned flags, int multiple,
                                        const CString& folder);
     // Brings an old document template up to date: answers 1 with *name the
-    // template to use now, 0 when there is nothing it can make (the
-    // stand-in keeps no old templates; a test may name one that it takes).
+    // template to use now (name null: the part template preference names
+    // it), 0 when there is nothing it can make (the stand-in keeps no old
+    // templates; a test may name one that it takes).
     int updateTemplatesFor2000(CString* name, int);
     CString m_updatedTemplate;
 

@@ -392,13 +392,16 @@ public:
     // Harness editing: the wires at the selected clip points and lines
     // unhooked (the straightening question preset or not asked), the spline
     // at the selected clip line flipped through its clip, the standard cable
-    // being added fitted to an entity's segment (1 accepted, 0 refused), a
-    // component's fitting's driving state switched, and the automation's
-    // splice part dropped at a point (1 the drop was taken) and splice
-    // without part at a point (1 made, 0 nothing changed).
+    // being added fitted to an entity's segment (1 accepted, 0 refused),
+    // whether the selected segments are flexible, a component's fitting's
+    // driving state switched, the automation's splice part dropped at a
+    // point (1 the drop was taken), splice without part at a point (1 made,
+    // 0 nothing changed) and discrete wire data handed on.
     virtual void unrouteThroughClip(int presetAnswer, int noQuestion, int noUndo) {}
     virtual void flipSplinePassingThroughClip() {}
-    virtual int addStandardCable(const sgEntHandle* ent) { return 0; }
+    virtual int updateAddedCableProps(const sgEntHandle* ent) { return 0; }
+    virtual int isFlexibleRoute() { return 0; }
+    virtual void iApiAddWireData(VARIANT* a, VARIANT* b) {}
     virtual void iToggleFittingDrivingState(moComponent_c* comp) {}
     virtual int iApiAddSplice(void* splice, const CString& text, int addToBOM, int addToConnectorTable, double x,
                               double y, double z) {

@@ -42,3 +42,30 @@ const std::vector<std::pair<CRuntimeClass*, CRuntimeClass*>>& uoSelFeature_c::re
 #include "ui/uoSelRoute.h"
 IMPLEMENT_DYNAMIC(uoSelFabRoute_c, uoSelFeature_c)
 IMPLEMENT_DYNAMIC(uoSelFlatRoute_c, uoSelFeature_c)
+
+#include "model/moCompRefAxis.h"
+#include "model/moRefPlane.h"
+#include "model/moRefWrapper.h"
+#include "ui/uiModelDoc.h"
+
+IMPLEMENT_DYNAMIC(uoSelModelFeature_c, uoSelectedObj_c)
+
+uoSelModelFeature_c* uoSelFeature_c::createModelSelFeature(uiModelDoc_c* doc, moComponent_c* comp, CObject* feature,
+                                                           int, const mgPoint_c*, int, sgSketch*, int) {
+    if (!doc || !feature) return nullptr;
+    const int type = feature->IsKindOf(RUNTIME_CLASS(moRefPlane_c))      ? uoSelType_datumPlane
+                     : feature->IsKindOf(RUNTIME_CLASS(moCompRefAxis_c)) ? uoSelType_datumAxis
+                                                                         : uoSelType_none;
+    auto* item = new uoSelModelFeature_c(type, feature, doc->hasActiveBrepView() ? doc->activeBrepView() : nullptr);
+    item->setComponents(comp);
+    return item;
+}
+
+moRefWrapper_c* uoSelModelFeature_c::createRefWrapper() const {
+    CObject* f = getObject();
+    if (getSelType() == uoSelType_datumPlane)
+        return new moRefWrapper_c(nullptr, moRefWrapper_c::kindPlane, static_cast<moRefPlane_c*>(f)->getName());
+    if (getSelType() == uoSelType_datumAxis)
+        return new moRefWrapper_c(nullptr, moRefWrapper_c::kindAxis, static_cast<moCompRefAxis_c*>(f)->getName());
+    return nullptr;
+}

@@ -2112,18 +2112,21 @@ TEST_F(e2eTest, HarnessEditingAtTwoClamps) {
 }
 
 // The harness automation, in order: the splice without part off a
-// junction, the second one at a spline point that the route is split at
-// first, the dropped splice part that alone takes its flags, the splices
-// listed, and a connector's driving state switched twice and undone.
+// junction, the host asking whether the picked run is flexible, a standard
+// cable, wire data handed on, the second splice without part at a spline
+// point that the route is split at first, the dropped splice part whose
+// flags every splice part takes (the splices without part keep theirs), the
+// splices listed, and a connector's driving state switched twice and undone.
 TEST_F(e2eTest, HarnessAutomationSplicesAndDrivingState) {
     runResult_s r = runExample("harness-editing", "automation.script", (m_tmp / "automation"));
     ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 40);
-    expectInOrder(
-        r.out, {"api splice answered 1", "route change begin 10", "api splice answered 1", "api splice part answered 1",
-                "splice junction SP-W7 bom 0 table 1", "splice junction SP-C1 bom 1 table 1",
-                "splice junction SP-W8 bom 0 table 0", "splice SP-W7 0.200000000 0.000000000 0.000000000 1",
-                "undo pushed Make fitting driving", "driving J4 state 1", "undo pushed Make fitting driven",
-                "driving J4 state 0", "undo popped", "driving J4 state 1", "undo popped", "driving J4 state 0"});
+    expectInOrder(r.out, {"api splice answered 1", "flexible route answered 0", "standard cable SC-1.0-500 answered 1",
+                          "discrete wire data added 1: 3 5", "route change begin 10", "api splice answered 1",
+                          "api splice part answered 1", "splice junction SP-W7 bom 0 table 1",
+                          "splice junction SP-C1 bom 1 table 1", "splice junction SP-W8 bom 0 table 0",
+                          "splice SP-W7 0.200000000 0.000000000 0.000000000 1", "undo pushed Make fitting driving",
+                          "driving J4 state 1", "undo pushed Make fitting driven", "driving J4 state 0", "undo popped",
+                          "driving J4 state 1", "undo popped", "driving J4 state 0"});
 }
 
 // The harness flattened by the host's automation: a configuration of its

@@ -558,6 +558,28 @@ TEST_F(flatRouteFixture, CoveringsFollowTheirSegmentAndStrayBodiesGo) {
             EXPECT_EQ(t->regenerations(), 2);
         }
     EXPECT_EQ(count, 1);
+    // The segment's covering changed for another: its earlier body does not
+    // stand for the new one and goes.
+    p->clearCoverings();
+    p->addCovering({1, 0, 0.0, CString(L"Heat shrink")});
+    update();
+    std::vector<std::string> names;
+    for (auto* t : flat->getSmartTubeRefs())
+        if (t->isCovering()) names.push_back(toUtf8(t->getTubeName().str()));
+    EXPECT_EQ(names, std::vector<std::string>{"Heat shrink-1"});
+    // A body that lost its name is no covering's by name; it stands only
+    // while the segment's coverings are as they were when it was built.
+    auto namelessAfter = [&](bool changed) {
+        for (auto* t : flat->getSmartTubeRefs())
+            if (t->isCovering()) t->setTubeName(CString());
+        if (changed) p->setCoveringData(0, 0.001, 0.002);
+        update();
+        int nameless = 0;
+        for (auto* t : flat->getSmartTubeRefs()) nameless += t->isCovering() && t->getTubeName().IsEmpty();
+        return nameless;
+    };
+    EXPECT_EQ(namelessAfter(false), 1);
+    EXPECT_EQ(namelessAfter(true), 0);
 }
 
 // A flat segment of three lines mapped out of path order (the last one

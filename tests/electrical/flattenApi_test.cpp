@@ -5,6 +5,7 @@
 #include "app/hostRouteHooks.h"
 #include "app/uiEnvironment.h"
 #include "electrical/harnessFixture.h"
+#include "geom/mgBBox.h"
 #include "model/mo3DProfileFeature.h"
 #include "model/moComponent.h"
 #include "model/moConfigurationMgr.h"
@@ -15,6 +16,7 @@
 #include "pagedata/flattenRouteClosure.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/moBaseRouteProperty.h"
+#include "routing/moFabRouteCompFactory.h"
 #include "routing/moFabRouteFittingRef.h"
 #include "routing/moFabRouteTubeRef.h"
 #include "routing/moFabricatedRoute.h"
@@ -25,13 +27,16 @@
 #include "sketch/sgSketch.h"
 #include "ui/dlgLoader.h"
 #include "ui/uiBaseView.h"
+#include "ui/uiDocManager.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiRouteAppCtrl.h"
 #include "ui/uiSelectionMan.h"
+#include "ui/uoSelFeature.h"
 #include "ui/uoSelectedObj.h"
 #include "ui/uoSketch.h"
 #include "win/files.h"
 
+#include <filesystem>
 #include <functional>
 #include <vector>
 
@@ -114,6 +119,29 @@ TEST_F(flattenApi, ComponentSpacingIsTheWidestComponentWithRoom) {
     EXPECT_EQ(doc.iApiGetLargestComponentWidth(nullptr), 0.0);
     // No connections: the length increment (1 mm) with 10 % room.
     EXPECT_NEAR(doc.iApiGetLargestComponentWidth(route()), 0.0011, 1e-12);
+    // The widest component box wins over the increment and the narrower
+    // ones; a component without a part is passed over. 12.3456 mm with
+    // room is 13.58016 mm, rounded to 13.58.
+    const struct {
+        const wchar_t* name;
+        double width;  // 0: no part
+    } parts[] = {{L"Narrow", 0.004}, {L"Wide", 0.0123456}, {L"NoPart", 0.0}, {L"Middle", 0.009}};
+    std::vector<std::unique_ptr<moComponent_c>> comps;
+    for (const auto& p : parts) {
+        comps.push_back(std::make_unique<moComponent_c>(p.name, CString(p.name) + L".qmlprt"));
+        if (p.width > 0.0) {
+            auto* m = new moModel_c(moModel_c::kindPart);
+            m->setBox(mgBBox_c(mgPoint_c(0, 0, 0), mgPoint_c(p.width, 0, 0)));
+            comps.back()->setModel(m);
+        }
+        route()->getSkConArray().Add(new moFabRouteCompFactory_c(route(), comps.back().get()));
+    }
+    EXPECT_NEAR(doc.iApiGetLargestComponentWidth(route()), 0.01358, 1e-12);
+    // The entries go before their components do.
+    for (int i = route()->getSkConArray().GetSize() - 1; i >= 0; --i) {
+        delete route()->getSkConArray().GetAt(i);
+        route()->getSkConArray().RemoveAt(i);
+    }
 }
 
 TEST_F(flattenApi, FlattenedFeaturesBelongToTheirConfigurationOnly) {
@@ -227,8 +255,19 @@ TEST_F(flattenApi, TheNewConfigurationIsBuiltAndTheRouteMarkedFlattened) {
     EXPECT_EQ(configs()->getConfiguration(flat)->buildState, 0);
     EXPECT_EQ(configs()->getConfiguration(configs()->getConfigFromList(L"Default"))->buildState, 1);
     EXPECT_TRUE(logged("configuration Flat Route1 - Default build state 0"));
-    // Laid out (2) by the flattener, set up and shown (1) by the automation.
+    // With the route application on, the configuration left behind shows
+    // the flattened route's bodies as they are now, once the new one is
+    // marked to be built.
+    const std::string all = log().text();
+    const size_t display = all.find("flattened route display updated in Default");
+    ASSERT_NE(display, std::string::npos) << all;
+    EXPECT_GT(display, all.find("configuration Flat Route1 - Default build state 0"));
+    // Laid out (2) by the flattener, set up and shown (1) by the automation,
+    // and only then are the graphics flushed.
     EXPECT_EQ(route()->m_flattenedMark, 1);
+    const std::string text = log().text();
+    EXPECT_GT(text.find("graphics messenger flushed"), text.find("command posted 59816"));
+    EXPECT_EQ(logCount("graphics messenger flushed"), 1);
 }
 
 TEST_F(flattenApi, ConnectorsLieOnTheFlatNodesOfTheirRoutePoints) {
@@ -432,6 +471,35 @@ TEST_F(flattenApi, AMissingPartTemplateIsMadeByTheHostFirst) {
     EXPECT_EQ(logCount("templates update asked"), 0) << "the host's own templates were enough";
 }
 
+// The host cannot make its templates either (a folder stands where its part
+// template goes): the old template brought up to date is the last resort.
+TEST_F(flattenApi, ATemplateTheHostCannotMakeFallsBackToTheUpdatedOne) {
+    uiRouteFab_c doc(route(), top());
+    ASSERT_EQ(flatten(doc), 0);
+    moFlattenedRoute_c* flat = route()->getFlattenedRoute();
+    ASSERT_NE(flat, nullptr);
+    const std::wstring own = uiDocManager_c::templateFolder().str() + L"part.prtdot";
+    for (const wchar_t* f : {L"C:\\ProgramData", L"C:\\ProgramData\\qmlhost", L"C:\\ProgramData\\qmlhost\\templates"})
+        CreateDirectoryW(f);
+    DeleteFileW(own.c_str());
+    ASSERT_EQ(CreateDirectoryW(own.c_str()), 1);
+    const CString updated(L"C:\\ProgramData\\qmlhost\\part2000.prtdot");
+    ASSERT_TRUE(writeFileBytes(updated.str(), "{\n  \"type\": \"part\",\n  \"title\": \"Part\"\n}\n"));
+    flat->getTubeComponent()->setModel(nullptr);
+    uiEnvironment_c::get()->setString(prefPartTemplatePath, CString(L"C:\\gone\\part.prtdot"));
+    uiDocManager_c::get()->m_updatedTemplate = updated;
+    const size_t before = routeAssembly()->getComponents().size();
+    log().clear();
+    EXPECT_EQ(hostRouteHooks_c::updateFlatRoute(flat, 0), 1);
+    EXPECT_GE(logCount("templates update asked"), 1);
+    // The bodies' new part is made from the updated template.
+    EXPECT_EQ(routeAssembly()->getComponents().size(), before + 1);
+    EXPECT_NE(routeAssembly()->getComponents().back()->getModel(0), nullptr);
+    EXPECT_EQ(uiEnvironment_c::get()->getString(prefPartTemplatePath), updated);
+    uiDocManager_c::get()->m_updatedTemplate = CString();
+    std::filesystem::remove(winFiles_c::get().hostPathForWrite(own));
+}
+
 // Each flat configuration keeps the flattened route made in it: a second
 // flattening leaves the first one whole (bodies, notes, form-board moves),
 // and making its configuration current again shows it.
@@ -583,13 +651,20 @@ TEST_F(flattenApi, TheLayoutTakesTheFirstPlaneInTheRoutesContext) {
     moFlattenedRoute_c* flat = route()->getFlattenedRoute();
     ASSERT_NE(flat, nullptr);
     EXPECT_EQ(flat->getPlaneName(), CString(L"Front"));
-    // The plane is picked as a feature while the layout reads it, and let
+    // The plane is picked as a feature of the assembly while the layout
+    // reads it: the layout reads the selection's reference, taken through
+    // the route's component in that component's context; the pick is let
     // go once the flattened route is shown.
     const std::string text = log().text();
-    const size_t picked = text.find("selection submitted 0"), laid = text.find("route flattened segments");
+    const size_t picked = text.find("selection submitted 6"),
+                 read = text.find("flat sketch plane " + toUtf8(target->name().str()) +
+                                  ":Front in its component's context"),
+                 laid = text.find("route flattened segments");
     ASSERT_NE(picked, std::string::npos) << text;
+    ASSERT_NE(read, std::string::npos) << text;
     ASSERT_NE(laid, std::string::npos) << text;
-    EXPECT_LT(picked, laid);
+    EXPECT_LT(picked, read);
+    EXPECT_LT(read, laid);
     EXPECT_EQ(top()->getSelectionMan()->getSelectionCount(), 0);
     EXPECT_EQ(flat->getFeatureName(), CString(L"Flat Route1"));
     EXPECT_EQ(flat->getDisplayComponent(L"Default"), target->name());
@@ -606,6 +681,25 @@ TEST_F(flattenApi, TheLayoutTakesTheFirstPlaneInTheRoutesContext) {
     plane.replaceComponent(target, 1);
     EXPECT_EQ(plane.establishExternalContext(0, 1), 1);
     EXPECT_EQ(plane.hasExternalContext(), 1);
+    // A model feature picked as the tree picks it: a plane is a datum plane
+    // whose reference names it in the assembly; a sketch feature has none.
+    auto* front = const_cast<moRefPlane_c*>(top()->getModel()->getRefPlaneByIndex(0));
+    std::unique_ptr<uoSelModelFeature_c> pick(
+        uoSelFeature_c::createModelSelFeature(top(), target, front, 1, nullptr, -1, nullptr, 1));
+    ASSERT_NE(pick, nullptr);
+    EXPECT_EQ(pick->getSelType(), uoSelType_datumPlane);
+    EXPECT_EQ(pick->getObject(), front);
+    EXPECT_EQ(pick->getLocaleComponent(), target);
+    std::unique_ptr<moRefWrapper_c> ref(pick->createRefWrapper());
+    ASSERT_NE(ref, nullptr);
+    EXPECT_EQ(ref->describe(), "assembly:Front");
+    EXPECT_EQ(ref->isPlane(), 1);
+    std::unique_ptr<uoSelModelFeature_c> sketchPick(
+        uoSelFeature_c::createModelSelFeature(top(), nullptr, flat->getFlatSketch(), 1, nullptr, -1, nullptr, 1));
+    ASSERT_NE(sketchPick, nullptr);
+    EXPECT_EQ(sketchPick->getSelType(), uoSelType_none);
+    EXPECT_EQ(std::unique_ptr<moRefWrapper_c>(sketchPick->createRefWrapper()), nullptr);
+    EXPECT_EQ(uoSelFeature_c::createModelSelFeature(top(), target, nullptr, 1, nullptr, -1, nullptr, 1), nullptr);
 }
 
 // The layout itself fails (no route-function interface to lay the route
@@ -623,7 +717,7 @@ TEST_F(flattenApi, AFailedLayoutIsReportedAndTakenBack) {
     QmlSession_c::get()->setQmlConduvia(engine);
     EXPECT_EQ(logCount("message box 24079"), 1);
     // The plane picked for the layout is let go on the failure too.
-    EXPECT_TRUE(logged("selection submitted 0"));
+    EXPECT_TRUE(logged("selection submitted 6"));
     EXPECT_EQ(top()->getSelectionMan()->getSelectionCount(), 0);
     EXPECT_TRUE(logged("configuration deleted Flat Route2 - Default"));
     EXPECT_EQ(configs()->getActiveName(), CString(L"Default"));

@@ -1,7 +1,9 @@
 #include "app/CAmApp.h"
 #include "app/hostVerbUndo.h"
+#include "app/messageBox.h"
 #include "electrical/flattenFixture.h"
 #include "electrical/rtuiFlattenRouteCmd.h"
+#include "electrical/rtuiFlattenRouteCmdIds.h"
 #include "log/hostLog.h"
 #include "model/documentReader.h"
 #include "model/documentWriter.h"
@@ -21,8 +23,10 @@
 #include "sketch/sgSegmentHandle.h"
 #include "sketch/sgSketch.h"
 #include "ui/dlgLoader.h"
+#include "ui/mfcutAdvancedMessageBox.h"
 #include "ui/uiCommandManager.h"
 #include "ui/uiModelDoc.h"
+#include "ui/uiModelFrame.h"
 #include "ui/uiUndoObject.h"
 
 #include <cmath>
@@ -90,6 +94,10 @@ TEST_F(flattenFixture, AFlattenedRouteConfigurationOpensThePageWithoutChecks) {
     EXPECT_TRUE(runFlatten(doc));
     EXPECT_TRUE(logged(kPageOpened));
     EXPECT_EQ(logCount("message box"), 0) << log().text();
+    // The page area is cleared before the page opens in it.
+    const std::string text = log().text();
+    ASSERT_NE(text.find("property page area reset"), std::string::npos);
+    EXPECT_LT(text.find("property page area reset"), text.find(kPageOpened));
 }
 
 TEST_F(flattenFixture, WithoutARouteAssemblySelectionTakesOver) {
@@ -102,6 +110,48 @@ TEST_F(flattenFixture, WithoutARouteAssemblySelectionTakesOver) {
         EXPECT_EQ(logCount("message box"), 0);
         EXPECT_FALSE(logged(kPageOpened));
     }
+}
+
+// A document whose window is closed has no view: with nothing to hand the
+// pick over to, the command ends; a flattened-route configuration still
+// opens its page.
+TEST_F(flattenFixture, WithoutAnActiveViewTheCommandEndsOrOpensThePage) {
+    for (int flag : {0, 1}) {
+        log().clear();
+        ui_SetNoActiveView(top(), 1);
+        EXPECT_FALSE(runFlatten(top(), flag)) << flag;
+        ui_SetNoActiveView(top(), 0);
+        EXPECT_EQ(logCount("command sent"), 0) << flag;
+        EXPECT_EQ(logCount("view command"), 0) << flag;
+    }
+    addConfiguration(L"Flat", 0x20000);
+    log().clear();
+    ui_SetNoActiveView(doc, 1);
+    EXPECT_TRUE(runFlatten(doc));
+    ui_SetNoActiveView(doc, 0);
+    EXPECT_TRUE(logged(kPageOpened));
+    uiCommandManager_c::get().abortAllRunningCommands(nullptr, 1);
+}
+
+// The loop warning's don't-ask-again answer is declared while the library is
+// loaded: 0 until the person stores one; a declaration ends with its object.
+TEST_F(flattenFixture, TheLoopWarningsDontAskAgainAnswerIsDeclared) {
+    const CString key(rtuiFlattenRouteIds::kAskLoopFlattenEdit);
+    const mfcutDontAskAgainVariable_c* v = mfcutDontAskAgainVariable_c::declared(key);
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->messageId(), 18365);
+    EXPECT_EQ(v->defaultAnswer(), 0);
+    EXPECT_EQ(v->value(), 0);
+    {
+        suLockAnswer_c held(key, IDYES);
+        EXPECT_EQ(v->value(), IDYES);
+    }
+    EXPECT_EQ(v->value(), 0);
+    {
+        mfcutDontAskAgainVariable_c other(CString(L"QML_TEST_ASK"), 1, 1);
+        EXPECT_EQ(mfcutDontAskAgainVariable_c::declared(CString(L"QML_TEST_ASK")), &other);
+    }
+    EXPECT_EQ(mfcutDontAskAgainVariable_c::declared(CString(L"QML_TEST_ASK")), nullptr);
 }
 
 TEST_F(flattenFixture, KeysDoNothingAndEscapeEndsTheCommand) {

@@ -12,11 +12,13 @@
 #include "routedoc/uiRouteFab.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moFlattenedRoute.h"
+#include "sketch/sgSegmentHandle.h"
 #include "sketch/sgSketch.h"
 #include "support/routeFixture.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiSelectionMan.h"
 #include "ui/uoSelSketchSegment.h"
+#include "ui/uoSelectedObj.h"
 #include "win/cursorPos.h"
 
 #include <algorithm>
@@ -261,6 +263,15 @@ TEST_F(formBoardTest, ARefusedTextFallsBackAndSendsNothing) {
             EXPECT_NE(text(c.field), toUtf8(c.typed));
         }
     }
+    // An empty percent or one-degree field left shows its range and takes
+    // the engine's value again, sending nothing.
+    for (int field : {48228, 48231, 48246}) {
+        popup->SetDlgItemText(field, CString());
+        log().clear();
+        popup->leaveControl(field);
+        EXPECT_EQ(logCount("conduvia QMAutoLayout::SetEditFlattenInputParameterToDVE"), 0) << field;
+        EXPECT_FALSE(text(field).empty()) << field;
+    }
 }
 
 // A spin step of the length field moves by the host's length increment.
@@ -343,6 +354,98 @@ TEST_F(formBoardTest, CaptureAndPlace) {
     popup->OnLButtonDown(10, 20);
     popup->placeNearCursor();
     EXPECT_EQ(popup->left(), 70);
+}
+
+// A press on the strip posts a caption press to the popup's window; once
+// the system has it the window follows the mouse until the button comes
+// up. A press elsewhere posts nothing. A move inside asks for one leave
+// notice, posted when the mouse leaves.
+TEST_F(formBoardTest, TheStripDragsThePopupAlongAndAMoveInsideAsksForALeaveNotice) {
+    auto& queue = messageQueue_c::get();
+    queue.clear();
+    pick(1, lineEnt);
+    make();
+    SetCursorPos(300, 400);
+    popup->placeNearCursor();
+    ASSERT_EQ(popup->left(), 370);
+    ASSERT_EQ(popup->top(), 330);
+
+    popup->pressMouse(380, 350);
+    EXPECT_EQ(popup->isDragged(), 0);
+    EXPECT_TRUE(queue.empty());
+
+    popup->pressMouse(380, 332);
+    EXPECT_EQ(popup->isDragged(), 1);
+    MSG m{};
+    ASSERT_TRUE(queue.peek(&m));
+    EXPECT_EQ(queue.size(), 1u);
+    EXPECT_EQ(m.hwnd, popup->GetSafeHwnd());
+    EXPECT_EQ(m.message, WM_NCLBUTTONDOWN);
+    EXPECT_EQ(m.wParam, HTCAPTION);
+    EXPECT_EQ(GET_X_LPARAM(m.lParam), 380);
+    EXPECT_EQ(GET_Y_LPARAM(m.lParam), 332);
+    queue.pumpAll();
+    EXPECT_EQ(popup->isMovedByCaption(), 1);
+
+    const struct {
+        long x, y, left, top;
+    } moves[] = {{420, 302, 410, 300}, {500, 352, 490, 350}, {370, 340, 360, 338}, {500, 352, 490, 350}};
+    for (const auto& mv : moves) {
+        popup->moveMouse(mv.x, mv.y);
+        EXPECT_EQ(popup->left(), mv.left) << mv.x << "," << mv.y;
+        EXPECT_EQ(popup->top(), mv.top) << mv.x << "," << mv.y;
+    }
+    popup->releaseMouse(500, 352);
+    EXPECT_EQ(popup->isMovedByCaption(), 0);
+    EXPECT_TRUE(logged("dialog 27113 moved to 490 350")) << log().text();
+    popup->moveMouse(520, 380);
+    EXPECT_EQ(popup->left(), 490);
+    // Dragged, it keeps its new place at the next showing.
+    SetCursorPos(0, 0);
+    popup->placeNearCursor();
+    EXPECT_EQ(popup->left(), 490);
+    EXPECT_EQ(popup->top(), 350);
+
+    queue.clear();
+    EXPECT_EQ(popup->isMouseLeaveTracked(), 1);  // the move to 520,380 was inside
+    popup->moveMouse(485, 380);
+    EXPECT_EQ(popup->isMouseLeaveTracked(), 0);
+    ASSERT_TRUE(queue.peek(&m));
+    EXPECT_EQ(m.hwnd, popup->GetSafeHwnd());
+    EXPECT_EQ(m.message, WM_MOUSELEAVE);
+    popup->moveMouse(480, 380);
+    EXPECT_EQ(queue.size(), 1u);
+    popup->moveMouse(495, 360);
+    EXPECT_EQ(popup->isMouseLeaveTracked(), 1);
+    // The window's messages go with it.
+    popup.reset();
+    EXPECT_TRUE(queue.empty());
+}
+
+// The popup's segment is that of the one sketch object picked, a segment of
+// the flat sketch picked as an external segment too; a point picked beside
+// a segment makes two objects and no segment.
+TEST_F(formBoardTest, TheSegmentIsThatOfTheOneSketchObjectPicked) {
+    sgEntHandle arc(flat->getFlatSketch(), arcEnt, 2);
+    sgEntHandle start = sgSegmentHandle(arc).getStartPointHandle();
+    uiSelectionMan_c* sel = top()->getSelectionMan();
+    const struct {
+        const char* what;
+        std::vector<std::pair<int, sgEntHandle*>> picked;
+        int segment;
+    } rows[] = {
+        {"a segment", {{uoSelType_sketchSegment, &arc}}, 2},
+        {"an external segment", {{uoSelType_extSketchSegment, &arc}}, 2},
+        {"a segment and a point", {{uoSelType_sketchSegment, &arc}, {uoSelType_sketchPoint, &start}}, -1},
+        {"nothing", {}, -1},
+    };
+    make();
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        sel->clear(1, 1, 1, 0, 0, 1);
+        for (auto [type, ent] : r.picked) sel->submit(new uoSelectedObj_c(type, ent), 0, 0);
+        EXPECT_EQ(popup->selectedSegmentId(), r.segment);
+    }
 }
 
 TEST_F(formBoardTest, RouteDocumentKeepsOneOrNone) {

@@ -296,6 +296,10 @@ TEST_F(reRouteTest, ABundleKeepsItsShapeAndRebuildsItsDataOnYesOnly) {
         doc->reRouteOnRemoveClipFromRoute(0, 0, 0, nullptr);
         EXPECT_EQ(logCount("discrete wire data prepared") - prepared, answer == IDYES ? 1 : 0);
         EXPECT_EQ(logCount("discrete wire data unhooked") - finished, answer == IDYES ? 1 : 0);
+        // Both ends of the clip line lie on the wire of the bundle just made
+        // for it: its number goes on as start and end bundle.
+        const std::string bundle = std::to_string(route()->getDiscreteWire()->lineBundles().size());
+        EXPECT_EQ(logCount("discrete wire data unhooked " + bundle + " " + bundle), answer == IDYES ? 1 : 0);
         // Keep-shape whatever the answer: the spline gains a point and ends
         // at the line's far end.
         sgSplineHandle s(sketch(), a);
@@ -334,6 +338,15 @@ TEST_F(reRouteTest, FixedLengthLineStraightenedKeepsTheSummedLength) {
         sgSplineHandle result(sk, s1);
         ASSERT_TRUE(result.isValid());
         EXPECT_NEAR(result.getLength(), beyond ? 0.72 : 0.32, 1e-9);
+        if (beyond) continue;
+        // The length is held by a dimension named as a parameter of the
+        // sketch, and the far point is free again.
+        const int dim = sk->getSplineLenDim(result);
+        ASSERT_GE(dim, 0);
+        EXPECT_EQ(sk->getDisplayDim(dim)->name, L"D" + std::to_wstring(dim + 1));
+        std::vector<int> held;
+        sk->getConstraints(result.getEndPointHandle(), &held);
+        for (int i : held) EXPECT_TRUE(sk->getRelation(i)->deleted || sk->getRelation(i)->entCount != 1);
     }
 }
 
@@ -373,6 +386,9 @@ TEST_F(reRouteTest, TheSplineTakesOverTheClipLinesTangencyToTheLineBeyond) {
     const mgVector_c end = s.getEndTangent(1);
     ASSERT_FALSE(end.isZero());
     EXPECT_NEAR(end.normalised().dot(along), 1.0, 1e-9) << "the spline runs on into the line";
+    // The spline had no tangent of its own at the far point: the line's
+    // direction is carried over at unit length, not scaled by a length.
+    EXPECT_NEAR(end.length(), 1.0, 1e-9);
     bool tangent = false;
     std::vector<int> rels;
     sketch()->getConstraints(gh, &rels);

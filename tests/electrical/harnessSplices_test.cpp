@@ -1,6 +1,8 @@
 #include "afx/CStringArray.h"
+#include "app/CAmApp.h"
 #include "app/messageBox.h"
 #include "app/uiEnvironment.h"
+#include "com/variant.h"
 #include "editing/uoRouteFixedLengthManipulator.h"
 #include "model/documentReader.h"
 #include "model/moComponent.h"
@@ -10,6 +12,7 @@
 #include "routedoc/uiRouteFab.h"
 #include "routing/StdCableData.h"
 #include "routing/moBaseRouteProperty.h"
+#include "routing/moDiscreteWire.h"
 #include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moJunction.h"
@@ -97,6 +100,35 @@ TEST_F(harnessSplicesTest, SpliceWithoutPartNearAPointAndFarFromIt) {
     EXPECT_EQ(description, CString(L"SP-W7 1.000000000 0.000000000 0.000000000"));
 }
 
+// With no top document (it was closed), the sketch being edited is the
+// application's active document's: the splice goes onto the junction when
+// that document edits the route sketch, and nothing changes when it edits
+// none.
+TEST_F(harnessSplicesTest, SpliceWithoutPartWithoutATopDocumentUsesTheActiveDocument) {
+    int a = point(0, 0, 0), j = point(1, 0, 0), c = point(1, 1, 0);
+    line(a, j);
+    line(j, c);
+    moJunction_c* junction = route()->getPropertySketchMap()->insertPermanentJunction(j, CString(L"JP1"));
+    ASSERT_NE(junction, nullptr);
+    CStringArray names, values;
+    auto dropTop = [&] {
+        auto* gone = static_cast<uiAssemblyDoc_c*>(am_GetApp()->newDocument(2, CString(L"gone")));
+        uiAssemblyDoc_c::getOrSetTop(nullptr, gone, 0);
+        am_GetApp()->closeDocument(gone);
+        ASSERT_EQ(uiRouteFab_c::topDocument(), nullptr);
+        am_GetApp()->activateDocument(top());
+    };
+    dropTop();
+    EXPECT_EQ(doc->iApiAddSpliceWithoutComponent(CString(L"SP-A"), 0, 1, 1, 0, 0, &names, &values), 0);
+    EXPECT_NE(junction->getJPName(), CString(L"SP-A"));
+    EXPECT_EQ(junction->isSpliceWithoutComp(), 0);
+    editRouteSketch();
+    EXPECT_EQ(doc->iApiAddSpliceWithoutComponent(CString(L"SP-A"), 0, 1, 1, 0, 0, &names, &values), 1);
+    uiAssemblyDoc_c::getOrSetTop(nullptr, top(), 0);
+    EXPECT_EQ(junction->getJPName(), CString(L"SP-A"));
+    EXPECT_EQ(junction->isSpliceWithoutComp(), 1);
+}
+
 // Away from every point, the first selected point the selection hands out
 // (the latest pick) takes the splice.
 TEST_F(harnessSplicesTest, SpliceWithoutPartAtTheFirstSelectedPoint) {
@@ -115,6 +147,59 @@ TEST_F(harnessSplicesTest, SpliceWithoutPartAtTheFirstSelectedPoint) {
     EXPECT_EQ(map->getJunction(j1)->isSpliceWithoutComp(), 0);
 }
 
+// A splice point is selected when it is the one sketch point picked; picked
+// segments beside it do not count, a second point does.
+TEST_F(harnessSplicesTest, ASplicePointIsSelectedWhenItIsTheOnePointPicked) {
+    int a = point(0, 0, 0), j1 = point(1, 0, 0), j2 = point(2, 0, 0), c = point(3, 0, 0);
+    const int l = line(a, j1);
+    line(j1, j2);
+    line(j2, c);
+    moPropertySketchMap_c* map = route()->getPropertySketchMap();
+    for (int j : {j1, j2}) map->insertPermanentJunction(j, CString(L"JP" + std::to_wstring(j)))->setSplicePoint(true);
+    sgLineHandle seg(sketch(), l);
+    const struct {
+        const char* what;
+        std::vector<int> points;
+        bool withSegment;
+        int expected;
+    } rows[] = {
+        {"nothing", {}, false, 0},
+        {"one splice point", {j1}, false, 1},
+        {"one splice point and a segment", {j1}, true, 1},
+        {"a point that is no splice", {a}, false, 0},
+        {"two splice points", {j1, j2}, false, 0},
+    };
+    uiSelectionMan_c* sel = top()->getSelectionMan();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        sel->clear(1, 1, 1, 0, 0, 1);
+        for (int p : row.points) sel->submit(new uoSelSketchPoint_c(sgPointHandle(sketch(), p)), 1, 0);
+        if (row.withSegment) sel->submit(new uoSelectedObj_c(uoSelType_sketchSegment, &seg), 1, 0);
+        EXPECT_EQ(doc->isSplicePointSelected(), row.expected);
+    }
+    sel->clear(1, 1, 1, 0, 0, 1);
+}
+
+// The route's solid segments are brought up to date and the view is
+// rebuilt and redrawn; the splice spheres count the splice points.
+TEST_F(harnessSplicesTest, SolidSegmentsAndSpliceSpheresAreBroughtUpToDate) {
+    int a = point(0, 0, 0), j = point(1, 0, 0), c = point(2, 0, 0);
+    line(a, j);
+    line(j, c);
+    route()->getPropertySketchMap()->insertPermanentJunction(j, CString(L"SP"))->setSplicePoint(true);
+    uiBaseView_c* view = top()->activeBrepView();
+    ASSERT_NE(view, nullptr);
+    const int before = route()->solidSegmentInfoUpdates();
+    log().clear();
+    doc->updateSolidSegmentInfo();
+    EXPECT_EQ(route()->solidSegmentInfoUpdates(), before + 1);
+    EXPECT_EQ(logCount("view redrawn"), 1);
+    EXPECT_EQ(view->viewNeedsRebuild(), 0);
+    log().clear();
+    doc->updateSpliceSphereInfo();
+    EXPECT_EQ(logCount("splice spheres updated 1"), 1);
+}
+
 TEST_F(harnessSplicesTest, FewerValuesThanNamesChangesNothing) {
     int a = point(0, 0, 0), j = point(1, 0, 0), c = point(1, 1, 0);
     line(a, j);
@@ -130,9 +215,11 @@ TEST_F(harnessSplicesTest, FewerValuesThanNamesChangesNothing) {
     EXPECT_EQ(sketch()->count(1), lines);
 }
 
-// A splice part dropped for automation: only the splice it makes takes the
-// flags; a drop over nothing makes nothing and leaves every splice as it was.
-TEST_F(harnessSplicesTest, ApiSpliceFlagsOnlyTheDroppedSpliceAndARefusedDropTouchesNothing) {
+// A splice part dropped for automation: every splice part of the assembly
+// takes the flags asked for, not only the new one; a drop over nothing makes
+// nothing, answers 0 and still gives the splices it reaches the flags. A
+// splice without part is no splice part and keeps its own.
+TEST_F(harnessSplicesTest, ApiSpliceFlagsEverySplicePartEvenAfterARefusedDrop) {
     writeFile(L"C:\\parts\\splice.qmlprt",
               R"({"type":"part","connectionPoints":[{"name":"CPoint1","position":[0,0,0],"direction":[0,0,1],)"
               R"("diameter":0.004,"routeType":6,"stubLength":0.008}],"customProperties":{"ComponentType":"Splice"}})");
@@ -146,6 +233,12 @@ TEST_F(harnessSplicesTest, ApiSpliceFlagsOnlyTheDroppedSpliceAndARefusedDropTouc
     moJunction_c* first = map->getJunction(j1);
     ASSERT_NE(first, nullptr);
     ASSERT_TRUE(first->isSplicePoint());
+    // A splice without part at the end point.
+    editRouteSketch();
+    CStringArray names, values;
+    ASSERT_EQ(doc->iApiAddSpliceWithoutComponent(CString(L"SP-W"), 1, 1, 0.3, 0, 0, &names, &values), 1);
+    moJunction_c* wires = map->getJunction(c);
+    ASSERT_NE(wires, nullptr);
     docData_s data;
     std::string why;
     ASSERT_TRUE(loadDocumentFile(L"C:\\parts\\splice.qmlprt", &data, &why)) << why;
@@ -155,19 +248,19 @@ TEST_F(harnessSplicesTest, ApiSpliceFlagsOnlyTheDroppedSpliceAndARefusedDropTouc
     moJunction_c* second = map->getJunction(j2);
     ASSERT_NE(second, nullptr);
     EXPECT_TRUE(second->isSplicePoint());
-    EXPECT_EQ(second->getaddToBomFlag(), 0);
-    EXPECT_EQ(second->getaddToconnectorTableFlag(), 0);
-    EXPECT_EQ(first->getaddToBomFlag(), 1);
-    EXPECT_EQ(first->getaddToconnectorTableFlag(), 1);
-    // Over nothing: refused, no splice made, no flag changed.
+    auto flags = [](moJunction_c* j) { return std::make_pair(j->getaddToBomFlag(), j->getaddToconnectorTableFlag()); };
+    EXPECT_EQ(flags(second), std::make_pair(0, 0));
+    EXPECT_EQ(flags(first), std::make_pair(0, 0));
+    EXPECT_EQ(flags(wires), std::make_pair(1, 1));
+    // Over nothing: refused, no splice made, and still both splice parts
+    // take the flags.
     const int lines = sketch()->count(1), comps = static_cast<int>(routeAssembly()->getComponents().size());
-    EXPECT_EQ(doc->iApiAddSplice(part.get(), CString(L"SP3"), 0, 0, 5, 5, 5), 0);
+    EXPECT_EQ(doc->iApiAddSplice(part.get(), CString(L"SP3"), 1, 0, 5, 5, 5), 0);
     EXPECT_EQ(sketch()->count(1), lines);
     EXPECT_EQ(static_cast<int>(routeAssembly()->getComponents().size()), comps);
-    EXPECT_EQ(first->getaddToBomFlag(), 1);
-    EXPECT_EQ(first->getaddToconnectorTableFlag(), 1);
-    EXPECT_EQ(second->getaddToBomFlag(), 0);
-    EXPECT_EQ(map->getJunction(c), nullptr);
+    EXPECT_EQ(flags(first), std::make_pair(1, 0));
+    EXPECT_EQ(flags(second), std::make_pair(1, 0));
+    EXPECT_EQ(flags(wires), std::make_pair(1, 1));
 }
 
 // The segment list names each splice on the segment it sits on: a splice
@@ -373,6 +466,8 @@ TEST_F(harnessSplicesTest, FlexibleRouteTestOverThePickedSegments) {
         {"a contour is not read", {1}, {0}, 0},
     };
     uiSelectionMan_c* sel = top()->getSelectionMan();
+    // Asked by the host through its own document.
+    uiAssemblyDoc_c* host = doc.get();
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         sel->clear(1, 1, 1, 0, 0, 1);
@@ -382,9 +477,22 @@ TEST_F(harnessSplicesTest, FlexibleRouteTestOverThePickedSegments) {
             for (int i : row.contour) chain.push_back(h[i]);
             sel->submit(new uoSelSketchContour_c(chain), 1, 0);
         }
-        EXPECT_EQ(doc->isFlexibleRoute(), row.expected);
+        EXPECT_EQ(host->isFlexibleRoute(), row.expected);
     }
     sel->clear(1, 1, 1, 0, 0, 1);
+}
+
+// The host's programming interface hands wire data on through its document:
+// both arguments reach the route's discrete wires as they came.
+TEST_F(harnessSplicesTest, TheHostsWireDataReachesTheDiscreteWires) {
+    uiAssemblyDoc_c* host = doc.get();
+    moDiscreteWire_c* wires = route()->getDiscreteWire();
+    ASSERT_NE(wires, nullptr);
+    const int before = wires->addedWireDataCount();
+    CComVariant first(static_cast<int32_t>(3)), second(static_cast<int32_t>(5));
+    host->iApiAddWireData(&first, &second);
+    EXPECT_EQ(wires->addedWireDataCount(), before + 1);
+    EXPECT_EQ(logCount("discrete wire data added " + std::to_string(before + 1) + ": 3 5"), 1);
 }
 
 class standardCableTest : public harnessSplicesTest {
@@ -428,7 +536,7 @@ TEST_F(standardCableTest, ShortCableRefusedLongerAccepted) {
         cable.m_kind = c.kind;
         cable.m_length = c.length;
         prop->setValue(moBaseRouteProperty_c::valDiameter, 0.0);
-        EXPECT_EQ(doc->addStandardCable(&seg), c.accepted);
+        EXPECT_EQ(doc->updateAddedCableProps(&seg), c.accepted);
         EXPECT_EQ(prop->fixedLength(), c.length);
         EXPECT_EQ(prop->diameter(), 0.0016);
         if (!c.accepted) {
@@ -450,7 +558,7 @@ TEST_F(standardCableTest, TheHostLearnsWhetherTheAddedCableWasTaken) {
     // The host's hook after it added a cable gives the route document's answer.
     uiAssemblyDoc_c* host = doc.get();
     cable.m_length = 0.5;
-    EXPECT_EQ(host->addStandardCable(&seg), 0);
+    EXPECT_EQ(host->updateAddedCableProps(&seg), 0);
     struct case_s {
         double length;
         int answer;
@@ -471,7 +579,7 @@ TEST_F(standardCableTest, TheHostLearnsWhetherTheAddedCableWasTaken) {
 
 TEST_F(standardCableTest, ExactLengthAcceptedAndRecordsGetTheirOwnIds) {
     cable.m_length = 0.55;
-    ASSERT_EQ(doc->addStandardCable(&seg), 1);
+    ASSERT_EQ(doc->updateAddedCableProps(&seg), 1);
     auto* other = new rtFixedLengthData_c(2.0, route()->unusedFixedLengthId(), 0);
     route()->addFixedLengthData(other);
     EXPECT_NE(other->getId(), route()->getFixedLengthData().front()->getId());
@@ -493,7 +601,7 @@ TEST_F(standardCableTest, TwoLostRecordsGoInOneUpkeep) {
 
 TEST_F(standardCableTest, CalloutsHiddenAndShown) {
     cable.m_length = 0.6;
-    ASSERT_EQ(doc->addStandardCable(&seg), 1);
+    ASSERT_EQ(doc->updateAddedCableProps(&seg), 1);
     ASSERT_FALSE(callouts().empty());
     doc->showHideFixedLengthManipulators(0);
     for (auto* m : callouts()) EXPECT_EQ(m->isVisible(), 0);
@@ -507,10 +615,10 @@ TEST_F(standardCableTest, CalloutsHiddenAndShown) {
 TEST_F(standardCableTest, AnEntityWithoutItsOwnPropertyIsRefused) {
     cable.m_length = 0.6;
     sgLineHandle bare(sketch(), line(point(2, 0, 0), point(2.1, 0, 0)));
-    EXPECT_EQ(doc->addStandardCable(&bare), 0);
+    EXPECT_EQ(doc->updateAddedCableProps(&bare), 0);
     EXPECT_TRUE(route()->getFixedLengthData().empty());
     EXPECT_EQ(prop->isFixedLengthOn(), 0);
-    EXPECT_EQ(doc->addStandardCable(nullptr), 0);
+    EXPECT_EQ(doc->updateAddedCableProps(nullptr), 0);
 }
 
 // The cable's diameter becomes the segment's own, which the library part
@@ -527,7 +635,7 @@ TEST_F(standardCableTest, TheCablesDiameterIsTheElectricalSegmentsOwn) {
         prop->setSubType(c.subType);
         prop->setValue(moBaseRouteProperty_c::valDiameter, 0.0);
         prop->setDiameterOwn(0);
-        ASSERT_EQ(doc->addStandardCable(&seg), 1) << c.subType;
+        ASSERT_EQ(doc->updateAddedCableProps(&seg), 1) << c.subType;
         EXPECT_EQ(prop->diameter(), c.diameter) << c.subType;
         EXPECT_EQ(prop->isDiameterOwn(), c.own) << c.subType;
         doc->removeFixedLength(prop, -1, 1);
@@ -539,7 +647,7 @@ TEST_F(standardCableTest, TheCablesDiameterIsTheElectricalSegmentsOwn) {
 TEST_F(standardCableTest, ASegmentWithItsCableInForceKeepsItOrTakesTheNewOne) {
     prop->setRouteType(moRouteElectrical);
     cable.m_length = 0.6;
-    ASSERT_EQ(doc->addStandardCable(&seg), 1);
+    ASSERT_EQ(doc->updateAddedCableProps(&seg), 1);
     struct case_s {
         double length, diameter;
         int accepted;
@@ -548,7 +656,7 @@ TEST_F(standardCableTest, ASegmentWithItsCableInForceKeepsItOrTakesTheNewOne) {
     for (const case_s& c : {case_s{0.5, 0.002, 0, 0.6, 0.0016}, case_s{0.7, 0.002, 1, 0.7, 0.002}}) {
         cable.m_length = c.length;
         cable.m_diameter = c.diameter;
-        EXPECT_EQ(doc->addStandardCable(&seg), c.accepted) << c.length;
+        EXPECT_EQ(doc->updateAddedCableProps(&seg), c.accepted) << c.length;
         EXPECT_EQ(prop->isFixedLengthOn(), 1) << c.length;
         EXPECT_EQ(prop->fixedLength(), c.inForce) << c.length;
         EXPECT_EQ(prop->diameter(), c.diameterAfter) << c.length;
@@ -578,7 +686,7 @@ TEST_F(standardCableTest, ALengthSharedWithAnotherSegmentStaysWithIt) {
         p->setFixedLengthRecordId(4);
     }
     cable.m_length = 0.6;
-    ASSERT_EQ(doc->addStandardCable(&seg), 1);
+    ASSERT_EQ(doc->updateAddedCableProps(&seg), 1);
     EXPECT_EQ(route()->findFixedLengthData(4), shared);
     EXPECT_EQ(other->isFixedLengthOn(), 1);
     EXPECT_EQ(other->fixedLength(), 1.2);

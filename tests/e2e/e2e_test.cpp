@@ -138,7 +138,6 @@ namespace {
 const std::map<std::string, const char*> kUndoCheckNotYet = {
     {"harness-commands/harness-commands", "flattening the harness makes its flattened route with no step"},
     {"harness-flatten/harness-flatten", "flattening changes the flattened route with no step"},
-    {"reuse-route/reuse-pipe", "a drop refused because its copy cannot be saved still changes the model"},
 };
 }  // namespace
 

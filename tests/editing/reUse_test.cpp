@@ -592,6 +592,13 @@ reUseDrop_s dropCopy(uiAssemblyDoc_c* top, const wchar_t* file, bool tubing = fa
     return d;
 }
 
+// A refused drop gives no family identity: neither the source as the
+// assembly holds it nor the dragged document keeps one.
+void expectNoIdentityGiven(moModel_c* placed, const reUseDrop_s& d) {
+    EXPECT_EQ(moRouteCompUtils_c::GetUniqIdFromCustomProperty(placed), CString());
+    EXPECT_EQ(moRouteCompUtils_c::GetUniqIdFromCustomProperty(d.source->getModel()), CString());
+}
+
 bool running(const uiBaseCommand_c* cmd) {
     for (uiBaseCommand_c* c : uiCommandManager_c::get().runningCommands())
         if (c == cmd) return true;
@@ -612,6 +619,7 @@ TEST_F(reUseTest, RouteAssemblyDropWhoseSaveFailsInsertsNothing) {
     EXPECT_EQ(logCount("component inserted"), 0);
     EXPECT_EQ(d.source->GetPathName().CompareNoCase(CString(L"C:\\plant\\route1.qmlasm")), 0);
     EXPECT_EQ(GetFileAttributesW(L"C:\\plant\\Copy"), INVALID_FILE_ATTRIBUTES);
+    expectNoIdentityGiven(routeAssembly(), d);
     EXPECT_TRUE(running(d.cmd));
     // Given up, the drag leaves the assembly as it was.
     d.cmd->abort();
@@ -685,6 +693,7 @@ TEST_F(reUseTest, RouteAssemblyDropWhoseCopyDoesNotOpenInsertsNothing) {
     EXPECT_EQ(logCount("message posted " + std::to_string(WM_REUSE_DROP_DONE)), 0);
     // The source's document, renamed by the save, has its own name back.
     EXPECT_EQ(d.source->GetPathName().CompareNoCase(CString(L"C:\\plant\\route1.qmlasm")), 0);
+    expectNoIdentityGiven(routeAssembly(), d);
     EXPECT_TRUE(running(d.cmd));
     // Given up, the drag leaves the assembly as it was.
     d.cmd->abort();
@@ -737,6 +746,7 @@ TEST_F(reUseTest, RouteAssemblyDropWhoseCopyCannotBeSavedAgainInsertsNothing) {
     EXPECT_EQ(matesAfter, mates);
     EXPECT_EQ(am_GetApp()->findDocument(CString(L"C:\\plant\\Copy.qmlasm")), nullptr);
     EXPECT_EQ(am_GetApp()->findDocument(src->GetPathName()), src);
+    expectNoIdentityGiven(routeAssembly(), d);
     d.cmd->abort();
     EXPECT_EQ(top()->getModel()->getComponents().size(), before);
 }
@@ -868,10 +878,14 @@ TEST(reUseScript, LinesReadOrSayWhatIsWrong) {
     EXPECT_EQ(ok.steps()[2].point[1], -0.5);
     EXPECT_EQ(ok.steps()[3].value, 1);
     EXPECT_EQ(ok.steps()[4].verb, hostScriptVerb_e::drop);
-    // A copy the host will not open again, by its path; none ends that.
-    ASSERT_EQ(ok.read("refuse-open C:\\plant\\Copy Y.qmlasm\nrefuse-open\n", &error), 1) << error;
-    EXPECT_EQ(ok.steps()[0].text, "C:\\plant\\Copy Y.qmlasm");
-    EXPECT_EQ(ok.steps()[1].text, "");
+    // A copy the host will not open again, or not save again, by its path;
+    // none ends that.
+    for (const std::string verb : {"refuse-open", "refuse-save"}) {
+        ASSERT_EQ(ok.read(verb + " C:\\plant\\Copy Y.qmlasm\n" + verb + "\n", &error), 1) << error;
+        EXPECT_EQ(ok.steps()[0].name, verb);
+        EXPECT_EQ(ok.steps()[0].text, "C:\\plant\\Copy Y.qmlasm");
+        EXPECT_EQ(ok.steps()[1].text, "");
+    }
     const std::pair<const char*, const char*> bad[] = {
         {"drop 1 2", "line 1: drop needs X Y Z (metres) and maybe empty"},
         {"drop 1 2 3 full", "line 1: drop needs X Y Z (metres) and maybe empty"},

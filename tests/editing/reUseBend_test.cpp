@@ -128,14 +128,17 @@ TEST_F(reUseBendTest, SegmentsBecomeSplinesBetweenTheirKeptEnds) {
          0.0},
     };
     std::vector<std::vector<int>> pts, lines;
+    std::vector<moFabRouteInLineFittingRef_c*> fittings;
     for (const chain_s& c : chains) {
         pts.emplace_back();
         lines.emplace_back();
         for (const mgPoint_c& p : c.points) pts.back().push_back(point(p.x(), p.y(), p.z()));
         for (auto [a, b] : c.lines)
             lines.back().push_back(line(pts.back()[static_cast<size_t>(a)], pts.back()[static_cast<size_t>(b)]));
-        for (int f : c.fittings) fittingAt(pts.back()[static_cast<size_t>(f)]);
+        for (int f : c.fittings) fittings.push_back(fittingAt(pts.back()[static_cast<size_t>(f)]));
     }
+    // A fitting from outside the route is left as it is.
+    fittings.front()->setExternal(1);
     // Lengths before, by segment.
     const RTGraph before(route(), route()->getPropertySketchMap());
     std::vector<std::pair<unsigned, double>> lengths;
@@ -143,7 +146,29 @@ TEST_F(reUseBendTest, SegmentsBecomeSplinesBetweenTheirKeptEnds) {
     ASSERT_EQ(lengths.size(), 5u);
 
     reUseRouteAssemblyWrapperCmd_c w(top(), route());
+    const int rebuilds = logCount("edit rebuild ");
+    // Without a route nothing is recorded.
+    {
+        reUseRouteDragDropCmd_c none(top(), CString(L"C:\\plant\\Copy.qmlasm"), nullptr);
+        none.setInvokingCommand(&w);
+        EXPECT_EQ(none.AddSplinesAndAddDimensionsForRouteSegments(nullptr), 0);
+        EXPECT_TRUE(w.segmentLengths().empty());
+        EXPECT_EQ(logCount("edit rebuild "), rebuilds);
+    }
     rebuild(w);
+    // The assembly was rebuilt once before the splines were made; the route
+    // is back in its own update mode, fittings take their property dialog
+    // again, and every fitting of the route but the outside one had its
+    // state brought up to date for the bend.
+    EXPECT_EQ(logCount("edit rebuild "), rebuilds + 1);
+    EXPECT_TRUE(logged("edit rebuild " + toUtf8(top()->GetTitle().str()))) << log().text();
+    EXPECT_EQ(route()->getUpdateMode(), 0);
+    EXPECT_EQ(route()->getSuppressPropertyDialog(), 0);
+    for (size_t i = 0; i < fittings.size(); ++i) {
+        const int outside = i == 0;
+        EXPECT_EQ(fittings[i]->getStateFlag(), outside ? 0 : 1) << i;
+        EXPECT_EQ(fittings[i]->stateUpdateCount(), outside ? 0 : 1) << i;
+    }
     for (auto [id, length] : lengths) EXPECT_DOUBLE_EQ(w.segmentLengths().at(id), length) << id;
     for (size_t c = 0; c < std::size(chains); ++c) {
         SCOPED_TRACE(chains[c].what);

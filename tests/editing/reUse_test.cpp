@@ -35,6 +35,7 @@
 #include "ui/uiBaseView.h"
 #include "ui/uiCommandManager.h"
 #include "ui/uiModelDoc.h"
+#include "ui/uiUndoStack.h"
 #include "ui/uiSelectionMan.h"
 #include "ui/uoSelectedObj.h"
 #include "ui/uoSketch.h"
@@ -315,6 +316,20 @@ TEST_F(reUseTest, ConnectorDroppedOverEmptySpaceGoesNearestTheBoxMiddle) {
     EXPECT_TRUE(sgPointHandle(sketch(), b).getPoint().isSame(mgPoint_c(0.3, 0.1, 0.6), 1e-9));
 }
 
+namespace {
+// A re-use command that notes, as the host inserts its copy, whether the
+// document's undo list records steps then.
+class undoProbeDropCmd_c : public reUseRouteDragDropCmd_c {
+public:
+    using reUseRouteDragDropCmd_c::reUseRouteDragDropCmd_c;
+    int undoHeldAtInsert = -1;
+    int onAddReferenceDrop(moReference_c* reference, mgPoint_c& point) override {
+        undoHeldAtInsert = getDocument()->getUndoStack()->isNotSupportedHeld();
+        return reUseRouteDragDropCmd_c::onAddReferenceDrop(reference, point);
+    }
+};
+}  // namespace
+
 // A copy dropped onto geometry hands its mates to the moved connector: in
 // each mate the copy's entity becomes the same entity of the connector, the
 // other entity stays, and the copy goes with no mate, configuration record
@@ -332,7 +347,7 @@ TEST_F(reUseTest, ConnectorDropHandsTheCopysMatesToTheMovedConnector) {
     routeAssembly()->addComponent(wall);
     reUseRouteAssemblyWrapperCmd_c w(top(), route());
     uiBaseView_c* view = top()->activeBrepView();
-    auto* cmd = new reUseRouteDragDropCmd_c(top(), 1, moved, f, nullptr);
+    auto* cmd = new undoProbeDropCmd_c(top(), 1, moved, f, nullptr);
     cmd->setInvokingCommand(&w);
     cmd->createDataSourceForComponent(moved);
     ASSERT_EQ(cmd->run(), 1);
@@ -373,6 +388,11 @@ TEST_F(reUseTest, ConnectorDropHandsTheCopysMatesToTheMovedConnector) {
     EXPECT_EQ(routeAssembly()->getInsertSwitch(), 0);
     EXPECT_EQ(route()->getInsertFlag(), 0);
     EXPECT_EQ(route()->getInsertHeldValue(), 7);
+    EXPECT_EQ(route()->updateSuspendKind(), 0);
+    // The host's insert records no undo step of its own; the list records
+    // again once the drop is done.
+    EXPECT_EQ(cmd->undoHeldAtInsert, 1);
+    EXPECT_EQ(top()->getUndoStack()->isNotSupportedHeld(), 0);
     // The fitting's state is brought up to date for the mate it took.
     EXPECT_EQ(f->getStateFlag(), 1);
     EXPECT_EQ(f->stateUpdateCount(), 1);

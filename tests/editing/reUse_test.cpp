@@ -835,6 +835,51 @@ TEST_F(reUseTest, ADroppedCopyAndTheSourcesInstanceGetEditableReferenceNames) {
     EXPECT_EQ(editable(saved.get()), want);
 }
 
+// A copy dropped while a sub-assembly of the plant is edited goes into that
+// sub-assembly, where it was dropped, not into the top; made the edited
+// assembly, it is reached through the sub-assembly, and its reference name
+// can be edited.
+TEST_F(reUseTest, ACopyDroppedWhileASubAssemblyIsEditedGoesIntoIt) {
+    auto* sub = new moComponent_c(CString(L"Sub-1"), CString(L"C:\\plant\\sub.qmlasm"));
+    sub->setModel(new moModel_c(moModel_c::kindAssembly));
+    sub->setTransform(mgXform_c::translation(mgVector_c(0, 0, 5)));
+    top()->getModel()->addComponent(sub);
+    const size_t inTop = top()->getModel()->getComponents().size();
+    int wasOpen = 0;
+    uiModelDoc_c* src = am_GetApp()->startFileOpen(0, CString(L"C:\\plant\\route1.qmlasm"), 0, &wasOpen);
+    ASSERT_NE(src, nullptr);
+    top()->setEditTarget(sub);
+    ASSERT_EQ(top()->getEditTargetModel(), sub->getModel(0));
+    auto* cmd = new reUseRouteDragDropCmd_c(top(), CString(L"C:\\plant\\CopyS.qmlasm"), nullptr);
+    cmd->SetChangeRouteSketch(0);
+    cmd->setComprefName(CString(L"PR-9"));
+    ASSERT_EQ(cmd->run(), 1);
+    uiBaseView_c* view = top()->activeBrepView();
+    const mgPoint_c at(2, 0, 0);
+    view->setCursorHit(&at);
+    ASSERT_EQ(cmd->runHook([&] {
+        cmd->createDataSource(src);
+        cmd->onDragEnter(view, 0, CPoint());
+        return cmd->onDrop(view, 0, view->modelToScreenPt(at));
+    }),
+              1)
+        << log().text();
+    view->setCursorHit(nullptr);
+    EXPECT_EQ(top()->getModel()->getComponents().size(), inTop);
+    const std::vector<moComponent_c*>& inSub = sub->getModel(0)->getComponents();
+    ASSERT_EQ(inSub.size(), 1u);
+    moComponent_c* copy = inSub[0];
+    EXPECT_EQ(copy->file().CompareNoCase(CString(L"C:\\plant\\CopyS.qmlasm")), 0);
+    EXPECT_EQ(copy->getComponentReference(), CString(L"PR-9"));
+    EXPECT_EQ(copy->canEditReferenceName(), 1);
+    EXPECT_EQ(top()->getEditTargetModel(), copy->getModel(0));
+    moComponent_c* edited = top()->getEditTargetComponent();
+    ASSERT_NE(edited, nullptr);
+    EXPECT_EQ(edited->parent(), sub->getModel(0));
+    const mgPoint_c placed = edited->getTotalTransform().transform(mgPoint_c());
+    EXPECT_TRUE(placed.isSame(at, 1e-9)) << placed.x() << " " << placed.y() << " " << placed.z();
+}
+
 // A copy whose segments are made splines has its route sketch put in edit
 // for them; an edit of another sketch that runs in the assembly is set
 // aside meanwhile and given back whole (the same edit, not ended), whether

@@ -833,7 +833,7 @@ protected:
 
 // Components fixed in a route that no aligner takes open the dialog in
 // reference mode: the unchecked one stays as it is, OK makes the checked
-// one align itself. Loose components, or none in a route, open nothing;
+// one align itself; Cancel aligns none. Loose components, or none in a route, open nothing;
 // a reference that is only mated is not offered, and a lone second one is
 // shown first.
 TEST_F(alignReferencesTest, ReferenceModeAlignsTheCheckedFixedComponents) {
@@ -851,6 +851,18 @@ TEST_F(alignReferencesTest, ReferenceModeAlignsTheCheckedFixedComponents) {
     EXPECT_EQ(b->isAlignedWithSketch(), 1);
     EXPECT_EQ(logCount("component released from sketch"), 0);
     EXPECT_EQ(aligner.isAligned(b), 0);
+    // Cancel with both checked aligns neither, and the dialog's highlighted
+    // selections go with it.
+    top()->getSelectionMan()->clear(1, 1, 1, 0, 0, 1);
+    moComponent_c* c = component(L"FlangeC", 1, 0, routeAssembly());
+    moComponent_c* d = component(L"FlangeD", 1, 0, routeAssembly());
+    const size_t selected = top()->getSelectionMan()->items().size();
+    uiSketchAligner_c other(c, d);
+    su_CDialog::queueAnswer(rtuAlignWithSketchDlg_c::kTemplate, dialogAnswer_s(dialogAnswer_s::cancel, 0, {}));
+    EXPECT_EQ(doc->doAlignWithSketch(nullptr, &other, &other), 2);
+    EXPECT_EQ(c->isAlignedWithSketch(), 0);
+    EXPECT_EQ(d->isAlignedWithSketch(), 0);
+    EXPECT_EQ(top()->getSelectionMan()->items().size(), selected);
 }
 
 TEST_F(alignReferencesTest, ReferenceModeNeedsHeldComponentsOfARoute) {

@@ -36,6 +36,9 @@
 #include "ui/uiSelectionMan.h"
 #include "ui/uoSelSketchPoint.h"
 #include "ui/uoSelectedObj.h"
+#include "ui/uoSketch.h"
+#include "ui/uiSketchAddConstraintCommand.h"
+#include "model/moCompRefAxis.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -652,6 +655,37 @@ TEST_F(fittingTranslationTest, DragEndBringsTheDocumentUpToDate) {
         c.reset();
         TearDown();
     }
+}
+
+// A component with no fitting of its own whose axis a route line is tied
+// to takes the line with it: once the drag ends, the line lies on the axis
+// where the component now is.
+TEST_F(fittingTranslationTest, ALineTiedToTheDraggedComponentsAxisEndsOnIt) {
+    auto* flange = new moComponent_c(CString(L"Flange-1"), CString(L"C:\\library\\flange.qmlprt"));
+    flange->setModel(new moModel_c(moModel_c::kindPart));
+    routeAssembly()->addComponent(flange);
+    moCompRefAxis_c axis(CString(L"Axis1"), {0, 0, 0}, {0, 0, 1}, flange);
+    sgSketch* sk = sketch();
+    std::unique_ptr<sgEntHandle> brought;
+    {
+        uoSketch editing(top(), nullptr, sk);
+        uoSelectedObj_c pick(uoSelType_datumAxis, &axis);
+        brought.reset(uiSketchAddConstraintCommand_c::doConvertSelection(&editing, &pick));
+    }
+    ASSERT_TRUE(brought);
+    sgLineHandle axisLine(*brought);
+    sgLineHandle run(sk, sk->addLine(sk->addNewPointH({0.5, 0, 0}), sk->addNewPointH({0.5, 0, 1})));
+    ASSERT_TRUE(sk->addConstraint(sgConstraintParallel, &axisLine, &run));
+    c = std::make_unique<rouiFittingTranslationCustomisation_c>(owner());
+    c->setDocument(top());
+    unsigned id = 0;
+    ASSERT_EQ(c->initForComponent(flange, &id), 1);
+    c->onDragStart();
+    flange->setTransform(mgXform_c::translation(mgVector_c(0.2, 0.3, 0)));
+    c->onDragEnd();
+    EXPECT_TRUE(run.getStartPoint().isSame(mgPoint_c(0.2, 0.3, 0), 1e-9))
+        << run.getStartPoint().x() << " " << run.getStartPoint().y() << " " << run.getStartPoint().z();
+    EXPECT_TRUE(run.getEndPoint().isSame(mgPoint_c(0.2, 0.3, 1), 1e-9));
 }
 
 // A route whose sketch is edited in the context of an assembly above it

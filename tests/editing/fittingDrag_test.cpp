@@ -552,6 +552,39 @@ TEST_F(fittingDragTest, InEditSlideTheSolverCannotMakeIsTakenBack) {
     }
 }
 
+// At the end of a drag in the edit, the fitting's stub lines are tied to
+// each other again (the run's two lines parallel); a driving fitting holds
+// them itself and gets no relation.
+TEST_F(fittingDragTest, InEditDragEndTiesTheFittingsLinesAgain) {
+    for (int driving : {0, 1}) {
+        SCOPED_TRACE(driving);
+        SetUp();
+        moFabRouteInLineFittingRef_c* f = valveOnRun();
+        if (driving) f->makeDriving();
+        auto parallels = [&] {
+            int n = 0;
+            for (int i = 0; i < sketch()->relationCount(); ++i) {
+                const sgRelation_s* r = sketch()->getRelation(i);
+                n += !r->deleted && r->kind == sgConstraintParallel;
+            }
+            return n;
+        };
+        ASSERT_EQ(parallels(), 0);
+        std::unique_ptr<rouiFittingMoveCustomisation_c> c(
+            createFittingTranslationCustomisationInEditRoute(route(), owner(), f->getComponent()));
+        c->setDocument(top());
+        unsigned id = 0;
+        ASSERT_EQ(c->initForComponent(f->getComponent(), &id), 1);
+        c->onDragStart();
+        mgXform_c step = mgXform_c::translation(mgVector_c(0.1, 0, 0));
+        c->updateDragXform(step);
+        c->onDragEnd();
+        EXPECT_EQ(parallels(), driving ? 0 : 1);
+        c.reset();
+        TearDown();
+    }
+}
+
 // A drag step that turns a line off the spline it is tangent to is refused:
 // the route sketch is as before the step and the host moves the component
 // as it proposed. A step along the line keeps the tangency and is kept.

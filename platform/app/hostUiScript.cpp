@@ -129,10 +129,9 @@ int addFromToEntry(const std::string& text, std::string* why) {
 }  // namespace
 
 bool parseHostUiLine(const std::string& verb, const std::string& rest, hostScriptStep_s* step, std::string* error) {
-    static const char* const verbs[] = {"toolbar",       "menu",    "save-icons", "icons",
-                                        "host-state",    "page-up", "page-down",  "rename-component",
-                                        "configuration", "from-to", "refuse-open",
-                                        "refuse-save"};
+    static const char* const verbs[] = {"toolbar",       "menu",    "save-icons",  "icons",
+                                        "host-state",    "page-up", "page-down",   "rename-component",
+                                        "configuration", "from-to", "refuse-open", "refuse-save"};
     bool ours = false;
     for (const char* v : verbs) ours = ours || verb == v;
     if (!ours) return false;

@@ -14,6 +14,7 @@
 #include "editing/rtRibbonFittingRotationCustomisationInEditRoute.h"
 #include "editing/rtRibbonFittingTranslationCustomisationInEditRoute.h"
 #include "model/mo3DProfileFeature.h"
+#include "model/moCompRefAxis.h"
 #include "model/moComponent.h"
 #include "model/moConfigurationMgr.h"
 #include "model/moModel.h"
@@ -34,11 +35,10 @@
 #include "ui/uiModelDoc.h"
 #include "ui/uiRouteAppCtrl.h"
 #include "ui/uiSelectionMan.h"
+#include "ui/uiSketchAddConstraintCommand.h"
 #include "ui/uoSelSketchPoint.h"
 #include "ui/uoSelectedObj.h"
 #include "ui/uoSketch.h"
-#include "ui/uiSketchAddConstraintCommand.h"
-#include "model/moCompRefAxis.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

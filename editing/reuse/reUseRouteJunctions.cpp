@@ -299,16 +299,28 @@ int reUseRouteAssemblyWrapperCmd_c::repositionJunctionPointsAndAddTangents(moFab
         const int a = e->nodes[0] ? e->nodes[0]->pointIndex : -2, b = e->nodes[1] ? e->nodes[1]->pointIndex : -2;
         byEnds[{std::min(a, b), std::max(a, b)}].push_back(e);
     }
-    // The first property of each segment id, as the map holds them.
-    std::map<unsigned, moBaseRouteProperty_c*> propertyOf;
+    // The first property of each segment id, as the map holds them; the
+    // segment's other entries (one per line or arc) follow it, so that the
+    // segment answers one fixed length whichever entry is asked.
+    std::map<unsigned, std::vector<moBaseRouteProperty_c*>> propertiesOf;
     std::vector<moBaseRouteProperty_c*> props;
     map->getConnToPropMap(&props);
     for (moBaseRouteProperty_c* p : props)
-        if (p) propertyOf.emplace(p->routeSegmentId(), p);
+        if (p) propertiesOf[p->routeSegmentId()].push_back(p);
     for (const RTGraph::edge_s* edge : graph->edges()) {
-        auto found = propertyOf.find(edge->segmentId);
-        if (found == propertyOf.end()) continue;
-        moBaseRouteProperty_c* p = found->second;
+        auto found = propertiesOf.find(edge->segmentId);
+        if (found == propertiesOf.end()) continue;
+        moBaseRouteProperty_c* p = found->second.front();
+        struct spread_s {
+            const std::vector<moBaseRouteProperty_c*>& all;
+            ~spread_s() {
+                for (moBaseRouteProperty_c* other : all) {
+                    if (other == all.front()) continue;
+                    other->setFixedLength(all.front()->fixedLength(), all.front()->isFixedLengthOn());
+                    other->setFixedLengthRecordId(all.front()->fixedLengthRecordId());
+                }
+            }
+        } const spread{found->second};
         double length = fixLengthFrom(edge, byEnds);
         bool singleLine = false;
         if (m_allowSettingFixedLengths) {

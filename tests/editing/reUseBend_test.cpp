@@ -491,19 +491,22 @@ TEST_F(reUseBendTest, SplineLengthDimensionsStayOnlyWhenFixedAndSolved) {
 // length is within 1e-8 of its own; one further off takes none but is
 // fixed at its length; one that holds a record keeps it (its mark), even
 // where another record would match; with setting fixed lengths off every
-// segment ends unfixed without a record.
+// segment ends unfixed without a record. Each line's entry of a segment
+// follows, so none keeps an old fixed length.
 TEST_F(reUseBendTest, FixedLengthRecordsMatchWithin1e8) {
     const struct {
         double half;  // each of the segment's two lines
         int held, kept;
     } cases[] = {{1.0, -1, 7}, {1.5, -1, -1}, {1.0, 8, 8}};
-    std::vector<moBaseRouteProperty_c*> props;
+    std::vector<moBaseRouteProperty_c*> props, seconds;
     for (size_t k = 0; k < std::size(cases); ++k) {
         const double y = static_cast<double>(k), half = cases[k].half;
         const int a = point(0, y, 0), b = point(half, y, 0), d = point(2 * half, y, 0);
         props.push_back(lineProperty(line(a, b), 11 + static_cast<int>(k), 0.05, 0.1));
-        lineProperty(line(b, d), 11 + static_cast<int>(k), 0.05, 0.1);
+        seconds.push_back(lineProperty(line(b, d), 11 + static_cast<int>(k), 0.05, 0.1));
         props.back()->setFixedLengthRecordId(cases[k].held);
+        // The second line's entry holds the segment's old fixed length.
+        seconds.back()->setFixedLength(0.75, 1);
     }
     route()->addFixedLengthData(new rtFixedLengthData_c(2.0 + 5e-9, 7, 0));
     route()->addFixedLengthData(new rtFixedLengthData_c(3.0 + 2e-8, 8, 0));
@@ -515,13 +518,19 @@ TEST_F(reUseBendTest, FixedLengthRecordsMatchWithin1e8) {
         EXPECT_EQ(props[k]->fixedLengthRecordId(), cases[k].kept);
         EXPECT_EQ(props[k]->isFixedLengthOn(), 1);
         EXPECT_NEAR(props[k]->fixedLength(), 2.0 * cases[k].half, 1e-12);
+        // Every entry of the segment answers the same fixed length, so the
+        // rebuild's check finds none of them missing.
+        EXPECT_EQ(seconds[k]->fixedLength(), props[k]->fixedLength());
+        EXPECT_EQ(seconds[k]->isFixedLengthOn(), 1);
+        EXPECT_EQ(seconds[k]->fixedLengthRecordId(), cases[k].kept);
     }
     w.setAllowSettingFixedLengths(0);
     w.repositionJunctionPointsAndAddTangents(route());
-    for (moBaseRouteProperty_c* p : props) {
-        EXPECT_EQ(p->isFixedLengthOn(), 0);
-        EXPECT_EQ(p->fixedLengthRecordId(), -1);
-    }
+    for (const auto& list : {props, seconds})
+        for (moBaseRouteProperty_c* p : list) {
+            EXPECT_EQ(p->isFixedLengthOn(), 0);
+            EXPECT_EQ(p->fixedLengthRecordId(), -1);
+        }
 }
 
 // Tube routes are split at their fittings: an edge of three lines is never

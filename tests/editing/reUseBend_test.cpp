@@ -294,7 +294,9 @@ TEST_F(reUseBendTest, JunctionOnRemovedLineMovesToTheSpline) {
 // boxes put the junction at the centre of the boxes' common part, a box
 // that would empty it is ignored; branches of one entity leave it where it
 // is; without connection points the junction goes to the length-weighted
-// position of the fittings, divided by the lengths that went into the sum.
+// position of the fittings, divided by the length of all branches, fitted
+// or not. A branch whose segment the fresh graph lacks (the map's segments
+// are held while the sketch changed) still counts with the map's ends.
 TEST_F(reUseBendTest, JunctionsMoveWhereTheirBranchesFittingsPutThem) {
     struct branch_s {
         mgVector_c dir;
@@ -321,10 +323,13 @@ TEST_F(reUseBendTest, JunctionsMoveWhereTheirBranchesFittingsPutThem) {
          {10, 0, 0},
          {{X, true, true, 1, 2}, {Y, true, true, 1, 2}, {Z, true, true, 1, 2}},
          {10, 0, 0}},
-        {"weighted",
+        // One branch of 2 to a fitting at (1, 0, 0), one of 2 without.
+        {"weighted", {1, -2, 0}, {{Y, true, false, 1, 2}, {Y * -1, false, false, 1, 2}}, {0.5, 0, 0}},
+        // (21, 0, 0) x 2 over three branches of 2.
+        {"weighted, two unfitted",
          {19, 0, 0},
          {{X, true, false, 1, 2}, {Y, false, false, 1, 2}, {Z, false, false, 1, 2}},
-         {21, 0, 0}},
+         {7, 0, 0}},
     };
     std::vector<moJunction_c*> junctions;
     for (const case_s& c : cases) {
@@ -348,8 +353,19 @@ TEST_F(reUseBendTest, JunctionsMoveWhereTheirBranchesFittingsPutThem) {
         }
         junctions.push_back(junction);
     }
+    // Junction at (30, 0, 0): a fitted branch of 2 along X that drops out
+    // of the route's graph once the map's segments are held, one of 2
+    // along Y without a fitting.
+    const int j = point(30, 0, 0), bare = line(j, point(30, 2, 0)), far = point(32, 0, 0), fitted = line(j, far);
+    fittingAt(far, nullptr, X);
+    moJunction_c* held = route()->getPropertySketchMap()->insertPermanentJunction(j, CString(L"JPH"));
+    held->addMember(sgPointHandle(sketch(), j), sgEntHandle(sketch(), fitted, sgEntHandle::typeLine));
+    held->addMember(sgPointHandle(sketch(), j), sgEntHandle(sketch(), bare, sgEntHandle::typeLine));
+    moPropertySketchMap_c::segmentGraphHold_c hold(route()->getPropertySketchMap());
+    sgEntHandle(sketch(), fitted, sgEntHandle::typeLine).setTempRatsEnt(1);
     reUseRouteAssemblyWrapperCmd_c w(top(), route());
     EXPECT_EQ(w.repositionJunctionPointsAndAddTangents(route()), 1);
+    EXPECT_TRUE(at(j).isSame(mgPoint_c(16, 0, 0), 1e-9)) << at(j).x() << " " << at(j).y() << " " << at(j).z();
     for (size_t i = 0; i < std::size(cases); ++i) {
         const mgPoint_c got = at(junctions[i]->pointIndex());
         EXPECT_TRUE(got.isSame(cases[i].want, 1e-9))

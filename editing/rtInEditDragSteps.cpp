@@ -13,6 +13,7 @@
 #include "sketch/sgPointHandle.h"
 #include "sketch/sgRelation.h"
 #include "sketch/sgSegmentHandle.h"
+#include "sketch/sgKeptState.h"
 #include "sketch/sgSketch.h"
 #include "sketch/sgSplineHandle.h"
 #include "ui/uoAxisManipulator.h"
@@ -252,7 +253,7 @@ void showDetachedConnections(moFabricatedRoute_c* route, rtFittingDetachFromRout
         spline.makeConstructGeom(1);
         spline.setTempRatsEnt(1);
         spline.setColor(24);
-        if (recompute) spline.updateSplineCurve(1);
+        if (recompute) sgUpdateSplineCurve(spline);
     }
     detacher->clearConnectioList();
     uiEnvironment_c::get()->m_guidelinesShown = 1;

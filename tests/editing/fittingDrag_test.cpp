@@ -22,12 +22,14 @@
 #include "model/moUpdateEngine.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/moBaseRouteProperty.h"
+#include "routing/moFabRouteFittingRef.h"
 #include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabRouteTubeRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moFlattenedRoute.h"
 #include "routing/rtFittingDetachFromRoute.h"
 #include "sketch/sgDimension.h"
+#include "sketch/sgKeptState.h"
 #include "sketch/sgSketch.h"
 #include "sketch/sgSplineHandle.h"
 #include "support/routeFixture.h"
@@ -36,6 +38,7 @@
 #include "ui/uiRouteAppCtrl.h"
 #include "ui/uiSelectionMan.h"
 #include "ui/uiSketchAddConstraintCommand.h"
+#include "ui/uoAxisManipulator.h"
 #include "ui/uoSelSketchPoint.h"
 #include "ui/uoSelectedObj.h"
 #include "ui/uoSketch.h"
@@ -319,7 +322,23 @@ TEST_F(fittingDragTest, BoundedValveIsCutLooseAcrossItsLine) {
         SetUp();
         route()->setRouteSubType(2);
         int mid = 0;
-        moFabRouteInLineFittingRef_c* f = valveOnRun(&mid);
+        moFabRouteFittingRef_c* f = nullptr;
+        if (t.turn) {
+            // An in-line fitting may not be turned in route editing: the
+            // turn is of a fitting that is not one, in the run's middle.
+            const int a = point(0, 0, 0);
+            mid = point(1, 0, 0);
+            const int b = point(2, 0, 0);
+            line(a, mid), line(mid, b);
+            auto* comp = new moComponent_c(CString(L"Tee-1"), CString(L"C:\\library\\tee.qmlprt"));
+            comp->setModel(new moModel_c(moModel_c::kindPart));
+            routeAssembly()->addComponent(comp);
+            f = new moFabRouteFittingRef_c(route(), comp);
+            f->setHandle(new sgPointHandle(sketch(), mid));
+            route()->addFitting(f);
+        } else {
+            f = valveOnRun(&mid);
+        }
         // The run's far ends are held: each meets another line.
         line(0, point(0, 1, 0));
         line(2, point(2, 1, 0));
@@ -330,9 +349,7 @@ TEST_F(fittingDragTest, BoundedValveIsCutLooseAcrossItsLine) {
                                        : RUNTIME_CLASS(rtBoundedFittingTranslationCustomisationInEditRoute_c)));
         c->setDocument(top());
         unsigned id = 0;
-        // An in-line fitting may not be turned in route editing: refused,
-        // but bound.
-        EXPECT_EQ(c->initForComponent(f->getComponent(), &id), t.turn ? 0 : 1);
+        ASSERT_EQ(c->initForComponent(f->getComponent(), &id), 1);
         int linesBefore = sketch()->count(1);
         c->onDragStart();
         mgXform_c step = t.step;
@@ -345,6 +362,17 @@ TEST_F(fittingDragTest, BoundedValveIsCutLooseAcrossItsLine) {
             EXPECT_EQ(s.isConstructionGeom(), 1);
             EXPECT_EQ(s.isTempRatsEnt(), 1);
             EXPECT_EQ(s.getColor(), 24);
+            // A turn computes the connection's curve; a move leaves it to
+            // be computed when it is read.
+            EXPECT_EQ(sgIsSplineCurveCurrent(s), t.turn ? 1 : 0);
+            if (t.turn) {
+                // Moving one of its points leaves the kept curve stale.
+                sgPointHandle end = s.getEndPointHandle();
+                end.set(end.getPoint() + mgVector_c(0, 0, 0.01), nullptr);
+                EXPECT_EQ(sgIsSplineCurveCurrent(s), 0);
+                EXPECT_EQ(sgUpdateSplineCurve(s), 1);
+                EXPECT_EQ(sgIsSplineCurveCurrent(s), 1);
+            }
         }
         if (t.cut) {
             EXPECT_GT(sketch()->count(1), linesBefore);
@@ -581,6 +609,51 @@ TEST_F(fittingDragTest, InEditDragEndTiesTheFittingsLinesAgain) {
         c->onDragEnd();
         EXPECT_EQ(parallels(), driving ? 0 : 1);
         c.reset();
+        TearDown();
+    }
+}
+
+// At the end of a slide in the edit, a fitting whose point has a line that
+// ends at a point described as an olet's construction line (in any case)
+// is brought up to the olet: its in-line updates run once in the walk and
+// twice after it, and the move manipulator is put on its point. The route's
+// update runs in an update engine, olet or not.
+TEST_F(fittingDragTest, InEditDragEndBringsAFittingOnAnOletsLineUpToIt) {
+    const struct {
+        const char* what;
+        const wchar_t* description;
+        bool olet;
+    } cases[] = {{"olet line", L"OLet_ConstructionLine", true},
+                 {"any case", L"olet_constructionline", true},
+                 {"other text", L"Branch", false},
+                 {"none", L"", false}};
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.what);
+        SetUp();
+        int mid = 0;
+        moFabRouteInLineFittingRef_c* f = valveOnRun(&mid);
+        const int olet = point(1, 1, 0);
+        line(mid, olet);
+        ASSERT_EQ(sgSetDescription(sgPointHandle(sketch(), olet), CString(t.description)), 1);
+        auto manipulator = std::make_unique<uoAxisManipulator_c>(top());
+        std::unique_ptr<rouiFittingMoveCustomisation_c> c(
+            createFittingTranslationCustomisationInEditRoute(route(), owner(), f->getComponent()));
+        c->setDocument(top());
+        unsigned id = 0;
+        ASSERT_EQ(c->initForComponent(f->getComponent(), &id), 1);
+        c->onDragStart();
+        mgXform_c step = mgXform_c::translation(mgVector_c(0.1, 0, 0));
+        c->updateDragXform(step);
+        const int updated = logCount("in-line fitting updated"), aligned = logCount("in-line fitting aligned"),
+                  placed = logCount("move manipulator at"), engines = route()->updateEngineCallsWithEngine();
+        c->onDragEnd();
+        EXPECT_EQ(logCount("in-line fitting updated") - updated, t.olet ? 2 : 0);
+        EXPECT_EQ(logCount("in-line fitting aligned") - aligned, t.olet ? 1 : 0);
+        EXPECT_EQ(logCount("move manipulator at") - placed, t.olet ? 1 : 0);
+        EXPECT_EQ(route()->updateEngineCallsWithEngine() - engines, 1);
+        EXPECT_EQ(moUpdateEngine_c::openCount(), 0);
+        c.reset();
+        manipulator.reset();
         TearDown();
     }
 }

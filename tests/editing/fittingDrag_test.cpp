@@ -658,6 +658,49 @@ TEST_F(fittingDragTest, InEditDragEndBringsAFittingOnAnOletsLineUpToIt) {
     }
 }
 
+// A bounded valve's slide across its run frees the run's split lines, but a
+// line tied by a relation to a point that holds an in-line fitting staying
+// where it is keeps its relations; when that fitting follows the drag, the
+// relation goes with the rest.
+TEST_F(fittingDragTest, InEditSlideKeepsTheRelationsOfALineTiedToAFittingThatStays) {
+    for (int follows : {0, 1}) {
+        SCOPED_TRACE(follows ? "follows" : "stays");
+        SetUp();
+        route()->setRouteSubType(2);
+        int mid = 0;
+        moFabRouteInLineFittingRef_c* f = valveOnRun(&mid);
+        line(0, point(0, 1, 0));
+        line(2, point(2, 1, 0));
+        // The point at (1, 2, 0) holds another valve; each run line keeps
+        // its distance to it.
+        const int held = point(1, 2, 0);
+        inLineFitting(held, L"C:\\library\\valve.qmlprt")->setFollowingDrag(follows);
+        const sgPointHandle heldPoint(sketch(), held);
+        std::vector<int> tied;
+        for (sgLineHandle l = sketch()->lineBegin(); l != sketch()->lineEnd(); sketch()->nextHandle(l))
+            if (l.getStartPointHandle().getIndex() == mid || l.getEndPointHandle().getIndex() == mid) {
+                ASSERT_EQ(sketch()->addConstraint(sgConstraintDistance, &l, &heldPoint), 1);
+                tied.push_back(sketch()->relationCount() - 1);
+            }
+        ASSERT_EQ(tied.size(), 2u);
+        std::unique_ptr<rouiFittingMoveCustomisation_c> c(
+            createFittingTranslationCustomisationInEditRoute(route(), owner(), f->getComponent()));
+        ASSERT_TRUE(c->IsKindOf(RUNTIME_CLASS(rtBoundedFittingTranslationCustomisationInEditRoute_c)));
+        c->setDocument(top());
+        unsigned id = 0;
+        ASSERT_EQ(c->initForComponent(f->getComponent(), &id), 1);
+        c->onDragStart();
+        mgXform_c step = mgXform_c::translation(mgVector_c(0, 0, 0.1));
+        c->updateDragXform(step);
+        int kept = 0;
+        for (int r : tied) kept += !sketch()->getRelation(r)->deleted;
+        EXPECT_FALSE(step.getTranslation().isZero());
+        EXPECT_EQ(kept, follows ? 0 : 2);
+        c.reset();
+        TearDown();
+    }
+}
+
 // A drag step that turns a line off the spline it is tangent to is refused:
 // the route sketch is as before the step and the host moves the component
 // as it proposed. A step along the line keeps the tangency and is kept.

@@ -160,34 +160,14 @@ void rtFittingTranslationCustomisationInEditRoute_c::updateDragXform(mgXform_c& 
             f->getComponent()->setTransform(f->getComponent()->getTransform() * m_edit.dragXform);
         }
     }
-    moPropertySketchMap_c* map = route ? route->getPropertySketchMap() : nullptr;
     for (POSITION pos = m_edit.splitLines.GetHeadPosition(); pos;) {
         auto* l = static_cast<sgEntHandle*>(m_edit.splitLines.GetNext(pos));
         moFabRouteCompFactory_c* f = rtFittingMoveHelper_c::findFittingForEntity(&m_edit.detachedFittings, *l);
         if (!(f && rtFittingMoveHelper_c::isAlignedWithEntity(f, *l, m_edit.dragXform))) toFree.add(*l);
-        // The split line goes with the drag when its far end is held there;
-        // else the detached fitting's point does.
-        std::unique_ptr<sgPointHandle> q(f ? f->getRoutePoint() : nullptr);
-        sgPointHandle F;
-        if (q && l->getType() == sgEntHandle::typeLine) {
-            const sgSegmentHandle seg(*l);
-            F = seg.getStartPointHandle().isSame(*q) ? seg.getEndPointHandle() : seg.getStartPointHandle();
-        }
-        bool held = true;
-        if (q && F.isValid()) {
-            moFabRouteFittingRef_c* at = route->findFitting(&F, 1);
-            held = !at || at == secondFitting || rtInEditDrag::contains(m_edit.detachedFittings, at);
-            suDynamicArray<sgEntHandle> users;
-            F.getEntitiesUsingPoint(-1, 0, isNotConstructionGeometry, &users);
-            for (const sgEntHandle& u : users)
-                if (u != *l) held = rtInEditDrag::containsEntity(m_edit.splitLines, u);
-        }
-        const unsigned id = map ? map->getSegmentID(l) : moBaseRouteProperty_c::kNoSegment;
-        if (m_edit.pathSegmentIds.empty() ||
-            std::find(m_edit.pathSegmentIds.begin(), m_edit.pathSegmentIds.end(), id) != m_edit.pathSegmentIds.end()) {
-            if (held) routeSketch->markEntity(*l, 1);
-            else if (q) routeSketch->markEntity(*q, 1);
-        }
+        // The split line's far end is not judged and nothing is marked
+        // here: a mark carries the entity with the drag, and a split line
+        // whose far end is held would pull the route's rest along with the
+        // fitting instead of leaving it for the connection splines.
     }
     rtInEditDrag::release(route, toFree);
     restoreDetachedFittingConstraints();

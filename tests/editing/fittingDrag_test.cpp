@@ -354,6 +354,20 @@ TEST_F(fittingDragTest, BoundedValveIsCutLooseAcrossItsLine) {
         c->onDragStart();
         mgXform_c step = t.step;
         c->updateDragXform(step);
+        if (t.cut && !t.turn) {
+            // Each run line is cut where the valve leaves it: one end stays
+            // with the route's rest, the other goes with the valve.
+            auto pointsAt = [&](const mgPoint_c& at) {
+                int n = 0;
+                for (sgPointHandle p = sketch()->pointBegin(); p != sketch()->pointEnd(); sketch()->nextHandle(p))
+                    n += p.getPoint().isSame(at, 1e-12);
+                return n;
+            };
+            for (double x : {0.5, 1.5}) {
+                EXPECT_EQ(pointsAt({x, 0, 0}), 1) << x;
+                EXPECT_EQ(pointsAt({x, 0, 0.1}), 1) << x;
+            }
+        }
         c->applyFinalXform(step);
         c->onDragEnd();
         int splines = 0;

@@ -28,6 +28,7 @@
 #include "routing/moFabricatedRoute.h"
 #include "routing/moFlattenedRoute.h"
 #include "routing/rtFittingDetachFromRoute.h"
+#include "routing/rtmoCanMoveFitting.h"
 #include "sketch/sgDimension.h"
 #include "sketch/sgKeptState.h"
 #include "sketch/sgSketch.h"
@@ -300,6 +301,31 @@ TEST_F(fittingDragTest, InEditRefusals) {
     rtFittingTranslationCustomisationInEditRoute_c c(owner());
     EXPECT_EQ(c.initForComponent(f->getComponent(), &id), 1);
     EXPECT_EQ(id, 12749u);
+    f->setTranslateCode(rtmoCanMoveFitting);
+
+    // A dragged component that mates hold is refused, slid or turned,
+    // unless it is an in-line fitting sliding along its line.
+    auto* tee = new moComponent_c(CString(L"Tee-1"), CString(L"C:\\library\\tee.qmlprt"));
+    tee->setModel(new moModel_c(moModel_c::kindPart));
+    routeAssembly()->addComponent(tee);
+    auto* teeFitting = new moFabRouteFittingRef_c(route(), tee);
+    teeFitting->setHandle(new sgPointHandle(sketch(), point(8, 0, 0)));
+    route()->addFitting(teeFitting);
+    for (moComponent_c* mated : {f->getComponent(), tee}) {
+        SCOPED_TRACE(mated == tee ? "tee" : "valve");
+        mated->setMateCount(1);
+        rtFittingTranslationCustomisationInEditRoute_c slide(owner());
+        id = 0;
+        EXPECT_EQ(slide.initForComponent(mated, &id), mated == tee ? 0 : 1);
+        EXPECT_EQ(id, mated == tee ? 58984u : 0u);
+        if (mated == tee) {
+            rtFittingRotationCustomisationInEditRoute_c turn(owner(), nullptr);
+            id = 0;
+            EXPECT_EQ(turn.initForComponent(mated, &id), 0);
+            EXPECT_EQ(id, 58984u);
+        }
+        mated->setMateCount(0);
+    }
 }
 
 // A bounded valve dragged or turned across its line cuts the line loose and

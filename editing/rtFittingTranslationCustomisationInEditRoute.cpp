@@ -9,8 +9,8 @@
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"
 #include "routing/rtFittingMoveHelper.h"
-#include "sketch/sgSegmentHandle.h"
 #include "sketch/sgKeptState.h"
+#include "sketch/sgSegmentHandle.h"
 #include "sketch/sgSketch.h"
 #include "ui/skUndoObject.h"
 
@@ -216,7 +216,8 @@ void rtFittingTranslationCustomisationInEditRoute_c::onDragEnd() {
         p->getEntitiesUsingPoint(sgEntHandle::typeLine, 0, isNotConstructionGeometry, &at);
         for (const sgEntHandle& e : at) {
             const sgSegmentHandle seg(e);
-            if (isOletConstructionPoint(seg.getStartPointHandle()) || isOletConstructionPoint(seg.getEndPointHandle())) {
+            if (isOletConstructionPoint(seg.getStartPointHandle()) ||
+                isOletConstructionPoint(seg.getEndPointHandle())) {
                 olet = f;
                 f->updateInLineFitting(1);
             }

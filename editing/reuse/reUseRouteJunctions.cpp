@@ -182,8 +182,8 @@ int reUseRouteAssemblyWrapperCmd_c::repositionJunctionPointsAndAddTangents(moFab
             // Every branch counts in the total, fitted or not.
             at.totalLength += length;
             int from = -1, to = -1;
-            if (const RTGraph::edge_s* edge = s == moBaseRouteProperty_c::kNoSegment ? nullptr
-                                                                                      : graph->getEdgefromSegID(s)) {
+            if (const RTGraph::edge_s* edge =
+                    s == moBaseRouteProperty_c::kNoSegment ? nullptr : graph->getEdgefromSegID(s)) {
                 from = edge->nodes[0]->pointIndex;
                 to = edge->nodes[1]->pointIndex;
             } else if (const moRouteSegmentGraph_c::segment_s* seg =

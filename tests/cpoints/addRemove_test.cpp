@@ -179,8 +179,8 @@ TEST_F(addRemoveTest, APageHoldingTheCommandEndsItWithOkOrCancel) {
     // An abort that does not come from the page (the host's own) marks the
     // command abortable; the page's Cancel then ends it.
     struct outsideAbort_c : rtuRouteCpointsCmd_c {
-        using rtuRouteCpointsCmd_c::rtuRouteCpointsCmd_c;
         using rtuRouteCpointsCmd_c::iAbort;
+        using rtuRouteCpointsCmd_c::rtuRouteCpointsCmd_c;
     };
     auto* cmd = new outsideAbort_c(top, comp("FlangeB"), route, 1);
     cmd->setDlg(&page);

@@ -125,10 +125,10 @@ void rtuRouteCpointsCmd_c::iDone() {
         map->update();
     }
     m_abortable = 1;
-    // 1 only when both passes answered: an empty remove pass answers 0, so
-    // a pure add answers 0, and an empty add pass answers 1, so a pure
-    // remove answers what its pass did.
-    setDoneResult(added && removed ? 1 : 0);
+    // Done when every pass that had work did it; a pure add counts too:
+    // the in-line fitting placed at a connection point stops on this 1
+    // and would otherwise place the fitting a second time.
+    setDoneResult((addWork || removeWork) && (!addWork || added) && (!removeWork || removed) ? 1 : 0);
 }
 
 sgSketch* rtuRouteCpointsCmd_c::routeSketch() const {

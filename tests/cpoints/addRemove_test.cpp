@@ -47,7 +47,7 @@ TEST_F(addRemoveTest, SecondFlangeJoinsAndLeavesAsOneUndoStepEach) {
     // A's stub, as the start of a route makes it: from A's route point (the
     // flange face) through its connection point, 0.3 m (the route's stub
     // length, above bend radius + diameter = 0.1603) past it: 0.35 m long.
-    ASSERT_EQ(doc->iAddCompCPointsToRoute(comp("FlangeA"), nullptr, 1, 1, 1), 0);
+    ASSERT_EQ(doc->iAddCompCPointsToRoute(comp("FlangeA"), nullptr, 1, 1, 1), 1);
     ASSERT_EQ(sketch->count(sgEntHandle::typeLine), 1);
     sgLineHandle stubA(sketch, fittingsOf(comp("FlangeA")).at(0)->getStubLines(cp("FlangeA")).at(0));
     EXPECT_TRUE(stubA.getStartPoint().isSame({0, 0, 0}));
@@ -55,9 +55,8 @@ TEST_F(addRemoveTest, SecondFlangeJoinsAndLeavesAsOneUndoStepEach) {
     const std::string withA = dumpSketch(*sketch);
     const int steps = undoSteps();
 
-    // B's connection points join: one undo step. A pure add answers 0: its
-    // remove pass had nothing to remove.
-    ASSERT_EQ(doc->iAddCompCPointsToRoute(comp("FlangeB"), nullptr, 0, sketch->isEmpty(), 1), 0);
+    // B's connection points join: one undo step, and a pure add answers 1.
+    ASSERT_EQ(doc->iAddCompCPointsToRoute(comp("FlangeB"), nullptr, 0, sketch->isEmpty(), 1), 1);
     EXPECT_EQ(undoSteps(), steps + 1);
     EXPECT_EQ(logCount("undo pushed Add Connection Points"), 2);
 
@@ -112,13 +111,13 @@ TEST_F(addRemoveTest, SecondFlangeJoinsAndLeavesAsOneUndoStepEach) {
     EXPECT_EQ(fittingsOf(comp("FlangeA")).size(), 1u);
 
     // And B can join again as before.
-    EXPECT_EQ(doc->iAddCompCPointsToRoute(comp("FlangeB"), nullptr, 0, 0, 1), 0);
+    EXPECT_EQ(doc->iAddCompCPointsToRoute(comp("FlangeB"), nullptr, 0, 0, 1), 1);
     EXPECT_EQ(dumpSketch(*sketch), withB);
 }
 
 TEST_F(addRemoveTest, LockedPointsStayAndTwoComponentsRemoveNothing) {
-    ASSERT_EQ(doc->iAddCompCPointsToRoute(comp("FlangeA"), nullptr, 1, 1, 1), 0);
-    ASSERT_EQ(doc->iAddCompCPointsToRoute(comp("FlangeB"), nullptr, 0, 0, 1), 0);
+    ASSERT_EQ(doc->iAddCompCPointsToRoute(comp("FlangeA"), nullptr, 1, 1, 1), 1);
+    ASSERT_EQ(doc->iAddCompCPointsToRoute(comp("FlangeB"), nullptr, 0, 0, 1), 1);
     const std::string both = dumpSketch(*sketch);
     const int steps = undoSteps();
 
@@ -148,7 +147,7 @@ TEST_F(addRemoveTest, LockedPointsStayAndTwoComponentsRemoveNothing) {
 // page holds it the command is not abortable, tells the page no message is
 // its own, and knows only its own component.
 TEST_F(addRemoveTest, APageHoldingTheCommandEndsItWithOkOrCancel) {
-    ASSERT_EQ(doc->iAddCompCPointsToRoute(comp("FlangeA"), nullptr, 1, 1, 1), 0);
+    ASSERT_EQ(doc->iAddCompCPointsToRoute(comp("FlangeA"), nullptr, 1, 1, 1), 1);
     const std::string withA = dumpSketch(*sketch);
     uiDvePage_c page(kPageRouteExtend, CString(L"qmlroutingdve"), top, new dlgClosure_c);
     for (bool ok : {false, true}) {
@@ -222,7 +221,7 @@ TEST_F(elbowJoinTest, AnElbowOfOneSizeJoinsFromItsEndsAReducingOneFromItsCorner)
         writePartFile("elbow.qmlprt", elbowEnds(c.second), R"([{"name":"RP1","position":[0,0,0]}])",
                       R"({"RouteComponentType":"Elbow"})");
         openPlant({{"Elbow1", "elbow.qmlprt", ""}});
-        ASSERT_EQ(doc->iAddCompCPointsToRoute(comp("Elbow1"), nullptr, 1, 1, 1), 0);
+        ASSERT_EQ(doc->iAddCompCPointsToRoute(comp("Elbow1"), nullptr, 1, 1, 1), 1);
         std::vector<mgPoint_c> starts;
         for (sgLineHandle l = sketch->lineBegin(); l != sketch->lineEnd(); sketch->nextHandle(l))
             starts.push_back(l.getStartPoint());
@@ -243,7 +242,7 @@ TEST_F(elbowJoinTest, AJoiningComponentsBrokenContextIsMadeAgain) {
                       R"({"RouteComponentType":"Elbow"})");
         openPlant({{"Elbow1", "elbow.qmlprt", ""}});
         moFeature_c::setExternalContextBroken(comp("Elbow1"), true);
-        ASSERT_EQ(doc->iAddCompCPointsToRoute(comp("Elbow1"), nullptr, 1, 1, 1), 0);
+        ASSERT_EQ(doc->iAddCompCPointsToRoute(comp("Elbow1"), nullptr, 1, 1, 1), 1);
         EXPECT_FALSE(moFeature_c::isExternalContextBroken(comp("Elbow1")));
         EXPECT_EQ(logCount("external context fixed Elbow1"), 1);
         TearDown();
@@ -253,9 +252,9 @@ TEST_F(elbowJoinTest, AJoiningComponentsBrokenContextIsMadeAgain) {
 // A flange that mates hold joins with a driving fitting (a free one joins
 // with a driven one, as above).
 TEST_F(addRemoveTest, AMatedFlangeJoinsWithADrivingFitting) {
-    ASSERT_EQ(doc->iAddCompCPointsToRoute(comp("FlangeA"), nullptr, 1, 1, 1), 0);
+    ASSERT_EQ(doc->iAddCompCPointsToRoute(comp("FlangeA"), nullptr, 1, 1, 1), 1);
     comp("FlangeB")->setMateCount(1);
-    ASSERT_EQ(doc->iAddCompCPointsToRoute(comp("FlangeB"), nullptr, 0, 0, 1), 0);
+    ASSERT_EQ(doc->iAddCompCPointsToRoute(comp("FlangeB"), nullptr, 0, 0, 1), 1);
     ASSERT_EQ(fittingsOf(comp("FlangeB")).size(), 1u);
     EXPECT_EQ(fittingsOf(comp("FlangeB"))[0]->isDriving(), 1);
 }
@@ -265,10 +264,10 @@ TEST_F(addRemoveTest, AMatedFlangeJoinsWithADrivingFitting) {
 // route assembly's own, neither placed in another model's context nor
 // driving on that account.
 TEST_F(addRemoveTest, AComponentInsideTheEditedAssemblyIsSeenFromIt) {
-    ASSERT_EQ(doc->iAddCompCPointsToRoute(comp("FlangeA"), nullptr, 1, 1, 1), 0);
+    ASSERT_EQ(doc->iAddCompCPointsToRoute(comp("FlangeA"), nullptr, 1, 1, 1), 1);
     std::unique_ptr<moChainComponent_c> own(moChainComponent_c::chainOf(comp("FlangeB")));
     moContextChainComponent_c picked(own.get(), top->getModel(), 0);
-    ASSERT_EQ(doc->iAddCompCPointsToRoute(&picked, nullptr, 0, 0, 1), 0);
+    ASSERT_EQ(doc->iAddCompCPointsToRoute(&picked, nullptr, 0, 0, 1), 1);
     ASSERT_EQ(fittingsOf(comp("FlangeB")).size(), 1u);
     EXPECT_EQ(fittingsOf(comp("FlangeB"))[0]->isInContext(), 0);
     EXPECT_EQ(fittingsOf(comp("FlangeB"))[0]->isDriving(), 0);

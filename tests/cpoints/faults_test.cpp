@@ -61,8 +61,7 @@ TEST_F(faultsTest, SecondPointOfABendChoosesItsOwnConstraint) {
                       {"name":"C2","position":[-0.05,0,0],"direction":[-1,0,0],"diameter":0.02}])",
                   R"([{"name":"RP1","position":[0,0,0]}])");
     openPlant({{"Bend", "bend.qmlprt", ""}});
-    // A pure add answers 0 (nothing to take out); the stubs show it joined.
-    ASSERT_EQ(doc->iAddCompCPointsToRoute(comp("Bend"), nullptr, 0, 0, 1), 0);
+    ASSERT_EQ(doc->iAddCompCPointsToRoute(comp("Bend"), nullptr, 0, 0, 1), 1);
     auto f = fittingsOf(comp("Bend"));
     ASSERT_EQ(f.size(), 2u);
     moRoutePoint_c* rp = comp("Bend")->getModel(0)->getRoutePoints().at(0);
@@ -89,7 +88,7 @@ TEST_F(faultsTest, PointOnAnExistingSketchPointMakesADrivenStub) {
     sketch->addNewPoint({1.05, 0, 0}, 1, 0, &free);
     free.makeSelfPermanent();
 
-    ASSERT_EQ(doc->iAddCompCPointsToRoute(comp("Coupling"), nullptr, 0, 0, 1), 0);
+    ASSERT_EQ(doc->iAddCompCPointsToRoute(comp("Coupling"), nullptr, 0, 0, 1), 1);
     auto f = fittingsOf(comp("Coupling"));
     ASSERT_EQ(f.size(), 2u);
     ASSERT_EQ(f[0]->getStubLines(cp("Coupling", 0)).size(), 1u);

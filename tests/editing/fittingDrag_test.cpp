@@ -683,9 +683,19 @@ TEST_F(fittingDragTest, InEditDragEndBringsAFittingOnAnOletsLineUpToIt) {
         ASSERT_EQ(c->initForComponent(f->getComponent(), &id), 1);
         c->onDragStart();
         mgXform_c step = mgXform_c::translation(mgVector_c(0.1, 0, 0));
+        int updated = logCount("in-line fitting updated"), aligned = logCount("in-line fitting aligned"),
+            placed = logCount("move manipulator at");
+        // Each step brings the in-line valve up to its new place and puts
+        // the manipulator on its point, olet or not.
         c->updateDragXform(step);
-        const int updated = logCount("in-line fitting updated"), aligned = logCount("in-line fitting aligned"),
-                  placed = logCount("move manipulator at"), engines = route()->updateEngineCallsWithEngine();
+        EXPECT_EQ(logCount("in-line fitting updated") - updated, 1);
+        EXPECT_EQ(logCount("in-line fitting aligned") - aligned, 1);
+        EXPECT_EQ(logCount("move manipulator at") - placed, 1);
+        EXPECT_TRUE(logged("move manipulator at 1.1 0 0"));
+        updated = logCount("in-line fitting updated");
+        aligned = logCount("in-line fitting aligned");
+        placed = logCount("move manipulator at");
+        const int engines = route()->updateEngineCallsWithEngine();
         c->onDragEnd();
         EXPECT_EQ(logCount("in-line fitting updated") - updated, t.olet ? 2 : 0);
         EXPECT_EQ(logCount("in-line fitting aligned") - aligned, t.olet ? 1 : 0);

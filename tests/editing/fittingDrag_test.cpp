@@ -198,6 +198,9 @@ TEST_F(fittingDragTest, FactoriesChooseByLinesAndRouteKind) {
     } cases[] = {
         {moRoutePiping, 0, false, RUNTIME_CLASS(rtFittingTranslationCustomisationInEditRoute_c)},
         {moRoutePiping, 0, true, RUNTIME_CLASS(rtBoundedFittingTranslationCustomisationInEditRoute_c)},
+        // Sub-type 20 sets the bounded flag, but no far end is held: no
+        // line is taken and the plain class is made.
+        {moRoutePiping, 20, false, RUNTIME_CLASS(rtFittingTranslationCustomisationInEditRoute_c)},
         {moRouteElectrical, 0, false, RUNTIME_CLASS(rtElectricalFittingTranslationCustomisationInEditRoute_c)},
         {0, 0, false, RUNTIME_CLASS(rtElectricalFittingTranslationCustomisationInEditRoute_c)},
         {moRouteElectrical, 30, false, RUNTIME_CLASS(rtRibbonFittingTranslationCustomisationInEditRoute_c)},

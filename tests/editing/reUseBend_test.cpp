@@ -363,6 +363,10 @@ TEST_F(reUseBendTest, JunctionsMoveWhereTheirBranchesFittingsPutThem) {
     held->addMember(sgPointHandle(sketch(), j), sgEntHandle(sketch(), bare, sgEntHandle::typeLine));
     moPropertySketchMap_c::segmentGraphHold_c hold(route()->getPropertySketchMap());
     sgEntHandle(sketch(), fitted, sgEntHandle::typeLine).setTempRatsEnt(1);
+    // A wrapper without a route of its own moves nothing.
+    reUseRouteAssemblyWrapperCmd_c none(top(), nullptr);
+    EXPECT_EQ(none.repositionJunctionPointsAndAddTangents(route()), 0);
+    EXPECT_TRUE(at(j).isSame(mgPoint_c(30, 0, 0), 1e-12));
     reUseRouteAssemblyWrapperCmd_c w(top(), route());
     EXPECT_EQ(w.repositionJunctionPointsAndAddTangents(route()), 1);
     EXPECT_TRUE(at(j).isSame(mgPoint_c(16, 0, 0), 1e-9)) << at(j).x() << " " << at(j).y() << " " << at(j).z();

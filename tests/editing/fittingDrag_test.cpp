@@ -491,6 +491,15 @@ TEST_F(fittingDragTest, ElectricalAndRibbonDragsGatherAlike) {
         suDynamicArray<sgEntHandle> taken;
         k.drag->collectDragPoints(f, &taken);
         expectGathered(taken, g, k.splines, k.what);
+        // Once the fitting's ties are put back, a ribbon drag brings the
+        // in-line fitting up to them; an electrical one does not.
+        k.drag->setDocument(top());
+        unsigned id = 0;
+        k.drag->initForComponent(f->getComponent(), &id);
+        const int aligned = logCount("in-line fitting aligned");
+        k.drag->restoreAllFittingConstraints();
+        EXPECT_EQ(logCount("in-line fitting aligned") - aligned, std::string(k.what).starts_with("ribbon") ? 1 : 0)
+            << k.what;
     }
 }
 

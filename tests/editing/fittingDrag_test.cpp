@@ -380,6 +380,7 @@ TEST_F(fittingDragTest, BoundedValveIsCutLooseAcrossItsLine) {
         unsigned id = 0;
         ASSERT_EQ(c->initForComponent(f->getComponent(), &id), 1);
         int linesBefore = sketch()->count(1);
+        uiEnvironment_c::get()->m_guidelinesShown = 0;
         c->onDragStart();
         mgXform_c step = t.step;
         c->updateDragXform(step);
@@ -417,6 +418,8 @@ TEST_F(fittingDragTest, BoundedValveIsCutLooseAcrossItsLine) {
                 EXPECT_EQ(sgIsSplineCurveCurrent(s), 1);
             }
         }
+        // The host is told that connections to make are shown.
+        EXPECT_EQ(uiEnvironment_c::get()->m_guidelinesShown, 1);
         if (t.cut) {
             EXPECT_GT(sketch()->count(1), linesBefore);
             EXPECT_GT(splines, 0);

@@ -623,6 +623,11 @@ TEST_F(fittingDragTest, InEditSlideTheSolverCannotMakeIsTakenBack) {
         ASSERT_EQ(c->initForComponent(f->getComponent(), &id), 1);
         c->onDragStart();
         const std::string before = digest();
+        // A step that only turns the valve is stored and changes nothing.
+        mgXform_c turn = mgXform_c::rotation({0, 0, 1}, 0.3);
+        c->updateDragXform(turn);
+        EXPECT_EQ(digest(), before);
+        EXPECT_TRUE(c->getDragXform().equals(mgXform_c::rotation({0, 0, 1}, 0.3), -1.0));
         sketch()->setDragStatus(t.status);
         mgXform_c step = mgXform_c::translation(mgVector_c(0.1, 0, 0));
         c->updateDragXform(step);

@@ -384,6 +384,12 @@ TEST_F(fittingDragTest, BoundedValveIsCutLooseAcrossItsLine) {
         c->onDragStart();
         mgXform_c step = t.step;
         c->updateDragXform(step);
+        if (!t.cut) {
+            // A slide that cut nothing leaves the bounded lines behind: a
+            // later step across the run cuts nothing either.
+            mgXform_c across = mgXform_c::translation(mgVector_c(0, 0, 0.1));
+            c->updateDragXform(across);
+        }
         if (t.cut && !t.turn) {
             // Each run line is cut where the valve leaves it: one end stays
             // with the route's rest, the other goes with the valve.

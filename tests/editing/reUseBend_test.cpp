@@ -20,6 +20,7 @@
 #include "routing/rtFixedLengthData.h"
 #include "sketch/sgConstraintType.h"
 #include "sketch/sgDimension.h"
+#include "sketch/sgKeptState.h"
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgRelation.h"
 #include "sketch/sgSketch.h"
@@ -185,6 +186,8 @@ TEST_F(reUseBendTest, SegmentsBecomeSplinesBetweenTheirKeptEnds) {
         const entityToGeometryData* record = w.getData(sketchEntityId(s));
         ASSERT_NE(record, nullptr);
         EXPECT_NEAR(record->length, chains[c].recorded, 1e-12);
+        // Its curve was computed when it was made, not left for later.
+        EXPECT_EQ(sgIsSplineCurveCurrent(s), 1);
         EXPECT_TRUE(parallel(s.getEndTangent(0), at(pts[c][1]) - at(pts[c][0])));
         EXPECT_TRUE(parallel(s.getEndTangent(1), at(pts[c][3]) - at(pts[c][2])));
     }

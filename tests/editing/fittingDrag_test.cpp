@@ -679,6 +679,61 @@ TEST_F(fittingDragTest, InEditDragEndTiesTheFittingsLinesAgain) {
     }
 }
 
+// A valve that notes, each time the route's fittings are copied for an
+// undo point of the route sketch, whether it was driving then.
+class undoWatchValve_c : public moFabRouteInLineFittingRef_c {
+public:
+    using moFabRouteInLineFittingRef_c::moFabRouteInLineFittingRef_c;
+    moFabRouteFittingRef_c* clone() const override {
+        drivingWhenCopied.push_back(isDriving());
+        return moFabRouteInLineFittingRef_c::clone();
+    }
+    mutable std::vector<int> drivingWhenCopied;
+};
+
+// The end of a slide in the edit takes one undo point of the route sketch
+// per dragged fitting, with the fitting held driven while it is taken, and
+// pushes none: the drag's own step is the designer's undo. A driving
+// fitting is driving again afterwards.
+TEST_F(fittingDragTest, InEditDragEndTakesAnUndoPointPerFittingWithItDriven) {
+    for (int driving : {0, 1}) {
+        SCOPED_TRACE(driving);
+        SetUp();
+        const int a = point(0, 0, 0), m = point(1, 0, 0), b = point(2, 0, 0);
+        const int l0 = line(a, m), l1 = line(m, b);
+        const CString file(L"C:\\library\\valve.qmlprt");
+        auto* comp = new moComponent_c(CString(L"Valve-1"), file);
+        auto* part = new moModel_c(moModel_c::kindPart);
+        part->setPathName(file);
+        comp->setModel(part);
+        routeAssembly()->addComponent(comp);
+        auto* f = new undoWatchValve_c(route(), comp);
+        f->setHandle(new sgPointHandle(sketch(), m));
+        f->setCompPointHandle(new sgPointHandle(sketch(), m));
+        route()->addFitting(f);
+        f->attachStubLine(sgLineHandle(sketch(), l0), nullptr);
+        f->attachStubLine(sgLineHandle(sketch(), l1), nullptr);
+        if (driving) f->makeDriving();
+        std::unique_ptr<rouiFittingMoveCustomisation_c> c(
+            createFittingTranslationCustomisationInEditRoute(route(), owner(), comp));
+        c->setDocument(top());
+        unsigned id = 0;
+        ASSERT_EQ(c->initForComponent(comp, &id), 1);
+        c->onDragStart();
+        mgXform_c step = mgXform_c::translation(mgVector_c(0.1, 0, 0));
+        c->updateDragXform(step);
+        ASSERT_NEAR(sgPointHandle(sketch(), m).getPoint().x(), 1.1, 1e-12);
+        f->drivingWhenCopied.clear();
+        const int pushed = logCount("undo pushed");
+        c->onDragEnd();
+        EXPECT_EQ(f->drivingWhenCopied, std::vector<int>{0});
+        EXPECT_EQ(logCount("undo pushed"), pushed);
+        EXPECT_EQ(f->isDriving(), driving);
+        c.reset();
+        TearDown();
+    }
+}
+
 // At the end of a slide in the edit, a fitting whose point has a line that
 // ends at a point described as an olet's construction line (in any case)
 // is brought up to the olet: its in-line updates run once in the walk and

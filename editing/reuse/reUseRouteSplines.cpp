@@ -265,9 +265,7 @@ void rebuildRouteSegmentsAsSplines(reUseRouteDragDropCmd_c* cmd, moFabricatedRou
         std::unique_ptr<sgSplineHandle> spline;
         if (!usedA && !usedB) {
             const int index = sk->addSpline({plan.a.getIndex(), plan.b.getIndex()}, 0);
-            if (index >= 0) {
-                spline = std::make_unique<sgSplineHandle>(sk, index, -1);
-            }
+            if (index >= 0) spline = std::make_unique<sgSplineHandle>(sk, index, -1);
         } else if (routeDoc) {
             uiCircFlexRoute generator(assembly, routeDoc);
             generator.directMode = 1;

@@ -35,6 +35,7 @@
 #include "sketch/sgSplineHandle.h"
 #include "support/routeFixture.h"
 #include "ui/uiBrowserMgr.h"
+#include "ui/uiDragObject.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiRouteAppCtrl.h"
 #include "ui/uiSelectionMan.h"
@@ -898,11 +899,16 @@ protected:
 };
 }  // namespace
 
-// A drag that changed the route ends with the document up to date: its
-// tree built again, its configurations no longer waiting for a rebuild, the
-// feature edit post-processed (the document now to be saved) and the route
-// sketch's graphics and the view's hidden lines recalculated. A drag that
-// changed nothing leaves all of it alone.
+// A drag that changed the route ends with the document up to date: the
+// fitting's stub dimension shown again, the host's drag object finished
+// and refreshed, the route's fixed lengths applied again at the moved point
+// and the route updated, then its sketch brought up to date (a persistent
+// solver made again), its tree built again, its configurations no longer
+// waiting for a rebuild, the feature edit post-processed (the document now
+// to be saved), the route sketch's graphics and the view's hidden lines
+// recalculated and the views redrawn, in that order; the route's drag
+// update flag is down again. A drag that changed nothing leaves all of it
+// alone.
 TEST_F(fittingTranslationTest, DragEndBringsTheDocumentUpToDate) {
     for (bool moved : {true, false}) {
         SCOPED_TRACE(moved ? "moved" : "not moved");
@@ -921,8 +927,26 @@ TEST_F(fittingTranslationTest, DragEndBringsTheDocumentUpToDate) {
         }
         top()->SetModifiedFlag(0);
         top()->activeBrepView();
+        uiDragObject_c drag(valveComponent);
+        c->setDragObject(&drag);
+        ASSERT_EQ(valve->isStubDimensionSuppressed(), 1);
+        sketch()->setPersistentSolving(1);
+        sketch()->invalidatePersistentSolver();
+        const int solvers = sketch()->persistentSolverBuilds();
+        const int from = static_cast<int>(log().lines().size());
         c->onDragEnd();
-        EXPECT_EQ(uiBrowserMgr_c::treeOf(top()).empty(), !moved);
+        EXPECT_EQ(valve->isStubDimensionSuppressed(), moved ? 0 : 1);
+        EXPECT_EQ(sketch()->persistentSolverBuilds() - solvers, moved ? 1 : 0);
+        EXPECT_EQ(route()->getDragUpdateFlag(), 0);
+        int next = from;
+        for (const std::string& line : std::vector<std::string>{
+                 "drag object finished 1", "drag object refreshed", "route fixed lengths applied " + std::to_string(m),
+                 "route updated", "route update engine", "feature tree rebuilt top", "document post-processed top",
+                 "document configured top", "view hidden-line recalculation 1", "views redrawn"}) {
+            next = log().find(line, next);
+            EXPECT_EQ(next >= 0, moved) << line << "\n" << log().text();
+            if (next < 0) next = from;
+        }
         EXPECT_EQ(configs->needsRebuildAll(), moved ? 0 : 1);
         EXPECT_EQ(top()->IsModified(), moved ? 1 : 0);
         EXPECT_EQ(logCount("sketch graphics updated"), moved ? 1 : 0);

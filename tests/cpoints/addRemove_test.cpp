@@ -272,3 +272,37 @@ TEST_F(addRemoveTest, AComponentInsideTheEditedAssemblyIsSeenFromIt) {
     EXPECT_EQ(fittingsOf(comp("FlangeB"))[0]->isInContext(), 0);
     EXPECT_EQ(fittingsOf(comp("FlangeB"))[0]->isDriving(), 0);
 }
+
+// The single-route-point pass ties a flange with one connection point to
+// one fitting whose stub starts at that connection point, held by it, and
+// not at the route point behind it as the pass along the direction does;
+// the stub is the route's stub length plus the distance to the route point.
+// With nothing recorded either pass answers 1 and draws nothing.
+TEST_F(addRemoveTest, TheSingleRoutePointPassStartsAtTheOneConnectionPoint) {
+    ASSERT_EQ(doc->iAddCompCPointsToRoute(comp("FlangeA"), nullptr, 1, 1, 1), 1);
+    const std::string withA = dumpSketch(*sketch);
+    {
+        rtuRouteCpointsCmd_c empty(top, comp("FlangeB"), route, 1);
+        EXPECT_EQ(empty.addCpointsToRoute(), 1);
+        EXPECT_EQ(empty.addCpointsToRouteAlongDirection(), 1);
+        EXPECT_EQ(dumpSketch(*sketch), withA);
+    }
+    rtuRouteCpointsCmd_c cmd(top, comp("FlangeB"), route, 1);
+    cmd.addConnectionPtsTobeUsedInRoute(cp("FlangeB"), comp("FlangeB"));
+    ASSERT_EQ(cmd.addCpointsToRoute(), 1);
+    auto fb = fittingsOf(comp("FlangeB"));
+    ASSERT_EQ(fb.size(), 1u);
+    std::unique_ptr<sgPointHandle> start(fb[0]->getSketchPoint());
+    ASSERT_TRUE(start);
+    EXPECT_TRUE(start->getPoint().isSame({1.95, 0.5, 0}, 1e-12));
+    EXPECT_EQ(fb[0]->getSketchConstrainingPoint(), cp("FlangeB"));
+    EXPECT_EQ(fb[0]->isDriving(), 0);
+    int stubs = 0;
+    for (sgLineHandle l = sketch->lineBegin(); l != sketch->lineEnd(); sketch->nextHandle(l)) {
+        if (!l.getStartPointHandle().isSame(*start)) continue;
+        ++stubs;
+        EXPECT_TRUE(l.getEndPoint().isSame({1.6, 0.5, 0}, 1e-12));
+        EXPECT_EQ(relations(sgConstraintAlongX, l), 1);
+    }
+    EXPECT_EQ(stubs, 1);
+}

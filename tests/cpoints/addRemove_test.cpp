@@ -306,3 +306,27 @@ TEST_F(addRemoveTest, TheSingleRoutePointPassStartsAtTheOneConnectionPoint) {
     }
     EXPECT_EQ(stubs, 1);
 }
+
+// The pass along the direction draws no stub for a suppressed connection
+// point and answers 0; a fitting record of the component that lost its
+// sketch point is dropped when the component joins, and the new one holds
+// the stub's start.
+TEST_F(addRemoveTest, ASuppressedPointGetsNoStubAndALostFittingRecordIsDropped) {
+    ASSERT_EQ(doc->iAddCompCPointsToRoute(comp("FlangeA"), nullptr, 1, 1, 1), 1);
+    for (bool suppressed : {true, false}) {
+        SCOPED_TRACE(suppressed ? "suppressed" : "lost fitting record");
+        cp("FlangeB")->setSuppressed(suppressed);
+        if (!suppressed) route->addFitting(new moFabRouteInLineFittingRef_c(route, comp("FlangeB"), cp("FlangeB")));
+        const int lines = sketch->count(sgEntHandle::typeLine);
+        rtuRouteCpointsCmd_c cmd(top, comp("FlangeB"), route, 1);
+        cmd.addConnectionPtsTobeUsedInRoute(cp("FlangeB"), comp("FlangeB"));
+        EXPECT_EQ(cmd.addCpointsToRouteAlongDirection(), suppressed ? 0 : 1);
+        EXPECT_EQ(sketch->count(sgEntHandle::typeLine) - lines, suppressed ? 0 : 1);
+        const auto fb = fittingsOf(comp("FlangeB"));
+        ASSERT_EQ(fb.size(), suppressed ? 0u : 1u);
+        if (suppressed) continue;
+        std::unique_ptr<sgPointHandle> start(fb[0]->getSketchPoint());
+        ASSERT_TRUE(start);
+        EXPECT_TRUE(start->getPoint().isSame({2, 0.5, 0}, 1e-12));
+    }
+}

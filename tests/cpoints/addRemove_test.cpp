@@ -9,6 +9,7 @@
 #include "pagedata/routePageIds.h"
 #include "plantFixture.h"
 #include "routedoc/uiRouteFab.h"
+#include "routing/StdCableData.h"
 #include "sketch/sgLineHandle.h"
 #include "sketch/sketchSupport.h"
 #include "ui/dlgClosure.h"
@@ -249,14 +250,25 @@ TEST_F(elbowJoinTest, AJoiningComponentsBrokenContextIsMadeAgain) {
     }
 }
 
-// A flange that mates hold joins with a driving fitting (a free one joins
-// with a driven one, as above).
+// A flange that mates hold, or one that joins while the document adds a
+// standard cable, joins with a driving fitting; a free one joins with a
+// driven one.
 TEST_F(addRemoveTest, AMatedFlangeJoinsWithADrivingFitting) {
-    ASSERT_EQ(doc->iAddCompCPointsToRoute(comp("FlangeA"), nullptr, 1, 1, 1), 1);
-    comp("FlangeB")->setMateCount(1);
-    ASSERT_EQ(doc->iAddCompCPointsToRoute(comp("FlangeB"), nullptr, 0, 0, 1), 1);
-    ASSERT_EQ(fittingsOf(comp("FlangeB")).size(), 1u);
-    EXPECT_EQ(fittingsOf(comp("FlangeB"))[0]->isDriving(), 1);
+    for (const char* how : {"mated", "standard cable", "free"}) {
+        SCOPED_TRACE(how);
+        SetUp();
+        ASSERT_EQ(doc->iAddCompCPointsToRoute(comp("FlangeA"), nullptr, 1, 1, 1), 1);
+        const std::string h = how;
+        if (h == "mated") comp("FlangeB")->setMateCount(1);
+        StdCableData_c cable;
+        cable.m_routeType = cp("FlangeB")->getRouteType();
+        if (h == "standard cable") top->setAddingStandardCable(&cable);
+        ASSERT_EQ(doc->iAddCompCPointsToRoute(comp("FlangeB"), nullptr, 0, 0, 1), 1);
+        top->setAddingStandardCable(nullptr);
+        ASSERT_EQ(fittingsOf(comp("FlangeB")).size(), 1u);
+        EXPECT_EQ(fittingsOf(comp("FlangeB"))[0]->isDriving(), h == "free" ? 0 : 1);
+        TearDown();
+    }
 }
 
 // A component inside the edited route assembly, picked in the top

@@ -342,3 +342,30 @@ TEST_F(addRemoveTest, ASuppressedPointGetsNoStubAndALostFittingRecordIsDropped) 
         EXPECT_TRUE(start->getPoint().isSame({2, 0.5, 0}, 1e-12));
     }
 }
+
+// A fitting record of the component already on a route sketch point, with
+// the component's route point behind the connection point, is where the
+// stub starts: no new record and no new start point are made, and the
+// record stays held by that route point.
+TEST_F(addRemoveTest, AFittingAlreadyOnTheRouteIsWhereTheStubStarts) {
+    ASSERT_EQ(doc->iAddCompCPointsToRoute(comp("FlangeA"), nullptr, 1, 1, 1), 1);
+    moRoutePoint_c* rp = comp("FlangeB")->getModel(0)->getRoutePoints().at(0);
+    sgPointHandle at;
+    ASSERT_GE(sketch->addNewPoint({2, 0.5, 0}, 1, 0, &at), 0);
+    at.makeSelfPermanent();
+    auto* f = new moFabRouteInLineFittingRef_c(route, comp("FlangeB"), cp("FlangeB"));
+    f->setHandle(at, nullptr);
+    f->setSketchConstrainingRoutePoint(rp);
+    route->addFitting(f);
+    const int points = sketch->count(sgEntHandle::typePoint);
+    rtuRouteCpointsCmd_c cmd(top, comp("FlangeB"), route, 1);
+    cmd.addConnectionPtsTobeUsedInRoute(cp("FlangeB"), comp("FlangeB"));
+    ASSERT_EQ(cmd.addCpointsToRouteAlongDirection(), 1);
+    ASSERT_EQ(fittingsOf(comp("FlangeB")), std::vector<moFabRouteInLineFittingRef_c*>{f});
+    EXPECT_EQ(sketch->count(sgEntHandle::typePoint) - points, 1);
+    EXPECT_EQ(f->getSketchConstrainingRoutePoint(), rp);
+    ASSERT_EQ(f->getStubLines(cp("FlangeB")).size(), 1u);
+    const sgLineHandle stub(sketch, f->getStubLines(cp("FlangeB"))[0]);
+    EXPECT_TRUE(stub.getStartPointHandle().isSame(at));
+    EXPECT_TRUE(stub.getEndPoint().isSame({1.65, 0.5, 0}, 1e-12));
+}

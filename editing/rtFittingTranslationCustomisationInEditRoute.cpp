@@ -2,17 +2,30 @@
 #include "editing/rouiFittingDrivingStateSuppressor.h"
 #include "editing/rtFittingDragIds.h"
 #include "model/moComponent.h"
+#include "model/moUpdateEngine.h"
 #include "routeservices/isNotConstructionGeometry.h"
+#include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"
 #include "routing/rtFittingMoveHelper.h"
+#include "sketch/sgKeptState.h"
 #include "sketch/sgSegmentHandle.h"
 #include "sketch/sgSketch.h"
 #include "ui/skUndoObject.h"
 
 #include <algorithm>
 #include <memory>
+
+namespace {
+// The description the host gives the end points of an olet's construction
+// line; compared without case.
+constexpr const wchar_t* kOletConstructionLine = L"OLet_ConstructionLine";
+
+bool isOletConstructionPoint(const sgPointHandle& p) {
+    return p.isValid() && sgGetDescription(p).CompareNoCase(kOletConstructionLine) == 0;
+}
+}  // namespace
 
 IMPLEMENT_DYNAMIC(rtFittingTranslationCustomisationInEditRoute_c, rouiFittingTranslationCustomisation_c)
 
@@ -151,6 +164,10 @@ void rtFittingTranslationCustomisationInEditRoute_c::updateDragXform(mgXform_c& 
         auto* l = static_cast<sgEntHandle*>(m_edit.splitLines.GetNext(pos));
         moFabRouteCompFactory_c* f = rtFittingMoveHelper_c::findFittingForEntity(&m_edit.detachedFittings, *l);
         if (!(f && rtFittingMoveHelper_c::isAlignedWithEntity(f, *l, m_edit.dragXform))) toFree.add(*l);
+        // The split line's far end is not judged and nothing is marked
+        // here: a mark carries the entity with the drag, and a split line
+        // whose far end is held would pull the route's rest along with the
+        // fitting instead of leaving it for the connection splines.
     }
     rtInEditDrag::release(route, toFree);
     restoreDetachedFittingConstraints();
@@ -184,13 +201,27 @@ void rtFittingTranslationCustomisationInEditRoute_c::updateDragXform(mgXform_c& 
 
 void rtFittingTranslationCustomisationInEditRoute_c::onDragEnd() {
     if (!route || !routeSketch) return;
+    moFabRouteCompFactory_c* olet = nullptr;
     for (POSITION pos = m_edit.draggedFittings.GetHeadPosition(); pos;) {
         auto* f = static_cast<moFabRouteCompFactory_c*>(m_edit.draggedFittings.GetNext(pos));
         rouiFittingDrivingStateSuppressor_c suppress(f);
         if (!draggedFitting) break;
         flagTubesAtFittingPoint();
         std::unique_ptr<sgPointHandle> p(f->getRoutePoint());
-        if (!getDocument() || !p) break;
+        if (!getDocument()) break;
+        const skUndoObject turn(getDocument(), routeSketch, kRoutingInternalDrag, 0, nullptr, 1);
+        if (!p) break;
+        // A fitting on an olet's construction line is brought up to it.
+        suDynamicArray<sgEntHandle> at;
+        p->getEntitiesUsingPoint(sgEntHandle::typeLine, 0, isNotConstructionGeometry, &at);
+        for (const sgEntHandle& e : at) {
+            const sgSegmentHandle seg(e);
+            if (isOletConstructionPoint(seg.getStartPointHandle()) ||
+                isOletConstructionPoint(seg.getEndPointHandle())) {
+                olet = f;
+                f->updateInLineFitting(1);
+            }
+        }
     }
     routeSketch->cleanAfterPaste(0);
     m_edit.splitLines.deleteAll();
@@ -199,5 +230,11 @@ void rtFittingTranslationCustomisationInEditRoute_c::onDragEnd() {
     routeSketch->update(nullptr, nullptr, nullptr, 1, 1, nullptr, 0.0);
     routeSketch->cleanupDrag(1, 1, 0.0);
     routeSketch->clearAllSolverObjects(1);
-    route->onUpdateEngine(nullptr);
+    moUpdateEngine_c engine;
+    route->onUpdateEngine(&engine);
+    if (olet) {
+        olet->updateInLineFitting(1);
+        olet->alignInLineFitting();
+        rtInEditDrag::placeMoveManipulator(getDocument(), olet);
+    }
 }

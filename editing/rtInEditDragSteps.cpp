@@ -10,6 +10,7 @@
 #include "routing/rtFittingMoveHelper.h"
 #include "routing/rtmoCanMoveFitting.h"
 #include "sketch/sgArcHandle.h"
+#include "sketch/sgKeptState.h"
 #include "sketch/sgPointHandle.h"
 #include "sketch/sgRelation.h"
 #include "sketch/sgSegmentHandle.h"
@@ -252,7 +253,7 @@ void showDetachedConnections(moFabricatedRoute_c* route, rtFittingDetachFromRout
         spline.makeConstructGeom(1);
         spline.setTempRatsEnt(1);
         spline.setColor(24);
-        if (recompute) spline.updateSplineCurve(1);
+        if (recompute) sgUpdateSplineCurve(spline);
     }
     detacher->clearConnectioList();
     uiEnvironment_c::get()->m_guidelinesShown = 1;

@@ -125,7 +125,9 @@ void rtuRouteCpointsCmd_c::iDone() {
         map->update();
     }
     m_abortable = 1;
-    // Done when every pass that had work did it; a pure add counts too.
+    // Done when every pass that had work did it; a pure add counts too:
+    // the in-line fitting placed at a connection point stops on this 1
+    // and would otherwise place the fitting a second time.
     setDoneResult((addWork || removeWork) && (!addWork || added) && (!removeWork || removed) ? 1 : 0);
 }
 

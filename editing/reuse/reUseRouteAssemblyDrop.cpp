@@ -24,6 +24,7 @@
 #include "routing/moFabRouteTubeRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"
+#include "routing/moRouteCompUtils.h"
 #include "ui/uiBaseView.h"
 #include "ui/uiModelDoc.h"
 #include "win/files.h"
@@ -114,7 +115,21 @@ int reUseRouteDragDropCmd_c::dropRouteAssembly(uiBaseView_c* view, unsigned long
 
     moConfigurationMgr_c* sourceConfigs = source->configurationMgr();
     const CString configuration = insertConfiguration(sourceConfigs);
-    const CString identity = familyIdentity(*this, source, placedSource(doc->getModel(), source));
+    // A drop given up takes the identity back from the models it was given
+    // to: a refused drop leaves the assembly and the source as they were.
+    moModel_c* const placed = placedSource(doc->getModel(), source);
+    const CString sourceIdentity = GetUniqIdFromCustomProperty(source);
+    const CString placedIdentity = placed ? GetUniqIdFromCustomProperty(placed) : CString();
+    const CString identity = familyIdentity(*this, source, placed);
+    auto takeIdentityBack = [&] {
+        const CString name(moRouteCompUtils_c::uniqueIdPropertyName());
+        const std::pair<moModel_c*, const CString*> given[] = {{source, &sourceIdentity}, {placed, &placedIdentity}};
+        for (const auto& [model, was] : given) {
+            if (!model || GetUniqIdFromCustomProperty(model) == *was) continue;
+            if (was->IsEmpty()) model->removeCustomProperty(name);
+            else SetUniqIdToCustomProperty(model, *was);
+        }
+    };
     // The instance of the source already in the assembly, looked for while
     // the source still answers to its own file (the save below renames it).
     moComponent_c* instance = reUseExistingInstance(doc->getModel(), source);
@@ -147,6 +162,8 @@ int reUseRouteDragDropCmd_c::dropRouteAssembly(uiBaseView_c* view, unsigned long
     if (cloud) am_SetSaveFlag(heldSaveFlag);
     source->setVirtualComp(wasVirtual);
     if (!saved) {
+        takeIdentityBack();
+        sourceDoc->SetModifiedFlag(sourceModified);
         ui_MessageBox(ut_FormatString1(reUseMsgCopyNotSaved, m_fileName), MB_ICONEXCLAMATION);
         m_abortable = 1;
         return 0;
@@ -157,6 +174,7 @@ int reUseRouteDragDropCmd_c::dropRouteAssembly(uiBaseView_c* view, unsigned long
     if (!copy) {
         // Written but not opened again: there is nothing to insert. The
         // person is told, and can drop again.
+        takeIdentityBack();
         putSourceBack(nullptr, {});
         ui_MessageBox(ut_FormatString1(reUseMsgCopyNotOpened, m_fileName), MB_ICONEXCLAMATION);
         m_abortable = 1;
@@ -180,6 +198,7 @@ int reUseRouteDragDropCmd_c::dropRouteAssembly(uiBaseView_c* view, unsigned long
             // The copy's document is the source's, renamed: it is put back.
             std::vector<moMateNGeoms_c*> mates;
             for (auto& mate : held) mates.push_back(mate.release());
+            takeIdentityBack();
             putSourceBack(copyDoc == sourceDoc ? copy : nullptr, std::move(mates));
             ui_MessageBox(ut_FormatString1(reUseMsgCopyNotSaved, m_fileName), MB_ICONEXCLAMATION);
             m_abortable = 1;

@@ -22,6 +22,7 @@
 #include "routing/moFabricatedRoute.h"
 #include "routing/moJunction.h"
 #include "routing/moPropertySketchMap.h"
+#include "routing/moRouteSegmentGraph.h"
 #include "routing/moRouteType.h"
 #include "routing/rtFixedLengthData.h"
 #include "sketch/sgDimension.h"
@@ -110,7 +111,7 @@ struct junctionPlacement_s {
     mgBBox_c box;
     mgVector_c weighted;
     int withFitting = 0;
-    double fittedLength = 0.0;  // total length of the members with a fitting
+    double totalLength = 0.0;  // all members, with or without a fitting
     int boxRuleAllowed = 1;
     sgPointHandle fittingEnd, junctionEnd;
 };
@@ -176,11 +177,24 @@ int reUseRouteAssemblyWrapperCmd_c::repositionJunctionPointsAndAddTangents(moFab
         junctionPlacement_s at;
         for (const auto& member : j->getComponentList()) {
             const sgEntHandle& item = member->getEntity();
-            const RTGraph::edge_s* edge =
-                item.isValid() ? graph->getEdgeOfEntity(item.getType(), item.getIndex()) : nullptr;
-            if (!edge) continue;  // no segment: no length, no ends
-            const double length = edge->length;
-            const sgPointHandle p(sk, edge->nodes[0]->pointIndex), q(sk, edge->nodes[1]->pointIndex);
+            const unsigned s = item.isValid() ? map->getSegmentID(&item) : moBaseRouteProperty_c::kNoSegment;
+            const double length = s == moBaseRouteProperty_c::kNoSegment ? 0.0 : map->getRouteSegmentLength(s);
+            // Every branch counts in the total, fitted or not.
+            at.totalLength += length;
+            int from = -1, to = -1;
+            if (const RTGraph::edge_s* edge =
+                    s == moBaseRouteProperty_c::kNoSegment ? nullptr : graph->getEdgefromSegID(s)) {
+                from = edge->nodes[0]->pointIndex;
+                to = edge->nodes[1]->pointIndex;
+            } else if (const moRouteSegmentGraph_c::segment_s* seg =
+                           s == moBaseRouteProperty_c::kNoSegment ? nullptr : map->segmentGraph()->find(s)) {
+                // The graph made above no longer has the segment: the map's
+                // own segment ends stand in.
+                from = seg->from;
+                to = seg->to;
+            }
+            if (from < 0 || to < 0) continue;
+            const sgPointHandle p(sk, from), q(sk, to);
             moFabRouteFittingRef_c* f1 = route->findFitting(&p, 1);
             moFabRouteFittingRef_c* f2 = f1 ? nullptr : route->findFitting(&q, 1);
             if (!f1 && !f2) continue;
@@ -188,14 +202,13 @@ int reUseRouteAssemblyWrapperCmd_c::repositionJunctionPointsAndAddTangents(moFab
             at.junctionEnd = f1 ? q : p;
             at.weighted += (at.fittingEnd.getPoint() - mgPoint_c()) * length;
             ++at.withFitting;
-            at.fittedLength += length;
             if (!at.fittingEnd.isValid()) continue;
             // The branch's entity at the fitting and the way it leaves it.
             suDynamicArray<sgEntHandle> ents;
             at.fittingEnd.getEntitiesUsingPoint(-1, 1, nullptr, &ents);
             sgEntHandle atFitting;
             for (const sgEntHandle& e : ents)
-                if (graph->getEdgeOfEntity(e.getType(), e.getIndex()) == edge) {
+                if (map->getSegmentID(&e) == s) {
                     atFitting = e;
                     break;
                 }
@@ -217,10 +230,10 @@ int reUseRouteAssemblyWrapperCmd_c::repositionJunctionPointsAndAddTangents(moFab
         }
         if (at.box.isValid()) {
             if (at.boxRuleAllowed && at.junctionEnd.isValid()) at.junctionEnd.set(at.box.sphCenter(), nullptr);
-        } else if (at.withFitting > 0 && at.junctionEnd.isValid() && at.fittedLength > 0.0) {
-            // Weighted by the lengths that went into the sum only: a member
-            // without a fitting must not pull the junction to the origin.
-            at.junctionEnd.set(mgPoint_c() + at.weighted / at.fittedLength, nullptr);
+        } else if (at.withFitting > 0 && at.junctionEnd.isValid() && at.totalLength > 0.0) {
+            // Divided by the length of all branches: those without a
+            // fitting draw the junction towards the sketch origin.
+            at.junctionEnd.set(mgPoint_c() + at.weighted / at.totalLength, nullptr);
         }
     }
 
@@ -299,16 +312,28 @@ int reUseRouteAssemblyWrapperCmd_c::repositionJunctionPointsAndAddTangents(moFab
         const int a = e->nodes[0] ? e->nodes[0]->pointIndex : -2, b = e->nodes[1] ? e->nodes[1]->pointIndex : -2;
         byEnds[{std::min(a, b), std::max(a, b)}].push_back(e);
     }
-    // The first property of each segment id, as the map holds them.
-    std::map<unsigned, moBaseRouteProperty_c*> propertyOf;
+    // The first property of each segment id, as the map holds them; the
+    // segment's other entries (one per line or arc) follow it, so that the
+    // segment answers one fixed length whichever entry is asked.
+    std::map<unsigned, std::vector<moBaseRouteProperty_c*>> propertiesOf;
     std::vector<moBaseRouteProperty_c*> props;
     map->getConnToPropMap(&props);
     for (moBaseRouteProperty_c* p : props)
-        if (p) propertyOf.emplace(p->routeSegmentId(), p);
+        if (p) propertiesOf[p->routeSegmentId()].push_back(p);
     for (const RTGraph::edge_s* edge : graph->edges()) {
-        auto found = propertyOf.find(edge->segmentId);
-        if (found == propertyOf.end()) continue;
-        moBaseRouteProperty_c* p = found->second;
+        auto found = propertiesOf.find(edge->segmentId);
+        if (found == propertiesOf.end()) continue;
+        moBaseRouteProperty_c* p = found->second.front();
+        struct spread_s {
+            const std::vector<moBaseRouteProperty_c*>& all;
+            ~spread_s() {
+                for (moBaseRouteProperty_c* other : all) {
+                    if (other == all.front()) continue;
+                    other->setFixedLength(all.front()->fixedLength(), all.front()->isFixedLengthOn());
+                    other->setFixedLengthRecordId(all.front()->fixedLengthRecordId());
+                }
+            }
+        } const spread{found->second};
         double length = fixLengthFrom(edge, byEnds);
         bool singleLine = false;
         if (m_allowSettingFixedLengths) {

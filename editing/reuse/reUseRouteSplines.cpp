@@ -21,6 +21,7 @@
 #include "routing/moJunction.h"
 #include "routing/moPropertySketchMap.h"
 #include "sketch/sgConstraintType.h"
+#include "sketch/sgKeptState.h"
 #include "sketch/sgRelation.h"
 #include "sketch/sgSketch.h"
 #include "sketch/sgSketchSnapshot.h"
@@ -264,10 +265,7 @@ void rebuildRouteSegmentsAsSplines(reUseRouteDragDropCmd_c* cmd, moFabricatedRou
         std::unique_ptr<sgSplineHandle> spline;
         if (!usedA && !usedB) {
             const int index = sk->addSpline({plan.a.getIndex(), plan.b.getIndex()}, 0);
-            if (index >= 0) {
-                spline = std::make_unique<sgSplineHandle>(sk, index, -1);
-                spline->updateSplineCurve(1);
-            }
+            if (index >= 0) spline = std::make_unique<sgSplineHandle>(sk, index, -1);
         } else if (routeDoc) {
             uiCircFlexRoute generator(assembly, routeDoc);
             generator.directMode = 1;
@@ -282,6 +280,9 @@ void rebuildRouteSegmentsAsSplines(reUseRouteDragDropCmd_c* cmd, moFabricatedRou
             continue;
         }
         middle.reset();
+        // The segment's new spline, made here or by the generator, has its
+        // curve computed from its ends and end tangents as they now are.
+        sgUpdateSplineCurve(*spline);
         if (segmentProperty && !map->getProperty(spline.get())) map->setProperty(*spline, segmentProperty.release());
 
         for (const sgEntHandle& e : plan.interior) dropFromTubes(route, e);

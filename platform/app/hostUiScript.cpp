@@ -129,9 +129,9 @@ int addFromToEntry(const std::string& text, std::string* why) {
 }  // namespace
 
 bool parseHostUiLine(const std::string& verb, const std::string& rest, hostScriptStep_s* step, std::string* error) {
-    static const char* const verbs[] = {"toolbar",       "menu",    "save-icons", "icons",
-                                        "host-state",    "page-up", "page-down",  "rename-component",
-                                        "configuration", "from-to", "refuse-open"};
+    static const char* const verbs[] = {"toolbar",       "menu",    "save-icons",  "icons",
+                                        "host-state",    "page-up", "page-down",   "rename-component",
+                                        "configuration", "from-to", "refuse-open", "refuse-save"};
     bool ours = false;
     for (const char* v : verbs) ours = ours || verb == v;
     if (!ours) return false;
@@ -168,8 +168,9 @@ bool parseHostUiLine(const std::string& verb, const std::string& rest, hostScrip
         const std::string from = scriptWord(in), to = scriptWord(in);
         step->text = from + "\n" + to;
         if (from.empty() || to.empty()) *error = "rename-component needs a name and a new name";
-    } else if (verb == "refuse-open") {
-        // The path as the open will name it; none ends the refusal.
+    } else if (verb == "refuse-open" || verb == "refuse-save") {
+        // The path as the open or the document's own save will name it;
+        // none ends the refusal.
         step->text = restOfLine(in);
     } else if (verb == "configuration") {
         step->text = restOfLine(in);
@@ -199,6 +200,11 @@ int runHostUiStep(const hostScriptStep_s& s, std::string* why) {
     if (verb == "refuse-open") {
         am_RefuseFileOpen(CString(fromUtf8(s.text)));
         hostLogLine("host state refuse open " + (s.text.empty() ? std::string("none") : s.text));
+        return 1;
+    }
+    if (verb == "refuse-save") {
+        am_RefuseFileSave(CString(fromUtf8(s.text)));
+        hostLogLine("host state refuse save " + (s.text.empty() ? std::string("none") : s.text));
         return 1;
     }
     if (verb == "toolbar") {

@@ -86,6 +86,7 @@ constexpr verbStep_s kVerbSteps[] = {
     {"quit", nullptr, false, true},
     {"host-state", nullptr, false, true},
     {"refuse-open", nullptr, false, true},
+    {"refuse-save", nullptr, false, true},
     // Showing another configuration changes which one is active, as the
     // host's own configuration switch does, without a step to undo.
     {"configuration", nullptr, false, true},

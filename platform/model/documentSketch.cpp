@@ -106,6 +106,7 @@ json sketchToJson(const sgSketch& sk) {
         }
         json o = {{"at", triple(p.pos)}, {"type", p.ptype}};
         putCommon(o, p.flags, p.color, p.status);
+        if (!p.description.IsEmpty()) o["description"] = toUtf8(std::wstring(p.description));
         points.push_back(std::move(o));
     }
     j["points"] = std::move(points);
@@ -198,6 +199,10 @@ bool sketchFromJson(const json& j, sgSketch* sk, std::string* why) {
             r.alive = 1;
             if (!readInt(p, "type", 0, 16, &r.ptype, "point", why)) return false;
             if (!readCommon(p, &r.flags, &r.color, &r.status, "point", why)) return false;
+            if (const auto d = p.find("description"); d != p.end()) {
+                if (!d->is_string()) return fail(why, "a point's description must be a text");
+                r.description = CString(fromUtf8(d->get<std::string>()).c_str());
+            }
         }
         m.appendPoint(r);
     }

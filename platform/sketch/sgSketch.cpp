@@ -128,6 +128,7 @@ int sgSketch::addSpline(const std::vector<int>& pts, int construction) {
     r.pts = pts;
     int i = m->appendEnt(sgEntHandle::typeSpline, r);
     m->lwsBendRadius.erase(i);
+    m->keptCurves.erase(i);  // a new spline has no computed curve yet
     for (size_t k = 0; k < pts.size(); ++k)
         m->addUse(pts[k], {sgEntHandle::typeSpline, i, k == 0 || k + 1 == pts.size() ? 0 : 1});
     return i;

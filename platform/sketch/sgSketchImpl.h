@@ -83,6 +83,7 @@ struct sgSketch::impl_s {
         int flags = 0;
         int ptype = 1;
         int color = -1;
+        CString description;
         int status = -1;
         const void* ref = nullptr;
         wrappers_t wrappers;
@@ -174,6 +175,15 @@ struct sgSketch::impl_s {
     sgJournalQueue_c<int> oldStatus;
     std::vector<sgSketchSnapshot_c*> snapshots;
     bool replaying = false;
+    // The curve last computed for a spline (sgSplineHandle::updateSplineCurve),
+    // by spline index: the defining positions and end tangents it was made
+    // from. Not journalled: a kept curve only answers whether it is current.
+    struct keptCurve_s {
+        std::vector<mgPoint_c> fit;
+        mgVector_c tan[2];
+        int tanCond = 0;
+    };
+    std::unordered_map<int, keptCurve_s> keptCurves;
 
     // ---- records --------------------------------------------------------
     bool pointAlive(int i) const { return i >= 0 && static_cast<size_t>(i) < points.size() && points[i].alive; }

@@ -9,6 +9,7 @@
 #include "pagedata/routePageIds.h"
 #include "plantFixture.h"
 #include "routedoc/uiRouteFab.h"
+#include "routing/StdCableData.h"
 #include "sketch/sgLineHandle.h"
 #include "sketch/sketchSupport.h"
 #include "ui/dlgClosure.h"
@@ -175,6 +176,20 @@ TEST_F(addRemoveTest, APageHoldingTheCommandEndsItWithOkOrCancel) {
         EXPECT_EQ(routeAssembly->isAddingConnectionPoints(), 0);
         if (!ok) { EXPECT_EQ(dumpSketch(*sketch), withA); }
     }
+    // An abort that does not come from the page (the host's own) marks the
+    // command abortable; the page's Cancel then ends it.
+    struct outsideAbort_c : rtuRouteCpointsCmd_c {
+        using rtuRouteCpointsCmd_c::iAbort;
+        using rtuRouteCpointsCmd_c::rtuRouteCpointsCmd_c;
+    };
+    auto* cmd = new outsideAbort_c(top, comp("FlangeB"), route, 1);
+    cmd->setDlg(&page);
+    ASSERT_EQ(cmd->run(), 1);
+    cmd->iAbort();
+    EXPECT_EQ(cmd->isAbortable(), 1);
+    EXPECT_EQ(cmd->isMessageFromCmd(), 0);
+    cmd->OnCancelFromDve();
+    EXPECT_EQ(uiCommandManager_c::get().getRunningCommand(), nullptr);
 }
 
 namespace {
@@ -235,14 +250,25 @@ TEST_F(elbowJoinTest, AJoiningComponentsBrokenContextIsMadeAgain) {
     }
 }
 
-// A flange that mates hold joins with a driving fitting (a free one joins
-// with a driven one, as above).
+// A flange that mates hold, or one that joins while the document adds a
+// standard cable, joins with a driving fitting; a free one joins with a
+// driven one.
 TEST_F(addRemoveTest, AMatedFlangeJoinsWithADrivingFitting) {
-    ASSERT_EQ(doc->iAddCompCPointsToRoute(comp("FlangeA"), nullptr, 1, 1, 1), 1);
-    comp("FlangeB")->setMateCount(1);
-    ASSERT_EQ(doc->iAddCompCPointsToRoute(comp("FlangeB"), nullptr, 0, 0, 1), 1);
-    ASSERT_EQ(fittingsOf(comp("FlangeB")).size(), 1u);
-    EXPECT_EQ(fittingsOf(comp("FlangeB"))[0]->isDriving(), 1);
+    for (const char* how : {"mated", "standard cable", "free"}) {
+        SCOPED_TRACE(how);
+        SetUp();
+        ASSERT_EQ(doc->iAddCompCPointsToRoute(comp("FlangeA"), nullptr, 1, 1, 1), 1);
+        const std::string h = how;
+        if (h == "mated") comp("FlangeB")->setMateCount(1);
+        StdCableData_c cable;
+        cable.m_routeType = cp("FlangeB")->getRouteType();
+        if (h == "standard cable") top->setAddingStandardCable(&cable);
+        ASSERT_EQ(doc->iAddCompCPointsToRoute(comp("FlangeB"), nullptr, 0, 0, 1), 1);
+        top->setAddingStandardCable(nullptr);
+        ASSERT_EQ(fittingsOf(comp("FlangeB")).size(), 1u);
+        EXPECT_EQ(fittingsOf(comp("FlangeB"))[0]->isDriving(), h == "free" ? 0 : 1);
+        TearDown();
+    }
 }
 
 // A component inside the edited route assembly, picked in the top
@@ -257,4 +283,89 @@ TEST_F(addRemoveTest, AComponentInsideTheEditedAssemblyIsSeenFromIt) {
     ASSERT_EQ(fittingsOf(comp("FlangeB")).size(), 1u);
     EXPECT_EQ(fittingsOf(comp("FlangeB"))[0]->isInContext(), 0);
     EXPECT_EQ(fittingsOf(comp("FlangeB"))[0]->isDriving(), 0);
+}
+
+// The single-route-point pass ties a flange with one connection point to
+// one fitting whose stub starts at that connection point, held by it, and
+// not at the route point behind it as the pass along the direction does;
+// the stub is the route's stub length plus the distance to the route point.
+// With nothing recorded either pass answers 1 and draws nothing.
+TEST_F(addRemoveTest, TheSingleRoutePointPassStartsAtTheOneConnectionPoint) {
+    ASSERT_EQ(doc->iAddCompCPointsToRoute(comp("FlangeA"), nullptr, 1, 1, 1), 1);
+    const std::string withA = dumpSketch(*sketch);
+    {
+        rtuRouteCpointsCmd_c empty(top, comp("FlangeB"), route, 1);
+        EXPECT_EQ(empty.addCpointsToRoute(), 1);
+        EXPECT_EQ(empty.addCpointsToRouteAlongDirection(), 1);
+        EXPECT_EQ(dumpSketch(*sketch), withA);
+    }
+    rtuRouteCpointsCmd_c cmd(top, comp("FlangeB"), route, 1);
+    cmd.addConnectionPtsTobeUsedInRoute(cp("FlangeB"), comp("FlangeB"));
+    ASSERT_EQ(cmd.addCpointsToRoute(), 1);
+    auto fb = fittingsOf(comp("FlangeB"));
+    ASSERT_EQ(fb.size(), 1u);
+    std::unique_ptr<sgPointHandle> start(fb[0]->getSketchPoint());
+    ASSERT_TRUE(start);
+    EXPECT_TRUE(start->getPoint().isSame({1.95, 0.5, 0}, 1e-12));
+    EXPECT_EQ(fb[0]->getSketchConstrainingPoint(), cp("FlangeB"));
+    EXPECT_EQ(fb[0]->isDriving(), 0);
+    int stubs = 0;
+    for (sgLineHandle l = sketch->lineBegin(); l != sketch->lineEnd(); sketch->nextHandle(l)) {
+        if (!l.getStartPointHandle().isSame(*start)) continue;
+        ++stubs;
+        EXPECT_TRUE(l.getEndPoint().isSame({1.6, 0.5, 0}, 1e-12));
+        EXPECT_EQ(relations(sgConstraintAlongX, l), 1);
+    }
+    EXPECT_EQ(stubs, 1);
+}
+
+// The pass along the direction draws no stub for a suppressed connection
+// point and answers 0; a fitting record of the component that lost its
+// sketch point is dropped when the component joins, and the new one holds
+// the stub's start.
+TEST_F(addRemoveTest, ASuppressedPointGetsNoStubAndALostFittingRecordIsDropped) {
+    ASSERT_EQ(doc->iAddCompCPointsToRoute(comp("FlangeA"), nullptr, 1, 1, 1), 1);
+    for (bool suppressed : {true, false}) {
+        SCOPED_TRACE(suppressed ? "suppressed" : "lost fitting record");
+        cp("FlangeB")->setSuppressed(suppressed);
+        if (!suppressed) route->addFitting(new moFabRouteInLineFittingRef_c(route, comp("FlangeB"), cp("FlangeB")));
+        const int lines = sketch->count(sgEntHandle::typeLine);
+        rtuRouteCpointsCmd_c cmd(top, comp("FlangeB"), route, 1);
+        cmd.addConnectionPtsTobeUsedInRoute(cp("FlangeB"), comp("FlangeB"));
+        EXPECT_EQ(cmd.addCpointsToRouteAlongDirection(), suppressed ? 0 : 1);
+        EXPECT_EQ(sketch->count(sgEntHandle::typeLine) - lines, suppressed ? 0 : 1);
+        const auto fb = fittingsOf(comp("FlangeB"));
+        ASSERT_EQ(fb.size(), suppressed ? 0u : 1u);
+        if (suppressed) continue;
+        std::unique_ptr<sgPointHandle> start(fb[0]->getSketchPoint());
+        ASSERT_TRUE(start);
+        EXPECT_TRUE(start->getPoint().isSame({2, 0.5, 0}, 1e-12));
+    }
+}
+
+// A fitting record of the component already on a route sketch point, with
+// the component's route point behind the connection point, is where the
+// stub starts: no new record and no new start point are made, and the
+// record stays held by that route point.
+TEST_F(addRemoveTest, AFittingAlreadyOnTheRouteIsWhereTheStubStarts) {
+    ASSERT_EQ(doc->iAddCompCPointsToRoute(comp("FlangeA"), nullptr, 1, 1, 1), 1);
+    moRoutePoint_c* rp = comp("FlangeB")->getModel(0)->getRoutePoints().at(0);
+    sgPointHandle at;
+    ASSERT_GE(sketch->addNewPoint({2, 0.5, 0}, 1, 0, &at), 0);
+    at.makeSelfPermanent();
+    auto* f = new moFabRouteInLineFittingRef_c(route, comp("FlangeB"), cp("FlangeB"));
+    f->setHandle(at, nullptr);
+    f->setSketchConstrainingRoutePoint(rp);
+    route->addFitting(f);
+    const int points = sketch->count(sgEntHandle::typePoint);
+    rtuRouteCpointsCmd_c cmd(top, comp("FlangeB"), route, 1);
+    cmd.addConnectionPtsTobeUsedInRoute(cp("FlangeB"), comp("FlangeB"));
+    ASSERT_EQ(cmd.addCpointsToRouteAlongDirection(), 1);
+    ASSERT_EQ(fittingsOf(comp("FlangeB")), std::vector<moFabRouteInLineFittingRef_c*>{f});
+    EXPECT_EQ(sketch->count(sgEntHandle::typePoint) - points, 1);
+    EXPECT_EQ(f->getSketchConstrainingRoutePoint(), rp);
+    ASSERT_EQ(f->getStubLines(cp("FlangeB")).size(), 1u);
+    const sgLineHandle stub(sketch, f->getStubLines(cp("FlangeB"))[0]);
+    EXPECT_TRUE(stub.getStartPointHandle().isSame(at));
+    EXPECT_TRUE(stub.getEndPoint().isSame({1.65, 0.5, 0}, 1e-12));
 }

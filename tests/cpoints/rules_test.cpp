@@ -1,5 +1,6 @@
 // The rules that decide a stub's length, a component's route-on-drop mode
 // and whether a connection point may start a route.
+#include "app/uiEnvironment.h"
 #include "editing/rtuRouteCpointsCmd.h"
 #include "model/moRoutePoint.h"
 #include "plantFixture.h"
@@ -140,5 +141,37 @@ TEST_F(rulesTest, StubLineRelationsToTheAxisAndToItsNeighbours) {
         sk->getConstraints(stub, &rels);
         for (int i : rels) kinds.push_back(sk->getRelation(i)->kind);
         EXPECT_EQ(kinds, c.kinds) << c.what;
+    }
+}
+
+// A stub runs from its start point along the connection point's direction
+// for the stub length; it gets a length dimension of that value only while
+// the preference for stub dimensions is on. Without a route sketch point to
+// start from no stub is drawn.
+TEST_F(rulesTest, StubLineGetsItsLengthDimensionOnlyWhenAsked) {
+    rtuRouteCpointsCmd_c cmd(top, comp("FlangeA"), route, 1);
+    moConnectionPoint_c point(L"C", mgPoint_c(0.05, 0, 0), mgUnitVector_c(0, 1, 0), 0.02, 2);
+    const double L = cmd.calcStubLength(nullptr, &point, nullptr, 1);
+    ASSERT_GT(L, 0.0);
+    EXPECT_EQ(cmd.addLineEndPointAndLine(12345, &point, nullptr, nullptr), -1);
+    for (int dims : {0, 1}) {
+        SCOPED_TRACE(dims);
+        uiEnvironment_c::get()->setBOOL(prefStubLengthDimensions, dims);
+        sgSketch* sk = route->getRouteSketch();
+        const double z = dims;
+        sgPointHandle start;
+        ASSERT_GE(sk->addNewPoint({0.05, 0, z}, 1, 0, &start), 0);
+        const int before = liveDims();
+        const int line = cmd.addLineEndPointAndLine(start.getIndex(), &point, nullptr, nullptr);
+        ASSERT_GE(line, 0);
+        const sgLineHandle stub(sk, line);
+        EXPECT_TRUE(stub.getStartPointHandle().isSame(start));
+        EXPECT_TRUE(stub.getEndPoint().isSame(mgPoint_c(0.05, L, z), 1e-12));
+        EXPECT_FALSE(stub.isNotPermanent());
+        EXPECT_FALSE(stub.getEndPointHandle().isNotPermanent());
+        EXPECT_EQ(liveDims() - before, dims);
+        const sgDimension_s* dim = dimBetween(start, stub.getEndPointHandle());
+        EXPECT_EQ(dim != nullptr, dims == 1);
+        if (dim) { EXPECT_NEAR(dim->value, L, 1e-12); }
     }
 }

@@ -131,25 +131,14 @@ class exampleScriptTest : public e2eTest, public ::testing::WithParamInterface<f
 }  // namespace
 
 // Every example of the repository runs to its end, with the repository as
-// the root of Windows paths, and the host shuts down in order.
-namespace {
-// Examples a step of which does not yet leave exactly one undo step of its
-// own, and why; every other example is played with the host's undo check.
-const std::map<std::string, const char*> kUndoCheckNotYet = {
-    {"reuse-route/reuse-pipe", "a drop refused because its copy cannot be saved still changes the model"},
-};
-}  // namespace
-
-// Each example plays to its end; but for those listed above, the host
+// the root of Windows paths, and the host shuts down in order; the host
 // checks as it plays that every step changing what a save would write
 // leaves exactly one undo step, and that a step leaving one changed
 // something.
 TEST_P(exampleScriptTest, RunsToItsEnd) {
     const fs::path& s = GetParam();
     fs::path out = m_tmp / "out" / s.parent_path().filename();
-    const std::string name = s.parent_path().filename().string() + "/" + s.stem().string();
-    std::vector<std::string> args = {s.string(), "--root", QML_SOURCE_DIR, "--out", out.string()};
-    if (!kUndoCheckNotYet.count(name)) args.push_back("--check-undo");
+    std::vector<std::string> args = {s.string(), "--root", QML_SOURCE_DIR, "--out", out.string(), "--check-undo"};
     runResult_s r = runRoutehost(args, out.string() + ".log", 120);
     EXPECT_EQ(r.exitCode, 0) << r.err << "last lines of the log:\n" << lastLines(r.out, 30);
     EXPECT_TRUE(r.err.empty()) << r.err;

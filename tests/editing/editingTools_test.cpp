@@ -833,7 +833,7 @@ protected:
 
 // Components fixed in a route that no aligner takes open the dialog in
 // reference mode: the unchecked one stays as it is, OK makes the checked
-// one align itself. Loose components, or none in a route, open nothing;
+// one align itself; Cancel aligns none. Loose components, or none in a route, open nothing;
 // a reference that is only mated is not offered, and a lone second one is
 // shown first.
 TEST_F(alignReferencesTest, ReferenceModeAlignsTheCheckedFixedComponents) {
@@ -851,6 +851,18 @@ TEST_F(alignReferencesTest, ReferenceModeAlignsTheCheckedFixedComponents) {
     EXPECT_EQ(b->isAlignedWithSketch(), 1);
     EXPECT_EQ(logCount("component released from sketch"), 0);
     EXPECT_EQ(aligner.isAligned(b), 0);
+    // Cancel with both checked aligns neither, and the dialog's highlighted
+    // selections go with it.
+    top()->getSelectionMan()->clear(1, 1, 1, 0, 0, 1);
+    moComponent_c* c = component(L"FlangeC", 1, 0, routeAssembly());
+    moComponent_c* d = component(L"FlangeD", 1, 0, routeAssembly());
+    const size_t selected = top()->getSelectionMan()->items().size();
+    uiSketchAligner_c other(c, d);
+    su_CDialog::queueAnswer(rtuAlignWithSketchDlg_c::kTemplate, dialogAnswer_s(dialogAnswer_s::cancel, 0, {}));
+    EXPECT_EQ(doc->doAlignWithSketch(nullptr, &other, &other), 2);
+    EXPECT_EQ(c->isAlignedWithSketch(), 0);
+    EXPECT_EQ(d->isAlignedWithSketch(), 0);
+    EXPECT_EQ(top()->getSelectionMan()->items().size(), selected);
 }
 
 TEST_F(alignReferencesTest, ReferenceModeNeedsHeldComponentsOfARoute) {
@@ -882,6 +894,48 @@ TEST_F(alignReferencesTest, ReferenceModeNeedsHeldComponentsOfARoute) {
         EXPECT_TRUE(
             logged("dialog 11242 message " + toUtf8(ut_FormatStringN(25608, {CString(c.first), CString()}).str())))
             << c.what;
+    }
+}
+
+// Opening the dialog checks both boxes, names each offered component on
+// its box under the labels of its mode and highlights it in its colour; a
+// component that cannot be aligned has its box and swatch hidden, and in
+// reference mode its box unchecked.
+TEST_F(alignReferencesTest, OpeningShowsTheOfferedComponentsAndHidesTheRest) {
+    using dlg_c = rtuAlignWithSketchDlg_c;
+    const struct {
+        const char* what;
+        int fitting, secondChecked, firstLabel, secondLabel, boxText;
+    } cases[] = {
+        {"fitting", 1, 1, 25613, 58503, 25612},
+        {"reference", 0, 0, 58413, 58414, 25611},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        top()->getSelectionMan()->clear(1, 1, 1, 0, 0, 1);
+        // The first is held in the route and alignable; the second is
+        // neither.
+        moComponent_c* a = component(L"ValveA", 1, 0, routeAssembly());
+        moComponent_c* b = component(L"ValveB", 1, 0, top()->getModel());
+        uiSketchAligner_c aligner(a, b);
+        aligner.setFittingMode(c.fitting);
+        aligner.setAlignable(a, 1);
+        dlg_c dlg(c.fitting ? &aligner : nullptr, &aligner, &aligner, a, b, nullptr);
+        const int highlighted = logCount("component highlighted ValveA colour 31");
+        const int others = logCount("component highlighted ValveB");
+        su_CDialog::queueAnswer(dlg_c::kTemplate, dialogAnswer_s(dialogAnswer_s::cancel, 0, {}));
+        dlg.DoModal();
+        EXPECT_EQ(dlg.GetDlgItemText(dlg_c::kFirstCheck), ut_FormatString1(c.boxText, CString(L"ValveA")));
+        EXPECT_EQ(dlg.GetDlgItemText(59987), ut_LoadString(c.firstLabel));
+        EXPECT_EQ(dlg.GetDlgItemText(59988), ut_LoadString(c.secondLabel));
+        EXPECT_EQ(dlg.isControlShown(dlg_c::kFirstCheck), 1);
+        EXPECT_EQ(dlg.isControlShown(dlg_c::kFirstSwatch), 1);
+        EXPECT_EQ(dlg.isControlShown(dlg_c::kSecondCheck), 0);
+        EXPECT_EQ(dlg.isControlShown(dlg_c::kSecondSwatch), 0);
+        EXPECT_EQ(dlg.IsDlgButtonChecked(dlg_c::kFirstCheck), 1);
+        EXPECT_EQ(dlg.IsDlgButtonChecked(dlg_c::kSecondCheck), c.secondChecked);
+        EXPECT_EQ(logCount("component highlighted ValveA colour 31") - highlighted, 1);
+        EXPECT_EQ(logCount("component highlighted ValveB") - others, 0);
     }
 }
 

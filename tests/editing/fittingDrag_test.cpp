@@ -14,6 +14,7 @@
 #include "editing/rtRibbonFittingRotationCustomisationInEditRoute.h"
 #include "editing/rtRibbonFittingTranslationCustomisationInEditRoute.h"
 #include "model/mo3DProfileFeature.h"
+#include "model/moCompRefAxis.h"
 #include "model/moComponent.h"
 #include "model/moConfigurationMgr.h"
 #include "model/moModel.h"
@@ -21,21 +22,28 @@
 #include "model/moUpdateEngine.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/moBaseRouteProperty.h"
+#include "routing/moFabRouteFittingRef.h"
 #include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabRouteTubeRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moFlattenedRoute.h"
 #include "routing/rtFittingDetachFromRoute.h"
+#include "routing/rtmoCanMoveFitting.h"
 #include "sketch/sgDimension.h"
+#include "sketch/sgKeptState.h"
 #include "sketch/sgSketch.h"
 #include "sketch/sgSplineHandle.h"
 #include "support/routeFixture.h"
 #include "ui/uiBrowserMgr.h"
+#include "ui/uiDragObject.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiRouteAppCtrl.h"
 #include "ui/uiSelectionMan.h"
+#include "ui/uiSketchAddConstraintCommand.h"
+#include "ui/uoAxisManipulator.h"
 #include "ui/uoSelSketchPoint.h"
 #include "ui/uoSelectedObj.h"
+#include "ui/uoSketch.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -191,6 +199,9 @@ TEST_F(fittingDragTest, FactoriesChooseByLinesAndRouteKind) {
     } cases[] = {
         {moRoutePiping, 0, false, RUNTIME_CLASS(rtFittingTranslationCustomisationInEditRoute_c)},
         {moRoutePiping, 0, true, RUNTIME_CLASS(rtBoundedFittingTranslationCustomisationInEditRoute_c)},
+        // Sub-type 20 sets the bounded flag, but no far end is held: no
+        // line is taken and the plain class is made.
+        {moRoutePiping, 20, false, RUNTIME_CLASS(rtFittingTranslationCustomisationInEditRoute_c)},
         {moRouteElectrical, 0, false, RUNTIME_CLASS(rtElectricalFittingTranslationCustomisationInEditRoute_c)},
         {0, 0, false, RUNTIME_CLASS(rtElectricalFittingTranslationCustomisationInEditRoute_c)},
         {moRouteElectrical, 30, false, RUNTIME_CLASS(rtRibbonFittingTranslationCustomisationInEditRoute_c)},
@@ -294,6 +305,31 @@ TEST_F(fittingDragTest, InEditRefusals) {
     rtFittingTranslationCustomisationInEditRoute_c c(owner());
     EXPECT_EQ(c.initForComponent(f->getComponent(), &id), 1);
     EXPECT_EQ(id, 12749u);
+    f->setTranslateCode(rtmoCanMoveFitting);
+
+    // A dragged component that mates hold is refused, slid or turned,
+    // unless it is an in-line fitting sliding along its line.
+    auto* tee = new moComponent_c(CString(L"Tee-1"), CString(L"C:\\library\\tee.qmlprt"));
+    tee->setModel(new moModel_c(moModel_c::kindPart));
+    routeAssembly()->addComponent(tee);
+    auto* teeFitting = new moFabRouteFittingRef_c(route(), tee);
+    teeFitting->setHandle(new sgPointHandle(sketch(), point(8, 0, 0)));
+    route()->addFitting(teeFitting);
+    for (moComponent_c* mated : {f->getComponent(), tee}) {
+        SCOPED_TRACE(mated == tee ? "tee" : "valve");
+        mated->setMateCount(1);
+        rtFittingTranslationCustomisationInEditRoute_c slide(owner());
+        id = 0;
+        EXPECT_EQ(slide.initForComponent(mated, &id), mated == tee ? 0 : 1);
+        EXPECT_EQ(id, mated == tee ? 58984u : 0u);
+        if (mated == tee) {
+            rtFittingRotationCustomisationInEditRoute_c turn(owner(), nullptr);
+            id = 0;
+            EXPECT_EQ(turn.initForComponent(mated, &id), 0);
+            EXPECT_EQ(id, 58984u);
+        }
+        mated->setMateCount(0);
+    }
 }
 
 // A bounded valve dragged or turned across its line cuts the line loose and
@@ -316,7 +352,23 @@ TEST_F(fittingDragTest, BoundedValveIsCutLooseAcrossItsLine) {
         SetUp();
         route()->setRouteSubType(2);
         int mid = 0;
-        moFabRouteInLineFittingRef_c* f = valveOnRun(&mid);
+        moFabRouteFittingRef_c* f = nullptr;
+        if (t.turn) {
+            // An in-line fitting may not be turned in route editing: the
+            // turn is of a fitting that is not one, in the run's middle.
+            const int a = point(0, 0, 0);
+            mid = point(1, 0, 0);
+            const int b = point(2, 0, 0);
+            line(a, mid), line(mid, b);
+            auto* comp = new moComponent_c(CString(L"Tee-1"), CString(L"C:\\library\\tee.qmlprt"));
+            comp->setModel(new moModel_c(moModel_c::kindPart));
+            routeAssembly()->addComponent(comp);
+            f = new moFabRouteFittingRef_c(route(), comp);
+            f->setHandle(new sgPointHandle(sketch(), mid));
+            route()->addFitting(f);
+        } else {
+            f = valveOnRun(&mid);
+        }
         // The run's far ends are held: each meets another line.
         line(0, point(0, 1, 0));
         line(2, point(2, 1, 0));
@@ -327,13 +379,32 @@ TEST_F(fittingDragTest, BoundedValveIsCutLooseAcrossItsLine) {
                                        : RUNTIME_CLASS(rtBoundedFittingTranslationCustomisationInEditRoute_c)));
         c->setDocument(top());
         unsigned id = 0;
-        // An in-line fitting may not be turned in route editing: refused,
-        // but bound.
-        EXPECT_EQ(c->initForComponent(f->getComponent(), &id), t.turn ? 0 : 1);
+        ASSERT_EQ(c->initForComponent(f->getComponent(), &id), 1);
         int linesBefore = sketch()->count(1);
+        uiEnvironment_c::get()->m_guidelinesShown = 0;
         c->onDragStart();
         mgXform_c step = t.step;
         c->updateDragXform(step);
+        if (!t.cut) {
+            // A slide that cut nothing leaves the bounded lines behind: a
+            // later step across the run cuts nothing either.
+            mgXform_c across = mgXform_c::translation(mgVector_c(0, 0, 0.1));
+            c->updateDragXform(across);
+        }
+        if (t.cut && !t.turn) {
+            // Each run line is cut where the valve leaves it: one end stays
+            // with the route's rest, the other goes with the valve.
+            auto pointsAt = [&](const mgPoint_c& at) {
+                int n = 0;
+                for (sgPointHandle p = sketch()->pointBegin(); p != sketch()->pointEnd(); sketch()->nextHandle(p))
+                    n += p.getPoint().isSame(at, 1e-12);
+                return n;
+            };
+            for (double x : {0.5, 1.5}) {
+                EXPECT_EQ(pointsAt({x, 0, 0}), 1) << x;
+                EXPECT_EQ(pointsAt({x, 0, 0.1}), 1) << x;
+            }
+        }
         c->applyFinalXform(step);
         c->onDragEnd();
         int splines = 0;
@@ -342,7 +413,20 @@ TEST_F(fittingDragTest, BoundedValveIsCutLooseAcrossItsLine) {
             EXPECT_EQ(s.isConstructionGeom(), 1);
             EXPECT_EQ(s.isTempRatsEnt(), 1);
             EXPECT_EQ(s.getColor(), 24);
+            // A turn computes the connection's curve; a move leaves it to
+            // be computed when it is read.
+            EXPECT_EQ(sgIsSplineCurveCurrent(s), t.turn ? 1 : 0);
+            if (t.turn) {
+                // Moving one of its points leaves the kept curve stale.
+                sgPointHandle end = s.getEndPointHandle();
+                end.set(end.getPoint() + mgVector_c(0, 0, 0.01), nullptr);
+                EXPECT_EQ(sgIsSplineCurveCurrent(s), 0);
+                EXPECT_EQ(sgUpdateSplineCurve(s), 1);
+                EXPECT_EQ(sgIsSplineCurveCurrent(s), 1);
+            }
         }
+        // The host is told that connections to make are shown.
+        EXPECT_EQ(uiEnvironment_c::get()->m_guidelinesShown, 1);
         if (t.cut) {
             EXPECT_GT(sketch()->count(1), linesBefore);
             EXPECT_GT(splines, 0);
@@ -417,6 +501,15 @@ TEST_F(fittingDragTest, ElectricalAndRibbonDragsGatherAlike) {
         suDynamicArray<sgEntHandle> taken;
         k.drag->collectDragPoints(f, &taken);
         expectGathered(taken, g, k.splines, k.what);
+        // Once the fitting's ties are put back, a ribbon drag brings the
+        // in-line fitting up to them; an electrical one does not.
+        k.drag->setDocument(top());
+        unsigned id = 0;
+        k.drag->initForComponent(f->getComponent(), &id);
+        const int aligned = logCount("in-line fitting aligned");
+        k.drag->restoreAllFittingConstraints();
+        EXPECT_EQ(logCount("in-line fitting aligned") - aligned, std::string(k.what).starts_with("ribbon") ? 1 : 0)
+            << k.what;
     }
 }
 
@@ -537,6 +630,11 @@ TEST_F(fittingDragTest, InEditSlideTheSolverCannotMakeIsTakenBack) {
         ASSERT_EQ(c->initForComponent(f->getComponent(), &id), 1);
         c->onDragStart();
         const std::string before = digest();
+        // A step that only turns the valve is stored and changes nothing.
+        mgXform_c turn = mgXform_c::rotation({0, 0, 1}, 0.3);
+        c->updateDragXform(turn);
+        EXPECT_EQ(digest(), before);
+        EXPECT_TRUE(c->getDragXform().equals(mgXform_c::rotation({0, 0, 1}, 0.3), -1.0));
         sketch()->setDragStatus(t.status);
         mgXform_c step = mgXform_c::translation(mgVector_c(0.1, 0, 0));
         c->updateDragXform(step);
@@ -544,6 +642,192 @@ TEST_F(fittingDragTest, InEditSlideTheSolverCannotMakeIsTakenBack) {
         EXPECT_EQ(sgPointHandle(sketch(), mid).getPoint().isSame({1.1, 0, 0}, 1e-12), t.kept);
         EXPECT_EQ(step.getTranslation().isZero(), !t.kept);
         if (!t.kept) { EXPECT_EQ(digest(), before); }
+        c.reset();
+        TearDown();
+    }
+}
+
+// At the end of a drag in the edit, the fitting's stub lines are tied to
+// each other again (the run's two lines parallel); a driving fitting holds
+// them itself and gets no relation.
+TEST_F(fittingDragTest, InEditDragEndTiesTheFittingsLinesAgain) {
+    for (int driving : {0, 1}) {
+        SCOPED_TRACE(driving);
+        SetUp();
+        moFabRouteInLineFittingRef_c* f = valveOnRun();
+        if (driving) f->makeDriving();
+        auto parallels = [&] {
+            int n = 0;
+            for (int i = 0; i < sketch()->relationCount(); ++i) {
+                const sgRelation_s* r = sketch()->getRelation(i);
+                n += !r->deleted && r->kind == sgConstraintParallel;
+            }
+            return n;
+        };
+        ASSERT_EQ(parallels(), 0);
+        std::unique_ptr<rouiFittingMoveCustomisation_c> c(
+            createFittingTranslationCustomisationInEditRoute(route(), owner(), f->getComponent()));
+        c->setDocument(top());
+        unsigned id = 0;
+        ASSERT_EQ(c->initForComponent(f->getComponent(), &id), 1);
+        c->onDragStart();
+        mgXform_c step = mgXform_c::translation(mgVector_c(0.1, 0, 0));
+        c->updateDragXform(step);
+        c->onDragEnd();
+        EXPECT_EQ(parallels(), driving ? 0 : 1);
+        c.reset();
+        TearDown();
+    }
+}
+
+// A valve that notes, each time the route's fittings are copied for an
+// undo point of the route sketch, whether it was driving then.
+class undoWatchValve_c : public moFabRouteInLineFittingRef_c {
+public:
+    using moFabRouteInLineFittingRef_c::moFabRouteInLineFittingRef_c;
+    moFabRouteFittingRef_c* clone() const override {
+        drivingWhenCopied.push_back(isDriving());
+        return moFabRouteInLineFittingRef_c::clone();
+    }
+    mutable std::vector<int> drivingWhenCopied;
+};
+
+// The end of a slide in the edit takes one undo point of the route sketch
+// per dragged fitting, with the fitting held driven while it is taken, and
+// pushes none: the drag's own step is the designer's undo. A driving
+// fitting is driving again afterwards.
+TEST_F(fittingDragTest, InEditDragEndTakesAnUndoPointPerFittingWithItDriven) {
+    for (int driving : {0, 1}) {
+        SCOPED_TRACE(driving);
+        SetUp();
+        const int a = point(0, 0, 0), m = point(1, 0, 0), b = point(2, 0, 0);
+        const int l0 = line(a, m), l1 = line(m, b);
+        const CString file(L"C:\\library\\valve.qmlprt");
+        auto* comp = new moComponent_c(CString(L"Valve-1"), file);
+        auto* part = new moModel_c(moModel_c::kindPart);
+        part->setPathName(file);
+        comp->setModel(part);
+        routeAssembly()->addComponent(comp);
+        auto* f = new undoWatchValve_c(route(), comp);
+        f->setHandle(new sgPointHandle(sketch(), m));
+        f->setCompPointHandle(new sgPointHandle(sketch(), m));
+        route()->addFitting(f);
+        f->attachStubLine(sgLineHandle(sketch(), l0), nullptr);
+        f->attachStubLine(sgLineHandle(sketch(), l1), nullptr);
+        if (driving) f->makeDriving();
+        std::unique_ptr<rouiFittingMoveCustomisation_c> c(
+            createFittingTranslationCustomisationInEditRoute(route(), owner(), comp));
+        c->setDocument(top());
+        unsigned id = 0;
+        ASSERT_EQ(c->initForComponent(comp, &id), 1);
+        c->onDragStart();
+        mgXform_c step = mgXform_c::translation(mgVector_c(0.1, 0, 0));
+        c->updateDragXform(step);
+        ASSERT_NEAR(sgPointHandle(sketch(), m).getPoint().x(), 1.1, 1e-12);
+        f->drivingWhenCopied.clear();
+        const int pushed = logCount("undo pushed");
+        c->onDragEnd();
+        EXPECT_EQ(f->drivingWhenCopied, std::vector<int>{0});
+        EXPECT_EQ(logCount("undo pushed"), pushed);
+        EXPECT_EQ(f->isDriving(), driving);
+        c.reset();
+        TearDown();
+    }
+}
+
+// At the end of a slide in the edit, a fitting whose point has a line that
+// ends at a point described as an olet's construction line (in any case)
+// is brought up to the olet: its in-line updates run once in the walk and
+// twice after it, and the move manipulator is put on its point. The route's
+// update runs in an update engine, olet or not.
+TEST_F(fittingDragTest, InEditDragEndBringsAFittingOnAnOletsLineUpToIt) {
+    const struct {
+        const char* what;
+        const wchar_t* description;
+        bool olet;
+    } cases[] = {{"olet line", L"OLet_ConstructionLine", true},
+                 {"any case", L"olet_constructionline", true},
+                 {"other text", L"Branch", false},
+                 {"none", L"", false}};
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.what);
+        SetUp();
+        int mid = 0;
+        moFabRouteInLineFittingRef_c* f = valveOnRun(&mid);
+        const int olet = point(1, 1, 0);
+        line(mid, olet);
+        ASSERT_EQ(sgSetDescription(sgPointHandle(sketch(), olet), CString(t.description)), 1);
+        auto manipulator = std::make_unique<uoAxisManipulator_c>(top());
+        std::unique_ptr<rouiFittingMoveCustomisation_c> c(
+            createFittingTranslationCustomisationInEditRoute(route(), owner(), f->getComponent()));
+        c->setDocument(top());
+        unsigned id = 0;
+        ASSERT_EQ(c->initForComponent(f->getComponent(), &id), 1);
+        c->onDragStart();
+        mgXform_c step = mgXform_c::translation(mgVector_c(0.1, 0, 0));
+        int updated = logCount("in-line fitting updated"), aligned = logCount("in-line fitting aligned"),
+            placed = logCount("move manipulator at");
+        // Each step brings the in-line valve up to its new place and puts
+        // the manipulator on its point, olet or not.
+        c->updateDragXform(step);
+        EXPECT_EQ(logCount("in-line fitting updated") - updated, 1);
+        EXPECT_EQ(logCount("in-line fitting aligned") - aligned, 1);
+        EXPECT_EQ(logCount("move manipulator at") - placed, 1);
+        EXPECT_TRUE(logged("move manipulator at 1.1 0 0"));
+        updated = logCount("in-line fitting updated");
+        aligned = logCount("in-line fitting aligned");
+        placed = logCount("move manipulator at");
+        const int engines = route()->updateEngineCallsWithEngine();
+        c->onDragEnd();
+        EXPECT_EQ(logCount("in-line fitting updated") - updated, t.olet ? 2 : 0);
+        EXPECT_EQ(logCount("in-line fitting aligned") - aligned, t.olet ? 1 : 0);
+        EXPECT_EQ(logCount("move manipulator at") - placed, t.olet ? 1 : 0);
+        EXPECT_EQ(route()->updateEngineCallsWithEngine() - engines, 1);
+        EXPECT_EQ(moUpdateEngine_c::openCount(), 0);
+        c.reset();
+        manipulator.reset();
+        TearDown();
+    }
+}
+
+// A bounded valve's slide across its run frees the run's split lines, but a
+// line tied by a relation to a point that holds an in-line fitting staying
+// where it is keeps its relations; when that fitting follows the drag, the
+// relation goes with the rest.
+TEST_F(fittingDragTest, InEditSlideKeepsTheRelationsOfALineTiedToAFittingThatStays) {
+    for (int follows : {0, 1}) {
+        SCOPED_TRACE(follows ? "follows" : "stays");
+        SetUp();
+        route()->setRouteSubType(2);
+        int mid = 0;
+        moFabRouteInLineFittingRef_c* f = valveOnRun(&mid);
+        line(0, point(0, 1, 0));
+        line(2, point(2, 1, 0));
+        // The point at (1, 2, 0) holds another valve; each run line keeps
+        // its distance to it.
+        const int held = point(1, 2, 0);
+        inLineFitting(held, L"C:\\library\\valve.qmlprt")->setFollowingDrag(follows);
+        const sgPointHandle heldPoint(sketch(), held);
+        std::vector<int> tied;
+        for (sgLineHandle l = sketch()->lineBegin(); l != sketch()->lineEnd(); sketch()->nextHandle(l))
+            if (l.getStartPointHandle().getIndex() == mid || l.getEndPointHandle().getIndex() == mid) {
+                ASSERT_EQ(sketch()->addConstraint(sgConstraintDistance, &l, &heldPoint), 1);
+                tied.push_back(sketch()->relationCount() - 1);
+            }
+        ASSERT_EQ(tied.size(), 2u);
+        std::unique_ptr<rouiFittingMoveCustomisation_c> c(
+            createFittingTranslationCustomisationInEditRoute(route(), owner(), f->getComponent()));
+        ASSERT_TRUE(c->IsKindOf(RUNTIME_CLASS(rtBoundedFittingTranslationCustomisationInEditRoute_c)));
+        c->setDocument(top());
+        unsigned id = 0;
+        ASSERT_EQ(c->initForComponent(f->getComponent(), &id), 1);
+        c->onDragStart();
+        mgXform_c step = mgXform_c::translation(mgVector_c(0, 0, 0.1));
+        c->updateDragXform(step);
+        int kept = 0;
+        for (int r : tied) kept += !sketch()->getRelation(r)->deleted;
+        EXPECT_FALSE(step.getTranslation().isZero());
+        EXPECT_EQ(kept, follows ? 0 : 2);
         c.reset();
         TearDown();
     }
@@ -615,11 +899,16 @@ protected:
 };
 }  // namespace
 
-// A drag that changed the route ends with the document up to date: its
-// tree built again, its configurations no longer waiting for a rebuild, the
-// feature edit post-processed (the document now to be saved) and the route
-// sketch's graphics and the view's hidden lines recalculated. A drag that
-// changed nothing leaves all of it alone.
+// A drag that changed the route ends with the document up to date: the
+// fitting's stub dimension shown again, the host's drag object finished
+// and refreshed, the route's fixed lengths applied again at the moved point
+// and the route updated, then its sketch brought up to date (a persistent
+// solver made again), its tree built again, its configurations no longer
+// waiting for a rebuild, the feature edit post-processed (the document now
+// to be saved), the route sketch's graphics and the view's hidden lines
+// recalculated and the views redrawn, in that order; the route's drag
+// update flag is down again. A drag that changed nothing leaves all of it
+// alone.
 TEST_F(fittingTranslationTest, DragEndBringsTheDocumentUpToDate) {
     for (bool moved : {true, false}) {
         SCOPED_TRACE(moved ? "moved" : "not moved");
@@ -638,8 +927,26 @@ TEST_F(fittingTranslationTest, DragEndBringsTheDocumentUpToDate) {
         }
         top()->SetModifiedFlag(0);
         top()->activeBrepView();
+        uiDragObject_c drag(valveComponent);
+        c->setDragObject(&drag);
+        ASSERT_EQ(valve->isStubDimensionSuppressed(), 1);
+        sketch()->setPersistentSolving(1);
+        sketch()->invalidatePersistentSolver();
+        const int solvers = sketch()->persistentSolverBuilds();
+        const int from = static_cast<int>(log().lines().size());
         c->onDragEnd();
-        EXPECT_EQ(uiBrowserMgr_c::treeOf(top()).empty(), !moved);
+        EXPECT_EQ(valve->isStubDimensionSuppressed(), moved ? 0 : 1);
+        EXPECT_EQ(sketch()->persistentSolverBuilds() - solvers, moved ? 1 : 0);
+        EXPECT_EQ(route()->getDragUpdateFlag(), 0);
+        int next = from;
+        for (const std::string& line : std::vector<std::string>{
+                 "drag object finished 1", "drag object refreshed", "route fixed lengths applied " + std::to_string(m),
+                 "route updated", "route update engine", "feature tree rebuilt top", "document post-processed top",
+                 "document configured top", "view hidden-line recalculation 1", "views redrawn"}) {
+            next = log().find(line, next);
+            EXPECT_EQ(next >= 0, moved) << line << "\n" << log().text();
+            if (next < 0) next = from;
+        }
         EXPECT_EQ(configs->needsRebuildAll(), moved ? 0 : 1);
         EXPECT_EQ(top()->IsModified(), moved ? 1 : 0);
         EXPECT_EQ(logCount("sketch graphics updated"), moved ? 1 : 0);
@@ -652,6 +959,37 @@ TEST_F(fittingTranslationTest, DragEndBringsTheDocumentUpToDate) {
         c.reset();
         TearDown();
     }
+}
+
+// A component with no fitting of its own whose axis a route line is tied
+// to takes the line with it: once the drag ends, the line lies on the axis
+// where the component now is.
+TEST_F(fittingTranslationTest, ALineTiedToTheDraggedComponentsAxisEndsOnIt) {
+    auto* flange = new moComponent_c(CString(L"Flange-1"), CString(L"C:\\library\\flange.qmlprt"));
+    flange->setModel(new moModel_c(moModel_c::kindPart));
+    routeAssembly()->addComponent(flange);
+    moCompRefAxis_c axis(CString(L"Axis1"), {0, 0, 0}, {0, 0, 1}, flange);
+    sgSketch* sk = sketch();
+    std::unique_ptr<sgEntHandle> brought;
+    {
+        uoSketch editing(top(), nullptr, sk);
+        uoSelectedObj_c pick(uoSelType_datumAxis, &axis);
+        brought.reset(uiSketchAddConstraintCommand_c::doConvertSelection(&editing, &pick));
+    }
+    ASSERT_TRUE(brought);
+    sgLineHandle axisLine(*brought);
+    sgLineHandle run(sk, sk->addLine(sk->addNewPointH({0.5, 0, 0}), sk->addNewPointH({0.5, 0, 1})));
+    ASSERT_TRUE(sk->addConstraint(sgConstraintParallel, &axisLine, &run));
+    c = std::make_unique<rouiFittingTranslationCustomisation_c>(owner());
+    c->setDocument(top());
+    unsigned id = 0;
+    ASSERT_EQ(c->initForComponent(flange, &id), 1);
+    c->onDragStart();
+    flange->setTransform(mgXform_c::translation(mgVector_c(0.2, 0.3, 0)));
+    c->onDragEnd();
+    EXPECT_TRUE(run.getStartPoint().isSame(mgPoint_c(0.2, 0.3, 0), 1e-9))
+        << run.getStartPoint().x() << " " << run.getStartPoint().y() << " " << run.getStartPoint().z();
+    EXPECT_TRUE(run.getEndPoint().isSame(mgPoint_c(0.2, 0.3, 1), 1e-9));
 }
 
 // A route whose sketch is edited in the context of an assembly above it

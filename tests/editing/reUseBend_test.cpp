@@ -20,6 +20,7 @@
 #include "routing/rtFixedLengthData.h"
 #include "sketch/sgConstraintType.h"
 #include "sketch/sgDimension.h"
+#include "sketch/sgKeptState.h"
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgRelation.h"
 #include "sketch/sgSketch.h"
@@ -128,14 +129,17 @@ TEST_F(reUseBendTest, SegmentsBecomeSplinesBetweenTheirKeptEnds) {
          0.0},
     };
     std::vector<std::vector<int>> pts, lines;
+    std::vector<moFabRouteInLineFittingRef_c*> fittings;
     for (const chain_s& c : chains) {
         pts.emplace_back();
         lines.emplace_back();
         for (const mgPoint_c& p : c.points) pts.back().push_back(point(p.x(), p.y(), p.z()));
         for (auto [a, b] : c.lines)
             lines.back().push_back(line(pts.back()[static_cast<size_t>(a)], pts.back()[static_cast<size_t>(b)]));
-        for (int f : c.fittings) fittingAt(pts.back()[static_cast<size_t>(f)]);
+        for (int f : c.fittings) fittings.push_back(fittingAt(pts.back()[static_cast<size_t>(f)]));
     }
+    // A fitting from outside the route is left as it is.
+    fittings.front()->setExternal(1);
     // Lengths before, by segment.
     const RTGraph before(route(), route()->getPropertySketchMap());
     std::vector<std::pair<unsigned, double>> lengths;
@@ -143,7 +147,29 @@ TEST_F(reUseBendTest, SegmentsBecomeSplinesBetweenTheirKeptEnds) {
     ASSERT_EQ(lengths.size(), 5u);
 
     reUseRouteAssemblyWrapperCmd_c w(top(), route());
+    const int rebuilds = logCount("edit rebuild ");
+    // Without a route nothing is recorded.
+    {
+        reUseRouteDragDropCmd_c none(top(), CString(L"C:\\plant\\Copy.qmlasm"), nullptr);
+        none.setInvokingCommand(&w);
+        EXPECT_EQ(none.AddSplinesAndAddDimensionsForRouteSegments(nullptr), 0);
+        EXPECT_TRUE(w.segmentLengths().empty());
+        EXPECT_EQ(logCount("edit rebuild "), rebuilds);
+    }
     rebuild(w);
+    // The assembly was rebuilt once before the splines were made; the route
+    // is back in its own update mode, fittings take their property dialog
+    // again, and every fitting of the route but the outside one had its
+    // state brought up to date for the bend.
+    EXPECT_EQ(logCount("edit rebuild "), rebuilds + 1);
+    EXPECT_TRUE(logged("edit rebuild " + toUtf8(top()->GetTitle().str()))) << log().text();
+    EXPECT_EQ(route()->getUpdateMode(), 0);
+    EXPECT_EQ(route()->getSuppressPropertyDialog(), 0);
+    for (size_t i = 0; i < fittings.size(); ++i) {
+        const int outside = i == 0;
+        EXPECT_EQ(fittings[i]->getStateFlag(), outside ? 0 : 1) << i;
+        EXPECT_EQ(fittings[i]->stateUpdateCount(), outside ? 0 : 1) << i;
+    }
     for (auto [id, length] : lengths) EXPECT_DOUBLE_EQ(w.segmentLengths().at(id), length) << id;
     for (size_t c = 0; c < std::size(chains); ++c) {
         SCOPED_TRACE(chains[c].what);
@@ -160,6 +186,8 @@ TEST_F(reUseBendTest, SegmentsBecomeSplinesBetweenTheirKeptEnds) {
         const entityToGeometryData* record = w.getData(sketchEntityId(s));
         ASSERT_NE(record, nullptr);
         EXPECT_NEAR(record->length, chains[c].recorded, 1e-12);
+        // Its curve was computed when it was made, not left for later.
+        EXPECT_EQ(sgIsSplineCurveCurrent(s), 1);
         EXPECT_TRUE(parallel(s.getEndTangent(0), at(pts[c][1]) - at(pts[c][0])));
         EXPECT_TRUE(parallel(s.getEndTangent(1), at(pts[c][3]) - at(pts[c][2])));
     }
@@ -269,7 +297,9 @@ TEST_F(reUseBendTest, JunctionOnRemovedLineMovesToTheSpline) {
 // boxes put the junction at the centre of the boxes' common part, a box
 // that would empty it is ignored; branches of one entity leave it where it
 // is; without connection points the junction goes to the length-weighted
-// position of the fittings, divided by the lengths that went into the sum.
+// position of the fittings, divided by the length of all branches, fitted
+// or not. A branch whose segment the fresh graph lacks (the map's segments
+// are held while the sketch changed) still counts with the map's ends.
 TEST_F(reUseBendTest, JunctionsMoveWhereTheirBranchesFittingsPutThem) {
     struct branch_s {
         mgVector_c dir;
@@ -296,10 +326,13 @@ TEST_F(reUseBendTest, JunctionsMoveWhereTheirBranchesFittingsPutThem) {
          {10, 0, 0},
          {{X, true, true, 1, 2}, {Y, true, true, 1, 2}, {Z, true, true, 1, 2}},
          {10, 0, 0}},
-        {"weighted",
+        // One branch of 2 to a fitting at (1, 0, 0), one of 2 without.
+        {"weighted", {1, -2, 0}, {{Y, true, false, 1, 2}, {Y * -1, false, false, 1, 2}}, {0.5, 0, 0}},
+        // (21, 0, 0) x 2 over three branches of 2.
+        {"weighted, two unfitted",
          {19, 0, 0},
          {{X, true, false, 1, 2}, {Y, false, false, 1, 2}, {Z, false, false, 1, 2}},
-         {21, 0, 0}},
+         {7, 0, 0}},
     };
     std::vector<moJunction_c*> junctions;
     for (const case_s& c : cases) {
@@ -323,8 +356,23 @@ TEST_F(reUseBendTest, JunctionsMoveWhereTheirBranchesFittingsPutThem) {
         }
         junctions.push_back(junction);
     }
+    // Junction at (30, 0, 0): a fitted branch of 2 along X that drops out
+    // of the route's graph once the map's segments are held, one of 2
+    // along Y without a fitting.
+    const int j = point(30, 0, 0), bare = line(j, point(30, 2, 0)), far = point(32, 0, 0), fitted = line(j, far);
+    fittingAt(far, nullptr, X);
+    moJunction_c* held = route()->getPropertySketchMap()->insertPermanentJunction(j, CString(L"JPH"));
+    held->addMember(sgPointHandle(sketch(), j), sgEntHandle(sketch(), fitted, sgEntHandle::typeLine));
+    held->addMember(sgPointHandle(sketch(), j), sgEntHandle(sketch(), bare, sgEntHandle::typeLine));
+    moPropertySketchMap_c::segmentGraphHold_c hold(route()->getPropertySketchMap());
+    sgEntHandle(sketch(), fitted, sgEntHandle::typeLine).setTempRatsEnt(1);
+    // A wrapper without a route of its own moves nothing.
+    reUseRouteAssemblyWrapperCmd_c none(top(), nullptr);
+    EXPECT_EQ(none.repositionJunctionPointsAndAddTangents(route()), 0);
+    EXPECT_TRUE(at(j).isSame(mgPoint_c(30, 0, 0), 1e-12));
     reUseRouteAssemblyWrapperCmd_c w(top(), route());
     EXPECT_EQ(w.repositionJunctionPointsAndAddTangents(route()), 1);
+    EXPECT_TRUE(at(j).isSame(mgPoint_c(16, 0, 0), 1e-9)) << at(j).x() << " " << at(j).y() << " " << at(j).z();
     for (size_t i = 0; i < std::size(cases); ++i) {
         const mgPoint_c got = at(junctions[i]->pointIndex());
         EXPECT_TRUE(got.isSame(cases[i].want, 1e-9))
@@ -466,19 +514,22 @@ TEST_F(reUseBendTest, SplineLengthDimensionsStayOnlyWhenFixedAndSolved) {
 // length is within 1e-8 of its own; one further off takes none but is
 // fixed at its length; one that holds a record keeps it (its mark), even
 // where another record would match; with setting fixed lengths off every
-// segment ends unfixed without a record.
+// segment ends unfixed without a record. Each line's entry of a segment
+// follows, so none keeps an old fixed length.
 TEST_F(reUseBendTest, FixedLengthRecordsMatchWithin1e8) {
     const struct {
         double half;  // each of the segment's two lines
         int held, kept;
     } cases[] = {{1.0, -1, 7}, {1.5, -1, -1}, {1.0, 8, 8}};
-    std::vector<moBaseRouteProperty_c*> props;
+    std::vector<moBaseRouteProperty_c*> props, seconds;
     for (size_t k = 0; k < std::size(cases); ++k) {
         const double y = static_cast<double>(k), half = cases[k].half;
         const int a = point(0, y, 0), b = point(half, y, 0), d = point(2 * half, y, 0);
         props.push_back(lineProperty(line(a, b), 11 + static_cast<int>(k), 0.05, 0.1));
-        lineProperty(line(b, d), 11 + static_cast<int>(k), 0.05, 0.1);
+        seconds.push_back(lineProperty(line(b, d), 11 + static_cast<int>(k), 0.05, 0.1));
         props.back()->setFixedLengthRecordId(cases[k].held);
+        // The second line's entry holds the segment's old fixed length.
+        seconds.back()->setFixedLength(0.75, 1);
     }
     route()->addFixedLengthData(new rtFixedLengthData_c(2.0 + 5e-9, 7, 0));
     route()->addFixedLengthData(new rtFixedLengthData_c(3.0 + 2e-8, 8, 0));
@@ -490,13 +541,19 @@ TEST_F(reUseBendTest, FixedLengthRecordsMatchWithin1e8) {
         EXPECT_EQ(props[k]->fixedLengthRecordId(), cases[k].kept);
         EXPECT_EQ(props[k]->isFixedLengthOn(), 1);
         EXPECT_NEAR(props[k]->fixedLength(), 2.0 * cases[k].half, 1e-12);
+        // Every entry of the segment answers the same fixed length, so the
+        // rebuild's check finds none of them missing.
+        EXPECT_EQ(seconds[k]->fixedLength(), props[k]->fixedLength());
+        EXPECT_EQ(seconds[k]->isFixedLengthOn(), 1);
+        EXPECT_EQ(seconds[k]->fixedLengthRecordId(), cases[k].kept);
     }
     w.setAllowSettingFixedLengths(0);
     w.repositionJunctionPointsAndAddTangents(route());
-    for (moBaseRouteProperty_c* p : props) {
-        EXPECT_EQ(p->isFixedLengthOn(), 0);
-        EXPECT_EQ(p->fixedLengthRecordId(), -1);
-    }
+    for (const auto& list : {props, seconds})
+        for (moBaseRouteProperty_c* p : list) {
+            EXPECT_EQ(p->isFixedLengthOn(), 0);
+            EXPECT_EQ(p->fixedLengthRecordId(), -1);
+        }
 }
 
 // Tube routes are split at their fittings: an edge of three lines is never

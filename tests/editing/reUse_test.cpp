@@ -36,6 +36,7 @@
 #include "ui/uiCommandManager.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiSelectionMan.h"
+#include "ui/uiUndoStack.h"
 #include "ui/uoSelectedObj.h"
 #include "ui/uoSketch.h"
 #include "win/files.h"
@@ -315,6 +316,20 @@ TEST_F(reUseTest, ConnectorDroppedOverEmptySpaceGoesNearestTheBoxMiddle) {
     EXPECT_TRUE(sgPointHandle(sketch(), b).getPoint().isSame(mgPoint_c(0.3, 0.1, 0.6), 1e-9));
 }
 
+namespace {
+// A re-use command that notes, as the host inserts its copy, whether the
+// document's undo list records steps then.
+class undoProbeDropCmd_c : public reUseRouteDragDropCmd_c {
+public:
+    using reUseRouteDragDropCmd_c::reUseRouteDragDropCmd_c;
+    int undoHeldAtInsert = -1;
+    int onAddReferenceDrop(moReference_c* reference, mgPoint_c& point) override {
+        undoHeldAtInsert = getDocument()->getUndoStack()->isNotSupportedHeld();
+        return reUseRouteDragDropCmd_c::onAddReferenceDrop(reference, point);
+    }
+};
+}  // namespace
+
 // A copy dropped onto geometry hands its mates to the moved connector: in
 // each mate the copy's entity becomes the same entity of the connector, the
 // other entity stays, and the copy goes with no mate, configuration record
@@ -332,7 +347,7 @@ TEST_F(reUseTest, ConnectorDropHandsTheCopysMatesToTheMovedConnector) {
     routeAssembly()->addComponent(wall);
     reUseRouteAssemblyWrapperCmd_c w(top(), route());
     uiBaseView_c* view = top()->activeBrepView();
-    auto* cmd = new reUseRouteDragDropCmd_c(top(), 1, moved, f, nullptr);
+    auto* cmd = new undoProbeDropCmd_c(top(), 1, moved, f, nullptr);
     cmd->setInvokingCommand(&w);
     cmd->createDataSourceForComponent(moved);
     ASSERT_EQ(cmd->run(), 1);
@@ -373,6 +388,11 @@ TEST_F(reUseTest, ConnectorDropHandsTheCopysMatesToTheMovedConnector) {
     EXPECT_EQ(routeAssembly()->getInsertSwitch(), 0);
     EXPECT_EQ(route()->getInsertFlag(), 0);
     EXPECT_EQ(route()->getInsertHeldValue(), 7);
+    EXPECT_EQ(route()->updateSuspendKind(), 0);
+    // The host's insert records no undo step of its own; the list records
+    // again once the drop is done.
+    EXPECT_EQ(cmd->undoHeldAtInsert, 1);
+    EXPECT_EQ(top()->getUndoStack()->isNotSupportedHeld(), 0);
     // The fitting's state is brought up to date for the mate it took.
     EXPECT_EQ(f->getStateFlag(), 1);
     EXPECT_EQ(f->stateUpdateCount(), 1);
@@ -592,6 +612,13 @@ reUseDrop_s dropCopy(uiAssemblyDoc_c* top, const wchar_t* file, bool tubing = fa
     return d;
 }
 
+// A refused drop gives no family identity: neither the source as the
+// assembly holds it nor the dragged document keeps one.
+void expectNoIdentityGiven(moModel_c* placed, const reUseDrop_s& d) {
+    EXPECT_EQ(moRouteCompUtils_c::GetUniqIdFromCustomProperty(placed), CString());
+    EXPECT_EQ(moRouteCompUtils_c::GetUniqIdFromCustomProperty(d.source->getModel()), CString());
+}
+
 bool running(const uiBaseCommand_c* cmd) {
     for (uiBaseCommand_c* c : uiCommandManager_c::get().runningCommands())
         if (c == cmd) return true;
@@ -612,6 +639,7 @@ TEST_F(reUseTest, RouteAssemblyDropWhoseSaveFailsInsertsNothing) {
     EXPECT_EQ(logCount("component inserted"), 0);
     EXPECT_EQ(d.source->GetPathName().CompareNoCase(CString(L"C:\\plant\\route1.qmlasm")), 0);
     EXPECT_EQ(GetFileAttributesW(L"C:\\plant\\Copy"), INVALID_FILE_ATTRIBUTES);
+    expectNoIdentityGiven(routeAssembly(), d);
     EXPECT_TRUE(running(d.cmd));
     // Given up, the drag leaves the assembly as it was.
     d.cmd->abort();
@@ -685,6 +713,7 @@ TEST_F(reUseTest, RouteAssemblyDropWhoseCopyDoesNotOpenInsertsNothing) {
     EXPECT_EQ(logCount("message posted " + std::to_string(WM_REUSE_DROP_DONE)), 0);
     // The source's document, renamed by the save, has its own name back.
     EXPECT_EQ(d.source->GetPathName().CompareNoCase(CString(L"C:\\plant\\route1.qmlasm")), 0);
+    expectNoIdentityGiven(routeAssembly(), d);
     EXPECT_TRUE(running(d.cmd));
     // Given up, the drag leaves the assembly as it was.
     d.cmd->abort();
@@ -737,6 +766,7 @@ TEST_F(reUseTest, RouteAssemblyDropWhoseCopyCannotBeSavedAgainInsertsNothing) {
     EXPECT_EQ(matesAfter, mates);
     EXPECT_EQ(am_GetApp()->findDocument(CString(L"C:\\plant\\Copy.qmlasm")), nullptr);
     EXPECT_EQ(am_GetApp()->findDocument(src->GetPathName()), src);
+    expectNoIdentityGiven(routeAssembly(), d);
     d.cmd->abort();
     EXPECT_EQ(top()->getModel()->getComponents().size(), before);
 }
@@ -805,6 +835,51 @@ TEST_F(reUseTest, ADroppedCopyAndTheSourcesInstanceGetEditableReferenceNames) {
     EXPECT_EQ(editable(saved.get()), want);
 }
 
+// A copy dropped while a sub-assembly of the plant is edited goes into that
+// sub-assembly, where it was dropped, not into the top; made the edited
+// assembly, it is reached through the sub-assembly, and its reference name
+// can be edited.
+TEST_F(reUseTest, ACopyDroppedWhileASubAssemblyIsEditedGoesIntoIt) {
+    auto* sub = new moComponent_c(CString(L"Sub-1"), CString(L"C:\\plant\\sub.qmlasm"));
+    sub->setModel(new moModel_c(moModel_c::kindAssembly));
+    sub->setTransform(mgXform_c::translation(mgVector_c(0, 0, 5)));
+    top()->getModel()->addComponent(sub);
+    const size_t inTop = top()->getModel()->getComponents().size();
+    int wasOpen = 0;
+    uiModelDoc_c* src = am_GetApp()->startFileOpen(0, CString(L"C:\\plant\\route1.qmlasm"), 0, &wasOpen);
+    ASSERT_NE(src, nullptr);
+    top()->setEditTarget(sub);
+    ASSERT_EQ(top()->getEditTargetModel(), sub->getModel(0));
+    auto* cmd = new reUseRouteDragDropCmd_c(top(), CString(L"C:\\plant\\CopyS.qmlasm"), nullptr);
+    cmd->SetChangeRouteSketch(0);
+    cmd->setComprefName(CString(L"PR-9"));
+    ASSERT_EQ(cmd->run(), 1);
+    uiBaseView_c* view = top()->activeBrepView();
+    const mgPoint_c at(2, 0, 0);
+    view->setCursorHit(&at);
+    ASSERT_EQ(cmd->runHook([&] {
+        cmd->createDataSource(src);
+        cmd->onDragEnter(view, 0, CPoint());
+        return cmd->onDrop(view, 0, view->modelToScreenPt(at));
+    }),
+              1)
+        << log().text();
+    view->setCursorHit(nullptr);
+    EXPECT_EQ(top()->getModel()->getComponents().size(), inTop);
+    const std::vector<moComponent_c*>& inSub = sub->getModel(0)->getComponents();
+    ASSERT_EQ(inSub.size(), 1u);
+    moComponent_c* copy = inSub[0];
+    EXPECT_EQ(copy->file().CompareNoCase(CString(L"C:\\plant\\CopyS.qmlasm")), 0);
+    EXPECT_EQ(copy->getComponentReference(), CString(L"PR-9"));
+    EXPECT_EQ(copy->canEditReferenceName(), 1);
+    EXPECT_EQ(top()->getEditTargetModel(), copy->getModel(0));
+    moComponent_c* edited = top()->getEditTargetComponent();
+    ASSERT_NE(edited, nullptr);
+    EXPECT_EQ(edited->parent(), sub->getModel(0));
+    const mgPoint_c placed = edited->getTotalTransform().transform(mgPoint_c());
+    EXPECT_TRUE(placed.isSame(at, 1e-9)) << placed.x() << " " << placed.y() << " " << placed.z();
+}
+
 // A copy whose segments are made splines has its route sketch put in edit
 // for them; an edit of another sketch that runs in the assembly is set
 // aside meanwhile and given back whole (the same edit, not ended), whether
@@ -868,10 +943,14 @@ TEST(reUseScript, LinesReadOrSayWhatIsWrong) {
     EXPECT_EQ(ok.steps()[2].point[1], -0.5);
     EXPECT_EQ(ok.steps()[3].value, 1);
     EXPECT_EQ(ok.steps()[4].verb, hostScriptVerb_e::drop);
-    // A copy the host will not open again, by its path; none ends that.
-    ASSERT_EQ(ok.read("refuse-open C:\\plant\\Copy Y.qmlasm\nrefuse-open\n", &error), 1) << error;
-    EXPECT_EQ(ok.steps()[0].text, "C:\\plant\\Copy Y.qmlasm");
-    EXPECT_EQ(ok.steps()[1].text, "");
+    // A copy the host will not open again, or not save again, by its path;
+    // none ends that.
+    for (const std::string verb : {"refuse-open", "refuse-save"}) {
+        ASSERT_EQ(ok.read(verb + " C:\\plant\\Copy Y.qmlasm\n" + verb + "\n", &error), 1) << error;
+        EXPECT_EQ(ok.steps()[0].name, verb);
+        EXPECT_EQ(ok.steps()[0].text, "C:\\plant\\Copy Y.qmlasm");
+        EXPECT_EQ(ok.steps()[1].text, "");
+    }
     const std::pair<const char*, const char*> bad[] = {
         {"drop 1 2", "line 1: drop needs X Y Z (metres) and maybe empty"},
         {"drop 1 2 3 full", "line 1: drop needs X Y Z (metres) and maybe empty"},

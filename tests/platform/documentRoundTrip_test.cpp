@@ -21,6 +21,7 @@
 #include "routing/moPropertySketchMap.h"
 #include "routing/rtmoFabRoutePenetratingPipe.h"
 #include "sketch/sgEntHandle.h"
+#include "sketch/sgKeptState.h"
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgPointHandle.h"
 #include "sketch/sgSketch.h"
@@ -230,7 +231,7 @@ TEST_F(routeRoundTrip, ARouteAndItsSketchKeepTheirSuppressedStates) {
 // A spline keeps its kind through a reopen: one the host drew of the older
 // kind stays one (its end tangency is then asked of its relations), a
 // spline of the current kind stays current; saved again, the same bytes.
-TEST_F(routeRoundTrip, ASplineKeepsItsKindAfterAReopen) {
+TEST_F(routeRoundTrip, ASplineKeepsItsKindAndAPointItsDescriptionAfterAReopen) {
     startHost();
     uiAssemblyDoc_c* top = openTop();
     moFabricatedRoute_c* route = routeOf(top);
@@ -248,6 +249,8 @@ TEST_F(routeRoundTrip, ASplineKeepsItsKindAfterAReopen) {
     ASSERT_GE(current, 0);
     ASSERT_GE(older, 0);
     ASSERT_EQ(sgSplineHandle(sk, older).isOldSpline(), 1);
+    const int described = sk->addNewPointH(mgPoint_c(2, 0, 0)).getIndex();
+    ASSERT_EQ(sgSetDescription(sgPointHandle(sk, described), CString(L"OLet_ConstructionLine")), 1);
     ASSERT_EQ(top->save(), 1);
     const std::string saved = bytesOf("/plant/Route1.qmlasm");
     ASSERT_EQ(am_GetApp()->closeDocument(top), 1);
@@ -257,6 +260,7 @@ TEST_F(routeRoundTrip, ASplineKeepsItsKindAfterAReopen) {
     sk = route->getRouteSketch();
     EXPECT_EQ(sgSplineHandle(sk, older).isOldSpline(), 1);
     EXPECT_EQ(sgSplineHandle(sk, current).isOldSpline(), 0);
+    EXPECT_EQ(std::wstring(sgGetDescription(sgPointHandle(sk, described))), L"OLet_ConstructionLine");
     ASSERT_EQ(top->save(), 1);
     EXPECT_EQ(bytesOf("/plant/Route1.qmlasm"), saved);
 }

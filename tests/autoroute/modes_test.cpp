@@ -187,6 +187,26 @@ TEST_F(modesTest, DistanceDimensionFlip) {
     }
 }
 
+// The page's new distance for a point-to-surface leg: without a dimension
+// nothing changes; with one, the value is taken, the sketch feature rebuilt
+// twice in one run of updates, and the dimension left driving.
+TEST_F(modesTest, ANewDistanceIsTakenByTheDimensionInOneRunOfUpdates) {
+    const double offset = cmd->getOffsetValue();
+    EXPECT_EQ(cmd->setDimensionValue(0.02), 0);
+    EXPECT_EQ(cmd->getOffsetValue(), offset) << "no dimension: nothing stored";
+    selectPoint(startPort.end);
+    selectObject(uoSelType_datumPlane, &facingPlane);
+    ASSERT_EQ(cmd->generatePointToSurfaceRoute(), 1);
+    ASSERT_NE(cmd->getDimension(), nullptr);
+    const int runs = route()->updateEngineCallsWithEngine();
+    EXPECT_EQ(cmd->setDimensionValue(0.02), 1);
+    EXPECT_EQ(route()->updateEngineCallsWithEngine(), runs + 2);
+    const sgDimension_s* d = sketch()->getDisplayDim(cmd->getDimension()->getIndex());
+    EXPECT_NEAR(d->value, 0.02, 1e-12);
+    EXPECT_EQ(d->driving, 1);
+    EXPECT_NEAR(cmd->getOffsetValue(), 0.02, 1e-12);
+}
+
 // A second request to the same plane from the routed point adds nothing:
 // the existing dimension takes the new distance, as one undo step that
 // gives the old distance back.

@@ -220,6 +220,8 @@ sgSplineHandle* uiAutoRouteGenerator::createSplineBetweenPorts(sgSegmentHandle* 
     // lines would now pin the new spline's ends.
     sk->removeRoutingChainNonFlipConstraints(spline.getStartPointHandle(), spline.getEndPointHandle());
     spline.reParameterise();
+    // Its shape is the routing's own: the host need not check its handles.
+    spline.setNeedsManipulatorCheck(0);
     hsPoint.doDelete();
     hePoint.doDelete();
     return keepIfSound(sk, index);

@@ -68,13 +68,14 @@ int rtuiRouteCompRats_c::joinToBundle(suObList& guidelines, sgEntHandle* picked,
     routeDoc->setUpdateMode(1);
     sgPointHandle pickedPoint(*picked);
     std::vector<sgSplineHandle*> made;
-    // The ends of every spline asked for, made or refused: a guideline whose
-    // end is among them was joined already (a refused spline is not asked
-    // for again, and its stub is not gathered in a second trunk).
+    // The ends of every spline made in this call: a guideline that starts
+    // or ends at one of them was joined already.
     std::vector<sgPointHandle> asked;
     auto ask = [&](sgSplineHandle* s, const sgPointHandle& from, const sgPointHandle& to) {
-        asked.push_back(from);
-        asked.push_back(to);
+        if (s) {
+            asked.push_back(from);
+            asked.push_back(to);
+        }
         keep(s, made);
         return s != nullptr;
     };

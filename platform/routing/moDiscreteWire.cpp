@@ -173,6 +173,11 @@ moDiscreteWire_c::bundle_s* moDiscreteWire_c::createBundle(const sgPointHandle& 
         wireSpline(from, a.getIndex(), stubOut(sgPointHandle(sketch, from)), leaveA);
         wireSpline(b.getIndex(), to, -atB, -stubOut(sgPointHandle(sketch, to)));
     }
+    // The cables handed in for this creation were a selection of the route's
+    // wires; once used, the map follows the from-to data again, so a later
+    // creation (the next splice group, the next merge) finds its own wires.
+    m_cables.clear();
+    m_cablesBuilt = false;
     bundle_s made;
     made.spline = index;
     made.trunkEnd[0] = a.getIndex();

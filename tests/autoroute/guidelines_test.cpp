@@ -697,25 +697,56 @@ TEST_F(bundleTest, WireMergeMakesOneBundleSpline) {
     }
 }
 
-// Wires that all run from splices are merged one splice at a time: with a
-// splice at each start stub, the two guidelines are not merged together.
-// The first splice's guideline is merged alone, and a single wire makes
-// no bundle (19795). The second finds no wire left to merge, because the
-// first merge kept only its own in the wire data. Both guidelines go.
+// Wires that all run from splices are merged one splice at a time, and
+// each splice's wires make their own bundle: a merge keeps only its own
+// wires for the creation, and the next splice's merge still finds its
+// wires. Two splices with two wires each give two bundles, and every
+// guideline goes.
 TEST_F(bundleTest, WireMergeRunsOncePerSplice) {
-    build(tiedNone);
-    wiresFromJ1ToJ2();
+    open(moRouteElectrical);
+    const int s1 = stub({0, 0, 0}, {0, 1, 0}, 0.004), s2 = stub({1, 0, 0}, {0, 1, 0}, 0.004);
+    const int far[4] = {stub({0, 1, 0}, {0, -1, 0}, 0.004), stub({0.02, 1, 0}, {0, -1, 0}, 0.004),
+                        stub({1, 1, 0}, {0, -1, 0}, 0.004), stub({1.02, 1, 0}, {0, -1, 0}, 0.004)};
+    draw({{s1, far[0]}, {s1, far[1]}, {s2, far[2]}, {s2, far[3]}});
+    // W1, W2 from splice S1 and W3, W4 from S2, each to a pin of J2.
+    auto* list = new fromToWireList_t;
+    for (int i = 0; i < 4; ++i) {
+        auto* w = new fromToData_c;
+        w->wireName = CString(L"W") + CString(std::to_wstring(i + 1));
+        w->fromRef = i < 2 ? L"S1" : L"S2", w->toRef = L"J2";
+        w->fromPin = CString(std::to_wstring(i % 2 + 1));
+        w->toPin = CString(std::to_wstring(i + 1));
+        list->Add(w);
+    }
+    route()->setWireList(list, 1);
+    for (int i = 0; i < 4; ++i) {
+        route()->setConnectorPinPoint(i < 2 ? L"S1" : L"S2", CString(std::to_wstring(i % 2 + 1)), i < 2 ? s1 : s2);
+        route()->setConnectorPinPoint(L"J2", CString(std::to_wstring(i + 1)), far[i]);
+    }
     moPropertySketchMap_c* map = route()->getPropertySketchMap();
-    map->insertPermanentJunction(a[0], CString(L"S1"))->setSplicePoint(true);
-    map->insertPermanentJunction(a[1], CString(L"S2"))->setSplicePoint(true);
+    map->insertPermanentJunction(s1, CString(L"S1"))->setSplicePoint(true);
+    map->insertPermanentJunction(s2, CString(L"S2"))->setSplicePoint(true);
     hostLog_c::get().clear();
+    for (int i = 0; i < 2; ++i) messageBoxResponder_c::get().queueAnswer(IDYES);
     suObList sel;
     listOf(guidelines(), sel);
     EXPECT_EQ(rats->mergeToBundle(sel, 0, true), 1);
     EXPECT_TRUE(sel.IsEmpty());
     sel.deleteAll();
-    EXPECT_EQ(logCount("message box 19795"), 1);
-    EXPECT_TRUE(route()->getDiscreteWire()->bundles().empty());
+    messageBoxResponder_c::get().clear();
+    EXPECT_EQ(logCount("message box 19795"), 0);
+    EXPECT_EQ(logCount("discrete wires created 2 on spline"), 2);
+    const auto& bundles = route()->getDiscreteWire()->bundles();
+    ASSERT_EQ(bundles.size(), 2u);
+    std::vector<std::vector<std::pair<int, int>>> carried;
+    for (const auto& b : bundles) {
+        auto w = b.wires;
+        std::sort(w.begin(), w.end());
+        carried.push_back(w);
+    }
+    std::sort(carried.begin(), carried.end());
+    EXPECT_EQ(carried, (std::vector<std::vector<std::pair<int, int>>>{{{s1, far[0]}, {s1, far[1]}},
+                                                                      {{s2, far[2]}, {s2, far[3]}}}));
     EXPECT_TRUE(guidelines().empty());
 }
 

@@ -303,4 +303,10 @@ TEST_F(flexibleTest, EndTangencyOnlyWhereTheGeometryThereMayTurn) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(gen->needsEndTangency(pt(c.at), c.ref, c.allowSeveralLines), c.expected) << c.what;
+    // The host's own answer: a fixed spline is no spline a routing operation
+    // may change, and taking the relation away frees it again.
+    EXPECT_EQ(freeRef.isModifiableSpline(), 1);
+    EXPECT_EQ(heldRef.isModifiableSpline(), 0);
+    ASSERT_EQ(sketch()->removeConstraint(sgConstraintFixed, &heldRef), 1);
+    EXPECT_EQ(heldRef.isModifiableSpline(), 1);
 }

@@ -420,12 +420,9 @@ TEST_F(spliceDeletion, SelectedConnectionPointStandsForItsSketchPoint) {
     auto* connector = new moComponent_c(CString(L"J1"), CString(L"C:\\plant\\connector.qmlprt"));
     connector->setModel(new moModel_c(moModel_c::kindPart));
     routeAssembly(doc, "H")->addComponent(connector);
-    moConnectionPoint_c pin1(CString(L"Pin1"), mgPoint_c(1, 0, 0), mgUnitVector_c(0, -1, 0), 0.004,
-                             moRouteElectrical);
-    moConnectionPoint_c pin2(CString(L"Pin2"), mgPoint_c(1, 0, 0), mgUnitVector_c(0, -1, 0), 0.004,
-                             moRouteElectrical);
-    moConnectionPoint_c loose(CString(L"Pin3"), mgPoint_c(1, 0, 0), mgUnitVector_c(0, -1, 0), 0.004,
-                              moRouteElectrical);
+    moConnectionPoint_c pin1(CString(L"Pin1"), mgPoint_c(1, 0, 0), mgUnitVector_c(0, -1, 0), 0.004, moRouteElectrical);
+    moConnectionPoint_c pin2(CString(L"Pin2"), mgPoint_c(1, 0, 0), mgUnitVector_c(0, -1, 0), 0.004, moRouteElectrical);
+    moConnectionPoint_c loose(CString(L"Pin3"), mgPoint_c(1, 0, 0), mgUnitVector_c(0, -1, 0), 0.004, moRouteElectrical);
     const int qEnd = sk->addNewPoint(mgPoint_c(1, 2, 0));
     sgLineHandle stub1(sk, sk->addLine(q, p)), stub2(sk, sk->addLine(qEnd, q));
     auto* fitting = new moFabRouteInLineFittingRef_c(r, connector);

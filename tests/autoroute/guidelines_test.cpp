@@ -344,6 +344,17 @@ protected:
             route()->setConnectorPinPoint(L"J2", CString(std::to_wstring(i + 1)), b[i]);
         }
     }
+    // Connector J1 with pins at the first `count` a stubs, each an entry of
+    // the route's connection-point array.
+    void connectorPins(int count) {
+        auto* connector = new moComponent_c(CString(L"J1"), CString(L"C:\\library\\connector.qmlprt"));
+        owned.emplace_back(connector);
+        for (int i = 0; i < count; ++i) {
+            auto* pin = new moFabRouteInLineFittingRef_c(route(), connector);
+            pin->setHandle(new sgPointHandle(sketch(), a[i]));
+            route()->addFitting(pin);
+        }
+    }
     // Every guideline merged as discrete wires (the relaxed grouping
     // answered Yes): the guidelines go and the route holds one bundle, which
     // is answered; null otherwise.
@@ -501,8 +512,7 @@ TEST_F(bundleTest, RefusedSplineLeavesNothingHalfMade) {
             selectSegment(sgLineHandle(sketch(), line(p3, p4)));
             selectSegment(sgLineHandle(sketch(), line(p1, p2)));
         } else if (c.op == join) {
-            route()->setConnectorPinPoint(L"J1", L"1", a[0]);
-            route()->setConnectorPinPoint(L"J1", L"2", a[1]);
+            connectorPins(2);
             picked = point(0.3, 0.3, 0);
             bundleLine(picked, point(0.5, 0.3, 0));
         }
@@ -620,23 +630,44 @@ TEST_F(bundleTest, JoinNearEndToPickedPoint) {
     }
 }
 
+// A connector whose pins the route holds in its connection-point array: the
+// stub at the join end leads to it, and its pins gather in a trunk before
+// the join. One pin in the array, or pins known only to the wire list's pin
+// map, give no trunk: each guideline is joined on its own.
 TEST_F(bundleTest, JoinGathersAConnectorsPinsInATrunk) {
-    build(tiedNone);
-    route()->setConnectorPinPoint(L"J1", L"1", a[0]);
-    route()->setConnectorPinPoint(L"J1", L"2", a[1]);
-    const int picked = point(0.3, 0.3, 0);
-    bundleLine(picked, point(0.5, 0.3, 0));
-    suObList list;
-    listOf(guidelines(), list);
-    sgEntHandle p = pt(picked);
-    EXPECT_EQ(rats->joinToBundle(list, &p, pt(picked).getPoint()), 1);
-    list.deleteAll();
-    // Two pins into the trunk start, one spline from the picked point to the
-    // trunk end.
-    const auto made = routeSplines();
-    EXPECT_EQ(made.size(), 3u);
-    expectTangentToLines(made);
-    EXPECT_EQ(rats->getJoinMode(), 1);
+    const struct {
+        const char* what;
+        int pinsInArray;
+        bool pinMap;
+        size_t made;
+        int joinMode;
+    } cases[] = {
+        {"both pins in the array", 2, false, 3, 1},
+        {"one pin in the array", 1, false, 2, 0},
+        {"pins in the pin map only", 0, true, 2, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        build(tiedNone);
+        connectorPins(c.pinsInArray);
+        if (c.pinMap)
+            for (int i = 0; i < 2; ++i) route()->setConnectorPinPoint(L"J1", CString(std::to_wstring(i + 1)), a[i]);
+        const int picked = point(0.3, 0.3, 0);
+        bundleLine(picked, point(0.5, 0.3, 0));
+        suObList list;
+        listOf(guidelines(), list);
+        sgEntHandle p = pt(picked);
+        EXPECT_EQ(rats->joinToBundle(list, &p, pt(picked).getPoint()), 1);
+        list.deleteAll();
+        // With the trunk: two pins into the trunk start and one spline from
+        // the picked point to the trunk end; without: one spline from the
+        // picked point to each guideline's near end.
+        const auto made = routeSplines();
+        EXPECT_EQ(made.size(), c.made);
+        expectTangentToLines(made);
+        EXPECT_EQ(rats->getJoinMode(), c.joinMode);
+        startAfresh();
+    }
 }
 
 TEST_F(bundleTest, JoinFreeNearEndAndJoinedAlready) {

@@ -10,6 +10,7 @@
 #include "autoroute/uiAutoRouteGenerator.h"
 #include "log/hostLog.h"
 #include "model/moDisplayDistanceDim.h"
+#include "model/moUpdateEngine.h"
 #include "resources/stringTable.h"
 #include "routedoc/uiRouteFab.h"
 #include "routedoc/uiRouteStatusBarUtils.h"
@@ -17,6 +18,7 @@
 #include "routing/moFabricatedRoute.h"
 #include "sketch/sgSegmentHandle.h"
 #include "sketch/sgSketch.h"
+#include "ui/QmlGrSketchInterface.h"
 #include "ui/skUndoObject.h"
 #include "ui/uiBaseView.h"
 #include "ui/uiBrowserMgr.h"
@@ -93,6 +95,11 @@ uiRouteExtendDlg_c* rtuiARConversionCmd_c::getPage() const {
 
 moFabricatedRoute_c* rtuiARConversionCmd_c::getRouteModel() const {
     return m_routeDoc ? m_routeDoc->getMoFabricatedRoute() : nullptr;
+}
+
+void rtuiARConversionCmd_c::rebuildRouteSketchFeature(sgSketch* sketch, moUpdateEngine_c& engine) {
+    if (sketch) sketch->update(nullptr, nullptr, &engine, 1, 1, nullptr, 0.0);
+    if (moFabricatedRoute_c* route = getRouteModel()) route->onUpdateEngine(&engine);
 }
 
 // ---- host command hooks -------------------------------------------------------------
@@ -270,12 +277,14 @@ int rtuiARConversionCmd_c::setDimensionValue(double value) {
     const int index = m_dimension->getIndex();
     if (!sk || index < 0) return 1;
     sk->setDimValue(index, value);
-    // Solved once with the dimension released, then once driving.
+    // Solved once with the dimension released, then once driving, both in
+    // one run of updates.
+    moUpdateEngine_c engine;
     sk->setDimDriving(index, 0);
-    sk->update();
+    rebuildRouteSketchFeature(sk, engine);
     updateSketchGraphics();
     sk->setDimDriving(index, 1);
-    sk->update();
+    rebuildRouteSketchFeature(sk, engine);
     return 1;
 }
 
@@ -406,8 +415,9 @@ void rtuiARConversionCmd_c::showGuidelines() {
 
 void rtuiARConversionCmd_c::updateSketchGraphics() {
     if (!m_assemblyDoc) return;
-    // The sketch's own scene graph is drawn from the sketch itself on this
-    // host; the model's graphics and the views are told of the change.
+    // The sketch being edited is drawn again, then the model's graphics and
+    // the views are told of the change.
+    if (uoSketch* edited = m_assemblyDoc->getSketchInProgress()) QmlGrSketchInterface(edited->getSketch(), 1);
     QmlGrModelRefresh(m_assemblyDoc);
     uiDocDrawMan_c::of(m_assemblyDoc)->EfficientUpdateAllViews(nullptr, 0, 0, 1);
 }

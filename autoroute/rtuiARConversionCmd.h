@@ -19,6 +19,7 @@ class moCompRefAxis_c;
 class moDisplayDim_c;
 class moDisplayDistanceDim_c;
 class moFabricatedRoute_c;
+class moUpdateEngine_c;
 class rtuiRouteCompRats_c;
 class rtuiRouteCompRatsData_c;
 class sgEntHandle;
@@ -148,6 +149,9 @@ public:
     // to the back and runs the queue again. 0 when no alternative is left.
     int nextSolution();
     moFabricatedRoute_c* getRouteModel() const;
+    // Rebuilds the route sketch feature (the sketch and the route model's
+    // update hook) as part of the given run of updates.
+    void rebuildRouteSketchFeature(sgSketch* sketch, moUpdateEngine_c& engine);
     void refreshGuidelines();
     // Redraws the sketch being edited, the model and the view.
     void updateSketchGraphics();

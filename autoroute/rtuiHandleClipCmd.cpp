@@ -10,6 +10,7 @@
 #include "model/moRefAxis.h"
 #include "model/moRefWrapper.h"
 #include "model/moRouteAssembly.h"
+#include "model/moUpdateEngine.h"
 #include "pagedata/routePageIds.h"
 #include "resources/stringTable.h"
 #include "routedoc/uiRouteFab.h"
@@ -932,6 +933,8 @@ moDisplayDistanceDim_c* rtuiHandleClipCmd_c::createOffsetDimension(std::vector<s
     sk->updateSplineTangStatus(1);
     sk->update(nullptr, nullptr, nullptr, 1, 1, nullptr, 0.0);
     sk->setPersistentSolving(0);
+    moUpdateEngine_c engine;
+    rebuildRouteSketchFeature(sk, engine);
     return dim;
 }
 
@@ -1013,7 +1016,8 @@ int rtuiHandleClipCmd_c::setDimensionValue(double value) {
     if (m_useOffset && dimensionRouteLineTo(lastPickedAxis(m_assemblyDoc), nullptr) && m_dimension && m_useOffset) {
         if (m_offsetValueGiven) m_dimension->setValue(value, 1, 0);
         m_dimension->updateDisplay(0);
-        updateRouteSketch();
+        moUpdateEngine_c engine;
+        rebuildRouteSketchFeature(routeSketch(), engine);
         if (sgSketch* route = routeSketch()) route->validateAllConstraints();
         updateSketchGraphics();
         validatePlacement();
@@ -1033,8 +1037,9 @@ int rtuiHandleClipCmd_c::setOtherDimensionValue(double value) {
         m_otherDimension->updateDisplay(0);
         if (m_dimension && m_otherDimension->getSketchDimPtr() && m_otherDimension->isValid())
             m_otherDimension->setDriveState(0);
-        updateRouteSketch();
-        updateRouteSketch();
+        moUpdateEngine_c engine;
+        rebuildRouteSketchFeature(routeSketch(), engine);
+        rebuildRouteSketchFeature(routeSketch(), engine);
         if (sgSketch* route = routeSketch()) route->validateAllConstraints();
         updateSketchGraphics();
         validatePlacement();

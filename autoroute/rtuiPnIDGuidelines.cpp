@@ -3,6 +3,7 @@
 #include "app/CAmApp.h"
 #include "autoroute/rtuiARConversionCmd.h"
 #include "model/moAssemblyRefNameGetter.h"
+#include "model/moModel.h"
 #include "routedoc/uiRouteFab.h"
 #include "routeservices/sketchEntityId.h"
 #include "routing/moBaseRouteProperty.h"
@@ -41,10 +42,12 @@ void rtuiPnIDGuidelines_c::generatePnIDGuidelines() {
     if (!target) return;
     // The route document rebuilds in the document that holds the edited
     // model: one of its own when it is open as one, else the assembly it is
-    // edited in.
-    uiModelDoc_c* holder = assemblyDoc;
+    // edited in place in. A model without a document shows nothing.
+    uiModelDoc_c* holder = nullptr;
     for (uiModelDoc_c* d : app->documents())
         if (d && d->getModel() == target) holder = d;
+    if (!holder && (target == assemblyDoc->getModel() || target->isEditedInPlace())) holder = assemblyDoc;
+    if (!holder) return;
     routeDoc->setParentDoc(holder);
     // The components named by the P&ID lines are those of the active
     // assembly, handed over only when its names changed since they last

@@ -261,6 +261,8 @@ sgSplineHandle* rtuiRouteCompRats_c::createGuidelineSpline(sgLineHandle* routeLi
     if (!addingCable)
         sk->removeRoutingChainNonFlipConstraints(spline.getStartPointHandle(), spline.getEndPointHandle());
     spline.reParameterise();
+    // Its shape is the routing's own: the host need not check its handles.
+    spline.setNeedsManipulatorCheck(0);
     h1.doDelete();
     h2.doDelete();
     if (spline.isValid() && !spline.isNotPermanent() && spline.getLength() > mgVector_c::kZeroLength)

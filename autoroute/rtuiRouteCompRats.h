@@ -90,6 +90,7 @@ public:
 
     // ---- discrete wires ----
     bool mergeGuidelinesAsWires(suObList& guidelines);
+    void mergeWiresBySplice(suObList& guidelines);
     // The route lines at the fittings that the stub lines of an end group
     // lead to (new line handles into lines), and their ends away from the
     // fittings (new point handles, each once, into points).

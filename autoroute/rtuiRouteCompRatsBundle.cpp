@@ -9,10 +9,13 @@
 #include "autoroute/uiAutoRouteGenerator.h"
 #include "model/moCompRefAxis.h"
 #include "model/moComponent.h"
+#include "model/moConnectionPoint.h"
 #include "model/moModel.h"
+#include "model/moRouteAssembly.h"
 #include "routedoc/uiRouteFab.h"
 #include "routeservices/routeMessageIds.h"
 #include "routeservices/sketchEntityId.h"
+#include "routing/moDiscreteWire.h"
 #include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moGuidelineFollowRoutingPath.h"
@@ -27,6 +30,8 @@
 #include "ui/uoSelectedObj.h"
 
 #include <cwctype>
+#include <list>
+#include <map>
 #include <memory>
 
 namespace {
@@ -59,9 +64,8 @@ mgVector_c unitOr(const mgVector_c& v) {
 // host names such an axis after its point.
 bool isConnectionPointAxis(CObject* o) {
     if (!o || !o->IsKindOf(RUNTIME_CLASS(moCompRefAxis_c))) return false;
-    const auto* axis = static_cast<moCompRefAxis_c*>(o);
-    const moModel_c* part = axis->getComponent() ? axis->getComponent()->getModel(0) : nullptr;
-    return part && part->findConnectionPoint(axis->getName());
+    CObject* geometry = static_cast<moCompRefAxis_c*>(o)->getReferenceGeometry();
+    return geometry && geometry->IsKindOf(RUNTIME_CLASS(moConnectionPoint_c));
 }
 
 // A line is tied to a connection point when one of its parallel, coincident
@@ -108,6 +112,34 @@ void rtuiRouteCompRats_c::correctBendRadius(std::vector<sgSplineHandle*>& made) 
     made.clear();
 }
 
+// Wires that all run from splices are merged one splice at a time: the
+// guidelines are filed under the splice at their start (else at their
+// end), and each splice's guidelines make a wire merge of their own, in
+// the order of the splices' keys. Otherwise the whole list is one merge.
+void rtuiRouteCompRats_c::mergeWiresBySplice(suObList& guidelines) {
+    moDiscreteWire_c* wires = routeModel ? routeModel->getDiscreteWire() : nullptr;
+    sgSketch* sk = routeModel ? routeModel->getRouteSketch() : nullptr;
+    if (!wires || !sk || !wires->allSelectedSegmentsAreConnectedToSplice(guidelines)) {
+        mergeGuidelinesAsWires(guidelines);
+        return;
+    }
+    std::map<int, std::list<int>> bySplice;
+    for (POSITION pos = guidelines.GetHeadPosition(); pos;) {
+        CObject* o = guidelines.GetNext(pos);
+        if (!o || !o->IsKindOf(RUNTIME_CLASS(sgEntHandle)) || !static_cast<sgEntHandle*>(o)->isValid()) continue;
+        const sgSplineHandle g(*static_cast<sgEntHandle*>(o));
+        const sgPointHandle s = g.getStartPointHandle(), e = g.getEndPointHandle();
+        if (wires->checkIfSpliceFittingExistAtpoint(&s)) wires->getStubEndPointsAndConnectedSplines(&g, &s, bySplice);
+        else if (wires->checkIfSpliceFittingExistAtpoint(&e))
+            wires->getStubEndPointsAndConnectedSplines(&g, &e, bySplice);
+    }
+    for (const auto& [key, ids] : bySplice) {
+        guidelines.deleteAll();
+        for (int id : ids) guidelines.AddHead(new sgSplineHandle(sk, id));
+        mergeGuidelinesAsWires(guidelines);
+    }
+}
+
 int rtuiRouteCompRats_c::mergeToBundle(suObList& guidelines, int mode, bool wireFlag) {
     if (guidelines.IsEmpty()) return 0;
     trunkMade = 0;
@@ -116,7 +148,7 @@ int rtuiRouteCompRats_c::mergeToBundle(suObList& guidelines, int mode, bool wire
     routeDoc->suppressPropertyDialog(1);
     routeDoc->setUpdateMode(1);
     if (!wireFlag) mergeGuidelinesToBundle(guidelines);
-    else mergeGuidelinesAsWires(guidelines);
+    else mergeWiresBySplice(guidelines);
     routeDoc->suppressPropertyDialog(0);
     routeDoc->setUpdateMode(0);
     routeDoc->updateWireRouting(1, 0, static_cast<unsigned>(-49));
@@ -367,37 +399,49 @@ void rtuiRouteCompRats_c::getGroupSize(std::vector<sgPointHandle*>& group, doubl
     moModel_c* target = assemblyDoc ? assemblyDoc->getEditTargetModel() : nullptr;
     if (!target) return;
     largestWireSize = -1.0;
-    if (!routeModel) return;
-    for (auto* p : group) {
-        // The first usable line at each point: every stub counts.
+    // Only a model that routes has route values to read.
+    if (!routeOfModel(target)) return;
+    // Point i is read through the i-th usable entity there, so a stub end
+    // (one entity) counts only as the group's first point.
+    for (size_t i = 0; i < group.size(); ++i) {
         suDynamicArray<sgEntHandle> ents;
-        p->getEntitiesUsingPoint(-1, 0, isRouteSketchEntityUsable, &ents);
-        for (const sgEntHandle& e : ents) {
-            if (!isPlainLine(e)) continue;
-            sgLineHandle line(e);
-            double v[7] = {}, v10 = 0.0;
-            int index = 0;
-            CString spec, routeString;
-            if (routeDoc && routeDoc->getRoutePropertiesForLine(&line, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6],
-                                                                &index, &spec, &routeString, &v10)) {
-                largestWireSize = std::max(largestWireSize, getFromToWireSize(&line));
-                size = std::max(size, v[0]);
-            }
-            break;
+        group[i]->getEntitiesUsingPoint(-1, 0, isRouteSketchEntityUsable, &ents);
+        if (static_cast<size_t>(ents.count()) <= i || !isPlainLine(ents[static_cast<int>(i)])) continue;
+        sgLineHandle line(ents[static_cast<int>(i)]);
+        double v[7] = {}, v10 = 0.0;
+        int index = 0;
+        CString spec, routeString;
+        if (routeDoc && routeDoc->getRoutePropertiesForLine(&line, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6],
+                                                            &index, &spec, &routeString, &v10)) {
+            largestWireSize = std::max(largestWireSize, getFromToWireSize(&line));
+            size = std::max(size, v[0]);
         }
     }
 }
 
 double rtuiRouteCompRats_c::getFromToWireSize(sgLineHandle* line) {
     if (!routeModel || !line || !line->isValid()) return -1.0;
+    // The in-line fitting at the line's start, else at its end, names the
+    // connection point and the component reference of a wire's end.
+    moFabRouteInLineFittingRef_c* fitting = nullptr;
+    for (const sgPointHandle& p : {line->getStartPointHandle(), line->getEndPointHandle()}) {
+        moFabRouteFittingRef_c* f = routeModel->findFitting(&p, 1);
+        if (f && f->IsKindOf(RUNTIME_CLASS(moFabRouteInLineFittingRef_c))) {
+            fitting = static_cast<moFabRouteInLineFittingRef_c*>(f);
+            break;
+        }
+    }
+    moConnectionPoint_c* cp = fitting ? fitting->getCPointOnEntity(line, 0) : nullptr;
+    moComponent_c* comp = fitting ? fitting->getComponent() : nullptr;
+    if (!cp || !comp) return 0.0;
+    const CString pointName = cp->getName();
+    const CString refName = comp->getComponentReference().IsEmpty() ? comp->name() : comp->getComponentReference();
     const fromToWireList_t* wires = routeModel->getWireList();
-    if (!wires) return 0.0;
-    // The wire's size where one of the line's ends is a pin of a wire.
-    for (const sgPointHandle& p : {line->getStartPointHandle(), line->getEndPointHandle()})
-        for (const fromToData_c* w : *wires)
-            if (w && (routeModel->getConnectorPinPoint(w->fromRef, w->fromPin) == p.getIndex() ||
-                      routeModel->getConnectorPinPoint(w->toRef, w->toPin) == p.getIndex()))
-                return w->diameter;
+    if (pointName.IsEmpty() || refName.IsEmpty() || !wires) return 0.0;
+    for (const fromToData_c* w : *wires)
+        if (w && ((!w->fromRef.CompareNoCase(refName) && !w->fromPin.CompareNoCase(pointName)) ||
+                  (!w->toRef.CompareNoCase(refName) && !w->toPin.CompareNoCase(pointName))))
+            return w->diameter;
     return 0.0;
 }
 

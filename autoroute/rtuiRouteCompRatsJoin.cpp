@@ -5,6 +5,7 @@
 #include "model/moComponent.h"
 #include "routedoc/uiRouteFab.h"
 #include "routeservices/sketchEntityId.h"
+#include "routing/moFabRouteFittingRef.h"
 #include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"
@@ -31,6 +32,25 @@ moComponent_c* fittingComponentAt(moFabricatedRoute_c* route, const sgPointHandl
     moPropertySketchMap_c* map = route ? route->getPropertySketchMap() : nullptr;
     moFabRouteInLineFittingRef_c* f = map ? map->getInlineFitting(p.getIndex()) : nullptr;
     return f ? f->getComponent() : nullptr;
+}
+
+// The component of the route's connection-point array entry whose
+// reference sits on the stub line's start or end point, or null.
+moComponent_c* componentOnStub(moFabricatedRoute_c* route, const sgEntHandle& stub) {
+    if (!route || !stub.isValid() || stub.getType() != sgEntHandle::typeLine) return nullptr;
+    const sgLineHandle line(stub);
+    const sgPointHandle ends[] = {line.getStartPointHandle(), line.getEndPointHandle()};
+    suObArray& entries = route->getSkConArray();
+    for (int i = 0; i < entries.GetSize(); ++i) {
+        CObject* o = entries.GetAt(i);
+        if (!o || !o->IsKindOf(RUNTIME_CLASS(moFabRouteFittingRef_c))) continue;
+        auto* ref = static_cast<moFabRouteFittingRef_c*>(o);
+        const sgEntHandle* at = ref->getHandle();
+        if (!ref->getComponent() || !at || !at->isValid() || !at->isPoint()) continue;
+        for (const sgPointHandle& end : ends)
+            if (end.isValid() && sgPointHandle(*at).isSame(end)) return ref->getComponent();
+    }
+    return nullptr;
 }
 
 // One spline the same at both points, usable and not construction geometry.
@@ -68,13 +88,14 @@ int rtuiRouteCompRats_c::joinToBundle(suObList& guidelines, sgEntHandle* picked,
     routeDoc->setUpdateMode(1);
     sgPointHandle pickedPoint(*picked);
     std::vector<sgSplineHandle*> made;
-    // The ends of every spline asked for, made or refused: a guideline whose
-    // end is among them was joined already (a refused spline is not asked
-    // for again, and its stub is not gathered in a second trunk).
+    // The ends of every spline made in this call: a guideline that starts
+    // or ends at one of them was joined already.
     std::vector<sgPointHandle> asked;
     auto ask = [&](sgSplineHandle* s, const sgPointHandle& from, const sgPointHandle& to) {
-        asked.push_back(from);
-        asked.push_back(to);
+        if (s) {
+            asked.push_back(from);
+            asked.push_back(to);
+        }
         keep(s, made);
         return s != nullptr;
     };
@@ -145,14 +166,21 @@ int rtuiRouteCompRats_c::joinToBundle(suObList& guidelines, sgEntHandle* picked,
         if (shareSpline(nearEnd, matched ? farEnd : pickedPoint)) return joinedAlready();
 
         // A connector with several stubs: its stubs gather in a trunk first.
-        std::vector<int> compPoints;
+        // Its component gathers every point the route's array holds for it.
+        suObList compPoints;
         suDynamicArray<sgEntHandle> atJoin = usableAt(joinEnd);
-        if (atJoin.count() == 1 && routeModel) compPoints = routeModel->getPinPointsOfConnectorAt(joinEnd.getIndex());
+        if (atJoin.count() == 1)
+            if (moComponent_c* connector = componentOnStub(routeModel, atJoin[0]))
+                getComponentPoints(connector, compPoints);
+        std::vector<sgPointHandle*> nearGroup;
+        for (POSITION q = compPoints.GetHeadPosition(); q;)
+            if (CObject* o = compPoints.GetNext(q); o && o->IsKindOf(RUNTIME_CLASS(sgEntHandle)))
+                nearGroup.push_back(new sgPointHandle(*static_cast<sgEntHandle*>(o)));
+        compPoints.deleteAll();
         bool trunkJoined = false;
-        if (atJoin.count() == 1 && compPoints.size() >= 2 && !sameFitting && guidelines.GetCount() >= 2) {
+        if (atJoin.count() == 1 && nearGroup.size() >= 2 && !sameFitting && guidelines.GetCount() >= 2) {
             joinMode = 1;
-            std::vector<sgPointHandle*> nearGroup, farGroup{new sgPointHandle(pickedPoint)};
-            for (int p : compPoints) nearGroup.push_back(new sgPointHandle(routeSketch, p));
+            std::vector<sgPointHandle*> farGroup{new sgPointHandle(pickedPoint)};
             sgPointHandle ts, te;
             sgLineHandle tl;
             if (createBundleTrunk(nearGroup, farGroup, ts, te, tl, nullptr)) {
@@ -170,9 +198,9 @@ int rtuiRouteCompRats_c::joinToBundle(suObList& guidelines, sgEntHandle* picked,
                 joinEnd = te;
                 trunkJoined = true;
             }
-            for (auto* p : nearGroup) delete p;
             for (auto* p : farGroup) delete p;
         }
+        for (auto* p : nearGroup) delete p;
         (void)trunkJoined;
         splineTo(joinLine, joinEnd, pickedPoint);
     }

@@ -98,8 +98,7 @@ int uiAutoRouteGenerator::needsEndTangency(sgPointHandle point, sgEntHandle* ref
     // one held fixed cannot turn to meet the new one. A spline of the older
     // kind holds one tangency per end: an end that has one takes no other.
     if (ref->getType() == sgEntHandle::typeSpline && n < 2) {
-        sgSketch* sk = ref->getSketch();
-        const bool modifiable = ref->isModifiableSpline() && sk && sk->findConstraint(sgConstraintFixed, ref) < 0;
+        const bool modifiable = ref->isModifiableSpline() != 0;
         result = modifiable ? 1 : 0;
         const sgSplineHandle spline(*ref);
         if (modifiable && spline.isOldSpline())
@@ -220,6 +219,8 @@ sgSplineHandle* uiAutoRouteGenerator::createSplineBetweenPorts(sgSegmentHandle* 
     // lines would now pin the new spline's ends.
     sk->removeRoutingChainNonFlipConstraints(spline.getStartPointHandle(), spline.getEndPointHandle());
     spline.reParameterise();
+    // Its shape is the routing's own: the host need not check its handles.
+    spline.setNeedsManipulatorCheck(0);
     hsPoint.doDelete();
     hePoint.doDelete();
     return keepIfSound(sk, index);

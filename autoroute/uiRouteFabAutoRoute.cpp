@@ -107,28 +107,33 @@ void uiRouteFab_c::generateRatsNestLinks(std::vector<std::pair<sgPointHandle*, s
 int uiRouteFab_c::autoRouteAddEndTangency(sgPointHandle* point, sgLineHandle* line) {
     if (!point || !line || !point->isValid() || !line->isValid()) return 0;
     // Only in the sketch the top document is editing, and only at a point
-    // of it: another sketch's spline is not ours to bend.
+    // its owner accepts: another sketch's spline is not ours to bend.
     uiAssemblyDoc_c* top = topDocument();
     uoSketch* inEdit = top ? top->getSketchInProgress() : nullptr;
     sgSketch* edited = inEdit ? inEdit->getSketch() : nullptr;
-    if (!edited || edited != point->getSketch()) return 0;
+    CObject* owner = edited ? edited->getOwner() : nullptr;
+    if (!owner || !owner->IsKindOf(RUNTIME_CLASS(moFabricatedRoute_c)) ||
+        !static_cast<moFabricatedRoute_c*>(owner)->acceptsSketchPoint(*point))
+        return 0;
     // The route spline that uses the point takes the line's direction there.
     suDynamicArray<sgEntHandle> splines;
     point->getEntitiesUsingPoint(sgEntHandle::typeSpline, 0, nullptr, &splines);
     if (!splines.count()) return 0;
     sgSplineHandle spline(splines[0]);
     sgSketch* sk = spline.getSketch();
-    mgVector_c dir;
-    if (line->getStartPointHandle().isSame(*point)) dir = line->getLineStartPoint() - line->getLineEndPoint();
-    else if (line->getEndPointHandle().isSame(*point)) dir = line->getLineEndPoint() - line->getLineStartPoint();
-    else return 0;
-    // The spline carries on from the line: it leaves its start along the
-    // line's outward direction and arrives at its end against it.
-    const bool atEnd = spline.getEndPointHandle().isSame(*point);
-    const mgVector_c tangent = dir.normalised() * (atEnd ? -1.0 : 1.0) * spline.getLength();
-    if (!sk->addSplineTangentConstraint(spline, *point, *line, tangent, 0)) return 0;
+    // The line's direction away from its other end.
+    mgVector_c dir = line->getStartPointHandle().isSame(*point) ? line->getLineStartPoint() - line->getLineEndPoint()
+                                                                : line->getLineEndPoint() - line->getLineStartPoint();
+    const mgVector_c t = spline.getDerivativeAtPoint(*point);
+    if (dir.isZero() || t.isZero()) return 0;
+    // The spline keeps the pace it has there, and arrives at its end
+    // against the line's outward direction.
+    dir = dir.normalised() * t.length();
+    if (spline.getEndPointHandle().isSame(*point)) dir = dir * -1.0;
+    spline.addTangencyCondition(*point, dir, 0);
+    sk->addSplineTangentConstraint(spline, line, dir, point, 0);
     sk->updateSplineTangStatus(1);
-    return 1;
+    return 0;
 }
 namespace {
 // One filtered-guidelines dialog for the whole library.

@@ -25,11 +25,13 @@
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moDiscreteWire.h"
 #include "routing/moFabRouteFittingRef.h"
+#include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moJunction.h"
 #include "routing/moPropertySketchMap.h"
 #include "routing/moRouteCompUtils.h"
 #include "routing/moRouteType.h"
+#include "sketch/sgLineHandle.h"
 #include "sketch/sgPointHandle.h"
 #include "sketch/sgSegmentHandle.h"
 #include "sketch/sgSketch.h"
@@ -68,6 +70,22 @@ constexpr int kSelConnectionPoint = uoSelType_connectionPoint;
 constexpr double kOnSegmentEnd = 1e-8;
 constexpr const wchar_t* kPages = L"qmlroutingdve";
 const wchar_t kNoCompRefData[] = L"Component reference data is unavailable. Cannot show 'Edit Connectors' dialog.";
+
+// The route segment a connection point lies on: the route must have taken
+// the point, and one of its fittings keeps a stub line for it in the sketch.
+// Invalid when the point is on no route segment.
+sgLineHandle segmentOfConnectionPoint(moFabricatedRoute_c* route, const moConnectionPoint_c* cp,
+                                      const moComponent_c* comp) {
+    if (!route || !cp || !route->isConnectionPointConsumed(cp, comp)) return sgLineHandle();
+    suObArray& fittings = route->getSkConArray();
+    for (int i = 0; i < fittings.GetSize(); ++i) {
+        CObject* o = fittings.GetAt(i);
+        if (!o || !o->IsKindOf(RUNTIME_CLASS(moFabRouteInLineFittingRef_c))) continue;
+        for (int line : static_cast<moFabRouteInLineFittingRef_c*>(o)->getStubLines(cp))
+            return sgLineHandle(route->getRouteSketch(), line);
+    }
+    return sgLineHandle();
+}
 
 bool isAssembly(const uiModelDoc_c* doc) {
     return doc && modelDocState_c::isAssemblyDoc(doc);
@@ -248,17 +266,17 @@ void qmlRoutingUIMap_c::OnDeleteSplice() {
         return;
     }
     if (!point && cpoint) {
-        // A connection point at the end of a route segment stands for the
+        // A connection point at the end of its route segment stands for the
         // sketch point there (only while the route sketch is edited).
         CObject* o = cpoint->getObject();
-        sgSketch* sketch = route ? route->getRouteSketch() : nullptr;
-        if (!o || !o->IsKindOf(RUNTIME_CLASS(moConnectionPoint_c)) || !sketch) return;
-        const mgPoint_c at = static_cast<moConnectionPoint_c*>(o)->getPointInTop();
+        if (!o || !o->IsKindOf(RUNTIME_CLASS(moConnectionPoint_c))) return;
+        auto* cp = static_cast<moConnectionPoint_c*>(o);
+        const sgLineHandle segment = segmentOfConnectionPoint(route, cp, cpoint->getLocaleComponent());
+        if (!segment.isValid()) return;
+        const mgPoint_c at = cp->getPointInTop();
         sgPointHandle end;
-        for (int i = 0; i < sketch->slotCount(sgEntHandle::typePoint) && !end.isValid(); ++i) {
-            sgPointHandle p(sketch, i);
-            if (p.isValid() && p.useCount() > 0 && p.getPoint().distance(at) <= kOnSegmentEnd) end = p;
-        }
+        for (const sgPointHandle& p : {segment.getStartPointHandle(), segment.getEndPointHandle()})
+            if (!end.isValid() && p.getPoint().distance(at) <= kOnSegmentEnd) end = p;
         if (!end.isValid() || !sketchOutsideAssemContext(active)) return;
         sel->clear(1, 1, 1, 0, 0, 1);
         sel->submit(new uoSelSketchPoint_c(end), 1, 1);

@@ -33,9 +33,11 @@ bool listHolds(suObList* list, CObject* o) {
     return list->Find(o) != nullptr;
 }
 
-// The route of a route sub-assembly model that the collectors consider.
+// The route of a route sub-assembly model that the collectors consider:
+// a route the host excludes is passed over.
 moFabricatedRoute_c* routeOf(moModel_c* m) {
-    return routeOfModel(m);
+    moFabricatedRoute_c* r = routeOfModel(m);
+    return r && !r->isExcludedRoute() ? r : nullptr;
 }
 
 // Both collectors walk the same way; `matches` says whether a route counts.
@@ -160,7 +162,7 @@ int collectRoutesOfSubType(moModel_c* model, suObList* candidates, int subType, 
         if (uniqueIdCheck) id = moRouteCompUtils_c::GetUniqIdFromCustomProperty(model);
         if (id.IsEmpty() && stopAtFirst) {
             if (subType == moRouteAny) return 1;
-            if (moFabricatedRoute_c* r = routeOf(model); r && routeSubTypeMatches(r, subType)) return 1;
+            if (moFabricatedRoute_c* r = routeOfModel(model); r && routeSubTypeMatches(r, subType)) return 1;
         }
     }
     if (!stopAtFirst) return collectRoutes(model, candidates, subType, 0, uniqueIdCheck, routeSubTypeMatches);

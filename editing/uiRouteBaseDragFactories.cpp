@@ -26,18 +26,23 @@ bool routeBeingEdited(uiAssemblyDoc_c* top) {
     return c && c->isAmRouting();
 }
 
-moFabricatedRoute_c* routeOfOwner(const moComponent_c* dragged) {
-    moModel_c* owner = dragged ? dragged->parent() : nullptr;
-    return routeOfModel(owner);
+// The route held by the owning component's model (its first route).
+moFabricatedRoute_c* routeOfOwner(const moComponent_c* owning) {
+    return routeOfModel(owning ? owning->getModel(0) : nullptr);
+}
+
+// The owning component's model is an assembly that moves as one routing
+// unit: its drags take no fitting customisation.
+bool ownerRoutesAsOne(const moComponent_c* owning) {
+    moModel_c* m = owning ? owning->getModel(0) : nullptr;
+    return m && m->IsKindOf(RUNTIME_CLASS(moAssembly_c)) && static_cast<moAssembly_c*>(m)->getRoutingFlag();
 }
 
 // The components of the selection with the dragged one, once each; the
-// last other selected component is the second. With translate, the
-// dragged component is not counted unless it is selected. The drag takes
-// over from the picking: the marks of the selected components go, and with
-// every item those of the whole selection.
-int selectedComponents(uiAssemblyDoc_c* top, moComponent_c* dragged, bool countDragged, bool clearEveryMark,
-                       moComponent_c** second) {
+// last other selected component is the second. The drag takes over from
+// the picking: the marks of the selected components go, and with every
+// item those of the whole selection.
+int selectedComponents(uiAssemblyDoc_c* top, moComponent_c* dragged, bool clearEveryMark, moComponent_c** second) {
     std::vector<moComponent_c*> list;
     auto addUnique = [&](moComponent_c* c) {
         for (moComponent_c* x : list)
@@ -47,7 +52,7 @@ int selectedComponents(uiAssemblyDoc_c* top, moComponent_c* dragged, bool countD
     uiSelectionMan_c* sel = top->getSelectionMan();
     std::vector<uoSelectedObj_c*> comps =
         sel ? sel->getSelectedObjects(uoSelType_component) : std::vector<uoSelectedObj_c*>();
-    if (countDragged && !comps.empty()) addUnique(dragged);
+    if (dragged) addUnique(dragged);
     if (sel && clearEveryMark)
         for (uoSelectedObj_c* item : sel->items()) item->setMark(0);
     for (uoSelectedObj_c* item : comps) {
@@ -87,11 +92,11 @@ int uiRouteBase_c::createFittingRotationCustomisation(void* context, moComponent
     moComponent_c* second = nullptr;
     if (!routeBeingEdited(top)) cust = new rouiFittingRotationCustomisation_c(comp, axis);
     else {
-        if (selectedComponents(top, dragged, true, false, &second) > 2) {
+        if (selectedComponents(top, dragged, false, &second) > 2) {
             *message = ut_LoadString(static_cast<int>(msgTooManyComponents));
             return 0;
         }
-        cust = createFittingRotationCustomisationInEditRoute(routeOfOwner(dragged), comp, dragged, axis);
+        cust = createFittingRotationCustomisationInEditRoute(routeOfOwner(comp), comp, dragged, axis);
     }
     if (cust && dragged && !bind(cust, dragged, second, message)) {
         delete cust;
@@ -109,21 +114,19 @@ int uiRouteBase_c::createFittingTranslationCustomisation(moComponent_c* comp, mo
         uiAssemblyDoc_c::getOrSetTop(nullptr, static_cast<uiAssemblyDoc_c*>(active), 0);
     uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
     if (!top) return 0;
-    // An assembly that routes by itself (a route sub-assembly dragged as a
-    // whole) takes no customisation.
-    bool routingAssembly = dragged && isRouteAssembly(dragged->getModel(0));
+    const bool routingAssembly = ownerRoutesAsOne(comp);
     moComponentMoveCustomisation_c* cust = nullptr;
     moComponent_c* second = nullptr;
     if (!routeBeingEdited(top)) {
         if (routingAssembly) return handOut(nullptr, 1, out);
         cust = new rouiFittingTranslationCustomisation_c(comp);
     } else {
-        if (selectedComponents(top, dragged, false, true, &second) > 2) {
+        if (selectedComponents(top, dragged, true, &second) > 2) {
             *message = ut_LoadString(static_cast<int>(msgTooManyComponents));
             return 0;
         }
         if (routingAssembly) return handOut(nullptr, 1, out);
-        cust = createFittingTranslationCustomisationInEditRoute(routeOfOwner(dragged), comp, dragged);
+        cust = createFittingTranslationCustomisationInEditRoute(routeOfOwner(comp), comp, dragged);
     }
     if (cust && dragged && !bind(cust, dragged, second, message)) {
         delete cust;

@@ -566,7 +566,15 @@ double recordedPipeLength(const moComponent_c* comp) {
 namespace {
 // The route's pipes and elbows: components of the route sub-assembly on
 // entities of its route sketch.
-bool readRouteParts(const json& list, moModel_c* model, moFabricatedRoute_c* route, std::string* why) {
+// A fitting held at one of its component's connection points, by name: the
+// point is found once the component's document is read.
+struct pinnedFitting_s {
+    moFabRouteInLineFittingRef_c* fitting;
+    CString point;
+};
+
+bool readRouteParts(const json& list, moModel_c* model, moFabricatedRoute_c* route,
+                    std::vector<pinnedFitting_s>* pinned, std::string* why) {
     if (!list.is_array()) return fail(why, "\"routeParts\" must be a list");
     if (list.size() > kMaxComponents) return fail(why, "too many route parts");
     sgSketch* sk = route->getRouteSketch();
@@ -659,6 +667,12 @@ bool readRouteParts(const json& list, moModel_c* model, moFabricatedRoute_c* rou
             ref->setCompPointHandle(new sgPointHandle(sk, static_cast<int>(index)));
             if (atOnce) ref->setRealignDoneAtOnce(1);
             route->addFitting(ref);
+            if (p.contains("connectionPoint")) {
+                if (!p["connectionPoint"].is_string() || p["connectionPoint"].get<std::string>().empty() ||
+                    p["connectionPoint"].get<std::string>().size() > kMaxName)
+                    return fail(why, "fitting " + inQuotes(name) + ": \"connectionPoint\" must be a name");
+                pinned->push_back({ref, CString(fromUtf8(p["connectionPoint"].get<std::string>()))});
+            }
             continue;
         }
         if (kind == "pipe") {
@@ -1002,10 +1016,12 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
         }
     }
     moFabricatedRoute_c* route = routeOfModel(model.get());
+    std::vector<pinnedFitting_s> pinned;
     if (j.contains("routeSketch") || j.contains("routeParts")) {
         if (!route) return fail(why, "route data without \"routeType\"");
         if (j.contains("routeSketch") && !sketchFromJson(j["routeSketch"], route->getRouteSketch(), why)) return false;
-        if (j.contains("routeParts") && !readRouteParts(j["routeParts"], model.get(), route, why)) return false;
+        if (j.contains("routeParts") && !readRouteParts(j["routeParts"], model.get(), route, &pinned, why))
+            return false;
     }
     if (j.contains("externalAxes")) {
         // Each names an external line of the route sketch and the axis of a
@@ -1209,6 +1225,15 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
     if (moFabricatedRoute_c* own = routeOfModel(model.get()))
         for (moFabRoutePipeRef_c* pipe : own->getPipes())
             pipe->setRecordedLength(recordedPipeLength(pipe->getComponent()));
+    // Fittings held at a connection point of their component, now that the
+    // components are read; a point the part no longer has leaves the
+    // fitting held by the component as a whole.
+    for (const pinnedFitting_s& f : pinned) {
+        moModel_c* part = f.fitting->getComponent() ? f.fitting->getComponent()->getModel(0) : nullptr;
+        if (part)
+            for (moConnectionPoint_c* cp : part->getConnectionPoints())
+                if (cp->getName() == f.point) f.fitting->setSketchConstrainingPoint(cp);
+    }
     // Fittings of this assembly that its route sub-assemblies name.
     for (moComponent_c* comp : model->getComponents()) {
         moModel_c* sub = comp->getModel(0);

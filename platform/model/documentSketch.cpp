@@ -13,8 +13,9 @@ namespace {
 constexpr size_t kMaxSlots = 200000;
 constexpr double kMaxCoordinate = kMaxDocumentCoordinate;
 constexpr int kKnownFlags = impl::fConstruction | impl::fExternal | impl::fPermanent | impl::fTempRats | impl::fContour;
-// A spline also keeps its kind: light-weight routing, or of the older kind.
-constexpr int kKnownSplineFlags = kKnownFlags | impl::fLwsRouting | impl::fOldSpline;
+// A spline also keeps its kind (light-weight routing, or of the older kind)
+// and whether the host checks its handles.
+constexpr int kKnownSplineFlags = kKnownFlags | impl::fLwsRouting | impl::fOldSpline | impl::fNoManipulatorCheck;
 const char* const kSegmentKeys[] = {nullptr, "lines", "arcs", "splines"};
 
 bool fail(std::string* why, const std::string& w) {

@@ -171,6 +171,13 @@ ordered_json routeParts(moFabricatedRoute_c& route, const moModel_c* owner) {
                               {"component", utf8(f->getComponent()->name())},
                               {"point", f->getHandle()->getIndex()}};
             if (f->getComponent()->parent() != owner) e["inParent"] = true;
+            // A fitting of a part without a route point sits on its point by
+            // the connection point that holds it (a pin of a connector): it
+            // keeps that point.
+            else if (const moConnectionPoint_c* cp = f->getSketchConstrainingPoint();
+                     cp && !cp->getName().IsEmpty() && f->getComponent()->getModel(0) &&
+                     f->getComponent()->getModel(0)->getRoutePoints().empty())
+                e["connectionPoint"] = utf8(cp->getName());
             // A part on a reference axis splits the route at its point or
             // sits in a segment's middle; reopened, it is the same kind.
             if (o->IsKindOf(RUNTIME_CLASS(moFabRouteInLineMiddleFittingRef_c))) e["middle"] = true;

@@ -34,6 +34,14 @@ public:
     int isRolledbackBeforeFirstMateGroup() const { return m_rolledBackBeforeMates ? 1 : 0; }
     void setRolledbackBeforeFirstMateGroup(int on) { m_rolledBackBeforeMates = on != 0; }
 
+    // The host's routing flag of an assembly: the assembly moves as one
+    // routing unit, so a drag of it takes no fitting customisation. Not the
+    // same as holding a route (a route sub-assembly's fittings are dragged
+    // one by one).
+    int getRoutingFlag() const { return m_routingFlag ? 1 : 0; }
+    void setRoutingFlag(int on) { m_routingFlag = on != 0; }
+
 private:
     bool m_rolledBackBeforeMates = false;
+    bool m_routingFlag = false;
 };

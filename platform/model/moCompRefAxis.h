@@ -29,6 +29,11 @@ public:
     // for an axis known only by its shown points.
     moRefAxis_c* getRefGeom() const { return m_refGeom; }
     void setRefGeom(moRefAxis_c* axis) { m_refGeom = axis; }
+    // The geometry the axis is the axis of, when it is some feature's (a
+    // connection point's axis answers that connection point); null for a
+    // plain reference axis. Not owned.
+    CObject* getReferenceGeometry() const { return m_refObject; }
+    void setReferenceGeometry(CObject* g) { m_refObject = g; }
     // The axis brought into a sketch as an external line between its two
     // points taken by toSketch (assembly to sketch space; in context, the
     // inverse of the edited component's placement), with a reference
@@ -43,4 +48,5 @@ private:
     mgPoint_c m_end;
     moComponent_c* m_comp;             // not owned
     moRefAxis_c* m_refGeom = nullptr;  // not owned
+    CObject* m_refObject = nullptr;    // not owned
 };

@@ -285,6 +285,8 @@ moCompRefAxis_c* moComponent_c::getCompRefAxis(const CString& axisName) {
         auto a =
             std::make_unique<moCompRefAxis_c>(r->getName(), x.transform(r->getStart()), x.transform(r->getEnd()), this);
         a->setRefGeom(r);
+        // The part's axis of a connection point carries the point's name.
+        a->setReferenceGeometry(m_model->findConnectionPoint(r->getName()));
         m_axes.push_back(std::move(a));
         return m_axes.back().get();
     }

@@ -174,6 +174,11 @@ moDiscreteWire_c::bundle_s* moDiscreteWire_c::createBundle(const sgPointHandle& 
         wireSpline(from, a.getIndex(), stubOut(sgPointHandle(sketch, from)), leaveA);
         wireSpline(b.getIndex(), to, -atB, -stubOut(sgPointHandle(sketch, to)));
     }
+    // The cables handed in for this creation were a selection of the route's
+    // wires; once used, the map follows the from-to data again, so a later
+    // creation (the next splice group, the next merge) finds its own wires.
+    m_cables.clear();
+    m_cablesBuilt = false;
     bundle_s made;
     made.spline = index;
     made.trunkEnd[0] = a.getIndex();
@@ -226,13 +231,47 @@ int moDiscreteWire_c::getAllTheLinesPassingThroughClipInBundle(const sgEntHandle
     return n;
 }
 
-int moDiscreteWire_c::splitAllEntitiesInBundleAtJunctionPoint(const sgEntHandle* entity, const mgPoint_c&) const {
-    // The bundles of this host run from trunk end to trunk end with no
-    // junction inside them, so there is nothing to split them at: the
-    // caller takes the wire data instead.
+int moDiscreteWire_c::splitAllEntitiesInBundleAtJunctionPoint(const sgEntHandle* entity, const mgPoint_c& position) {
     if (!entity || !isSplineInBundle(entity)) return 0;
-    hostLogLine("discrete bundle " + std::to_string(entity->getIndex()) + " has no junction to split at");
-    return 0;
+    sgSketch* sketch = entity->getSketch();
+    const sgSplineHandle spline(sketch, entity->getIndex());
+    // The junctions: inner defining points of the spline that some other
+    // segment uses too; the one nearest the position is cut at.
+    suDynamicArray<sgPointHandle> defining;
+    spline.getPointList(&defining);
+    int junction = -1;
+    double nearest = 0.0;
+    for (int k = 1; k + 1 < defining.count(); ++k) {
+        const sgPointHandle& p = defining[k];
+        suDynamicArray<sgEntHandle> users;
+        p.getEntitiesUsingPoint(-1, 8, nullptr, &users);
+        bool met = false;
+        for (const sgEntHandle& u : users) met = met || !(u == static_cast<const sgEntHandle&>(spline));
+        const double d = p.getPoint().distance(position);
+        if (met && (junction < 0 || d < nearest)) {
+            junction = p.getIndex();
+            nearest = d;
+        }
+    }
+    if (junction < 0) {
+        hostLogLine("discrete bundle " + std::to_string(entity->getIndex()) + " has no junction to split at");
+        return 0;
+    }
+    const int piece = sketch->splitSegment(spline, sgPointHandle(sketch, junction).getPoint());
+    if (piece < 0) return 0;
+    sgSplineHandle(sketch, piece).makeSelfPermanent();
+    for (size_t i = 0; i < m_bundles.size(); ++i) {
+        if (m_bundles[i].spline != entity->getIndex()) continue;
+        bundle_s rest = m_bundles[i];
+        rest.spline = piece;
+        rest.trunkEnd[0] = junction;
+        m_bundles[i].trunkEnd[1] = junction;
+        m_bundles.push_back(rest);
+        break;
+    }
+    hostLogLine("discrete bundle " + std::to_string(entity->getIndex()) + " split at point " +
+                std::to_string(junction) + " into " + std::to_string(piece));
+    return 1;
 }
 
 // Before the lines move: each line's end points (point index -> position)

@@ -93,12 +93,16 @@ public:
     // The lines of the line's bundle that pass through the clip with it
     // (the line itself first); their number, 0 outside any bundle.
     int getAllTheLinesPassingThroughClipInBundle(const sgEntHandle* line, suDynamicArray<sgEntHandle>* out) const;
-    // Splits the bundle the entity belongs to at the junction at the
-    // position, so that each piece carries the bundle's wires; 1 when it was
-    // split, 0 when nothing changed (the caller then takes the wire data for
-    // routing through a clip). Logged for a bundle spline as "discrete
-    // bundle <index> has no junction to split at".
-    int splitAllEntitiesInBundleAtJunctionPoint(const sgEntHandle* entity, const mgPoint_c& position) const;
+    // Splits the bundle spline the entity is at its junction nearest the
+    // position: an inner defining point of the spline that another segment
+    // meets. The spline ends there, a new spline runs on to the old trunk
+    // end, and both are recorded as bundles carrying the bundle's wires
+    // (logged "discrete bundle <index> split at point <point> into
+    // <new index>"). 1 when it was split, 0 when nothing changed (the caller
+    // then takes the wire data for routing through a clip); a bundle spline
+    // without a junction is logged as "discrete bundle <index> has no
+    // junction to split at".
+    int splitAllEntitiesInBundleAtJunctionPoint(const sgEntHandle* entity, const mgPoint_c& position);
     // Before the lines move: notes each line's end points (point index ->
     // position) and the wire point at each of them (sketch point index ->
     // wire point index; a wire point of a line is known by the line's

@@ -165,6 +165,10 @@ void moFabricatedRoute_c::setRouteSketch(sgSketch* s) {
     if (m_sketch) m_sketch->setOwner(this);
 }
 
+int moFabricatedRoute_c::acceptsSketchPoint(const sgPointHandle& p) const {
+    return m_sketch && p.getSketch() == m_sketch && p.isValid() ? 1 : 0;
+}
+
 std::vector<sgSketch*> moFabricatedRoute_c::get3DProfileFeatures() const {
     std::vector<sgSketch*> all;
     if (m_sketch) all.push_back(m_sketch);

@@ -79,6 +79,14 @@ public:
     int getRouteSubType() const { return m_subType; }
     void setRouteSubType(int t) { m_subType = t; }
     int isElectricalRoute() const { return m_type == moRouteElectrical; }
+    // The host's exclusion of the route: an excluded route is passed over
+    // where routes of a model are collected (0 unless a test or script
+    // excludes it).
+    int isExcludedRoute() const { return m_excluded; }
+    void setExcludedRoute(int v) { m_excluded = v; }
+    // The owner's test of a point of its route sketch: nonzero when the
+    // point is a live point of that sketch.
+    int acceptsSketchPoint(const sgPointHandle& p) const;
     // Route type and sub-type of a sketch entity: its property's, else the route's.
     int getRouteTypeForSketchEntity(const sgEntHandle* ent) const;
     int getRouteSubTypeForSketchEntity(const sgEntHandle* ent) const;
@@ -758,6 +766,7 @@ private:
     int m_type;
     int m_subType = 0;
     int m_ducting = -1;
+    int m_excluded = 0;
     sgSketch* m_sketch = nullptr;
     moPropertySketchMap_c* m_propMap = nullptr;
     suObArray m_conArray;

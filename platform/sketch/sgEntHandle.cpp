@@ -129,6 +129,9 @@ CString sgEntHandle::getStringID() const {
     return CString((std::wstring(kind) + std::to_wstring(m_index + 1)).c_str());
 }
 
+// A spline held by a fixed relation cannot be changed by a routing
+// operation either.
 int sgEntHandle::isModifiableSpline() const {
-    return isValid() && m_type == typeSpline && !isExternal(1) && !isConstructionGeom() ? 1 : 0;
+    if (!isValid() || m_type != typeSpline || isExternal(1) || isConstructionGeom()) return 0;
+    return m_sketch && m_sketch->findConstraint(sgConstraintFixed, this) >= 0 ? 0 : 1;
 }

@@ -61,7 +61,8 @@ struct sgSketch::impl_s {
         fMarked = 32,
         fPasteCopy = 64,
         fLwsRouting = 128,
-        fOldSpline = 256
+        fOldSpline = 256,
+        fNoManipulatorCheck = 512
     };
     // What a journal entry or a slot refers to: 0 points, 1 lines, 2 arcs,
     // 3 splines, 4 relations, 5 dimensions, 6 the solve status, 8 planes.

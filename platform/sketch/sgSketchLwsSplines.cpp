@@ -46,3 +46,13 @@ int sgSplineHandle::getEndTanConstraint(int end) const {
     }
     return -2;
 }
+
+int sgSplineHandle::getNeedsManipulatorCheck() const {
+    if (!isValid() || !getSketch()) return 0;
+    return (getSketch()->impl().flagsOf(*this) & sgSketch::impl_s::fNoManipulatorCheck) ? 0 : 1;
+}
+
+int sgSplineHandle::setNeedsManipulatorCheck(int on) {
+    return isValid() && getSketch() ? getSketch()->impl().setFlag(*this, sgSketch::impl_s::fNoManipulatorCheck, on == 0)
+                                    : 0;
+}

@@ -48,6 +48,11 @@ public:
     // The curve is recomputed on every read; kept for callers that ask.
     int updateSplineCurve(int = 1) { return isValid(); }
     int reParameterise() { return isValid(); }
+    // Whether the host checks the spline's handles (manipulators) against
+    // its shape when it is next shown: 1 for a new spline, 0 once switched
+    // off (a spline the routing has just shaped itself).
+    int getNeedsManipulatorCheck() const;
+    int setNeedsManipulatorCheck(int on);
     // The kernel curve of the spline (the caller frees it with
     // gcCurve_w::destroy), or null for an invalid handle.
     gcCurve_w* getSplineCurve() const;
@@ -67,6 +72,9 @@ public:
     // The unit tangent of the curve at one of its defining points, in the
     // spline's own sense; zero when p is not one of them.
     mgVector_c getTangentAtPoint(const sgPointHandle& p) const;
+    // The first derivative of the curve by its parameter at one of its
+    // defining points: the tangent with its length; zero when p is not one.
+    mgVector_c getDerivativeAtPoint(const sgPointHandle& p) const;
     // 1 when the curve crosses or touches itself away from its joints
     // (pieces of the tessellated curve that are not neighbours come within
     // 1e-9); a closed spline's two ends do not count.

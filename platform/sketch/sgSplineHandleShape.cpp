@@ -58,6 +58,16 @@ mgVector_c sgSplineHandle::getTangentAtPoint(const sgPointHandle& p) const {
     return d1.isZero() ? mgVector_c() : d1.normalised();
 }
 
+mgVector_c sgSplineHandle::getDerivativeAtPoint(const sgPointHandle& p) const {
+    const double t = getParameterOfPoint(p);
+    if (t < 0.0) return mgVector_c();
+    std::unique_ptr<gcCurve_w, curveFree_s> curve(getSplineCurve());
+    if (!curve) return mgVector_c();
+    mgVector_c d1;
+    curve->evaluate(t, &d1);
+    return d1;
+}
+
 int sgSplineHandle::isSelfIntersecting() const {
     const std::vector<mgPoint_c> pts = tesselateByParams(0.0, 1.0, kPieces);
     if (pts.size() < 4) return 0;

@@ -34,6 +34,9 @@ protected:
     // owns it).
     void openForEdit(int routeType = moRoutePiping) {
         openRoute(routeType);
+        // As the host does when it starts editing a route: the route
+        // assembly is edited in place in the top assembly.
+        routeAssembly()->setEditedInPlace(1);
         top()->setSketchInProgress(new uoSketch(top(), routeComponent(), sketch()));
         newCommand();
     }

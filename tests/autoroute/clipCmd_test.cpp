@@ -9,6 +9,7 @@
 #include "model/moDisplayDistanceDim.h"
 #include "model/moModel.h"
 #include "model/moRefAxis.h"
+#include "model/moUpdateEngine.h"
 #include "resources/stringTable.h"
 #include "routeservices/routeMessageIds.h"
 #include "routing/moDiscreteWire.h"
@@ -452,8 +453,19 @@ TEST_F(clipCmd, OffsetSettersDimensionsFormsAndFlip) {
     sgLineHandle l = wire(0.003, 0, 0.002);
     cmd->setRouteLine(l);
     cmd->setOffsetValueGiven(1);
+    // A relation the lines no longer keep is marked broken by each setter's
+    // check of the sketch; each setter's rebuilds are one run of updates.
+    const sgLineHandle skew = ln(line(point(0.2, 0, 0), point(0.21, 0.01, 0.02)));
+    ASSERT_TRUE(sketch()->addConstraint(sgConstraintParallel, &l, &skew));
+    const int kept = sketch()->findConstraint(sgConstraintParallel, &l, &skew);
+    ASSERT_GE(kept, 0);
+    const int engineRuns = route()->updateEngineCallsWithEngine();
     // The first offset: placed, dimensioned to the axis, held at the value.
     EXPECT_EQ(cmd->setDimensionValue(0.004), 1);
+    EXPECT_EQ(sketch()->getRelation(kept)->state, 2);
+    // One rebuild for the dimension made, one for the value set.
+    EXPECT_EQ(route()->updateEngineCallsWithEngine(), engineRuns + 2);
+    EXPECT_EQ(moUpdateEngine_c::openCount(), 0);
     ASSERT_NE(cmd->getDimension(), nullptr);
     EXPECT_NEAR(cmd->getDimension()->getParameter(), 0.004, 1e-12);
     EXPECT_NEAR(l.getLineStartPoint().distance(mgPoint_c(0, 0, 0)), 0.004, 1e-12);
@@ -465,11 +477,16 @@ TEST_F(clipCmd, OffsetSettersDimensionsFormsAndFlip) {
     // The other offset: stored; answered 1 only with an other dimension.
     EXPECT_EQ(cmd->setOtherDimensionValue(0.007), 0);
     EXPECT_EQ(cmd->getOtherOffsetValue(), 0.007);
+    EXPECT_EQ(route()->updateEngineCallsWithEngine(), engineRuns + 2);
     sgLineHandle ref = wire(0.05, 0, 0.002);
     const int other = sketch()->addDisplayDim(sgDimension_s::distance, &l, &ref, 0.01, 0, mgPoint_c());
     moDisplayDistanceDim_c otherDim(sketch(), other, CString(L"D9"));
     cmd->setOtherDimension(&otherDim);
+    sketch()->setRelationState(kept, 0);
     EXPECT_EQ(cmd->setOtherDimensionValue(0.03), 1);
+    EXPECT_EQ(sketch()->getRelation(kept)->state, 2);
+    // Rebuilt twice in the same run.
+    EXPECT_EQ(route()->updateEngineCallsWithEngine(), engineRuns + 4);
     EXPECT_EQ(sketch()->getDisplayDim(other)->driving, 1);
     EXPECT_EQ(sketch()->getDisplayDim(other)->value, 0.03);
 
@@ -765,7 +782,9 @@ TEST_F(clipFlexBundle, WirePointsAreRecordedAfterTheRouteAndPackingPutsTheWireBa
     top()->getSelectionMan()->submit(new uoSelectedObj_c(uoSelType_datumAxis, axis), 1, 0);
     pickBundle(bundle.evaluate(0.5));
     const int steps = top()->getUndoStack()->size();
+    const int drawn = hostLog_c::get().count("sketch graphics updated ");
     ASSERT_EQ(cmd->generateFlexRoute(), 1);
+    EXPECT_GT(hostLog_c::get().count("sketch graphics updated "), drawn) << "the edited sketch is drawn again";
     EXPECT_TRUE(logged("discrete wire data prepared lines 1"));
     EXPECT_TRUE(logged("discrete wire data finished wires 1"));
     EXPECT_EQ(top()->getUndoStack()->size(), steps + 1);
@@ -802,6 +821,56 @@ TEST_F(clipFlexBundle, ARouteThatFailsKeepsNoWirePointsAndTakesItsStepBack) {
     EXPECT_TRUE(cmd->getRememberedLineEnds().empty());
     // The marks held on the wires' splines for the route are gone again.
     EXPECT_EQ(live(dumpSketch(*sketch())), before);
+}
+
+// A bundle that a branch meets at a junction is cut there for the route:
+// both pieces carry the bundle's wires, and no wire data is taken. The step
+// back, whether the route failed or the designer undoes it, joins the
+// bundle again: the sketch and the bundle records as they were.
+TEST_F(clipFlexBundle, ABundleCutAtItsJunctionIsJoinedAgainByTheStepBack) {
+    const struct {
+        const char* what;
+        bool clipPicked;
+    } cases[] = {{"route fails", false}, {"route undone", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        const int a = bundle.getStartPointHandle().getIndex(), b = bundle.getEndPointHandle().getIndex();
+        const int junction = point(0.06, 0.002, 0.015);
+        ASSERT_TRUE(bundle.insertSplinePoint(pt(junction), 0, 0.5));
+        line(junction, point(0.1, 0.04, 0.015));
+        if (c.clipPicked) top()->getSelectionMan()->submit(new uoSelectedObj_c(uoSelType_datumAxis, clip()), 1, 0);
+        pickBundle(bundle.evaluate(0.3));
+        const moDiscreteWire_c* wires = route()->getDiscreteWire();
+        const std::vector<moDiscreteWire_c::bundle_s> records = wires->bundles();
+        const std::string before = live(dumpSketch(*sketch()));
+
+        EXPECT_EQ(cmd->generateFlexRoute(), c.clipPicked ? 1 : 0);
+        EXPECT_EQ(hostLog_c::get().count("discrete bundle " + std::to_string(bundle.getIndex()) + " split at point " +
+                                         std::to_string(junction) + " into "),
+                  1);
+        EXPECT_FALSE(logged("discrete wire data prepared lines 1"));
+        if (c.clipPicked) {
+            // Two bundles, one each side of the junction, with the same wires.
+            ASSERT_EQ(wires->bundles().size(), 2u);
+            const moDiscreteWire_c::bundle_s &first = wires->bundles()[0], &rest = wires->bundles()[1];
+            EXPECT_EQ(first.spline, bundle.getIndex());
+            EXPECT_EQ(std::vector<int>({first.trunkEnd[0], first.trunkEnd[1], rest.trunkEnd[0], rest.trunkEnd[1]}),
+                      std::vector<int>({a, junction, junction, b}));
+            EXPECT_EQ(rest.wires, first.wires);
+            const sgSplineHandle piece(sketch(), rest.spline);
+            ASSERT_TRUE(piece.isValid());
+            EXPECT_EQ(piece.getStartPointHandle().getIndex(), junction);
+            EXPECT_EQ(piece.getEndPointHandle().getIndex(), b);
+            ASSERT_TRUE(top()->getUndoStack()->top()->undo());
+        }
+        EXPECT_EQ(live(dumpSketch(*sketch())), before);
+        ASSERT_EQ(wires->bundles().size(), records.size());
+        EXPECT_EQ(wires->bundles()[0].spline, records[0].spline);
+        EXPECT_EQ(wires->bundles()[0].trunkEnd[1], b);
+        EXPECT_EQ(wires->bundles()[0].wires, records[0].wires);
+    }
 }
 
 // A bundle picked through a plain entity handle (no spline handle) is not

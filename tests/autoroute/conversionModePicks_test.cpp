@@ -157,4 +157,13 @@ TEST_F(conversionModePicks, ALeftClickAcceptsPicksAndReshowsGuidelinesUnderTheAu
         EXPECT_EQ(clicked->getEnableBoxSelect(), c.clip ? 0 : 1);
     }
     top()->activeFrame()->resetDVE();
+    // A mode serving no auto-route command is the host's pick alone: the
+    // line is picked, and the waiting command is not accepted.
+    sel()->clear(1, 1, 1, 0, 0, 1);
+    cmd->setCommandState(1969);
+    rtuiARConversionMode_c plain;
+    EXPECT_EQ(plain.onLButtonDown(view, 50, 50), 1);
+    ASSERT_EQ(sel()->getSelectionCount(), 1);
+    EXPECT_EQ(sel()->items()[0]->getSketchEntity()->getIndex(), routeLine);
+    EXPECT_EQ(cmd->getCommandState(), 1969);
 }

@@ -53,6 +53,12 @@ TEST_F(flexibleTest, TubeSplineLeavesAndEntersAlongThePorts) {
     EXPECT_EQ(pointIndexes(*sp), (std::vector<int>{start.end, end.end}));
     EXPECT_EQ(sketch()->count(0), 4);
     EXPECT_EQ(sp->isNotPermanent(), 0);
+    // The routing shaped it: the host does not check its handles, as it
+    // does a spline the designer draws.
+    EXPECT_EQ(sp->getNeedsManipulatorCheck(), 0);
+    EXPECT_EQ(
+        sgSplineHandle(sketch(), spline(point(3, 0, 0), point(3.5, 0.5, 0), point(4, 0, 0))).getNeedsManipulatorCheck(),
+        1);
     // Leaves S along +X, the start port's direction; enters E along +Y,
     // into the end port.
     EXPECT_TRUE(sameDirection(sp->getDirectionAtEnd(0), mgVector_c(1, 0, 0)));
@@ -184,6 +190,51 @@ TEST_F(flexibleTest, DirectModeMakesATwoPointSpline) {
     EXPECT_EQ(gen->generate(&pa, &pa, true), 0);
 }
 
+// The route document's end tangency keeps the pace the spline has at the
+// point (its first derivative's length, read before the tangent is set),
+// leaves the start along the port line's outward direction and arrives at
+// the end against it, and answers 0 either way. A point the edited
+// sketch's owner does not accept (one of another route's sketch) changes
+// nothing.
+TEST_F(flexibleTest, EndTangencyKeepsTheSplinesPaceAtThePoint) {
+    const int mid = point(0.6, 0.3, 0);
+    sgSplineHandle sp(sketch(), spline(start.end, mid, end.end));
+    top()->setSketchInProgress(new uoSketch(top(), nullptr, sketch()));
+    const struct {
+        const char* what;
+        int at, line, end;
+        mgVector_c outward;
+    } cases[] = {
+        {"start", start.end, start.line, 0, mgVector_c(1, 0, 0)},
+        {"end", end.end, end.line, 1, mgVector_c(0, 1, 0)},
+    };
+    for (const auto& c : cases) {
+        sgPointHandle p = pt(c.at);
+        sgLineHandle l(sketch(), c.line);
+        const double pace = sp.getDerivativeAtPoint(p).length();
+        ASSERT_GT(pace, 0.0) << c.what;
+        EXPECT_EQ(doc->autoRouteAddEndTangency(&p, &l), 0) << c.what;
+        const mgVector_c want = c.outward * pace;
+        EXPECT_LT((sp.getEndTangent(c.end) - want).length(), 1e-12) << c.what;
+        EXPECT_GE(sketch()->findConstraint(sgConstraintTangent, &sp, &l), 0) << c.what;
+    }
+    // Another route's sketch in edit: its owner refuses our point.
+    const int a = point(2, 0, 0), b = point(3, 0, 0), far = point(4, 1, 0);
+    sgSplineHandle loose(sketch(), spline(b, point(3.5, 0.4, 0), far));
+    sgLineHandle stub(sketch(), line(a, b));
+    sgPointHandle pb = pt(b);
+    EXPECT_EQ(route()->acceptsSketchPoint(pb), 1);
+    moFabricatedRoute_c second;
+    second.setRouteSketch(new sgSketch());
+    EXPECT_EQ(second.acceptsSketchPoint(pb), 0);
+    const std::string before = dumpSketch(*sketch());
+    top()->setSketchInProgress(new uoSketch(top(), nullptr, second.getRouteSketch()));
+    EXPECT_EQ(doc->autoRouteAddEndTangency(&pb, &stub), 0);
+    EXPECT_EQ(loose.getTanCond(), 0);
+    EXPECT_EQ(dumpSketch(*sketch()), before);
+    top()->setSketchInProgress(nullptr);
+}
+
 // A ribbon cable: a two-point spline, whatever lies at its ends.
 TEST_F(autoRouteFixture, CableSplineOfARibbonRoute) {
     openRoute(moRouteElectrical, moRouteSubTypeRibbon);
@@ -252,4 +303,10 @@ TEST_F(flexibleTest, EndTangencyOnlyWhereTheGeometryThereMayTurn) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(gen->needsEndTangency(pt(c.at), c.ref, c.allowSeveralLines), c.expected) << c.what;
+    // The host's own answer: a fixed spline is no spline a routing operation
+    // may change, and taking the relation away frees it again.
+    EXPECT_EQ(freeRef.isModifiableSpline(), 1);
+    EXPECT_EQ(heldRef.isModifiableSpline(), 0);
+    ASSERT_EQ(sketch()->removeConstraint(sgConstraintFixed, &heldRef), 1);
+    EXPECT_EQ(heldRef.isModifiableSpline(), 1);
 }

@@ -227,7 +227,9 @@ TEST_F(guidelinesTest, KeptAsGeometryIsNoGuideline) {
 // lies 5 sizes out, the trunk 8 sizes further and 4 sizes long.
 TEST_F(guidelinesTest, TrunkPointsOfAGroup) {
     open(moRouteElectrical);
-    // The first stub is thinner: every stub of the group counts.
+    // Group point i is read through the i-th usable entity there; a stub
+    // end has one, so the first, thinner stub alone sizes the group (0.002):
+    // the group point stands 5 sizes out, the trunk 8 and 12 sizes out.
     std::vector<sgPointHandle*> nearGroup{new sgPointHandle(pt(stub({0, 0, 0}, {0, 1, 0}, 0.002))),
                                           new sgPointHandle(pt(stub({0.02, 0, 0}, {0, 1, 0}, 0.004)))};
     std::vector<sgPointHandle*> farGroup{new sgPointHandle(pt(stub({0, 1, 0}, {0, -1, 0}))),
@@ -235,25 +237,62 @@ TEST_F(guidelinesTest, TrunkPointsOfAGroup) {
     mgPoint_c centre;
     mgVector_c v1, v2;
     rats->getGroupCentre(nearGroup, centre, v1, v2);
-    expectAt(centre, {0.01, 0.02, 0}, "group point");
+    expectAt(centre, {0.01, 0.01, 0}, "group point");
     sgPointHandle s, e;
     sgLineHandle trunk;
     ASSERT_EQ(rats->createBundleTrunk(nearGroup, farGroup, s, e, trunk, nullptr), 1);
-    expectAt(s.getPoint(), {0.01, 0.052, 0}, "trunk start");
-    expectAt(e.getPoint(), {0.01, 0.068, 0}, "trunk end");
+    expectAt(s.getPoint(), {0.01, 0.026, 0}, "trunk start");
+    expectAt(e.getPoint(), {0.01, 0.034, 0}, "trunk end");
     EXPECT_TRUE(trunk.isValid());
     EXPECT_EQ(rats->getLargestWireSize(), 0.0);
     for (auto* p : nearGroup) delete p;
     for (auto* p : farGroup) delete p;
 }
 
+// A line's from-to wire size is found through the in-line fitting at its
+// start (else its end): the fitting's component reference and its
+// connection point on the line name a wire's end in the from-to list, case
+// ignored. A line without a fitting, or no wire naming that end, gives 0.
+TEST_F(guidelinesTest, FromToWireSizeThroughTheFittingAtTheLine) {
+    open(moRouteElectrical);
+    const int m = point(0, 0, 0);
+    sgLineHandle onFitting(sketch(), line(point(0, 1, 0), m)), bare(sketch(), line(point(1, 0, 0), point(1, 1, 0)));
+    moFabRouteInLineFittingRef_c* f = inLineFitting(m, L"C:\\library\\connector.qmlprt");
+    auto* cp =
+        new moConnectionPoint_c(L"CPoint2", mgPoint_c(0, 0, 0), mgUnitVector_c(0, 1, 0), 0.004, moRouteElectrical);
+    f->getComponent()->getModel(0)->addConnectionPoint(cp);
+    f->attachStubLine(onFitting, cp);
+    f->getComponent()->setComponentReference(L"J1");
+    const struct {
+        const char* what;
+        const wchar_t *fromRef, *fromPin, *toRef, *toPin;
+        double want;
+    } cases[] = {
+        {"its from end", L"J1", L"CPoint2", L"J9", L"1", 0.003},
+        {"its to end, case ignored", L"J9", L"1", L"j1", L"cpoint2", 0.003},
+        {"another point of the component", L"J1", L"CPoint1", L"J9", L"1", 0.0},
+    };
+    for (const auto& c : cases) {
+        auto* list = new fromToWireList_t;
+        auto* w = new fromToData_c;
+        w->wireName = L"W1";
+        w->fromRef = c.fromRef, w->fromPin = c.fromPin, w->toRef = c.toRef, w->toPin = c.toPin;
+        w->diameter = 0.003;
+        list->Add(w);
+        route()->setWireList(list, 1);
+        EXPECT_DOUBLE_EQ(rats->getFromToWireSize(&onFitting), c.want) << c.what;
+        EXPECT_DOUBLE_EQ(rats->getFromToWireSize(&bare), 0.0) << c.what;
+    }
+}
+
 class bundleTest : public guidelinesTest {
 protected:
-    enum tied_e { tiedNone, tiedAll, tiedASide, heldByClipAxes };
+    enum tied_e { tiedNone, tiedAll, tiedASide, heldByClipAxes, heldByAxesNamedLikePorts };
     // Two clusters of two stubs each, 1 m apart, with guidelines between. A
     // tied stub is held parallel to the axis of its connector's connection
     // point there, brought into the sketch as external geometry; a stub
-    // held by a clip's axis is held by an axis that is no port's.
+    // held by a clip's axis is held by an axis that is no port's; an axis
+    // may also carry a port's name and still be no port's axis.
     void build(int tied, bool secondDrawnBack = false) {
         open(moRouteElectrical);
         a[0] = stub({0, 0, 0}, {0, 1, 0}, 0.004);
@@ -274,12 +313,13 @@ protected:
                 // The connector's port at the stub, and its axis; a clip's
                 // axis there is named after no port.
                 const CString port = CString(L"CPoint") + CString(std::to_wstring(p));
-                part->addConnectionPoint(
-                    new moConnectionPoint_c(port, at, mgUnitVector_c(dir), 0.004, moRouteElectrical));
+                auto* cp = new moConnectionPoint_c(port, at, mgUnitVector_c(dir), 0.004, moRouteElectrical);
+                part->addConnectionPoint(cp);
                 auto* axis =
                     new moCompRefAxis_c(tied == heldByClipAxes ? CString(L"Axis") + CString(std::to_wstring(p)) : port,
                                         at + mgVector_c(0, 0, 0.1), at + dir + mgVector_c(0, 0, 0.1), connector);
                 owned.emplace_back(axis);
+                if (tied != heldByClipAxes && tied != heldByAxesNamedLikePorts) axis->setReferenceGeometry(cp);
                 sgEntHandle axisLine;
                 axis->addExternalEntity(sketch(), mgXform_c(), &axisLine);
                 sketch()->addConstraint(sgConstraintParallel, &stubH, &axisLine);
@@ -302,6 +342,17 @@ protected:
         for (int i = 0; i < 2; ++i) {
             route()->setConnectorPinPoint(L"J1", CString(std::to_wstring(i + 1)), a[i]);
             route()->setConnectorPinPoint(L"J2", CString(std::to_wstring(i + 1)), b[i]);
+        }
+    }
+    // Connector J1 with pins at the first `count` a stubs, each an entry of
+    // the route's connection-point array.
+    void connectorPins(int count) {
+        auto* connector = new moComponent_c(CString(L"J1"), CString(L"C:\\library\\connector.qmlprt"));
+        owned.emplace_back(connector);
+        for (int i = 0; i < count; ++i) {
+            auto* pin = new moFabRouteInLineFittingRef_c(route(), connector);
+            pin->setHandle(new sgPointHandle(sketch(), a[i]));
+            route()->addFitting(pin);
         }
     }
     // Every guideline merged as discrete wires (the relaxed grouping
@@ -368,6 +419,7 @@ TEST_F(bundleTest, GroupingAsksAndStops) {
         {"stubs tied at one end only: relaxed grouping, Yes builds", tiedASide, IDYES, 5},
         {"stubs not tied: relaxed grouping, Yes builds", tiedNone, IDYES, 5},
         {"stubs held by axes that are no port's: relaxed grouping, Yes builds", heldByClipAxes, IDYES, 5},
+        {"stubs held by axes named like ports, of no port: relaxed grouping", heldByAxesNamedLikePorts, IDYES, 5},
         {"stubs not tied: No stops", tiedNone, IDNO, 0},
     };
     for (const auto& c : cases) {
@@ -416,6 +468,8 @@ TEST_F(bundleTest, MergeBuildsTrunksAndTangentSplines) {
     const auto made = routeSplines();
     ASSERT_EQ(made.size(), 5u);
     expectTangentToLines(made);
+    // Shaped by the routing: the host does not check their handles.
+    for (const sgSplineHandle& s : made) EXPECT_EQ(s.getNeedsManipulatorCheck(), 0) << s.getIndex();
     EXPECT_EQ(rats->getTrunkMade(), 1);
     // The new splines go to the bend-radius correction: the four short ones
     // from the stubs into the trunks bend too tightly and are reported.
@@ -439,11 +493,14 @@ TEST_F(bundleTest, RefusedSplineLeavesNothingHalfMade) {
         op_e op;
         int refused;  // the nth spline asked for
         size_t splines;
+        int trunks;
     } cases[] = {
-        {"merge: a stub's spline into its trunk", merge, 1, 4},
-        {"merge: the spline between the trunks", merge, 5, 4},
-        {"merge along two path lines: the joint between them stops it", mergeAlongPath, 1, 0},
-        {"join: a pin's spline into the connector trunk", join, 2, 2},
+        {"merge: a stub's spline into its trunk", merge, 1, 4, 2},
+        {"merge: the spline between the trunks", merge, 5, 4, 2},
+        {"merge along two path lines: the joint between them stops it", mergeAlongPath, 1, 0, 0},
+        // The second pin has no spline yet, so the second guideline is
+        // joined anew: a second trunk, both pins into it, and its end.
+        {"join: a pin's spline into the connector trunk", join, 2, 5, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -455,8 +512,7 @@ TEST_F(bundleTest, RefusedSplineLeavesNothingHalfMade) {
             selectSegment(sgLineHandle(sketch(), line(p3, p4)));
             selectSegment(sgLineHandle(sketch(), line(p1, p2)));
         } else if (c.op == join) {
-            route()->setConnectorPinPoint(L"J1", L"1", a[0]);
-            route()->setConnectorPinPoint(L"J1", L"2", a[1]);
+            connectorPins(2);
             picked = point(0.3, 0.3, 0);
             bundleLine(picked, point(0.5, 0.3, 0));
         }
@@ -478,8 +534,7 @@ TEST_F(bundleTest, RefusedSplineLeavesNothingHalfMade) {
         EXPECT_EQ(made.size(), c.splines);
         expectTangentToLines(made);
         // Two new points per trunk; every point is in use.
-        const int trunks = c.splines ? 2 - (c.op == join) : 0;
-        EXPECT_EQ(livePoints(), pointsBefore + 2 * trunks);
+        EXPECT_EQ(livePoints(), pointsBefore + 2 * c.trunks);
         EXPECT_EQ(unusedPoints(), 0);
         EXPECT_EQ(relationsOnDeadEntities(), 0);
         EXPECT_EQ(checkRecordedRelations(*sketch(), 1e-9), "");
@@ -549,6 +604,9 @@ TEST_F(bundleTest, ReferenceAxisAsPathLine) {
 
 TEST_F(bundleTest, JoinNearEndToPickedPoint) {
     build(tiedNone);
+    // The a-stubs are a connector's pins: one guideline alone makes no trunk.
+    route()->setConnectorPinPoint(L"J1", L"1", a[0]);
+    route()->setConnectorPinPoint(L"J1", L"2", a[1]);
     // An existing bundle line ends at the picked point, near the a-stubs.
     const int picked = point(0.3, 0.2, 0);
     bundleLine(picked, point(0.5, 0.2, 0));
@@ -572,23 +630,44 @@ TEST_F(bundleTest, JoinNearEndToPickedPoint) {
     }
 }
 
+// A connector whose pins the route holds in its connection-point array: the
+// stub at the join end leads to it, and its pins gather in a trunk before
+// the join. One pin in the array, or pins known only to the wire list's pin
+// map, give no trunk: each guideline is joined on its own.
 TEST_F(bundleTest, JoinGathersAConnectorsPinsInATrunk) {
-    build(tiedNone);
-    route()->setConnectorPinPoint(L"J1", L"1", a[0]);
-    route()->setConnectorPinPoint(L"J1", L"2", a[1]);
-    const int picked = point(0.3, 0.3, 0);
-    bundleLine(picked, point(0.5, 0.3, 0));
-    suObList list;
-    listOf(guidelines(), list);
-    sgEntHandle p = pt(picked);
-    EXPECT_EQ(rats->joinToBundle(list, &p, pt(picked).getPoint()), 1);
-    list.deleteAll();
-    // Two pins into the trunk start, one spline from the picked point to the
-    // trunk end.
-    const auto made = routeSplines();
-    EXPECT_EQ(made.size(), 3u);
-    expectTangentToLines(made);
-    EXPECT_EQ(rats->getJoinMode(), 1);
+    const struct {
+        const char* what;
+        int pinsInArray;
+        bool pinMap;
+        size_t made;
+        int joinMode;
+    } cases[] = {
+        {"both pins in the array", 2, false, 3, 1},
+        {"one pin in the array", 1, false, 2, 0},
+        {"pins in the pin map only", 0, true, 2, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        build(tiedNone);
+        connectorPins(c.pinsInArray);
+        if (c.pinMap)
+            for (int i = 0; i < 2; ++i) route()->setConnectorPinPoint(L"J1", CString(std::to_wstring(i + 1)), a[i]);
+        const int picked = point(0.3, 0.3, 0);
+        bundleLine(picked, point(0.5, 0.3, 0));
+        suObList list;
+        listOf(guidelines(), list);
+        sgEntHandle p = pt(picked);
+        EXPECT_EQ(rats->joinToBundle(list, &p, pt(picked).getPoint()), 1);
+        list.deleteAll();
+        // With the trunk: two pins into the trunk start and one spline from
+        // the picked point to the trunk end; without: one spline from the
+        // picked point to each guideline's near end.
+        const auto made = routeSplines();
+        EXPECT_EQ(made.size(), c.made);
+        expectTangentToLines(made);
+        EXPECT_EQ(rats->getJoinMode(), c.joinMode);
+        startAfresh();
+    }
 }
 
 TEST_F(bundleTest, JoinFreeNearEndAndJoinedAlready) {
@@ -647,6 +726,59 @@ TEST_F(bundleTest, WireMergeMakesOneBundleSpline) {
         }
         startAfresh();
     }
+}
+
+// Wires that all run from splices are merged one splice at a time, and
+// each splice's wires make their own bundle: a merge keeps only its own
+// wires for the creation, and the next splice's merge still finds its
+// wires. Two splices with two wires each give two bundles, and every
+// guideline goes.
+TEST_F(bundleTest, WireMergeRunsOncePerSplice) {
+    open(moRouteElectrical);
+    const int s1 = stub({0, 0, 0}, {0, 1, 0}, 0.004), s2 = stub({1, 0, 0}, {0, 1, 0}, 0.004);
+    const int far[4] = {stub({0, 1, 0}, {0, -1, 0}, 0.004), stub({0.02, 1, 0}, {0, -1, 0}, 0.004),
+                        stub({1, 1, 0}, {0, -1, 0}, 0.004), stub({1.02, 1, 0}, {0, -1, 0}, 0.004)};
+    draw({{s1, far[0]}, {s1, far[1]}, {s2, far[2]}, {s2, far[3]}});
+    // W1, W2 from splice S1 and W3, W4 from S2, each to a pin of J2.
+    auto* list = new fromToWireList_t;
+    for (int i = 0; i < 4; ++i) {
+        auto* w = new fromToData_c;
+        w->wireName = CString(L"W") + CString(std::to_wstring(i + 1));
+        w->fromRef = i < 2 ? L"S1" : L"S2", w->toRef = L"J2";
+        w->fromPin = CString(std::to_wstring(i % 2 + 1));
+        w->toPin = CString(std::to_wstring(i + 1));
+        list->Add(w);
+    }
+    route()->setWireList(list, 1);
+    for (int i = 0; i < 4; ++i) {
+        route()->setConnectorPinPoint(i < 2 ? L"S1" : L"S2", CString(std::to_wstring(i % 2 + 1)), i < 2 ? s1 : s2);
+        route()->setConnectorPinPoint(L"J2", CString(std::to_wstring(i + 1)), far[i]);
+    }
+    moPropertySketchMap_c* map = route()->getPropertySketchMap();
+    map->insertPermanentJunction(s1, CString(L"S1"))->setSplicePoint(true);
+    map->insertPermanentJunction(s2, CString(L"S2"))->setSplicePoint(true);
+    hostLog_c::get().clear();
+    for (int i = 0; i < 2; ++i) messageBoxResponder_c::get().queueAnswer(IDYES);
+    suObList sel;
+    listOf(guidelines(), sel);
+    EXPECT_EQ(rats->mergeToBundle(sel, 0, true), 1);
+    EXPECT_TRUE(sel.IsEmpty());
+    sel.deleteAll();
+    messageBoxResponder_c::get().clear();
+    EXPECT_EQ(logCount("message box 19795"), 0);
+    EXPECT_EQ(logCount("discrete wires created 2 on spline"), 2);
+    const auto& bundles = route()->getDiscreteWire()->bundles();
+    ASSERT_EQ(bundles.size(), 2u);
+    std::vector<std::vector<std::pair<int, int>>> carried;
+    for (const auto& b : bundles) {
+        auto w = b.wires;
+        std::sort(w.begin(), w.end());
+        carried.push_back(w);
+    }
+    std::sort(carried.begin(), carried.end());
+    EXPECT_EQ(carried, (std::vector<std::vector<std::pair<int, int>>>{{{s1, far[0]}, {s1, far[1]}},
+                                                                      {{s2, far[2]}, {s2, far[3]}}}));
+    EXPECT_TRUE(guidelines().empty());
 }
 
 // The wire merge looks beyond each end: the far stubs lead to a clip whose
@@ -822,6 +954,15 @@ TEST_F(guidelinesTest, PnIDShowGivesTheRouteDocumentItsParent) {
     doc->setParentDoc(nullptr);
     rats->showGuidelines();
     EXPECT_EQ(doc->getParentDoc(), top());
+    // A route assembly that is no longer edited in place has no document to
+    // rebuild in: the show stops there.
+    ASSERT_EQ(top()->getEditTargetModel(), routeAssembly());
+    routeAssembly()->setEditedInPlace(0);
+    doc->setParentDoc(nullptr);
+    hostLog_c::get().clear();
+    rats->showGuidelines();
+    EXPECT_EQ(doc->getParentDoc(), nullptr);
+    routeAssembly()->setEditedInPlace(1);
 }
 
 // The P&ID show places the components its lines name on the route, taken

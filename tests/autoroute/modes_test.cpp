@@ -60,6 +60,8 @@ TEST_F(modesTest, EachRequestQueuesItsGeneratorsInOrder) {
         std::vector<std::string> queue;
         int commandState;
         bool ended;
+        // Message 20405 after a route: no orthogonal generator queued.
+        bool noOrthogonal = false;
     } cases[] = {
         {"orthogonal", [&] { return cmd->generateOrthRoute(); }, orders, 0, false},
         {"modes {orthogonal}: coplanar first, no X-Y-Z",
@@ -71,7 +73,8 @@ TEST_F(modesTest, EachRequestQueuesItsGeneratorsInOrder) {
          byModes({convModeFlexible, convModeShortest}),
          {"flex", "shortest"},
          1969,
-         false},
+         false,
+         true},
         {"modes {shortest, 7, orthogonal}: 7 queues nothing",
          byModes({convModeShortest, converionModeType_e(7), convModeOrthogonal}),
          {"shortest", "coplanar", "XZY", "YXZ", "YZX", "ZXY", "ZYX"},
@@ -91,6 +94,32 @@ TEST_F(modesTest, EachRequestQueuesItsGeneratorsInOrder) {
         EXPECT_EQ(queued(), c.queue);
         EXPECT_EQ(cmd->getCommandState(), c.commandState);
         EXPECT_EQ(logged("command done rtuiARConversionCmd_c"), c.ended);
+        cmd->warnNoOrthogonalGenerator();
+        EXPECT_EQ(logCount("message box 20405 style 0x30"), c.noOrthogonal ? 1 : 0);
+    }
+}
+
+// Picked segments join the point chain by their nearer end first; a tie, or
+// an empty chain, puts the start first.
+TEST_F(modesTest, ASegmentJoinsThePointChainByItsNearerEnd) {
+    const int a = point(0.5, 1, 0), b = point(-0.5, 1, 0), origin = startPort.connection;
+    const sgLineHandle ab = ln(line(a, b));
+    const int nearB = point(-0.4, 1, 0);
+    const struct {
+        const char* name;
+        std::vector<int> chain, expected;
+    } cases[] = {
+        {"empty chain", {}, {a, b}},
+        {"both ends equally far", {origin}, {origin, a, b}},
+        {"end nearer", {nearB}, {nearB, b, a}},
+    };
+    for (const auto& c : cases) {
+        std::vector<sgPointHandle> chain;
+        for (int i : c.chain) chain.push_back(pt(i));
+        cmd->appendSegmentEnds(ab, chain);
+        std::vector<int> got;
+        for (const sgPointHandle& p : chain) got.push_back(p.getIndex());
+        EXPECT_EQ(got, c.expected) << c.name;
     }
 }
 
@@ -156,6 +185,26 @@ TEST_F(modesTest, DistanceDimensionFlip) {
         top()->getUndoStack()->clear();
         fresh.restore();
     }
+}
+
+// The page's new distance for a point-to-surface leg: without a dimension
+// nothing changes; with one, the value is taken, the sketch feature rebuilt
+// twice in one run of updates, and the dimension left driving.
+TEST_F(modesTest, ANewDistanceIsTakenByTheDimensionInOneRunOfUpdates) {
+    const double offset = cmd->getOffsetValue();
+    EXPECT_EQ(cmd->setDimensionValue(0.02), 0);
+    EXPECT_EQ(cmd->getOffsetValue(), offset) << "no dimension: nothing stored";
+    selectPoint(startPort.end);
+    selectObject(uoSelType_datumPlane, &facingPlane);
+    ASSERT_EQ(cmd->generatePointToSurfaceRoute(), 1);
+    ASSERT_NE(cmd->getDimension(), nullptr);
+    const int runs = route()->updateEngineCallsWithEngine();
+    EXPECT_EQ(cmd->setDimensionValue(0.02), 1);
+    EXPECT_EQ(route()->updateEngineCallsWithEngine(), runs + 2);
+    const sgDimension_s* d = sketch()->getDisplayDim(cmd->getDimension()->getIndex());
+    EXPECT_NEAR(d->value, 0.02, 1e-12);
+    EXPECT_EQ(d->driving, 1);
+    EXPECT_NEAR(cmd->getOffsetValue(), 0.02, 1e-12);
 }
 
 // A second request to the same plane from the routed point adds nothing:

@@ -180,6 +180,15 @@ TEST_F(routeExports, SubTypeAndRouteTypeQueries) {
     EXPECT_EQ(hasType(&piping), 1);
     EXPECT_EQ(hasType(&tubing), 0);
     EXPECT_EQ(hasType(&any), 1);
+    // A route the host excludes is passed over by the collectors; "any"
+    // asks for a route assembly only, whatever its routes.
+    route(doc, "Pipe_1")->setExcludedRoute(1);
+    route(doc, "Ribbon_1")->setExcludedRoute(1);
+    EXPECT_EQ(hasType(&piping), 0);
+    EXPECT_EQ(hasSub(&ribbon), 0);
+    EXPECT_EQ(hasType(&any), 1);
+    route(doc, "Pipe_1")->setExcludedRoute(0);
+    route(doc, "Ribbon_1")->setExcludedRoute(0);
     EXPECT_EQ(rtuExport<query_t>("isDuctingRouteSpecificItem")(nullptr), 0);
     route(doc, "Ribbon_1")->setRouteSubType(moRouteSubTypeDucting);
     editInPlace(doc, "Ribbon_1");

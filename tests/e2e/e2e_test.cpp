@@ -1677,7 +1677,7 @@ TEST_F(e2eTest, ReUsedRouteIsBentWithSplinesTangentToTheirStubs) {
     ASSERT_NE(reopened, std::string::npos);
     EXPECT_EQ(times(r.out.substr(reopened), kept), 2);
     const std::string keptTube =
-        "route sketch BranchRun-T-1: 17 points, 4 lines, 0 arcs, 4 splines, 0 relations, 8 dimensions, digest 87a4dded";
+        "route sketch BranchRun-T-1: 17 points, 4 lines, 0 arcs, 4 splines, 0 relations, 8 dimensions, digest a53c16a3";
     EXPECT_EQ(times(r.out.substr(0, reopened), keptTube), 2);
     EXPECT_EQ(times(r.out.substr(reopened), keptTube), 2);
     // Its segments hold their splines, so the rebuild finds every fixed

@@ -10,6 +10,7 @@
 #include "editing/rtElectricalFittingRotationCustomisationInEditRoute.h"
 #include "editing/rtElectricalFittingTranslationCustomisationInEditRoute.h"
 #include "editing/rtFittingDragFactories.h"
+#include "editing/rtFittingDragIds.h"
 #include "editing/rtFittingRotationCustomisationInEditRoute.h"
 #include "editing/rtRibbonFittingRotationCustomisationInEditRoute.h"
 #include "editing/rtRibbonFittingTranslationCustomisationInEditRoute.h"
@@ -20,6 +21,7 @@
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
 #include "model/moUpdateEngine.h"
+#include "resources/stringTable.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteFittingRef.h"
@@ -552,6 +554,75 @@ TEST_F(fittingDragTest, DragFactoriesClearTheSelectionMarksInRouteEditing) {
         EXPECT_EQ(component->getMark(), c.componentMark) << c.what;
         EXPECT_EQ(point->getMark(), c.pointMark) << c.what;
     }
+    routing->setAmRouting(0);
+}
+
+// The factories work on the owning component (the one whose model holds
+// the route): a fitting that sits in a sub-assembly of the route assembly
+// still gets the route's in-edit drag; an owning assembly with the host's
+// routing flag moves as one unit and takes no customisation, in or out of
+// route editing, while a plain route assembly's fittings take theirs; and
+// the dragged component counts with two other selected ones for a move as
+// for a turn (58941).
+TEST_F(fittingDragTest, DragFactoriesFollowTheOwningComponent) {
+    moFabRouteInLineFittingRef_c* f = valveOnRun();
+    moComponent_c* valve = f->getComponent();
+    auto* sub = new moComponent_c(CString(L"Sub-1"), CString(L"C:\\library\\sub.qmlasm"));
+    sub->setModel(new moAssembly_c());
+    routeAssembly()->addComponent(sub);
+    ASSERT_EQ(routeAssembly()->removeComponent(valve), 1);
+    sub->getModel(0)->addComponent(valve);
+    ASSERT_NE(valve->parent(), routeAssembly());
+    uiRouteFab_c doc(route(), top());
+    doc.setMoFabricatedRoute(route());
+    uiRouteAppCtrl_c* routing = top()->getActiveRouteApp();
+    ASSERT_NE(routing, nullptr);
+    moComponent_c other1(CString(L"A-1"), CString(L"a.qmlprt")), other2(CString(L"B-1"), CString(L"b.qmlprt"));
+    const struct {
+        const char* what;
+        bool editing, turn, routingFlag, twoOthersSelected;
+        int answer;
+        CRuntimeClass* made;  // null: no customisation
+        unsigned message;     // 0: none
+    } cases[] = {
+        {"move in edit", true, false, false, false, 1, RUNTIME_CLASS(rtFittingTranslationCustomisationInEditRoute_c),
+         0},
+        // The route's own in-edit turn: an in-line fitting does not turn.
+        {"turn in edit", true, true, false, false, 0, nullptr, msgInLineFittingRotation},
+        {"move outside", false, false, false, false, 1, RUNTIME_CLASS(rouiFittingTranslationCustomisation_c), 0},
+        {"move in edit, one routing unit", true, false, true, false, 1, nullptr, 0},
+        {"move outside, one routing unit", false, false, true, false, 1, nullptr, 0},
+        {"move in edit, three components", true, false, false, true, 0, nullptr, msgTooManyComponents},
+        {"turn in edit, three components", true, true, false, true, 0, nullptr, msgTooManyComponents},
+    };
+    for (const auto& c : cases) {
+        top()->getSelectionMan()->clear(1, 1, 1, 0, 0, 1);
+        if (c.twoOthersSelected)
+            for (moComponent_c* o : {&other1, &other2}) {
+                auto* item = new uoSelectedObj_c(uoSelType_component, o);
+                item->setComponents(o);
+                top()->getSelectionMan()->submit(item, 1, 1);
+            }
+        routeAssembly()->setRoutingFlag(c.routingFlag ? 1 : 0);
+        routing->setAmRouting(c.editing ? 1 : 0);
+        CString message;
+        moComponentMoveCustomisation_c* made = nullptr;
+        const int answer = c.turn
+                               ? doc.createFittingRotationCustomisation(top(), owner(), valve, nullptr, &message, &made)
+                               : doc.createFittingTranslationCustomisation(owner(), valve, &message, &made);
+        EXPECT_EQ(answer, c.answer) << c.what;
+        if (c.made) {
+            EXPECT_TRUE(made && made->IsKindOf(c.made)) << c.what;
+        } else {
+            EXPECT_EQ(made, nullptr) << c.what;
+        }
+        EXPECT_EQ(std::wstring(message.GetString()),
+                  c.message ? std::wstring(ut_LoadString(static_cast<int>(c.message)).GetString()) : std::wstring())
+            << c.what;
+        delete made;
+    }
+    top()->getSelectionMan()->clear(1, 1, 1, 0, 0, 1);
+    routeAssembly()->setRoutingFlag(0);
     routing->setAmRouting(0);
 }
 

@@ -9,6 +9,7 @@
 #include "model/moCompRefAxis.h"
 #include "model/moComponent.h"
 #include "model/moConfigurationMgr.h"
+#include "model/moConnectionPoint.h"
 #include "model/moModel.h"
 #include "model/moRefAxis.h"
 #include "model/moRouteAssembly.h"
@@ -1292,4 +1293,65 @@ TEST_F(routeRoundTrip, APlantSaveKeepsTheStreamsOfTheRoutesOwnDocument) {
     const auto it = alone->storages().find(L"ElectricalData-8");
     ASSERT_NE(it, alone->storages().end()) << bytesOf("/plant/Route1.qmlasm");
     EXPECT_EQ(it->second, "<fromToList/>");
+
+// A connector of the route held at each of its pins (a part without a route
+// point): each fitting keeps the pin that holds it after a reopen, and the
+// route saves the same again. A pin the part no longer has leaves its
+// fitting held by the part as a whole; a pin that is no name is refused.
+TEST_F(routeRoundTrip, AConnectorsFittingsKeepTheirPinsAfterAReopen) {
+    writeFile(L"C:\\lib\\plug.qmlprt", R"({"type":"part","connectionPoints":[
+        {"name":"1","position":[-0.01,0,0],"direction":[0,0,1],"diameter":0.004,"routeType":6},
+        {"name":"2","position":[0.01,0,0],"direction":[0,0,1],"diameter":0.004,"routeType":6}]})");
+    writeFile(L"C:\\plant\\Route1.qmlasm", R"({"type":"assembly","routeAssembly":true,"routeType":6,
+        "components":[{"name":"J1","file":"C:\\lib\\plug.qmlprt"}]})");
+    startHost();
+    uiAssemblyDoc_c* top = openTop();
+    moFabricatedRoute_c* route = routeOf(top);
+    ASSERT_TRUE(route);
+    moComponent_c* plug = top->findComponentByName(CString(L"Route1"))->getModel(0)->getComponents()[0];
+    ASSERT_TRUE(plug->getModel(0));
+    sgSketch* sk = route->getRouteSketch();
+    for (int i = 0; i < 2; ++i) {
+        const int p = sk->addNewPoint(mgPoint_c(-0.01 + 0.02 * i, 0, 0));
+        auto* f = new moFabRouteInLineFittingRef_c(route, plug);
+        f->setHandle(new sgPointHandle(sk, p));
+        f->setSketchConstrainingPoint(plug->getModel(0)->getConnectionPoints()[static_cast<size_t>(1 - i)]);
+        route->addFitting(f);
+    }
+    auto pins = [](moFabricatedRoute_c* r) {
+        std::vector<std::string> out;
+        for (int i = 0; i < r->getSkConArray().GetSize(); ++i) {
+            const moConnectionPoint_c* cp =
+                static_cast<moFabRouteInLineFittingRef_c*>(r->getSkConArray().GetAt(i))->getSketchConstrainingPoint();
+            out.push_back(cp ? toUtf8(cp->getName().str()) : "none");
+        }
+        return out;
+    };
+    ASSERT_EQ(top->save(), 1);
+    const std::string first = bytesOf("/plant/Route1.qmlasm");
+    ASSERT_EQ(am_GetApp()->closeDocument(top), 1);
+    top = openTop();
+    route = routeOf(top);
+    ASSERT_TRUE(route);
+    EXPECT_EQ(pins(route), (std::vector<std::string>{"2", "1"}));
+    ASSERT_EQ(top->save(), 1);
+    EXPECT_EQ(bytesOf("/plant/Route1.qmlasm"), first);
+    ASSERT_EQ(am_GetApp()->closeDocument(top), 1);
+
+    // The part lost pin 2; then a pin given as a number.
+    writeFile(L"C:\\lib\\plug.qmlprt", R"({"type":"part","connectionPoints":[
+        {"name":"1","position":[-0.01,0,0],"direction":[0,0,1],"diameter":0.004,"routeType":6}]})");
+    top = openTop();
+    route = routeOf(top);
+    ASSERT_TRUE(route);
+    EXPECT_EQ(pins(route), (std::vector<std::string>{"none", "1"}));
+    ASSERT_EQ(am_GetApp()->closeDocument(top), 1);
+    std::string bad = first;
+    const size_t at = bad.find("\"connectionPoint\": \"2\"");
+    ASSERT_NE(at, std::string::npos) << first;
+    bad.replace(at, std::string("\"connectionPoint\": \"2\"").size(), "\"connectionPoint\": 2");
+    docData_s refused;
+    std::string why;
+    EXPECT_FALSE(readDocument(bad, L"C:\\plant\\Route1.qmlasm", &refused, &why));
+    EXPECT_NE(why.find("\"connectionPoint\" must be a name"), std::string::npos) << why;
 }

@@ -405,31 +405,59 @@ TEST_F(spliceDeletion, PickedSplicePoint) {
     EXPECT_TRUE(sgPointHandle(sk, b).isDeleted() || third.isDeleted()) << log().text();
 }
 
-// A selected connection point stands for the route point it lies on while
-// the route sketch is edited: the splice there goes as if the point were
-// picked. One on no route point, or outside the sketch edit, deletes nothing.
+// A selected connection point stands for the end of its own route segment
+// (the stub the route keeps for it) while the route sketch is edited: the
+// splice there goes as if the point were picked. A point the route has not
+// taken deletes nothing, even where it lies on a splice point of the
+// route; so does one whose segment does not end there, and one outside the
+// sketch edit.
 TEST_F(spliceDeletion, SelectedConnectionPointStandsForItsSketchPoint) {
     sgLineHandle left(sk, sk->addLine(a, p)), right(sk, sk->addLine(p, b));
     junctionAt(p)->setSpliceComp(CString(L"Splice-1"), -1);
     spliceComponent();
-    moConnectionPoint_c away(CString(L"CPoint2"), mgPoint_c(5, 5, 0), mgUnitVector_c(1, 0, 0), 0.004,
-                             moRouteElectrical);
-    moConnectionPoint_c there(CString(L"CPoint1"), mgPoint_c(1, 0, 0), mgUnitVector_c(1, 0, 0), 0.004,
-                              moRouteElectrical);
+    // A connector whose pin stub runs from q to the splice point p; a
+    // second pin's stub ends at q only.
+    auto* connector = new moComponent_c(CString(L"J1"), CString(L"C:\\plant\\connector.qmlprt"));
+    connector->setModel(new moModel_c(moModel_c::kindPart));
+    routeAssembly(doc, "H")->addComponent(connector);
+    moConnectionPoint_c pin1(CString(L"Pin1"), mgPoint_c(1, 0, 0), mgUnitVector_c(0, -1, 0), 0.004, moRouteElectrical);
+    moConnectionPoint_c pin2(CString(L"Pin2"), mgPoint_c(1, 0, 0), mgUnitVector_c(0, -1, 0), 0.004, moRouteElectrical);
+    moConnectionPoint_c loose(CString(L"Pin3"), mgPoint_c(1, 0, 0), mgUnitVector_c(0, -1, 0), 0.004, moRouteElectrical);
+    const int qEnd = sk->addNewPoint(mgPoint_c(1, 2, 0));
+    sgLineHandle stub1(sk, sk->addLine(q, p)), stub2(sk, sk->addLine(qEnd, q));
+    auto* fitting = new moFabRouteInLineFittingRef_c(r, connector);
+    fitting->setHandle(new sgPointHandle(sk, q));
+    fitting->attachStubLine(stub1, &pin1);
+    fitting->attachStubLine(stub2, &pin2);
+    r->addFitting(fitting);
+    for (moConnectionPoint_c* cp : {&pin1, &pin2}) r->setConnectionPointConsumed(cp, 1);
     uiSelectionMan_c* sel = doc->getSelectionMan();
-    sel->submit(new uoSelectedObj_c(uoSelType_connectionPoint, &away), 1, 0);
-    log().clear();
-    post(32190);
-    EXPECT_EQ(logCount("component deleted"), 0) << log().text();
-
-    doc->setSketchInProgress(nullptr);
-    sel->submit(new uoSelectedObj_c(uoSelType_connectionPoint, &there), 0, 0);
-    log().clear();
-    post(32190);
-    EXPECT_EQ(logCount("component deleted"), 0) << log().text();
+    auto pick = [&](moConnectionPoint_c* cp) {
+        auto* item = new uoSelectedObj_c(uoSelType_connectionPoint, cp);
+        item->setComponents(connector);
+        sel->submit(item, 0, 0);
+    };
+    const struct {
+        const char* what;
+        moConnectionPoint_c* cp;
+        bool inSketch;
+    } refused[] = {
+        {"a point the route has not taken, on the splice point", &loose, true},
+        {"a point whose segment does not end there", &pin2, true},
+        {"outside the sketch edit", &pin1, false},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.what);
+        doc->setSketchInProgress(c.inSketch ? new uoSketch(doc, nullptr, sk) : nullptr);
+        pick(c.cp);
+        log().clear();
+        post(32190);
+        EXPECT_EQ(logCount("component deleted"), 0) << log().text();
+        sel->clear(1, 1, 1, 0, 0, 1);
+    }
 
     doc->setSketchInProgress(new uoSketch(doc, nullptr, sk));
-    sel->submit(new uoSelectedObj_c(uoSelType_connectionPoint, &there), 0, 0);
+    pick(&pin1);
     log().clear();
     post(32190);
     EXPECT_TRUE(logged("component deleted Splice-1")) << log().text();

@@ -34,6 +34,12 @@ protected:
         auto& e = route()->getPipeSlopeMgr()->entries();
         return e.empty() ? nullptr : route()->getPipeSlopeMgr()->getPipeSlopeDetails(&e.begin()->second.slopedLine, 0);
     }
+    // The digest with -0 read as 0: a run turned back may give a zero its sign.
+    std::string unsignedZeroDigest() {
+        std::string s = digest();
+        for (size_t at = s.find(" -0.000000000"); at != std::string::npos; at = s.find(" -0.000000000")) s.erase(at + 1, 1);
+        return s;
+    }
 };
 
 TEST_F(pipeSlopeOperation, RunTurnsAboutThePivotAndStubStays) {
@@ -247,7 +253,7 @@ TEST_F(pipeSlopeOperation, AddAndRemoveTwiceLeaveTheSketchAsItWas) {
     // The slope's aids (construction lines, their points, the relation that
     // ties one to the run) go with the removal: nothing piles up.
     buildRun(2, 3.0);
-    const std::string before = digest();
+    const std::string before = unsignedZeroDigest();
     const int points = sketch()->count(0);
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
@@ -258,11 +264,65 @@ TEST_F(pipeSlopeOperation, AddAndRemoveTwiceLeaveTheSketchAsItWas) {
         selectLines({entry()->slopedLine.getIndex()});
         cmd.removeSlope(lineList);
         EXPECT_EQ(sketch()->count(0), points);
-        // Turned back, a zero may come back as -0.
-        std::string after = digest();
-        for (size_t at = after.find(" -0.000000000"); at != std::string::npos; at = after.find(" -0.000000000"))
-            after.erase(at + 1, 1);
+        const std::string after = unsignedZeroDigest();
         EXPECT_EQ(after, before);
+    }
+}
+
+// The stubs' axis and parallel relations a slope adds go with its removal,
+// and only those: one the user put on a run's end line before the slope
+// stays, and the sketch is as it was. A split keeps a line's index on the
+// piece at its start, so a last line drawn back towards the run keeps its
+// index (and the user's relations) on the moveable stub.
+TEST_F(pipeSlopeOperation, UsersOwnRelationsOnTheRunsEndLinesStayThroughAddAndRemove) {
+    struct case_s {
+        const char* name;
+        bool splitBothEnds, lastDrawnBack;
+        int kind;  // the user's relation on `first`, or on `first` and `second`
+        int first, second;  // indexes into the run's lines; -1 none
+    } const cases[] = {
+        {"no user relation, moveable end free", false, false, 0, -1, -1},
+        {"along X on the flanged line", false, false, sgConstraintAlongX, 0, -1},
+        {"no user relation, split at both ends", true, false, 0, -1, -1},
+        {"no user relation, split at both ends, last line drawn back", true, true, 0, -1, -1},
+        {"parallel between the run's end lines", true, false, sgConstraintParallel, 0, 2},
+        {"parallel between the stubs' lines", true, true, sgConstraintParallel, 0, 2},
+        {"along X on the moveable stub's line", true, true, sgConstraintAlongX, 2, -1},
+        {"along X on the moveable end's line", true, false, sgConstraintAlongX, 2, -1},
+        {"along X on the flanged line, split at both ends", true, false, sgConstraintAlongX, 0, -1},
+        {"collinear first and second line", false, false, sgConstraintCollinear, 0, 1},
+        {"collinear second and last line", true, false, sgConstraintCollinear, 1, 2},
+        {"collinear first and last line", true, true, sgConstraintCollinear, 0, 2},
+    };
+    double z = 0.0;
+    for (const case_s& c : cases) {
+        SCOPED_TRACE(c.name);
+        buildRun(2, 2.0, true, 0.0889, z += 10.0);
+        pts.push_back(point(6.0, 0, z));
+        lines.push_back(c.lastDrawnBack ? line(pts[3], pts[2]) : line(pts[2], pts[3]));
+        lineProperty(lines.back(), 102, 0.0889, 0.1143);
+        selectLines(lines);
+        if (c.splitBothEnds) fittingAt(pts.back(), L"FLG2");
+        const sgLineHandle first = c.first >= 0 ? L(lines[c.first]) : sgLineHandle();
+        const sgLineHandle second = c.second >= 0 ? L(lines[c.second]) : sgLineHandle();
+        if (c.kind) {
+            ASSERT_EQ(sketch()->addConstraint(c.kind, &first, c.second >= 0 ? &second : nullptr), 1);
+        }
+        const std::string before = unsignedZeroDigest();
+        ASSERT_EQ(add(L"1:100", nullptr, 1), 1);
+        if (c.lastDrawnBack) {
+            ASSERT_EQ(entry()->moveableStubLine.getIndex(), lines[2]);
+        }
+        {
+            rtuiPipeSlopeCmd_c cmd(top());
+            selectLines({entry()->slopedLine.getIndex()});
+            cmd.removeSlope(lineList);
+        }
+        ASSERT_TRUE(route()->getPipeSlopeMgr()->entries().empty());
+        if (c.kind) {
+            EXPECT_GE(sketch()->findConstraint(c.kind, &first, c.second >= 0 ? &second : nullptr), 0);
+        }
+        EXPECT_EQ(unsignedZeroDigest(), before);
     }
 }
 

@@ -846,9 +846,7 @@ void pipeSlopeHelper_c::restoreLineRelations() {
     // the user had of the same kind on the same lines, kept aside while the
     // slope held the run, comes back below.
     for (const moPipeSlopeRelation_s& k : slopeEntry->added)
-        if (!k.geoms.empty()) {
-            sk->removeConstraint(k.type, &k.geoms[0], k.geoms.size() > 1 ? &k.geoms[1] : nullptr);
-        }
+        if (!k.geoms.empty()) sk->removeConstraint(k.type, &k.geoms[0], k.geoms.size() > 1 ? &k.geoms[1] : nullptr);
     for (const moPipeSlopeRelation_s& k : slopeEntry->kept1)
         if (k.geoms.size() == 1) addBack(k);
     // Ties between the run and the sloped lines of other slopes turned about

@@ -37,7 +37,8 @@ protected:
     // The digest with -0 read as 0: a run turned back may give a zero its sign.
     std::string unsignedZeroDigest() {
         std::string s = digest();
-        for (size_t at = s.find(" -0.000000000"); at != std::string::npos; at = s.find(" -0.000000000")) s.erase(at + 1, 1);
+        for (size_t at = s.find(" -0.000000000"); at != std::string::npos; at = s.find(" -0.000000000"))
+            s.erase(at + 1, 1);
         return s;
     }
 };
@@ -278,7 +279,7 @@ TEST_F(pipeSlopeOperation, UsersOwnRelationsOnTheRunsEndLinesStayThroughAddAndRe
     struct case_s {
         const char* name;
         bool splitBothEnds, lastDrawnBack;
-        int kind;  // the user's relation on `first`, or on `first` and `second`
+        int kind;           // the user's relation on `first`, or on `first` and `second`
         int first, second;  // indexes into the run's lines; -1 none
     } const cases[] = {
         {"no user relation, moveable end free", false, false, 0, -1, -1},
@@ -305,23 +306,17 @@ TEST_F(pipeSlopeOperation, UsersOwnRelationsOnTheRunsEndLinesStayThroughAddAndRe
         if (c.splitBothEnds) fittingAt(pts.back(), L"FLG2");
         const sgLineHandle first = c.first >= 0 ? L(lines[c.first]) : sgLineHandle();
         const sgLineHandle second = c.second >= 0 ? L(lines[c.second]) : sgLineHandle();
-        if (c.kind) {
-            ASSERT_EQ(sketch()->addConstraint(c.kind, &first, c.second >= 0 ? &second : nullptr), 1);
-        }
+        if (c.kind) { ASSERT_EQ(sketch()->addConstraint(c.kind, &first, c.second >= 0 ? &second : nullptr), 1); }
         const std::string before = unsignedZeroDigest();
         ASSERT_EQ(add(L"1:100", nullptr, 1), 1);
-        if (c.lastDrawnBack) {
-            ASSERT_EQ(entry()->moveableStubLine.getIndex(), lines[2]);
-        }
+        if (c.lastDrawnBack) { ASSERT_EQ(entry()->moveableStubLine.getIndex(), lines[2]); }
         {
             rtuiPipeSlopeCmd_c cmd(top());
             selectLines({entry()->slopedLine.getIndex()});
             cmd.removeSlope(lineList);
         }
         ASSERT_TRUE(route()->getPipeSlopeMgr()->entries().empty());
-        if (c.kind) {
-            EXPECT_GE(sketch()->findConstraint(c.kind, &first, c.second >= 0 ? &second : nullptr), 0);
-        }
+        if (c.kind) { EXPECT_GE(sketch()->findConstraint(c.kind, &first, c.second >= 0 ? &second : nullptr), 0); }
         EXPECT_EQ(unsignedZeroDigest(), before);
     }
 }

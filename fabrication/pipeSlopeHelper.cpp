@@ -5,12 +5,14 @@
 #include "fabrication/routingPipeSlopeUndoObject.h"
 #include "fabrication/rtuiPipeSlopeCmd.h"
 #include "model/moAssembly.h"
+#include "model/moDisplayDim.h"
 #include "model/moFtrFolder.h"
 #include "model/moModel.h"
 #include "model/moModelRebuild.h"
 #include "model/moPlaneRef.h"
 #include "model/moRoutingSpoolFolder.h"
 #include "resources/stringTable.h"
+#include "routedoc/uiSketchDimensionCreator.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteFittingRef.h"
 #include "routing/moFabRouteInLineOLetFittingRef.h"
@@ -27,6 +29,7 @@
 #include "ui/uiCommandManager.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiUndoStack.h"
+#include "ui/uoEntHandle.h"
 #include "ui/uoSelSketchSegment.h"
 #include "ui/uoSketch.h"
 
@@ -980,10 +983,13 @@ void pipeSlopeHelper_c::addAngleDimension() {
         releaseFive();
         return;
     }
-    const int d =
-        sk->addDisplayDim(sgDimension_s::angle, refEnt, &slopedLine, std::atan(rise / run), 0, midPoint(slopedLine));
-    // Read-only: a reference dimension that shows the slope.
-    if (d >= 0) sk->setDimDriving(d, 0);
+    uoEntHandle first(*refEnt), second(slopedLine);
+    uiSketchDimensionCreator_c maker(assemblyDocument(), midPoint(slopedLine), &first, &second, nullptr);
+    if (moDisplayDim_c* dim = maker.createDimension(0)) {
+        dim->setValue(std::atan(rise / run), 1, 0);
+        // Read-only: a driven dimension that shows the slope.
+        dim->setDriveState(1);
+    }
     releaseFive();
 }
 

@@ -88,6 +88,35 @@ TEST_F(pipeSlopeOperation, RunTurnsAboutThePivotAndStubStays) {
     EXPECT_EQ(route()->getPipeSlopeMgr()->isAttachedToSlopedLine(&stub), 1);
 }
 
+// A run of four lines is walked from its fixed end over two passes: every
+// line of it falls with the slope at its own length, and the removal puts
+// the sketch back.
+TEST_F(pipeSlopeOperation, ALongRunTurnsWholeAndComesBack) {
+    buildRun(4, 2.0);
+    const std::string before = unsignedZeroDigest();
+    ASSERT_EQ(add(L"1:100", nullptr, 1), 1);
+    moPipeSlope_c* e = entry();
+    ASSERT_NE(e, nullptr);
+    const double angle = std::atan(-1.0 / 100.0);
+    for (const sgLineHandle& l : {e->slopedLine, L(lines[1]), L(lines[2]), L(lines[3])}) {
+        const mgVector_c d = l.getEndPoint() - l.getStartPoint();
+        EXPECT_NEAR(std::atan2(d.y(), d.x()), angle, 1e-9) << l.getIndex();
+    }
+    for (int i : {1, 2, 3}) EXPECT_NEAR(L(lines[i]).getLength(), 2.0, 1e-9) << i;
+    // The fixed stub stays level where it was.
+    EXPECT_NEAR(e->fixedStubLine.getStartPoint().y(), 0.0, 1e-12);
+    EXPECT_NEAR(e->fixedStubLine.getEndPoint().y(), 0.0, 1e-12);
+    // Each other line is tied in line with the run's first piece.
+    for (int i : {1, 2, 3}) {
+        const sgLineHandle l = L(lines[i]);
+        EXPECT_GE(sketch()->findConstraint(sgConstraintCollinear, &l, &e->fixedRunLine), 0) << i;
+    }
+    rtuiPipeSlopeCmd_c cmd(top());
+    selectLines({e->slopedLine.getIndex()});
+    cmd.removeSlope(lineList);
+    EXPECT_EQ(unsignedZeroDigest(), before);
+}
+
 // The slope's own holds come off again; a hold the user put on the line
 // at the flange and on the flange's end point stays through the add and
 // the removal.

@@ -483,6 +483,21 @@ TEST_F(pipeSlopeOperation, WeldGapsFollowTheSplitOfOneLine) {
     EXPECT_EQ(mid[0].gap + mid[1].gap, 0.0);
     // Clearance: the gap plus the minimum at a gentle slope.
     EXPECT_NEAR(e->fixedStubLine.getLength(), 0.003 + 1e-6, 1e-9);
+    // Removed, the line is whole with both end gaps on it again, and the
+    // pieces' lists are gone.
+    const int moveableStub = e->moveableStubLine.getIndex(), middle = e->slopedLine.getIndex();
+    rtuiPipeSlopeCmd_c cmd(top());
+    selectLines({middle});
+    cmd.removeSlope(lineList);
+    ASSERT_TRUE(route()->getPipeSlopeMgr()->entries().empty());
+    const auto whole = gapsOf(L(lines[0]));
+    ASSERT_EQ(whole.size(), 2u);
+    EXPECT_EQ(whole[0].pointIndex, pts[0]);
+    EXPECT_NEAR(whole[0].gap, 0.003, 1e-12);
+    EXPECT_EQ(whole[1].pointIndex, pts[1]);
+    EXPECT_NEAR(whole[1].gap, 0.002, 1e-12);
+    EXPECT_TRUE(route()->getWeldGapMgr().getWeldGapDetailsForSketchEntity(moveableStub).empty());
+    EXPECT_TRUE(route()->getWeldGapMgr().getWeldGapDetailsForSketchEntity(middle).empty());
 }
 
 TEST_F(pipeSlopeOperation, ShortWeldGapListIsKeptNotLost) {

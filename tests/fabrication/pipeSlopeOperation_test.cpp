@@ -117,6 +117,38 @@ TEST_F(pipeSlopeOperation, ALongRunTurnsWholeAndComesBack) {
     EXPECT_EQ(unsignedZeroDigest(), before);
 }
 
+// An end without a fitting is split only where it joins one more route
+// line: a construction line or a line without a route property there
+// leaves the end free.
+TEST_F(pipeSlopeOperation, AnEndIsSplitOnlyWhereItJoinsAnotherRouteLine) {
+    const struct case_s {
+        const char* name;
+        int construction;
+        bool property, split;
+    } cases[] = {
+        {"a route line goes on", 0, true, true},
+        {"a construction line with a route property goes on", 1, true, false},
+        {"a line without a route property goes on", 0, false, false},
+    };
+    double z = 0.0;
+    for (const case_s& c : cases) {
+        SCOPED_TRACE(c.name);
+        buildRun(2, 2.0, true, 0.0889, z += 10.0);
+        const int up = line(pts[2], point(4.0, 0.0, z + 2.0), c.construction);
+        if (c.property) lineProperty(up, 200, 0.0889, 0.1143);
+        ASSERT_EQ(add(L"1:100", nullptr, 1), 1);
+        moPipeSlope_c* e = entry();
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->moveablePoint.getIndex(), pts[2]);
+        EXPECT_EQ(e->moveableSplitPoint.getIndex() != e->moveablePoint.getIndex(), c.split);
+        EXPECT_EQ(e->moveableStubLine.getIndex() != e->moveableRunLine.getIndex(), c.split);
+        rtuiPipeSlopeCmd_c cmd(top());
+        selectLines({e->slopedLine.getIndex()});
+        cmd.removeSlope(lineList);
+        ASSERT_TRUE(route()->getPipeSlopeMgr()->entries().empty());
+    }
+}
+
 // The slope's own holds come off again; a hold the user put on the line
 // at the flange and on the flange's end point stays through the add and
 // the removal.

@@ -1,10 +1,14 @@
 // The slope's dimensions: lengths held while the run turns, the working
 // lengths left on the stubs and the angle that shows the slope.
 #include "fabrication/pipeSlopeHelper.h"
+#include "model/moDisplayDim.h"
+#include "routedoc/uiSketchDimensionCreator.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPipeSlopeMgr.h"
 #include "sketch/sgDimension.h"
 #include "sketch/sgSketch.h"
+#include "ui/uiModelDoc.h"
+#include "ui/uoEntHandle.h"
 
 #include <cmath>
 #include <vector>
@@ -15,6 +19,11 @@ int lengthDimOf(sgSketch* sk, const sgLineHandle& line) {
     return sk->findDisplayDim(sgDimension_s::distance, line.getStartPointHandle(), line.getEndPointHandle());
 }
 }  // namespace
+
+uiAssemblyDoc_c* pipeSlopeHelper_c::assemblyDocument() const {
+    return document && document->IsKindOf(RUNTIME_CLASS(uiAssemblyDoc_c)) ? static_cast<uiAssemblyDoc_c*>(document)
+                                                                          : nullptr;
+}
 
 int pipeSlopeHelper_c::isSolverStuck(int status) {
     return status == 2 || status == 3 || status == 4 || status == 6;
@@ -28,9 +37,13 @@ void pipeSlopeHelper_c::addLengthDimension(const sgLineHandle& line, double leng
     const mgPoint_c text = a + mgVector_c(mgUnitVector_c(B.getPoint() - a)) * (length / 2);
     // A line already held at a length is not dimensioned twice: a second
     // dimension would only over-define it.
-    int d = sk->findDisplayDim(sgDimension_s::distance, A, B);
-    if (d < 0) d = sk->addDisplayDim(sgDimension_s::distance, &A, &B, length, 1, text);
-    if (d >= 0) sk->setDimValue(d, length);
+    if (const int d = sk->findDisplayDim(sgDimension_s::distance, A, B); d >= 0) {
+        sk->setDimValue(d, length);
+        return;
+    }
+    uoEntHandle first(A), second(B);
+    uiSketchDimensionCreator_c maker(assemblyDocument(), text, &first, &second, nullptr);
+    if (moDisplayDim_c* dim = maker.createDimension(1)) dim->setValue(length, 1, 0);
 }
 
 void pipeSlopeHelper_c::holdSlopedLineLengths() {

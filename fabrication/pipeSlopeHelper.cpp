@@ -5,12 +5,14 @@
 #include "fabrication/routingPipeSlopeUndoObject.h"
 #include "fabrication/rtuiPipeSlopeCmd.h"
 #include "model/moAssembly.h"
+#include "model/moDisplayDim.h"
 #include "model/moFtrFolder.h"
 #include "model/moModel.h"
 #include "model/moModelRebuild.h"
 #include "model/moPlaneRef.h"
 #include "model/moRoutingSpoolFolder.h"
 #include "resources/stringTable.h"
+#include "routedoc/uiSketchDimensionCreator.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteFittingRef.h"
 #include "routing/moFabRouteInLineOLetFittingRef.h"
@@ -27,6 +29,7 @@
 #include "ui/uiCommandManager.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiUndoStack.h"
+#include "ui/uoEntHandle.h"
 #include "ui/uoSelSketchSegment.h"
 #include "ui/uoSketch.h"
 
@@ -804,18 +807,31 @@ void pipeSlopeHelper_c::transferLineRelations() {
 void pipeSlopeHelper_c::constrainStubs() {
     sgSketch* sk = slopedLine.getSketch();
     if (!sk) return;
+    // What the lines already carried (the user's own) is not the slope's to
+    // take on removal: only a relation added here is recorded.
+    std::vector<moPipeSlopeRelation_s> added;
+    auto addAndRecord = [sk, &added](int kind, const sgLineHandle& a, const sgLineHandle* b) {
+        if (!sk->addConstraint(kind, &a, b)) return;
+        moPipeSlopeRelation_s k;
+        k.type = kind;
+        k.geoms.push_back(a);
+        if (b) k.geoms.push_back(*b);
+        k.relation = sk->findConstraint(kind, &a, b);
+        added.push_back(std::move(k));
+    };
     if (!fixedEndFree && !moveableEndFree) {
-        if (const int axis = firstAxisRelation(sk, fixedStubLine)) sk->addConstraint(axis, &moveableStubLine);
-        else sk->addConstraint(sgConstraintParallel, &fixedStubLine, &moveableStubLine);
+        if (const int axis = firstAxisRelation(sk, fixedStubLine)) addAndRecord(axis, moveableStubLine, nullptr);
+        else addAndRecord(sgConstraintParallel, fixedStubLine, &moveableStubLine);
     } else if (moveableEndFree) {
-        if (int a = axisRelationOf(fixedStubLine)) sk->addConstraint(a, &fixedStubLine);
+        if (int a = axisRelationOf(fixedStubLine)) addAndRecord(a, fixedStubLine, nullptr);
     } else if (fixedEndFree) {
-        if (int a = axisRelationOf(moveableStubLine)) sk->addConstraint(a, &moveableStubLine);
+        if (int a = axisRelationOf(moveableStubLine)) addAndRecord(a, moveableStubLine, nullptr);
     }
     for (const sgLineHandle& l : selectedLines)
         if (l.getIndex() != fixedRunLine.getIndex() && l.isValid() && fixedRunLine.isValid())
             // Looked up from the short side: the run line gathers n of these.
-            sk->addConstraint(sgConstraintCollinear, &l, &fixedRunLine);
+            addAndRecord(sgConstraintCollinear, l, &fixedRunLine);
+    if (slopeEntry) slopeEntry->added = added;
 }
 
 void pipeSlopeHelper_c::restoreLineRelations() {
@@ -828,18 +844,24 @@ void pipeSlopeHelper_c::restoreLineRelations() {
             sk->addConstraint(k.type, &k.geoms[0], k.geoms.size() > 1 ? &k.geoms[1] : nullptr,
                               k.geoms.size() > 2 ? &k.geoms[2] : nullptr);
     };
+    // The relations the slope added go first, before the ties moved onto a
+    // stub go back (a run tie would follow them onto the stub); a relation
+    // the user had of the same kind on the same lines, kept aside while the
+    // slope held the run, comes back below.
+    for (const moPipeSlopeRelation_s& k : slopeEntry->added)
+        if (!k.geoms.empty()) sk->removeConstraint(k.type, &k.geoms[0], k.geoms.size() > 1 ? &k.geoms[1] : nullptr);
     for (const moPipeSlopeRelation_s& k : slopeEntry->kept1)
         if (k.geoms.size() == 1) addBack(k);
-    // The run's own collinear ties go with the slope, before the ties moved
-    // onto a stub go back (a run tie would follow them onto the stub).
+    // Ties between the run and the sloped lines of other slopes turned about
+    // the same fixed point go with it too (those with its own sloped line
+    // were recorded when added).
     if (moPipeSlopeMgr_c* slopes = route ? route->getPipeSlopeMgr() : nullptr) {
         std::vector<sgLineHandle> shared;
         slopes->getSlopedLineListHavingCommonFixedPoint(slopedLine, &shared);
         for (const sgLineHandle& l : shared)
-            for (const sgLineHandle& s : selectedLines) sk->removeConstraint(sgConstraintCollinear, &s, &l);
+            if (l.getIndex() != slopedLine.getIndex())
+                for (const sgLineHandle& s : selectedLines) sk->removeConstraint(sgConstraintCollinear, &s, &l);
     }
-    for (const sgLineHandle& s : selectedLines)
-        if (s.getIndex() != fixedRunLine.getIndex()) sk->removeConstraint(sgConstraintCollinear, &s, &fixedRunLine);
     // Relations moved onto a stub go back to the line that keeps the stub's
     // identity once merged.
     for (int i : relationsOf(sk, slopedLine, 2)) {
@@ -863,14 +885,6 @@ void pipeSlopeHelper_c::restoreLineRelations() {
     for (const moPipeSlopeRelation_s& k : slopeEntry->transferred3)
         if (k.type == sgConstraintSymmetric && k.relation >= 0)
             sk->substituteGeom(k.relation, moveableStubLine, fixedStubLine);
-    if (fixedEndFree != moveableEndFree) {
-        const sgLineHandle& stub = moveableEndFree ? fixedStubLine : moveableStubLine;
-        if (int a = axisRelationOf(stub)) sk->removeConstraint(a, &stub);
-    } else if (!fixedEndFree) {
-        sk->removeConstraint(sgConstraintParallel, &fixedStubLine, &moveableStubLine);
-        for (int a : {sgConstraintAlongX, sgConstraintAlongY, sgConstraintAlongZ})
-            sk->removeConstraint(a, &moveableStubLine);
-    }
 }
 
 void pipeSlopeHelper_c::refreshParallelRelations() {
@@ -969,10 +983,13 @@ void pipeSlopeHelper_c::addAngleDimension() {
         releaseFive();
         return;
     }
-    const int d =
-        sk->addDisplayDim(sgDimension_s::angle, refEnt, &slopedLine, std::atan(rise / run), 0, midPoint(slopedLine));
-    // Read-only: a reference dimension that shows the slope.
-    if (d >= 0) sk->setDimDriving(d, 0);
+    uoEntHandle first(*refEnt), second(slopedLine);
+    uiSketchDimensionCreator_c maker(assemblyDocument(), midPoint(slopedLine), &first, &second, nullptr);
+    if (moDisplayDim_c* dim = maker.createDimension(0)) {
+        dim->setValue(std::atan(rise / run), 1, 0);
+        // Read-only: a driven dimension that shows the slope.
+        dim->setDriveState(1);
+    }
     releaseFive();
 }
 

@@ -15,6 +15,7 @@ class moPipeSlope_c;
 class moPlaneRef_w;
 class routingPipeSlopeUndoObject;
 class suObList;
+class uiAssemblyDoc_c;
 class uiModelDoc_c;
 
 // One add, edit or removal of a pipe slope: the run, its plane and ends and
@@ -137,6 +138,8 @@ private:
     int dryRun();
     // The solver can no longer move an entity of this status.
     static int isSolverStuck(int status);
+    // The document as the dimension creator takes it: an assembly, else null.
+    uiAssemblyDoc_c* assemblyDocument() const;
     void holdFive();
     void releaseFive();
     int transferOutsideRelations(const sgLineHandle& from, const sgLineHandle& to,

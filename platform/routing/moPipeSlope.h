@@ -64,6 +64,9 @@ public:
     int intMember = 0;
     // Relations taken off the run (kept) and moved onto a stub (transferred).
     std::vector<moPipeSlopeRelation_s> kept1, kept2, kept3, transferred2, transferred3;
+    // Relations the slope put on its stubs that were not there before (an
+    // axis, the stubs parallel): its removal takes these and no others.
+    std::vector<moPipeSlopeRelation_s> added;
     // The construction lines of the rise-over-run triangle.
     std::vector<sgLineHandle> referenceLines;
     // How the fixed end's fitting was shown when the slope was made (null:

@@ -37,6 +37,7 @@ moPipeSlope_c& moPipeSlope_c::operator=(const moPipeSlope_c& o) {
     kept3 = o.kept3;
     transferred2 = o.transferred2;
     transferred3 = o.transferred3;
+    added = o.added;
     referenceLines = o.referenceLines;
     visualProperties =
         o.visualProperties ? std::make_shared<moVisualProperties_c>(o.visualProperties->copy()) : nullptr;

@@ -153,7 +153,7 @@ bool readEntry(const json& o, sgSketch* sk, moPipeSlopeMgr_c* store, std::string
     }
     if (!readRelations(o, "kept1", sk, &e.kept1, why) || !readRelations(o, "kept2", sk, &e.kept2, why) ||
         !readRelations(o, "kept3", sk, &e.kept3, why) || !readRelations(o, "transferred2", sk, &e.transferred2, why) ||
-        !readRelations(o, "transferred3", sk, &e.transferred3, why))
+        !readRelations(o, "transferred3", sk, &e.transferred3, why) || !readRelations(o, "added", sk, &e.added, why))
         return false;
     if (o.contains("referenceLines")) {
         const json& a = o["referenceLines"];
@@ -206,7 +206,8 @@ void pipeSlopeDocumentDataToJson(moFabricatedRoute_c& route, ordered_json& doc) 
                 {"kept2", &e.kept2},
                 {"kept3", &e.kept3},
                 {"transferred2", &e.transferred2},
-                {"transferred3", &e.transferred3}};
+                {"transferred3", &e.transferred3},
+                {"added", &e.added}};
             for (const auto& [name, list] : lists)
                 if (!list->empty()) o[name] = relationsToJson(*list);
             if (!e.referenceLines.empty()) {

@@ -8,7 +8,7 @@
 //                    "fixedStubLine": I, "moveableStubLine": I, "fixedRunLine": I, "moveableRunLine": I,
 //                    "rise": R, "run": R, "text": T, "rotation": [12 numbers: three rows, translation],
 //                    "int": N, "kept1": [REL...], "kept2": [...], "kept3": [...],
-//                    "transferred2": [...], "transferred3": [...], "referenceLines": [I...],
+//                    "transferred2": [...], "transferred3": [...], "added": [...], "referenceLines": [I...],
 //                    "visual": {"flags": N}}],
 //                  "splitLines": [I...], "filedUnder": [[line, sloped line]...]}
 //   REL = {"type": N, "entities": [[entity type, index]...], "relation": I} (one to

@@ -96,7 +96,10 @@ moDisplayDim_c* uoSketch::makeDims(const mgPoint_c& textPoint, const sgEntHandle
     } else if (a->getType() == sgEntHandle::typeLine && b->getType() == sgEntHandle::typeLine) {
         sgSegmentHandle la(*a), lb(*b);
         mgVector_c da = la.getEndPoint() - la.getStartPoint(), db = lb.getEndPoint() - lb.getStartPoint();
-        if (!da.isParallelTo(db)) kind = sgDimension_s::angle;
+        // A line with itself has no distance to give: its angle (the caller
+        // sets the value it shows).
+        if (!da.isParallelTo(db) || (a->getType() == b->getType() && a->getIndex() == b->getIndex()))
+            kind = sgDimension_s::angle;
     }
     int i = m_sketch->addDisplayDim(kind, a, b, 0.0, 1, textPoint);
     if (i < 0) return nullptr;

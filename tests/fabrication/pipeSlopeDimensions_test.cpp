@@ -3,6 +3,7 @@
 // value in the quadrant it shows, and a split point a solve carried past
 // its end put back.
 #include "fabrication/pipeSlopeFixture.h"
+#include "log/hostLog.h"
 #include "sketch/sgConstraintType.h"
 
 #include <cmath>
@@ -228,10 +229,17 @@ TEST_F(pipeSlopeDimensions, TheAngleIsMadeOnlyInTheSketchBeingEdited) {
         buildRun(c.lines, 2.0, c.flange, 0.0889, z += 10.0);
         if (c.editing != 1) top()->setSketchInProgress(c.editing ? new uoSketch(top(), nullptr, &other) : nullptr);
         const int anglesBefore = liveDims(sgDimension_s::angle);
+        hostLog_c::get().clear();
         ASSERT_EQ(add(L"1:100", nullptr, 1), 1);
         moPipeSlope_c* e = entryOf(lines[0]);
         ASSERT_NE(e, nullptr);
         EXPECT_EQ(liveDims(sgDimension_s::angle) - anglesBefore, c.angle ? 1 : 0);
+        // The dimensions are the edit target's, made by the dimension maker
+        // (kind 5 an angle, 2 a distance): the angle with the slope's own
+        // pass-through 0, the held lengths with 1; none outside the sketch
+        // being edited.
+        EXPECT_EQ(hostLog_c::get().count("reference dimension made 5 pass 0"), c.angle ? 1 : 0);
+        EXPECT_EQ(hostLog_c::get().count("reference dimension made 2 pass 1") > 0, c.editing == 1);
         const int d = sketch()->findDisplayDim(sgDimension_s::angle, e->fixedStubLine, e->slopedLine);
         EXPECT_EQ(d >= 0, c.angle);
         if (c.lines == 1 && !c.flange) { EXPECT_EQ(e->fixedStubLine.getIndex(), e->slopedLine.getIndex()); }

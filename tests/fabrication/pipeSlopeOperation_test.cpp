@@ -34,6 +34,13 @@ protected:
         auto& e = route()->getPipeSlopeMgr()->entries();
         return e.empty() ? nullptr : route()->getPipeSlopeMgr()->getPipeSlopeDetails(&e.begin()->second.slopedLine, 0);
     }
+    // The digest with -0 read as 0: a run turned back may give a zero its sign.
+    std::string unsignedZeroDigest() {
+        std::string s = digest();
+        for (size_t at = s.find(" -0.000000000"); at != std::string::npos; at = s.find(" -0.000000000"))
+            s.erase(at + 1, 1);
+        return s;
+    }
 };
 
 TEST_F(pipeSlopeOperation, RunTurnsAboutThePivotAndStubStays) {
@@ -79,6 +86,67 @@ TEST_F(pipeSlopeOperation, RunTurnsAboutThePivotAndStubStays) {
     // Stubs answer as split lines; a line touching the sloped line as attached.
     EXPECT_EQ(route()->getPipeSlopeMgr()->isSlopeSplitLine(&stub), 1);
     EXPECT_EQ(route()->getPipeSlopeMgr()->isAttachedToSlopedLine(&stub), 1);
+}
+
+// A run of four lines is walked from its fixed end over two passes: every
+// line of it falls with the slope at its own length, and the removal puts
+// the sketch back.
+TEST_F(pipeSlopeOperation, ALongRunTurnsWholeAndComesBack) {
+    buildRun(4, 2.0);
+    const std::string before = unsignedZeroDigest();
+    ASSERT_EQ(add(L"1:100", nullptr, 1), 1);
+    moPipeSlope_c* e = entry();
+    ASSERT_NE(e, nullptr);
+    const double angle = std::atan(-1.0 / 100.0);
+    for (const sgLineHandle& l : {e->slopedLine, L(lines[1]), L(lines[2]), L(lines[3])}) {
+        const mgVector_c d = l.getEndPoint() - l.getStartPoint();
+        EXPECT_NEAR(std::atan2(d.y(), d.x()), angle, 1e-9) << l.getIndex();
+    }
+    for (int i : {1, 2, 3}) EXPECT_NEAR(L(lines[i]).getLength(), 2.0, 1e-9) << i;
+    // The fixed stub stays level where it was.
+    EXPECT_NEAR(e->fixedStubLine.getStartPoint().y(), 0.0, 1e-12);
+    EXPECT_NEAR(e->fixedStubLine.getEndPoint().y(), 0.0, 1e-12);
+    // Each other line is tied in line with the run's first piece.
+    for (int i : {1, 2, 3}) {
+        const sgLineHandle l = L(lines[i]);
+        EXPECT_GE(sketch()->findConstraint(sgConstraintCollinear, &l, &e->fixedRunLine), 0) << i;
+    }
+    rtuiPipeSlopeCmd_c cmd(top());
+    selectLines({e->slopedLine.getIndex()});
+    cmd.removeSlope(lineList);
+    EXPECT_EQ(unsignedZeroDigest(), before);
+}
+
+// An end without a fitting is split only where it joins one more route
+// line: a construction line or a line without a route property there
+// leaves the end free.
+TEST_F(pipeSlopeOperation, AnEndIsSplitOnlyWhereItJoinsAnotherRouteLine) {
+    const struct case_s {
+        const char* name;
+        int construction;
+        bool property, split;
+    } cases[] = {
+        {"a route line goes on", 0, true, true},
+        {"a construction line with a route property goes on", 1, true, false},
+        {"a line without a route property goes on", 0, false, false},
+    };
+    double z = 0.0;
+    for (const case_s& c : cases) {
+        SCOPED_TRACE(c.name);
+        buildRun(2, 2.0, true, 0.0889, z += 10.0);
+        const int up = line(pts[2], point(4.0, 0.0, z + 2.0), c.construction);
+        if (c.property) lineProperty(up, 200, 0.0889, 0.1143);
+        ASSERT_EQ(add(L"1:100", nullptr, 1), 1);
+        moPipeSlope_c* e = entry();
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->moveablePoint.getIndex(), pts[2]);
+        EXPECT_EQ(e->moveableSplitPoint.getIndex() != e->moveablePoint.getIndex(), c.split);
+        EXPECT_EQ(e->moveableStubLine.getIndex() != e->moveableRunLine.getIndex(), c.split);
+        rtuiPipeSlopeCmd_c cmd(top());
+        selectLines({e->slopedLine.getIndex()});
+        cmd.removeSlope(lineList);
+        ASSERT_TRUE(route()->getPipeSlopeMgr()->entries().empty());
+    }
 }
 
 // The slope's own holds come off again; a hold the user put on the line
@@ -247,7 +315,7 @@ TEST_F(pipeSlopeOperation, AddAndRemoveTwiceLeaveTheSketchAsItWas) {
     // The slope's aids (construction lines, their points, the relation that
     // ties one to the run) go with the removal: nothing piles up.
     buildRun(2, 3.0);
-    const std::string before = digest();
+    const std::string before = unsignedZeroDigest();
     const int points = sketch()->count(0);
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
@@ -258,11 +326,59 @@ TEST_F(pipeSlopeOperation, AddAndRemoveTwiceLeaveTheSketchAsItWas) {
         selectLines({entry()->slopedLine.getIndex()});
         cmd.removeSlope(lineList);
         EXPECT_EQ(sketch()->count(0), points);
-        // Turned back, a zero may come back as -0.
-        std::string after = digest();
-        for (size_t at = after.find(" -0.000000000"); at != std::string::npos; at = after.find(" -0.000000000"))
-            after.erase(at + 1, 1);
+        const std::string after = unsignedZeroDigest();
         EXPECT_EQ(after, before);
+    }
+}
+
+// The stubs' axis and parallel relations a slope adds go with its removal,
+// and only those: one the user put on a run's end line before the slope
+// stays, and the sketch is as it was. A split keeps a line's index on the
+// piece at its start, so a last line drawn back towards the run keeps its
+// index (and the user's relations) on the moveable stub.
+TEST_F(pipeSlopeOperation, UsersOwnRelationsOnTheRunsEndLinesStayThroughAddAndRemove) {
+    struct case_s {
+        const char* name;
+        bool splitBothEnds, lastDrawnBack;
+        int kind;           // the user's relation on `first`, or on `first` and `second`
+        int first, second;  // indexes into the run's lines; -1 none
+    } const cases[] = {
+        {"no user relation, moveable end free", false, false, 0, -1, -1},
+        {"along X on the flanged line", false, false, sgConstraintAlongX, 0, -1},
+        {"no user relation, split at both ends", true, false, 0, -1, -1},
+        {"no user relation, split at both ends, last line drawn back", true, true, 0, -1, -1},
+        {"parallel between the run's end lines", true, false, sgConstraintParallel, 0, 2},
+        {"parallel between the stubs' lines", true, true, sgConstraintParallel, 0, 2},
+        {"along X on the moveable stub's line", true, true, sgConstraintAlongX, 2, -1},
+        {"along X on the moveable end's line", true, false, sgConstraintAlongX, 2, -1},
+        {"along X on the flanged line, split at both ends", true, false, sgConstraintAlongX, 0, -1},
+        {"collinear first and second line", false, false, sgConstraintCollinear, 0, 1},
+        {"collinear second and last line", true, false, sgConstraintCollinear, 1, 2},
+        {"collinear first and last line", true, true, sgConstraintCollinear, 0, 2},
+    };
+    double z = 0.0;
+    for (const case_s& c : cases) {
+        SCOPED_TRACE(c.name);
+        buildRun(2, 2.0, true, 0.0889, z += 10.0);
+        pts.push_back(point(6.0, 0, z));
+        lines.push_back(c.lastDrawnBack ? line(pts[3], pts[2]) : line(pts[2], pts[3]));
+        lineProperty(lines.back(), 102, 0.0889, 0.1143);
+        selectLines(lines);
+        if (c.splitBothEnds) fittingAt(pts.back(), L"FLG2");
+        const sgLineHandle first = c.first >= 0 ? L(lines[c.first]) : sgLineHandle();
+        const sgLineHandle second = c.second >= 0 ? L(lines[c.second]) : sgLineHandle();
+        if (c.kind) { ASSERT_EQ(sketch()->addConstraint(c.kind, &first, c.second >= 0 ? &second : nullptr), 1); }
+        const std::string before = unsignedZeroDigest();
+        ASSERT_EQ(add(L"1:100", nullptr, 1), 1);
+        if (c.lastDrawnBack) { ASSERT_EQ(entry()->moveableStubLine.getIndex(), lines[2]); }
+        {
+            rtuiPipeSlopeCmd_c cmd(top());
+            selectLines({entry()->slopedLine.getIndex()});
+            cmd.removeSlope(lineList);
+        }
+        ASSERT_TRUE(route()->getPipeSlopeMgr()->entries().empty());
+        if (c.kind) { EXPECT_GE(sketch()->findConstraint(c.kind, &first, c.second >= 0 ? &second : nullptr), 0); }
+        EXPECT_EQ(unsignedZeroDigest(), before);
     }
 }
 
@@ -399,6 +515,21 @@ TEST_F(pipeSlopeOperation, WeldGapsFollowTheSplitOfOneLine) {
     EXPECT_EQ(mid[0].gap + mid[1].gap, 0.0);
     // Clearance: the gap plus the minimum at a gentle slope.
     EXPECT_NEAR(e->fixedStubLine.getLength(), 0.003 + 1e-6, 1e-9);
+    // Removed, the line is whole with both end gaps on it again, and the
+    // pieces' lists are gone.
+    const int moveableStub = e->moveableStubLine.getIndex(), middle = e->slopedLine.getIndex();
+    rtuiPipeSlopeCmd_c cmd(top());
+    selectLines({middle});
+    cmd.removeSlope(lineList);
+    ASSERT_TRUE(route()->getPipeSlopeMgr()->entries().empty());
+    const auto whole = gapsOf(L(lines[0]));
+    ASSERT_EQ(whole.size(), 2u);
+    EXPECT_EQ(whole[0].pointIndex, pts[0]);
+    EXPECT_NEAR(whole[0].gap, 0.003, 1e-12);
+    EXPECT_EQ(whole[1].pointIndex, pts[1]);
+    EXPECT_NEAR(whole[1].gap, 0.002, 1e-12);
+    EXPECT_TRUE(route()->getWeldGapMgr().getWeldGapDetailsForSketchEntity(moveableStub).empty());
+    EXPECT_TRUE(route()->getWeldGapMgr().getWeldGapDetailsForSketchEntity(middle).empty());
 }
 
 TEST_F(pipeSlopeOperation, ShortWeldGapListIsKeptNotLost) {

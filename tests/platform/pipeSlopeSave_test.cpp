@@ -53,7 +53,7 @@ std::string describe(const moPipeSlope_c& e) {
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c) s += std::to_string(e.rotation.rotationAt(r, c)) + ",";
     s += std::to_string(e.rotation.getTranslation().y()) + " int " + std::to_string(e.intMember);
-    for (const auto* list : {&e.kept1, &e.kept2, &e.kept3, &e.transferred2, &e.transferred3}) {
+    for (const auto* list : {&e.kept1, &e.kept2, &e.kept3, &e.transferred2, &e.transferred3, &e.added}) {
         s += " [";
         for (const moPipeSlopeRelation_s& r : *list) {
             s += std::to_string(r.type) + "@" + std::to_string(r.relation);
@@ -100,6 +100,7 @@ TEST_F(pipeSlopeSave, SlopesAndWeldGapsSurviveSaveCloseAndOpen) {
     e->transferred3 = {{sgConstraintSymmetric,
                         {sgLineHandle(sk, fixedStub), sgPointHandle(sk, p[2]), sgLineHandle(sk, moveableStub)},
                         0}};
+    e->added = {{sgConstraintParallel, {a, b}, 0}};
     e->referenceLines = {sgLineHandle(sk, ref)};
     e->visualProperties = std::make_shared<moVisualProperties_c>();
     e->visualProperties->setFlags(0x5);

@@ -79,6 +79,9 @@ TEST_F(dimensionTest, TwoEntitiesGiveAReferenceDimensionInTheSketch) {
     const case_s cases[] = {
         {"two points in the edit target", &a, &b, false, sgDimension_s::distance, stubLength, 1},
         {"two lines in the edit target", &l1, &l2, false, sgDimension_s::angle, 1.5707963267948966, 0},
+        // A line with itself has no distance: its angle, which the caller
+        // sets (a slope on one line shows its fall so).
+        {"one line twice", &l1, &l1, false, sgDimension_s::angle, 0.0, 0},
         {"two points in the assembly's own model", &a, &b, true, sgDimension_s::distance, stubLength, 1},
     };
     for (const case_s& c : cases) {

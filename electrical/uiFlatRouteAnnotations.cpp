@@ -14,6 +14,7 @@
 #include "routing/moFabricatedRoute.h"
 #include "routing/moFlattenedRoute.h"
 #include "routing/moPropertySketchMap.h"
+#include "routing/rtmoRibbonCableMgrBase.h"
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgPointHandle.h"
 #include "sketch/sgSegmentHandle.h"
@@ -156,8 +157,14 @@ void uiFlatRouteAnnotations_c::updateRouteSegToLengthMap() {
         const sgEntHandle first = map->getFirstEntityOfSegment(id);
         if (moBaseRouteProperty_c* p = first.isValid() ? map->getPropertyEx(&first) : nullptr) {
             if (moIsRibbonSubType(r->getRouteSubTypeForSketchEntity(&first))) {
-                double a = 0, b = 0, c = 0;
-                r->getRibbonRouteDetails(&a, &b, &c);
+                // The ribbon where the segment starts may differ from the
+                // route's: its manager knows the entity's own values.
+                double a = 0, b = 0;
+                if (rtmoRibbonCableMgrBase_c* mgr = map->getRibbonCableMgr()) mgr->getRibbonValues(first, &a, &b);
+                else {
+                    double c = 0;
+                    r->getRibbonRouteDetails(&a, &b, &c);
+                }
                 offset = b * 2.0 + a;
             } else {
                 offset = p->value(0);

@@ -21,6 +21,8 @@
 #include "routing/moFabricatedRoute.h"
 #include "routing/moFlattenedRoute.h"
 #include "routing/moPropertySketchMap.h"
+#include "routing/moRouteType.h"
+#include "routing/rtmoRibbonCableMgrBase.h"
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgPointHandle.h"
 #include "sketch/sgSegmentHandle.h"
@@ -830,6 +832,54 @@ TEST_F(flatRouteFixture, ANoteMadeAgainHangsOnItsSegmentAndOnItsBodyWhereItHasOn
     ASSERT_NE(segmentOf(made.at(3)), nullptr) << "hangs on nothing";
     EXPECT_TRUE(*segmentOf(made.at(3)) == entityOf(3));
     EXPECT_EQ(am_GetApp()->activeRecipeDoc()->getSelectionMan()->getSelectionCount(), 0);
+}
+
+// A note stands off its segment by the segment's offset: a ribbon's own
+// values where a frame at the segment's start or end carries them, else
+// the route's; otherwise its property's first value.
+TEST_F(flatRouteFixture, ANotesOffsetIsTheSegmentsRibbonOrItsPropertys) {
+    moPropertySketchMap_c* map = route3d->getPropertySketchMap();
+    ASSERT_NE(map, nullptr);
+    const sgEntHandle first = map->getFirstEntityOfSegment(1);
+    // Without a property the segment stands off by nothing extra.
+    ASSERT_EQ(map->getPropertyEx(&first), nullptr);
+    EXPECT_NEAR(notes().at(1).offset, 0.0025 * 1.25, 1e-12);
+    auto* property = new moBaseRouteProperty_c();
+    map->setProperty(first, property);
+    property->setValue(0, 0.004);
+    route3d->setRibbonRouteDetails(0.0254, 0.0009, 0.0);
+    const int own = route3d->getRouteSubType();
+    const sgSegmentHandle seg(first);
+    const int start = seg.getStartPointHandle().getIndex(), end = seg.getEndPointHandle().getIndex();
+    const struct {
+        const char* what;
+        int subType;
+        double startValues[2], endValues[2];  // no frame where both are 0
+        double offset;                        // what the segment's values give
+    } rows[] = {
+        {"plain", own, {0, 0}, {0, 0}, 0.004},
+        {"ribbon, the route's values", moRouteSubTypeRibbon, {0, 0}, {0, 0}, 0.0009 * 2 + 0.0254},
+        {"ribbon, its start's frame", moRouteSubTypeRibbon, {0.0127, 0.0005}, {0.05, 0.001}, 0.0005 * 2 + 0.0127},
+        {"ribbon, its end's frame", moRouteSubTypeRibbonNoExtend, {0, 0}, {0.05, 0.001}, 0.001 * 2 + 0.05},
+    };
+    for (const auto& r : rows) {
+        route3d->setRouteSubType(r.subType);
+        rtmoRibbonCableMgrBase_c::frames_t frames;
+        for (const auto& [point, values] : {std::pair{start, r.startValues}, std::pair{end, r.endValues}}) {
+            if (values[0] == 0.0 && values[1] == 0.0) continue;
+            ribbonAxisFrame_s f;
+            f.values[0] = values[0];
+            f.values[1] = values[1];
+            frames[point] = f;
+        }
+        // A ribbon route's manager holds the frames.
+        if (rtmoRibbonCableMgrBase_c* mgr = map->getRibbonCableMgr()) mgr->replaceFrames(frames, {});
+        else ASSERT_TRUE(frames.empty()) << r.what;
+        uiFlatRouteAnnotations_c(flat).deleteAnnotation(0);
+        uiFlatRouteAnnotations_c(flat).createAnnotationForAll(false);
+        ASSERT_EQ(notes().count(1), 1u) << r.what;
+        EXPECT_NEAR(notes().at(1).offset, r.offset * 0.5 + 0.0025 * 1.25, 1e-12) << r.what;
+    }
 }
 
 // Writing the notes again frees the display objects the model shows that

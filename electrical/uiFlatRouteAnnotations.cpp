@@ -176,6 +176,9 @@ void uiFlatRouteAnnotations_c::updateRouteSegToLengthMap() {
 }
 
 void uiFlatRouteAnnotations_c::updateRouteSegToLongest2dSegMap() {
+    // A 2D entity deleted since the layout would measure 0 and cost its
+    // segment the note its live entities can carry.
+    m_flat->updateFlattenedSketchSegTo3DRouteSegmentIDMap();
     for (unsigned id : m_ids) {
         std::vector<sgEntHandle> ents;
         for (auto& [t, i] : m_flat->getSketchEntitiesForRouteSegment(id))

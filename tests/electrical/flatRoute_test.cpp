@@ -834,6 +834,23 @@ TEST_F(flatRouteFixture, ANoteMadeAgainHangsOnItsSegmentAndOnItsBodyWhereItHasOn
     EXPECT_EQ(am_GetApp()->activeRecipeDoc()->getSelectionMan()->getSelectionCount(), 0);
 }
 
+// A segment one of whose 2D entities was deleted keeps its note, on the
+// entity still alive.
+TEST_F(flatRouteFixture, ASegmentThatLostOneOfItsEntitiesKeepsItsNoteOnTheOther) {
+    sgSketch* sk = flat->getFlatSketch();
+    const auto live = flat->getSketchEntitiesForRouteSegment(2).at(0);
+    // A second, longer line of segment 2, then deleted.
+    const int extra = sk->addLine(sk->addNewPoint(mgPoint_c(0, 1, 0)), sk->addNewPoint(mgPoint_c(2, 1, 0)));
+    flat->setSketchEntitiesForRouteSegment(2, {live, {sgEntHandle::typeLine, extra}});
+    ASSERT_EQ(sk->deleteEntity(sgLineHandle(sk, extra)), 1);
+    uiFlatRouteAnnotations_c(flat).deleteAnnotation(0);
+    uiFlatRouteAnnotations_c(flat).createAnnotationForAll(false);
+    const auto n = notes();
+    ASSERT_EQ(n.count(2), 1u) << "the segment lost its note";
+    EXPECT_EQ(n.at(2).entity, live);
+    EXPECT_EQ(flat->getSketchEntitiesForRouteSegment(2), (std::vector<std::pair<int, int>>{live}));
+}
+
 // A note stands off its segment by the segment's offset: a ribbon's own
 // values where a frame at the segment's start or end carries them, else
 // the route's; otherwise its property's first value.

@@ -268,7 +268,9 @@ int uiFlatRouteAnnotations_c::updateAnnotations(bool movedOnly) {
         if (onlyMoved && !inMoved) continue;
         m_runningOffset = m_offsets[id];
         auto entry = m_flat->getRouteSegmentIdToDisplayObjIdMap().find(id);
-        if (inMoved || entry != m_flat->getRouteSegmentIdToDisplayObjIdMap().end()) {
+        // Only a pass over the moved segments sends one without a note down
+        // the update branch; otherwise it gets a note made normally.
+        if ((onlyMoved && inMoved) || entry != m_flat->getRouteSegmentIdToDisplayObjIdMap().end()) {
             int note = entry == m_flat->getRouteSegmentIdToDisplayObjIdMap().end() ? 0 : entry->second;
             updateOrAddAnnotation(note, entityOf(id), textOf(length), length, id, &changed);
         } else {

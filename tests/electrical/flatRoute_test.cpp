@@ -899,6 +899,25 @@ TEST_F(flatRouteFixture, ANotesOffsetIsTheSegmentsRibbonOrItsPropertys) {
     }
 }
 
+// In a pass over every segment, a moved segment without a note gets one
+// made normally, on its tube body alone; only a pass over the moved
+// segments makes it as a replacement, which also holds its 2D segment.
+TEST_F(flatRouteFixture, AMovedSegmentWithoutANoteGetsOneMadeNormallyInAFullPass) {
+    for (const bool movedOnly : {false, true}) {
+        const int old = flat->getRouteSegmentIdToDisplayObjIdMap().at(3);
+        flat->eraseAnnotationID(3);
+        ASSERT_EQ(flat->removeNote(old), 1);
+        flat->addMoveRotatedRouteSeg(3);
+        uiFlatRouteAnnotations_c(flat).createAnnotationForAll(movedOnly);
+        ASSERT_EQ(notes().count(3), 1u) << movedOnly;
+        const auto note = notes().at(3);
+        EXPECT_EQ(note.attachment, 1) << movedOnly;
+        EXPECT_NE(faceOf(note), nullptr) << movedOnly;
+        EXPECT_EQ(note.alsoAttachedTo != nullptr, movedOnly) << movedOnly;
+        flat->clearMoveRotatedRouteSegXFormsInfo();
+    }
+}
+
 // Writing the notes again frees the display objects the model shows that
 // no one owns; an owned one stays with its owner.
 TEST_F(flatRouteFixture, WritingTheNotesAgainFreesWhatNoOneOwns) {

@@ -14,6 +14,7 @@
 #include "routing/moFabricatedRoute.h"
 #include "routing/moFlattenedRoute.h"
 #include "routing/moPropertySketchMap.h"
+#include "routing/rtmoRibbonCableMgrBase.h"
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgPointHandle.h"
 #include "sketch/sgSegmentHandle.h"
@@ -156,8 +157,14 @@ void uiFlatRouteAnnotations_c::updateRouteSegToLengthMap() {
         const sgEntHandle first = map->getFirstEntityOfSegment(id);
         if (moBaseRouteProperty_c* p = first.isValid() ? map->getPropertyEx(&first) : nullptr) {
             if (moIsRibbonSubType(r->getRouteSubTypeForSketchEntity(&first))) {
-                double a = 0, b = 0, c = 0;
-                r->getRibbonRouteDetails(&a, &b, &c);
+                // The ribbon where the segment starts may differ from the
+                // route's: its manager knows the entity's own values.
+                double a = 0, b = 0;
+                if (rtmoRibbonCableMgrBase_c* mgr = map->getRibbonCableMgr()) mgr->getRibbonValues(first, &a, &b);
+                else {
+                    double c = 0;
+                    r->getRibbonRouteDetails(&a, &b, &c);
+                }
                 offset = b * 2.0 + a;
             } else {
                 offset = p->value(0);
@@ -169,6 +176,9 @@ void uiFlatRouteAnnotations_c::updateRouteSegToLengthMap() {
 }
 
 void uiFlatRouteAnnotations_c::updateRouteSegToLongest2dSegMap() {
+    // A 2D entity deleted since the layout would measure 0 and cost its
+    // segment the note its live entities can carry.
+    m_flat->updateFlattenedSketchSegTo3DRouteSegmentIDMap();
     for (unsigned id : m_ids) {
         std::vector<sgEntHandle> ents;
         for (auto& [t, i] : m_flat->getSketchEntitiesForRouteSegment(id))
@@ -258,7 +268,9 @@ int uiFlatRouteAnnotations_c::updateAnnotations(bool movedOnly) {
         if (onlyMoved && !inMoved) continue;
         m_runningOffset = m_offsets[id];
         auto entry = m_flat->getRouteSegmentIdToDisplayObjIdMap().find(id);
-        if (inMoved || entry != m_flat->getRouteSegmentIdToDisplayObjIdMap().end()) {
+        // Only a pass over the moved segments sends one without a note down
+        // the update branch; otherwise it gets a note made normally.
+        if ((onlyMoved && inMoved) || entry != m_flat->getRouteSegmentIdToDisplayObjIdMap().end()) {
             int note = entry == m_flat->getRouteSegmentIdToDisplayObjIdMap().end() ? 0 : entry->second;
             updateOrAddAnnotation(note, entityOf(id), textOf(length), length, id, &changed);
         } else {

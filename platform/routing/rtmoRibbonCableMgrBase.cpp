@@ -109,6 +109,29 @@ int rtmoRibbonCableMgrBase_c::isRibbonLine(const sgLineHandle& line, const void*
                : 0;
 }
 
+int rtmoRibbonCableMgrBase_c::getRibbonValues(const sgEntHandle& entity, double* first, double* second) const {
+    double a = 0.0, b = 0.0, c = 0.0;
+    if (m_route) m_route->getRibbonRouteDetails(&a, &b, &c);
+    int fromFrame = 0;
+    sgSketch* sk = m_route ? m_route->getRouteSketch() : nullptr;
+    if (sk && entity.getSketch() == sk && entity.isValid() &&
+        (entity.getType() == sgEntHandle::typeLine || entity.getType() == sgEntHandle::typeSpline ||
+         entity.getType() == sgEntHandle::typeArc)) {
+        const sgSegmentHandle s(entity);
+        for (const sgPointHandle& p : {s.getStartPointHandle(), s.getEndPointHandle()}) {
+            auto f = m_frames.find(p.getIndex());
+            if (f == m_frames.end() || (f->second.values[0] == 0.0 && f->second.values[1] == 0.0)) continue;
+            a = f->second.values[0];
+            b = f->second.values[1];
+            fromFrame = 1;
+            break;
+        }
+    }
+    if (first) *first = a;
+    if (second) *second = b;
+    return fromFrame;
+}
+
 int rtmoRibbonCableMgrBase_c::orientationLineAt(int pointIndex) const {
     sgSketch* sk = m_route ? m_route->getRouteSketch() : nullptr;
     if (!sk) return -1;

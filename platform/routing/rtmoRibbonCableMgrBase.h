@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 class moFabricatedRoute_c;
+class sgEntHandle;
 class sgLineHandle;
 class sgSplineHandle;
 
@@ -67,6 +68,13 @@ public:
     const frames_t& frames() const { return m_frames; }
     void replaceFrames(const frames_t& frames, const std::set<int>& marked);
     const std::set<int>& marked() const { return m_marked; }
+
+    // The ribbon's first two values (the route's ribbon values, in their
+    // order) where an entity of the route sketch runs: those a frame at its
+    // start, else at its end, carries (a frame whose first two values are
+    // both 0 carries none), else the route's. Answers 1 when a frame gave
+    // them, 0 when the route did.
+    int getRibbonValues(const sgEntHandle& entity, double* first, double* second) const;
 
     // The orientation line at a point (construction, starting there); -1 when none.
     int orientationLineAt(int pointIndex) const;

@@ -21,6 +21,8 @@
 #include "routing/moFabricatedRoute.h"
 #include "routing/moFlattenedRoute.h"
 #include "routing/moPropertySketchMap.h"
+#include "routing/moRouteType.h"
+#include "routing/rtmoRibbonCableMgrBase.h"
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgPointHandle.h"
 #include "sketch/sgSegmentHandle.h"
@@ -852,6 +854,90 @@ TEST_F(flatRouteFixture, ANoteMadeAgainHangsOnItsSegmentAndOnItsBodyWhereItHasOn
     ASSERT_NE(segmentOf(made.at(3)), nullptr) << "hangs on nothing";
     EXPECT_TRUE(*segmentOf(made.at(3)) == entityOf(3));
     EXPECT_EQ(am_GetApp()->activeRecipeDoc()->getSelectionMan()->getSelectionCount(), 0);
+}
+
+// A segment one of whose 2D entities was deleted keeps its note, on the
+// entity still alive.
+TEST_F(flatRouteFixture, ASegmentThatLostOneOfItsEntitiesKeepsItsNoteOnTheOther) {
+    sgSketch* sk = flat->getFlatSketch();
+    const auto live = flat->getSketchEntitiesForRouteSegment(2).at(0);
+    // A second, longer line of segment 2, then deleted.
+    const int extra = sk->addLine(sk->addNewPoint(mgPoint_c(0, 1, 0)), sk->addNewPoint(mgPoint_c(2, 1, 0)));
+    flat->setSketchEntitiesForRouteSegment(2, {live, {sgEntHandle::typeLine, extra}});
+    ASSERT_EQ(sk->deleteEntity(sgLineHandle(sk, extra)), 1);
+    uiFlatRouteAnnotations_c(flat).deleteAnnotation(0);
+    uiFlatRouteAnnotations_c(flat).createAnnotationForAll(false);
+    const auto n = notes();
+    ASSERT_EQ(n.count(2), 1u) << "the segment lost its note";
+    EXPECT_EQ(n.at(2).entity, live);
+    EXPECT_EQ(flat->getSketchEntitiesForRouteSegment(2), (std::vector<std::pair<int, int>>{live}));
+}
+
+// A note stands off its segment by the segment's offset: a ribbon's own
+// values where a frame at the segment's start or end carries them, else
+// the route's; otherwise its property's first value.
+TEST_F(flatRouteFixture, ANotesOffsetIsTheSegmentsRibbonOrItsPropertys) {
+    moPropertySketchMap_c* map = route3d->getPropertySketchMap();
+    ASSERT_NE(map, nullptr);
+    const sgEntHandle first = map->getFirstEntityOfSegment(1);
+    // Without a property the segment stands off by nothing extra.
+    ASSERT_EQ(map->getPropertyEx(&first), nullptr);
+    EXPECT_NEAR(notes().at(1).offset, 0.0025 * 1.25, 1e-12);
+    auto* property = new moBaseRouteProperty_c();
+    map->setProperty(first, property);
+    property->setValue(0, 0.004);
+    route3d->setRibbonRouteDetails(0.0254, 0.0009, 0.0);
+    const int own = route3d->getRouteSubType();
+    const sgSegmentHandle seg(first);
+    const int start = seg.getStartPointHandle().getIndex(), end = seg.getEndPointHandle().getIndex();
+    const struct {
+        const char* what;
+        int subType;
+        double startValues[2], endValues[2];  // no frame where both are 0
+        double offset;                        // what the segment's values give
+    } rows[] = {
+        {"plain", own, {0, 0}, {0, 0}, 0.004},
+        {"ribbon, the route's values", moRouteSubTypeRibbon, {0, 0}, {0, 0}, 0.0009 * 2 + 0.0254},
+        {"ribbon, its start's frame", moRouteSubTypeRibbon, {0.0127, 0.0005}, {0.05, 0.001}, 0.0005 * 2 + 0.0127},
+        {"ribbon, its end's frame", moRouteSubTypeRibbonNoExtend, {0, 0}, {0.05, 0.001}, 0.001 * 2 + 0.05},
+    };
+    for (const auto& r : rows) {
+        route3d->setRouteSubType(r.subType);
+        rtmoRibbonCableMgrBase_c::frames_t frames;
+        for (const auto& [point, values] : {std::pair{start, r.startValues}, std::pair{end, r.endValues}}) {
+            if (values[0] == 0.0 && values[1] == 0.0) continue;
+            ribbonAxisFrame_s f;
+            f.values[0] = values[0];
+            f.values[1] = values[1];
+            frames[point] = f;
+        }
+        // A ribbon route's manager holds the frames.
+        if (rtmoRibbonCableMgrBase_c* mgr = map->getRibbonCableMgr()) mgr->replaceFrames(frames, {});
+        else ASSERT_TRUE(frames.empty()) << r.what;
+        uiFlatRouteAnnotations_c(flat).deleteAnnotation(0);
+        uiFlatRouteAnnotations_c(flat).createAnnotationForAll(false);
+        ASSERT_EQ(notes().count(1), 1u) << r.what;
+        EXPECT_NEAR(notes().at(1).offset, r.offset * 0.5 + 0.0025 * 1.25, 1e-12) << r.what;
+    }
+}
+
+// In a pass over every segment, a moved segment without a note gets one
+// made normally, on its tube body alone; only a pass over the moved
+// segments makes it as a replacement, which also holds its 2D segment.
+TEST_F(flatRouteFixture, AMovedSegmentWithoutANoteGetsOneMadeNormallyInAFullPass) {
+    for (const bool movedOnly : {false, true}) {
+        const int old = flat->getRouteSegmentIdToDisplayObjIdMap().at(3);
+        flat->eraseAnnotationID(3);
+        ASSERT_EQ(flat->removeNote(old), 1);
+        flat->addMoveRotatedRouteSeg(3);
+        uiFlatRouteAnnotations_c(flat).createAnnotationForAll(movedOnly);
+        ASSERT_EQ(notes().count(3), 1u) << movedOnly;
+        const auto note = notes().at(3);
+        EXPECT_EQ(note.attachment, 1) << movedOnly;
+        EXPECT_NE(faceOf(note), nullptr) << movedOnly;
+        EXPECT_EQ(note.alsoAttachedTo != nullptr, movedOnly) << movedOnly;
+        flat->clearMoveRotatedRouteSegXFormsInfo();
+    }
 }
 
 // Writing the notes again frees the display objects the model shows that

@@ -247,6 +247,11 @@ private:
     std::vector<CString> m_materialLines;
     std::unordered_set<std::wstring> m_materialCodes;
     std::wstring m_codeText;  // the item code being listed
+    // The item code the last record wrote, and whose model it is: the
+    // materials list takes it from there rather than asking again.
+    const moModel_c* m_itemCodeModel = nullptr;
+    bool m_itemCodeFound = false;
+    std::wstring m_itemCode;
     int m_withMaterials = 1;
     int m_configNameFallback = 1;
     int m_automation = 1;
@@ -274,11 +279,11 @@ private:
     mutable CString m_skey;
     mutable std::wstring m_key, m_key2;  // property names being looked up
     mutable std::string m_pointText;
-    // The last length fields written, by the bits of the value shown: a
-    // file writes each joint twice and most co-ordinates and bores again
-    // and again.
+    // The last length fields written, by the value shown in whole steps of
+    // its last decimal (and its sign): a file writes each joint twice and
+    // most co-ordinates and bores again and again.
     struct lengthField_s {
-        unsigned long long bits = 0;
+        unsigned long long key = 0;
         unsigned char size = 0;  // 0: empty
         char text[23];
     };

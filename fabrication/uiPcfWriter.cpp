@@ -265,15 +265,16 @@ void uiPcfWriter_c::lineF(const wchar_t* format, const CString& value) {
 }
 
 namespace {
-// v in whole steps of its last decimal (4 or 6 decimals), rounded from v's
-// exact binary value to the nearest, ties to even, as printf's "%.4f"
-// ("%f") has it; false when v is too large for whole steps in a double (or
-// not finite).
-template <int decimals> bool roundedSteps(double v, unsigned long long* steps) {
+// The text of v with exactly 4 (or 6) decimals, rounded from v's exact
+// binary value to the nearest, ties to even, as printf's "%.4f" ("%f") has
+// it; the characters are written backwards from end, and the first is
+// answered. 0 when v is too large for whole steps in a double (or not
+// finite).
+template <int decimals> char* fixedDecimalsOf(double v, char* end) {
     static_assert(decimals == 4 || decimals == 6);
     constexpr double scale = decimals == 6 ? 1e6 : 1e4;
     const double a = std::fabs(v);
-    if (!(a < 4.0e15 / scale)) return false;
+    if (!(a < 4.0e15 / scale)) return nullptr;
     const double y = a * scale;
     // y is below 4e15: its whole part fits, and truncation is its floor.
     auto n = static_cast<unsigned long long>(y);
@@ -285,14 +286,6 @@ template <int decimals> bool roundedSteps(double v, unsigned long long* steps) {
         const double err = std::fma(a, scale, -y);
         if (part > 0.5 || (part == 0.5 && (err > 0.0 || (err == 0.0 && (n & 1) != 0)))) ++n;
     }
-    *steps = n;
-    return true;
-}
-
-// The text of `steps` whole steps of the last of 4 (or 6) decimals, with a
-// minus when `negative`; the characters are written backwards from end, and
-// the first is answered.
-template <int decimals> char* stepsText(unsigned long long n, bool negative, char* end) {
     char* p = end;
     // Two digits a step, from a table of the hundred pairs; the decimals
     // in 32 bits.
@@ -321,15 +314,8 @@ template <int decimals> char* stepsText(unsigned long long n, bool negative, cha
     } else {
         *--p = static_cast<char>('0' + n);
     }
-    if (negative) *--p = '-';
+    if (std::signbit(v)) *--p = '-';
     return p;
-}
-
-// The text of v with exactly 4 (or 6) decimals, written backwards from end
-// (see stepsText); 0 when v is too large for whole steps in a double.
-template <int decimals> char* fixedDecimalsOf(double v, char* end) {
-    unsigned long long n = 0;
-    return roundedSteps<decimals>(v, &n) ? stepsText<decimals>(n, std::signbit(v), end) : nullptr;
 }
 
 char* fixedDecimals(double v, int decimals, char* end) {
@@ -343,38 +329,31 @@ char* uiPcfWriter_c::putLength(char* at, double metres) const {
     double shown = metres * m_lengthUnit.unitsPerMetre();
     // No "-0.0000": a value that shows as zero is written as zero.
     if (std::fabs(shown) < 0.5e-4) shown = 0.0;
-    // The text of the value with its 4 decimals, right-aligned in a field of
-    // 10; a longer text stays whole.
-    char text[kLengthChars];
-    char* end = text + sizeof text;
-    unsigned long long steps = 0;
-    if (!roundedSteps<4>(shown, &steps)) {
-        // Too large for whole steps: the library's text, not kept.
-        const auto r = std::to_chars(text, end, shown, std::chars_format::fixed, 4);
-        end = r.ec == std::errc() ? r.ptr : text;
-        const auto n = static_cast<size_t>(end - text);
-        for (size_t pad = n; pad < 10; ++pad) *at++ = ' ';
-        std::memcpy(at, text, n);
-        return at + n;
-    }
-    // Kept by the text's own figures: the two ends of a joint, a hair apart
-    // in their last bits, share one field.
-    const unsigned long long key = (steps << 1) | (std::signbit(shown) ? 1u : 0u);
-    lengthField_s& kept = m_lengthFields[((key ^ (key >> 31)) * 0x9E3779B97F4A7C15ull) >> 58];
-    if (kept.size && kept.key == key) {
+    const auto bits = std::bit_cast<unsigned long long>(shown);
+    lengthField_s& kept = m_lengthFields[((bits ^ (bits >> 31)) * 0x9E3779B97F4A7C15ull) >> 58];
+    if (kept.size && kept.bits == bits) {
         // The whole slot is copied (the caller leaves room for it): a
         // copy of known size costs a few moves, one of the field's size a call.
         std::memcpy(at, kept.text, sizeof kept.text);
         return at + kept.size;
     }
-    const char* from = stepsText<4>(steps, std::signbit(shown), end);
+    // The unit's text of the value with its 4 decimals, right-aligned in a
+    // field of 10; a longer text stays whole.
+    char text[kLengthChars];
+    char* end = text + sizeof text;
+    const char* from = fixedDecimalsOf<4>(shown, end);
+    if (!from) {
+        const auto r = std::to_chars(text, end, shown, std::chars_format::fixed, 4);
+        from = text;
+        end = r.ec == std::errc() ? r.ptr : text;
+    }
     const size_t n = static_cast<size_t>(end - from);
     char* const field = at;
     for (size_t pad = n; pad < 10; ++pad) *at++ = ' ';
     std::memcpy(at, from, n);
     at += n;
     if (const auto size = static_cast<size_t>(at - field); size <= sizeof kept.text) {
-        kept.key = key;
+        kept.bits = bits;
         kept.size = static_cast<unsigned char>(size);
         std::memcpy(kept.text, field, size);
     }

@@ -279,11 +279,11 @@ private:
     mutable CString m_skey;
     mutable std::wstring m_key, m_key2;  // property names being looked up
     mutable std::string m_pointText;
-    // The last length fields written, by the value shown in whole steps of
-    // its last decimal (and its sign): a file writes each joint twice and
-    // most co-ordinates and bores again and again.
+    // The last length fields written, by the bits of the value shown: a
+    // file writes each joint twice and most co-ordinates and bores again
+    // and again.
     struct lengthField_s {
-        unsigned long long key = 0;
+        unsigned long long bits = 0;
         unsigned char size = 0;  // 0: empty
         char text[23];
     };

@@ -4,6 +4,9 @@
 #include "fabrication/uiPcfWriter.h"
 
 #include <cstring>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -120,26 +123,60 @@ bool uiPcfWriter_c::matchSkeyPattern(const CString& skey, const CString& pattern
     return false;
 }
 
+namespace {
+// The table read once: its entries in order, the first place of each plain
+// key, and the patterns in order. A key's answer is the earliest entry that
+// accepts it: its plain entry, unless a pattern before that accepts it.
+struct skeyIndex_s {
+    struct entry_s {
+        CString text;
+        bool pattern = false;
+        CString type;
+    };
+    std::vector<entry_s> entries;
+    std::unordered_map<std::wstring, size_t> plainAt;
+    std::vector<size_t> patterns;
+
+    skeyIndex_s() {
+        for (const skeyRow_s& row : kSkeyRows) {
+            const CString type(fromUtf8(row.type));
+            for (const char* e = row.entries; *e;) {
+                while (*e == ' ') ++e;
+                const char* end = e;
+                while (*end && *end != ' ') ++end;
+                if (end == e) break;
+                const bool pattern = end[-1] == '~';
+                const size_t at = entries.size();
+                entries.push_back({CString(std::wstring(e, pattern ? end - 1 : end)), pattern, type});
+                if (pattern) patterns.push_back(at);
+                else plainAt.emplace(entries.back().text.str(), at);
+                e = end;
+            }
+        }
+    }
+};
+
+const skeyIndex_s& skeyIndex() {
+    static const skeyIndex_s index;
+    return index;
+}
+}  // namespace
+
 bool uiPcfWriter_c::getComponentTypeFromSkey(const CString& rawSkey, CString* type) {
     CString skey = rawSkey;
     skey.Trim();
     if (skey.GetLength() < 2) return false;
-    for (const skeyRow_s& row : kSkeyRows) {
-        const char* e = row.entries;
-        while (*e) {
-            while (*e == ' ') ++e;
-            const char* end = e;
-            while (*end && *end != ' ') ++end;
-            if (end == e) break;
-            bool pattern = end[-1] == '~';
-            std::wstring entry(e, pattern ? end - 1 : end);
-            bool hit = pattern ? matchSkeyPattern(skey, CString(entry)) : skey.str() == entry;
-            if (hit) {
-                if (type) *type = CString(fromUtf8(row.type));
-                return true;
-            }
-            e = end;
+    const skeyIndex_s& index = skeyIndex();
+    auto plain = index.plainAt.find(skey.str());
+    size_t hit = plain == index.plainAt.end() ? index.entries.size() : plain->second;
+    for (size_t at : index.patterns) {
+        if (at >= hit) break;
+        if (matchSkeyPattern(skey, index.entries[at].text)) {
+            hit = at;
+            break;
         }
     }
-    return false;
+    if (hit == index.entries.size()) return false;
+    if (type) *type = index.entries[hit].type;
+    return true;
 }

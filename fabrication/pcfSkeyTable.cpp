@@ -124,32 +124,36 @@ bool uiPcfWriter_c::matchSkeyPattern(const CString& skey, const CString& pattern
 }
 
 namespace {
-// The table read once: its entries in order, the first place of each plain
-// key, and the patterns in order. A key's answer is the earliest entry that
-// accepts it: its plain entry, unless a pattern before that accepts it.
+// The table read once: each plain key's first place in it, and the
+// patterns in order. A key's answer is the earliest entry that accepts it:
+// its plain entry, unless a pattern before that accepts it.
 struct skeyIndex_s {
-    struct entry_s {
-        CString text;
-        bool pattern = false;
-        CString type;
+    struct place_s {
+        size_t order = 0;
+        size_t row = 0;
     };
-    std::vector<entry_s> entries;
-    std::unordered_map<std::wstring, size_t> plainAt;
-    std::vector<size_t> patterns;
+    struct pattern_s {
+        place_s place;
+        CString text;
+    };
+    std::vector<CString> rowTypes;
+    std::unordered_map<std::wstring, place_s> plainAt;
+    std::vector<pattern_s> patterns;
 
     skeyIndex_s() {
+        size_t order = 0;
+        plainAt.reserve(1024);
         for (const skeyRow_s& row : kSkeyRows) {
-            const CString type(fromUtf8(row.type));
+            const place_s at{0, rowTypes.size()};
+            rowTypes.emplace_back(fromUtf8(row.type));
             for (const char* e = row.entries; *e;) {
                 while (*e == ' ') ++e;
                 const char* end = e;
                 while (*end && *end != ' ') ++end;
                 if (end == e) break;
-                const bool pattern = end[-1] == '~';
-                const size_t at = entries.size();
-                entries.push_back({CString(std::wstring(e, pattern ? end - 1 : end)), pattern, type});
-                if (pattern) patterns.push_back(at);
-                else plainAt.emplace(entries.back().text.str(), at);
+                const place_s here{order++, at.row};
+                if (end[-1] == '~') patterns.push_back({here, CString(std::wstring(e, end - 1))});
+                else plainAt.try_emplace(std::wstring(e, end), here);
                 e = end;
             }
         }
@@ -168,15 +172,15 @@ bool uiPcfWriter_c::getComponentTypeFromSkey(const CString& rawSkey, CString* ty
     if (skey.GetLength() < 2) return false;
     const skeyIndex_s& index = skeyIndex();
     auto plain = index.plainAt.find(skey.str());
-    size_t hit = plain == index.plainAt.end() ? index.entries.size() : plain->second;
-    for (size_t at : index.patterns) {
-        if (at >= hit) break;
-        if (matchSkeyPattern(skey, index.entries[at].text)) {
-            hit = at;
+    const skeyIndex_s::place_s* hit = plain == index.plainAt.end() ? nullptr : &plain->second;
+    for (const skeyIndex_s::pattern_s& p : index.patterns) {
+        if (hit && p.place.order >= hit->order) break;
+        if (matchSkeyPattern(skey, p.text)) {
+            hit = &p.place;
             break;
         }
     }
-    if (hit == index.entries.size()) return false;
-    if (type) *type = index.entries[hit].type;
+    if (!hit) return false;
+    if (type) *type = index.rowTypes[hit->row];
     return true;
 }

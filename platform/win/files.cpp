@@ -148,15 +148,18 @@ std::string nameIn(std::string& dir, const std::string& seg) {
 
 // The layer made or removed hostPath: its folder's names follow.
 void touched(const std::string& hostPath) {
-    fs::path p(hostPath);
+    // The layer's paths are plain "/"-joined names: split them by hand.
+    size_t slash = hostPath.find_last_of('/');
+    if (slash == std::string::npos) return;
+    const std::string folder = hostPath.substr(0, slash == 0 ? 1 : slash), name = hostPath.substr(slash + 1);
     auto& cache = folderCache();
-    auto it = cache.find(p.parent_path().string());
+    auto it = cache.find(folder);
     if (it == cache.end()) return;
     struct stat st {};
-    std::wstring key = lowerW(fromUtf8(p.filename().string()));
-    if (lstat(hostPath.c_str(), &st) == 0) it->second.names[key] = p.filename().string();
+    std::wstring key = lowerW(fromUtf8(name));
+    if (lstat(hostPath.c_str(), &st) == 0) it->second.names[key] = name;
     else it->second.names.erase(key);
-    if (stat(p.parent_path().c_str(), &st) == 0) {
+    if (stat(folder.c_str(), &st) == 0) {
         it->second.mtime = st.st_mtim;
         it->second.lastChangeOurs = true;
     } else {

@@ -20,7 +20,6 @@
 // setting above 2) neither counter is set and the comparison falls back to
 // time.
 #include <benchmark/benchmark.h>
-
 #include <cstdint>
 #include <cstring>
 
@@ -56,11 +55,15 @@ public:
         if (m_fd >= 0 && ioctl(m_fd, PERF_EVENT_IOC_RESET, 0) != 0) close();
 #endif
     }
-    ~instructionCounter_c() { close(); }
+    ~instructionCounter_c() {
+        close();
+    }
     instructionCounter_c(const instructionCounter_c&) = delete;
     instructionCounter_c& operator=(const instructionCounter_c&) = delete;
 
-    bool available() const { return m_fd >= 0; }
+    bool available() const {
+        return m_fd >= 0;
+    }
     void start() {
 #if defined(__linux__)
         if (available()) ioctl(m_fd, PERF_EVENT_IOC_ENABLE, 0);

@@ -153,8 +153,15 @@ inline int runWithPerItemBound(int argc, char** argv, double bound, const char* 
 // per instruction, and the rates of time are printed beside.
 inline int runWithRateAgainstAnchor(int argc, char** argv, const char* measured, const char* anchor,
                                     const char* counter, const char* amount, double fraction) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    // The runs of both families are interleaved, so a swing of the machine's
+    // load between them falls on both sides alike. A flag given later wins.
+    static char interleave[] = "--benchmark_enable_random_interleaving=true";
+    std::vector<char*> args(argv, argv + argc);
+    args.insert(args.begin() + (argc > 0 ? 1 : 0), interleave);
+    args.push_back(nullptr);
+    int count = static_cast<int>(args.size()) - 1;
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
     perItemReporter_c reporter;
     reporter.rateCounter = counter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

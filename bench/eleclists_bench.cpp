@@ -45,18 +45,20 @@ void writeBothLists(benchmark::State& state) {
     scaledHarness::build(route.get(), n);
     route->routeWires(nullptr, 0, nullptr, nullptr);
     uiRouteFab_c doc(route.get(), h.top);
+    benchInstructions::counted_c counted(state);
     for (auto _ : state) {
-        state.PauseTiming();
+        counted.pauseTiming();
         hostLog_c::get().clear();
-        state.ResumeTiming();
+        counted.resumeTiming();
         const int written = doc.outputFromToAndSegmentLists();
-        state.PauseTiming();
+        counted.pauseTiming();
         if (written != 1 || !listsWritten(n)) {
             state.SkipWithError("the lists do not hold every wire in its segments");
             break;
         }
-        state.ResumeTiming();
+        counted.resumeTiming();
     }
+    counted.report(n);
     state.counters["checked"] = n;
     state.SetItemsProcessed(state.iterations() * n);
 }

@@ -50,21 +50,23 @@ void updateFlattenedRoute(benchmark::State& state) {
     std::map<moFabRouteTubeRef_c*, int> regens;
     for (moFabRouteTubeRef_c* t : flat->getSmartTubeRefs()) regens[t] = t->regenerations();
     std::unique_ptr<uiRouteFab_c> doc;
+    benchInstructions::counted_c counted(state);
     for (auto _ : state) {
-        state.PauseTiming();
+        counted.pauseTiming();
         hostLog_c::get().clear();
         flat->m_fullUpdateRequest = 1;
         doc.reset();
         doc = std::make_unique<uiRouteFab_c>(flat, nullptr, 0);
-        state.ResumeTiming();
+        counted.resumeTiming();
         const int done = doc->updateFlatRoute(false);
-        state.PauseTiming();
+        counted.pauseTiming();
         if (done != 1 || !everyTubeRebuilt(flat, regens, segments)) {
             state.SkipWithError("the update did not rebuild every tube body at its flat length");
             break;
         }
-        state.ResumeTiming();
+        counted.resumeTiming();
     }
+    counted.report(static_cast<double>(segments));
     state.counters["segments"] = static_cast<double>(segments);
     state.counters["checked"] = static_cast<double>(segments);
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(segments));

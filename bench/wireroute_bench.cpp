@@ -31,19 +31,21 @@ void routeEveryWire(benchmark::State& state) {
     route->setRouteSketch(new sgSketch());
     route->setPropertySketchMap(new moPropertySketchMap_c(route.get()));
     scaledHarness::build(route.get(), n);
+    benchInstructions::counted_c counted(state);
     for (auto _ : state) {
-        state.PauseTiming();
+        counted.pauseTiming();
         hostLog_c::get().clear();
         for (fromToData_c* w : *route->getWireList()) w->segments.clear();
-        state.ResumeTiming();
+        counted.resumeTiming();
         route->routeWires(nullptr, 0, nullptr, nullptr);
-        state.PauseTiming();
+        counted.pauseTiming();
         if (!everyWireRouted(route.get())) {
             state.SkipWithError("a wire was not routed along its three segments");
             break;
         }
-        state.ResumeTiming();
+        counted.resumeTiming();
     }
+    counted.report(n);
     state.counters["checked"] = n;
     state.SetItemsProcessed(state.iterations() * n);
 }

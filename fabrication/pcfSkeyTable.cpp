@@ -4,6 +4,9 @@
 #include "fabrication/uiPcfWriter.h"
 
 #include <cstring>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -120,26 +123,64 @@ bool uiPcfWriter_c::matchSkeyPattern(const CString& skey, const CString& pattern
     return false;
 }
 
+namespace {
+// The table read once: each plain key's first place in it, and the
+// patterns in order. A key's answer is the earliest entry that accepts it:
+// its plain entry, unless a pattern before that accepts it.
+struct skeyIndex_s {
+    struct place_s {
+        size_t order = 0;
+        size_t row = 0;
+    };
+    struct pattern_s {
+        place_s place;
+        CString text;
+    };
+    std::vector<CString> rowTypes;
+    std::unordered_map<std::wstring, place_s> plainAt;
+    std::vector<pattern_s> patterns;
+
+    skeyIndex_s() {
+        size_t order = 0;
+        plainAt.reserve(1024);
+        for (const skeyRow_s& row : kSkeyRows) {
+            const place_s at{0, rowTypes.size()};
+            rowTypes.emplace_back(fromUtf8(row.type));
+            for (const char* e = row.entries; *e;) {
+                while (*e == ' ') ++e;
+                const char* end = e;
+                while (*end && *end != ' ') ++end;
+                if (end == e) break;
+                const place_s here{order++, at.row};
+                if (end[-1] == '~') patterns.push_back({here, CString(std::wstring(e, end - 1))});
+                else plainAt.try_emplace(std::wstring(e, end), here);
+                e = end;
+            }
+        }
+    }
+};
+
+const skeyIndex_s& skeyIndex() {
+    static const skeyIndex_s index;
+    return index;
+}
+}  // namespace
+
 bool uiPcfWriter_c::getComponentTypeFromSkey(const CString& rawSkey, CString* type) {
     CString skey = rawSkey;
     skey.Trim();
     if (skey.GetLength() < 2) return false;
-    for (const skeyRow_s& row : kSkeyRows) {
-        const char* e = row.entries;
-        while (*e) {
-            while (*e == ' ') ++e;
-            const char* end = e;
-            while (*end && *end != ' ') ++end;
-            if (end == e) break;
-            bool pattern = end[-1] == '~';
-            std::wstring entry(e, pattern ? end - 1 : end);
-            bool hit = pattern ? matchSkeyPattern(skey, CString(entry)) : skey.str() == entry;
-            if (hit) {
-                if (type) *type = CString(fromUtf8(row.type));
-                return true;
-            }
-            e = end;
+    const skeyIndex_s& index = skeyIndex();
+    auto plain = index.plainAt.find(skey.str());
+    const skeyIndex_s::place_s* hit = plain == index.plainAt.end() ? nullptr : &plain->second;
+    for (const skeyIndex_s::pattern_s& p : index.patterns) {
+        if (hit && p.place.order >= hit->order) break;
+        if (matchSkeyPattern(skey, p.text)) {
+            hit = &p.place;
+            break;
         }
     }
-    return false;
+    if (!hit) return false;
+    if (type) *type = index.rowTypes[hit->row];
+    return true;
 }

@@ -1034,8 +1034,9 @@ sgLineHandle uiPcfWriter_c::portLine(const mgPoint_c& p) const {
     if (!m_lineEndsBuilt) {
         m_lineEndsBuilt = true;
         const sgLineHandle last = sk->lineEnd();
+        // The walk meets live lines only.
         for (sgLineHandle h = sk->lineBegin(); h != last; sk->nextHandle(h)) {
-            if (!h.isValid() || h.isConstructionGeom()) continue;
+            if (h.isConstructionGeom()) continue;
             m_lineSpans.push_back({h.getIndex(), h.getStartPoint(), h.getEndPoint()});
         }
         // An open table of the ends, at most a quarter full, made at once:
@@ -1659,8 +1660,13 @@ void uiPcfWriter_c::writeSkey(moComponent_c* comp) {
 }
 
 int uiPcfWriter_c::writeItemCode(moComponent_c* comp) {
+    if (!comp) return 0;
+    moModel_c* model = comp->getModel(0);
     std::wstring_view code;
-    if (!comp || !findText(comp->getModel(0), kPropBom, &code, kPropBomPartNo)) return 0;
+    m_itemCodeFound = findText(model, kPropBom, &code, kPropBomPartNo);
+    m_itemCodeModel = model;
+    m_itemCode.assign(code);
+    if (!m_itemCodeFound) return 0;
     lineWith("    ITEM-CODE ", code);
     return 1;
 }
@@ -1787,8 +1793,10 @@ bool uiPcfWriter_c::addMaterialEntry(moComponent_c* comp, const CString& type, c
     std::wstring_view text;
     std::wstring& code = m_codeText;
     code.clear();
-    if (findText(model, kPropBom, &text, kPropBomPartNo)) {
-        code.assign(text);
+    // The record's own item code, when it wrote one for this model.
+    const bool written = model && model == m_itemCodeModel;
+    if (written ? m_itemCodeFound : findText(model, kPropBom, &text, kPropBomPartNo)) {
+        code.assign(written ? std::wstring_view(m_itemCode) : text);
         cleanInPlace(code);
     }
     CString descValue, config;

@@ -252,6 +252,11 @@ private:
     std::vector<CString> m_materialLines;
     std::unordered_set<std::wstring> m_materialCodes;
     std::wstring m_codeText;  // the item code being listed
+    // The item code the last record wrote, and whose model it is: the
+    // materials list takes it from there rather than asking again.
+    const moModel_c* m_itemCodeModel = nullptr;
+    bool m_itemCodeFound = false;
+    std::wstring m_itemCode;
     int m_withMaterials = 1;
     int m_configNameFallback = 1;
     int m_automation = 1;

@@ -29,7 +29,29 @@ void winFiles_c::setRoot(const std::string& dir) {
     while (m_root.size() > 1 && m_root.back() == '/') m_root.pop_back();
 }
 
+namespace {
+// Whether p is already in the folded form absolute() gives: an upper-case
+// drive, "\" only, no empty, "." or ".." part, no "\" at the end but the
+// drive's own. Most paths asked for are, and they need no folding again.
+bool isFolded(const std::wstring& p) {
+    if (p.size() < 3 || p[1] != L':' || p[2] != L'\\' || !std::iswalpha(static_cast<wint_t>(p[0])) ||
+        static_cast<wint_t>(std::towupper(static_cast<wint_t>(p[0]))) != static_cast<wint_t>(p[0]))
+        return false;
+    if (p.size() == 3) return true;
+    size_t start = 3;
+    for (size_t i = 3; i <= p.size(); ++i) {
+        if (i < p.size() && p[i] == L'/') return false;
+        if (i < p.size() && p[i] != L'\\') continue;
+        size_t n = i - start;
+        if (n == 0 || (p[start] == L'.' && (n == 1 || (n == 2 && p[start + 1] == L'.')))) return false;
+        start = i + 1;
+    }
+    return true;
+}
+}  // namespace
+
 std::wstring winFiles_c::absolute(const std::wstring& in) const {
+    if (isFolded(in)) return in;
     std::wstring p = in;
     for (auto& c : p)
         if (c == L'/') c = L'\\';
@@ -108,10 +130,16 @@ const folderNames_s* namesOf(const std::string& dir) {
 }
 
 // The name in dir that equals seg without regard to case; empty when none.
-std::string nameIn(const std::string& dir, const std::string& seg) {
+// dir is lent to try the name as given and handed back as it came.
+std::string nameIn(std::string& dir, const std::string& seg) {
     struct stat st {};
+    const size_t dirSize = dir.size();
+    dir += '/';
+    dir += seg;
+    bool there = lstat(dir.c_str(), &st) == 0;
+    dir.resize(dirSize);
     // The name as given is there: no need to look further.
-    if (lstat((dir + "/" + seg).c_str(), &st) == 0) return seg;
+    if (there) return seg;
     const folderNames_s* f = namesOf(dir);
     if (!f) return {};
     auto it = f->names.find(lowerW(fromUtf8(seg)));
@@ -120,15 +148,18 @@ std::string nameIn(const std::string& dir, const std::string& seg) {
 
 // The layer made or removed hostPath: its folder's names follow.
 void touched(const std::string& hostPath) {
-    fs::path p(hostPath);
+    // The layer's paths are plain "/"-joined names: split them by hand.
+    size_t slash = hostPath.find_last_of('/');
+    if (slash == std::string::npos) return;
+    const std::string folder = hostPath.substr(0, slash == 0 ? 1 : slash), name = hostPath.substr(slash + 1);
     auto& cache = folderCache();
-    auto it = cache.find(p.parent_path().string());
+    auto it = cache.find(folder);
     if (it == cache.end()) return;
     struct stat st {};
-    std::wstring key = lowerW(fromUtf8(p.filename().string()));
-    if (lstat(hostPath.c_str(), &st) == 0) it->second.names[key] = p.filename().string();
+    std::wstring key = lowerW(fromUtf8(name));
+    if (lstat(hostPath.c_str(), &st) == 0) it->second.names[key] = name;
     else it->second.names.erase(key);
-    if (stat(p.parent_path().c_str(), &st) == 0) {
+    if (stat(folder.c_str(), &st) == 0) {
         it->second.mtime = st.st_mtim;
         it->second.lastChangeOurs = true;
     } else {
@@ -167,8 +198,12 @@ std::string winFiles_c::resolve(const std::string& base, const std::wstring& p, 
         std::string match = nameIn(cur, seg), otherMatch = caseBase ? nameIn(other, seg) : std::string();
         // A name new here takes the case it has in the other tree.
         if (match.empty()) match = otherMatch.empty() ? seg : otherMatch;
-        cur += "/" + match;
-        if (caseBase) other += "/" + (otherMatch.empty() ? match : otherMatch);
+        cur += '/';
+        cur += match;
+        if (caseBase) {
+            other += '/';
+            other += otherMatch.empty() ? match : otherMatch;
+        }
         i = j + 1;
     }
     return cur;
@@ -223,6 +258,7 @@ void winFiles_c::setOutputRoot(const std::string& dir) {
 }
 
 bool winFiles_c::isDeletedHere(const std::wstring& winPath) const {
+    if (m_deleted.empty()) return false;
     std::wstring key = lowerW(absolute(winPath));
     return std::find(m_deleted.begin(), m_deleted.end(), key) != m_deleted.end();
 }
@@ -292,8 +328,10 @@ int CreateDirectoryW(const wchar_t* path, void*) {
     if (GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES) return 0;
     std::wstring abs = f.absolute(path);
     std::wstring parent = abs.substr(0, abs.find_last_of(L'\\'));
-    if (parent.size() > 2 && !(GetFileAttributesW(parent.c_str()) & FILE_ATTRIBUTE_DIRECTORY)) return 0;
-    if (parent.size() > 2 && GetFileAttributesW(parent.c_str()) == INVALID_FILE_ATTRIBUTES) return 0;
+    if (parent.size() > 2) {
+        uint32_t a = GetFileAttributesW(parent.c_str());
+        if (a == INVALID_FILE_ATTRIBUTES || !(a & FILE_ATTRIBUTE_DIRECTORY)) return 0;
+    }
     std::string hp = f.hostPathForWrite(path);
     if (!fs::create_directory(hp, ec)) return 0;
     touched(hp);
@@ -325,13 +363,13 @@ int CopyFileW(const wchar_t* from, const wchar_t* to, int failIfExists) {
     if (!from || !to) return 0;
     auto& f = winFiles_c::get();
     std::error_code ec;
-    if (GetFileAttributesW(from) == INVALID_FILE_ATTRIBUTES || (GetFileAttributesW(from) & FILE_ATTRIBUTE_DIRECTORY))
-        return 0;
+    uint32_t source = GetFileAttributesW(from);
+    if (source == INVALID_FILE_ATTRIBUTES || (source & FILE_ATTRIBUTE_DIRECTORY)) return 0;
     if (failIfExists && GetFileAttributesW(to) != INVALID_FILE_ATTRIBUTES) return 0;
     if (isReadOnly(to)) return 0;
-    std::string source = f.hostPath(from), target = f.hostPathForWrite(to);
-    if (fs::equivalent(source, target, ec)) return 0;
-    if (!fs::copy_file(source, target, fs::copy_options::overwrite_existing, ec)) return 0;
+    std::string sourcePath = f.hostPath(from), target = f.hostPathForWrite(to);
+    if (fs::equivalent(sourcePath, target, ec)) return 0;
+    if (!fs::copy_file(sourcePath, target, fs::copy_options::overwrite_existing, ec)) return 0;
     touched(target);
     f.markDeleted(to, false);
     hostLogLine("file copied " + toUtf8(f.absolute(from)) + " to " + toUtf8(f.absolute(to)));
@@ -385,9 +423,8 @@ unsigned GetCurrentDirectoryW(unsigned size, wchar_t* buf) {
 }
 
 int SetCurrentDirectoryW(const wchar_t* path) {
-    if (!path || !(GetFileAttributesW(path) & FILE_ATTRIBUTE_DIRECTORY) ||
-        GetFileAttributesW(path) == INVALID_FILE_ATTRIBUTES)
-        return 0;
+    uint32_t a = path ? GetFileAttributesW(path) : INVALID_FILE_ATTRIBUTES;
+    if (a == INVALID_FILE_ATTRIBUTES || !(a & FILE_ATTRIBUTE_DIRECTORY)) return 0;
     winFiles_c::get().setCurrentDirectory(path);
     return 1;
 }

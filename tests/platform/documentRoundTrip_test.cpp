@@ -1293,6 +1293,7 @@ TEST_F(routeRoundTrip, APlantSaveKeepsTheStreamsOfTheRoutesOwnDocument) {
     const auto it = alone->storages().find(L"ElectricalData-8");
     ASSERT_NE(it, alone->storages().end()) << bytesOf("/plant/Route1.qmlasm");
     EXPECT_EQ(it->second, "<fromToList/>");
+}
 
 // A connector of the route held at each of its pins (a part without a route
 // point): each fitting keeps the pin that holds it after a reopen, and the

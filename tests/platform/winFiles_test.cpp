@@ -33,6 +33,18 @@ TEST_F(hostFixture, WindowsPathsFoldToOneAbsoluteForm) {
         {L"C:\\", L"e:\\Lower\\Drive", L"E:\\Lower\\Drive"},
         {L"C:\\", L"C:\\..\\..\\escape.txt", L"C:\\escape.txt"},
         {L"C:\\Work", L"", L"C:\\Work"},
+        // Paths that look folded but for one part, and ones that are folded.
+        {L"C:\\", L"C:\\a\\", L"C:\\a"},
+        {L"C:\\", L"C:\\a\\.", L"C:\\a"},
+        {L"C:\\", L"C:\\a\\b\\..", L"C:\\a"},
+        {L"C:\\", L"C:\\.\\a", L"C:\\a"},
+        {L"C:\\", L"C:\\a/b", L"C:\\a\\b"},
+        {L"C:\\", L"C:\\a\\\\b", L"C:\\a\\b"},
+        {L"C:\\Work", L"C:", L"C:\\"},
+        {L"C:\\Work", L"D:rel", L"D:\\rel"},
+        {L"C:\\", L"C:\\", L"C:\\"},
+        {L"C:\\", L"C:\\a.\\...\\.b\\..c", L"C:\\a.\\...\\.b\\..c"},
+        {L"D:\\", L"C:\\Plant\\out\\Route1.pcf", L"C:\\Plant\\out\\Route1.pcf"},
     };
     auto& f = winFiles_c::get();
     for (const auto& c : cases) {
@@ -66,6 +78,28 @@ TEST_F(hostFixture, WindowsPathsMapUnderTheRootMatchingExistingNamesWithoutCase)
     ASSERT_TRUE(readFileBytes(L"top.qmlasm", bytes));
     EXPECT_EQ(bytes, "{}");
     EXPECT_EQ(findFiles(L"..\\PLANT A", L"*.qmlASM"), std::vector<std::wstring>{L"Top.QMLASM"});
+}
+
+TEST_F(hostFixture, AFileIsSeenAsItIsOnDiskAfterEveryWriteAndRemoval) {
+    fs::create_directories(root() + "/Plant/Out");
+    const wchar_t* file = L"C:\\plant\\out\\Route1.pcf";
+    const std::string onDisk = root() + "/Plant/Out/Route1.pcf";
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(GetFileAttributesW(file), INVALID_FILE_ATTRIBUTES);
+        ASSERT_TRUE(writeFileBytes(file, "x"));
+        EXPECT_EQ(GetFileAttributesW(file), FILE_ATTRIBUTE_NORMAL);
+        EXPECT_EQ(fileSizeOf(file), 1);
+        // Removed by the layer, then by someone else.
+        if (round == 0) EXPECT_EQ(DeleteFileW(file), 1);
+        else fs::remove(onDisk);
+        EXPECT_EQ(GetFileAttributesW(file), INVALID_FILE_ATTRIBUTES);
+        EXPECT_EQ(fileSizeOf(file), -1);
+        // Made from outside with another case: found all the same.
+        std::ofstream(root() + "/Plant/Out/ROUTE1.PCF") << "yy";
+        EXPECT_EQ(fileSizeOf(file), 2);
+        fs::remove(root() + "/Plant/Out/ROUTE1.PCF");
+    }
 }
 
 TEST_F(hostFixture, TextFilesAreAnsiWithCrLf) {

@@ -1424,9 +1424,10 @@ void uiPcfWriter_c::writeCoupling(moComponent_c* comp, const mgXform_c* placemen
 
 // A connection point is a sketch point of its part: the point feature the
 // part's own sketch holds. One the part does not hold (a point taken over
-// from another model) has no sketch entity in it.
+// from another model), or one placed on a vertex or an edge end, has no
+// sketch entity in it.
 static bool isPartSketchPoint(const moConnectionPoint_c* port, const moModel_c* model) {
-    return port && model && port->getModel() == model;
+    return port && model && port->getModel() == model && port->isOnSketchPoint();
 }
 
 int uiPcfWriter_c::writeAssemblyMembers(moModel_c* assembly, const mgXform_c& placement) {
@@ -1506,7 +1507,7 @@ int uiPcfWriter_c::writeCouplingGenericRecord(moComponent_c* comp, const mgXform
     // of one made for the while over the route.
     if (isPartSketchPoint(p.ports.front(), comp->getModel(0))) {
         moFabRouteInLineFittingRef_c temporary(m_source.route, comp);
-        writeFlatDirection(comp, &temporary);
+        writeFlatDirection(comp, &temporary, placement);
     }
     attributeTail(comp, y, L" , ");
     return 1;
@@ -1743,11 +1744,14 @@ void uiPcfWriter_c::writeWeight(moModel_c* model) {
     flushIfFull();
 }
 
-int uiPcfWriter_c::writeFlatDirection(moComponent_c* comp, moFabRouteCompFactory_c* ref) {
+int uiPcfWriter_c::writeFlatDirection(moComponent_c* comp, moFabRouteCompFactory_c* ref, const mgXform_c* placement) {
     if (!comp || !ref || !ref->IsKindOf(RUNTIME_CLASS(moFabRouteInLineFittingRef_c))) return 0;
     const mgVector_c v = static_cast<moFabRouteInLineFittingRef_c*>(ref)->iFindRotationConstrainmentVector();
     if (v.dot(v) < 1e-10) return 0;
-    const mgVector_c u(mgUnitVector_c(v * comp->getTotalTransform()));
+    // Turned as the record's points are: a member of a kit by the kit's
+    // placement, so each placed copy of a kit names its own flat side.
+    const mgVector_c u(
+        mgUnitVector_c(placement ? v * comp->getTransform() * *placement : v * comp->getTotalTransform()));
     // The file's compass: the host's X east, Y up, Z south.
     const char* direction = nullptr;
     if (u.isAlmostParallelTo(mgVector_c(1, 0, 0))) direction = u.x() > 0.9 ? "EAST" : "WEST";

@@ -47,6 +47,7 @@
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
+#include <cwctype>
 #include <map>
 #include <memory>
 #include <set>
@@ -1425,9 +1426,10 @@ void uiPcfWriter_c::writeCoupling(moComponent_c* comp, const mgXform_c* placemen
 
 // A connection point is a sketch point of its part: the point feature the
 // part's own sketch holds. One the part does not hold (a point taken over
-// from another model) has no sketch entity in it.
+// from another model), or one placed on a vertex or an edge end, has no
+// sketch entity in it.
 static bool isPartSketchPoint(const moConnectionPoint_c* port, const moModel_c* model) {
-    return port && model && port->getModel() == model;
+    return port && model && port->getModel() == model && port->isOnSketchPoint();
 }
 
 int uiPcfWriter_c::writeAssemblyMembers(moModel_c* assembly, const mgXform_c& placement) {
@@ -1507,7 +1509,7 @@ int uiPcfWriter_c::writeCouplingGenericRecord(moComponent_c* comp, const mgXform
     // of one made for the while over the route.
     if (isPartSketchPoint(p.ports.front(), comp->getModel(0))) {
         moFabRouteInLineFittingRef_c temporary(m_source.route, comp);
-        writeFlatDirection(comp, &temporary);
+        writeFlatDirection(comp, &temporary, placement);
     }
     attributeTail(comp, y, L" , ");
     return 1;
@@ -1728,13 +1730,59 @@ void uiPcfWriter_c::writeComponentAttributes(moModel_c* model) {
     }
 }
 
+// Kilograms in the mass unit a weight property may name after
+// its number ("12.5 lb"); 0 for a word that names no mass unit.
+static double kilogramsPerMassUnit(std::wstring_view unit) {
+    static constexpr double kPound = 0.45359237;
+    static const struct {
+        const wchar_t* name;
+        double kilograms;
+    } units[] = {{L"kg", 1.0},
+                 {L"kgs", 1.0},
+                 {L"kilogram", 1.0},
+                 {L"kilograms", 1.0},
+                 {L"g", 0.001},
+                 {L"gram", 0.001},
+                 {L"grams", 0.001},
+                 {L"t", 1000.0},
+                 {L"tonne", 1000.0},
+                 {L"tonnes", 1000.0},
+                 {L"lb", kPound},
+                 {L"lbs", kPound},
+                 {L"lbm", kPound},
+                 {L"pound", kPound},
+                 {L"pounds", kPound},
+                 {L"oz", kPound / 16.0},
+                 {L"ounce", kPound / 16.0},
+                 {L"ounces", kPound / 16.0}};
+    if (!unit.empty() && unit.back() == L'.') unit.remove_suffix(1);
+    for (const auto& u : units)
+        if (unit.size() == std::wcslen(u.name) &&
+            std::equal(unit.begin(), unit.end(), u.name,
+                       [](wchar_t a, wchar_t b) { return static_cast<wchar_t>(std::towlower(a)) == b; }))
+            return u.kilograms;
+    return 0.0;
+}
+
 void uiPcfWriter_c::writeWeight(moModel_c* model) {
     if (!model || model->kind() == moModel_c::kindAssembly) return;
     std::wstring_view text;
     double weight = 0.0;
     if (findText(model, kPropWeight, &text, kPropWeightShort)) {
         // The trimmed text starts the property's own, which runs on to its end.
-        weight = std::wcstod(text.data(), nullptr);
+        wchar_t* end = nullptr;
+        weight = std::wcstod(text.data(), &end);
+        std::wstring_view unit = text.substr(std::min<size_t>(static_cast<size_t>(end - text.data()), text.size()));
+        while (!unit.empty() && std::iswspace(unit.front())) unit.remove_prefix(1);
+        // A bare number is in the file's unit of weight; one that names its
+        // unit is converted to it, and one in a unit not known is left out
+        // rather than written as another unit's number.
+        if (!unit.empty()) {
+            const double kilograms = kilogramsPerMassUnit(unit);
+            if (kilograms <= 0.0) return;
+            weight *= kilograms;
+            if (m_imperial) weight /= 0.45359237;
+        }
     } else {
         // The mass of the part's configuration; one unit of weight for a
         // part without mass properties.
@@ -1749,11 +1797,14 @@ void uiPcfWriter_c::writeWeight(moModel_c* model) {
     flushIfFull();
 }
 
-int uiPcfWriter_c::writeFlatDirection(moComponent_c* comp, moFabRouteCompFactory_c* ref) {
+int uiPcfWriter_c::writeFlatDirection(moComponent_c* comp, moFabRouteCompFactory_c* ref, const mgXform_c* placement) {
     if (!comp || !ref || !ref->IsKindOf(RUNTIME_CLASS(moFabRouteInLineFittingRef_c))) return 0;
     const mgVector_c v = static_cast<moFabRouteInLineFittingRef_c*>(ref)->iFindRotationConstrainmentVector();
     if (v.dot(v) < 1e-10) return 0;
-    const mgVector_c u(mgUnitVector_c(v * comp->getTotalTransform()));
+    // Turned as the record's points are: a member of a kit by the kit's
+    // placement, so each placed copy of a kit names its own flat side.
+    const mgVector_c u(
+        mgUnitVector_c(placement ? v * comp->getTransform() * *placement : v * comp->getTotalTransform()));
     // The file's compass: the host's X east, Y up, Z south.
     const char* direction = nullptr;
     if (u.isAlmostParallelTo(mgVector_c(1, 0, 0))) direction = u.x() > 0.9 ? "EAST" : "WEST";

@@ -229,7 +229,7 @@ private:
     void writeWeight(moModel_c* model);
     // FLAT-DIRECTION of a fitting whose turn about its run is held: 1 when
     // a line was written.
-    int writeFlatDirection(moComponent_c* comp, moFabRouteCompFactory_c* ref);
+    int writeFlatDirection(moComponent_c* comp, moFabRouteCompFactory_c* ref, const mgXform_c* placement = nullptr);
     // INSULATION-SPEC of the covering on a route segment, if it has one.
     void writeInsulation(const sgEntHandle* segment);
     void writeInsulation(moBaseRouteProperty_c* property);

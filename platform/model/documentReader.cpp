@@ -215,6 +215,10 @@ bool readConnectionPoints(const json& list, moModel_c* model, std::string* why) 
         }
         bool suppressed = false;
         if (!optBool(c, "suppressed", &suppressed, why)) return false;
+        // A point placed on a vertex or an edge end rather than on a sketch
+        // point of the part says "onSketchPoint": false.
+        bool onSketchPoint = true;
+        if (!optBool(c, "onSketchPoint", &onSketchPoint, why)) return false;
         std::string parameter;
         if (c.contains("parameter")) {
             if (!c["parameter"].is_string() || c["parameter"].get<std::string>().size() > kMaxName)
@@ -233,6 +237,7 @@ bool readConnectionPoints(const json& list, moModel_c* model, std::string* why) 
                                            diameter, routeType, subType);
         cp->setStubLength(stub);
         cp->setSuppressed(suppressed);
+        cp->setOnSketchPoint(onSketchPoint);
         cp->setParameterName(CString(fromUtf8(parameter)));
         cp->setDiameterDimName(CString(fromUtf8(diameterDim)));
         model->addConnectionPoint(cp);

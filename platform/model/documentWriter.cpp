@@ -276,6 +276,7 @@ ordered_json documentJson(const docData_s& doc, const std::wstring& path) {
                 if (cp->getRouteSubType()) c["subType"] = cp->getRouteSubType();
                 if (cp->getStubLength() > 0) c["stubLength"] = cp->getStubLength();
                 if (cp->isSuppressed()) c["suppressed"] = true;
+                if (!cp->isOnSketchPoint()) c["onSketchPoint"] = false;
                 if (!cp->getParameterName().IsEmpty()) c["parameter"] = utf8(cp->getParameterName());
                 if (cp->getDiameterDimName() != CString(L"Diameter"))
                     c["diameterDimension"] = utf8(cp->getDiameterDimName());

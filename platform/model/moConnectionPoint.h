@@ -51,6 +51,11 @@ public:
     // names the dimension otherwise).
     const CString& getDiameterDimName() const { return m_diameterDimName; }
     void setDiameterDimName(const CString& n) { m_diameterDimName = n; }
+    // Whether the point sits on a sketch point of its part (a point the
+    // part's sketch holds). A point placed on a vertex or an edge end does
+    // not; such a point has no sketch entity to take a flat side from.
+    bool isOnSketchPoint() const { return m_onSketchPoint; }
+    void setOnSketchPoint(bool on) { m_onSketchPoint = on; }
 
 private:
     mgUnitVector_c m_direction;
@@ -63,4 +68,5 @@ private:
     int m_updateAnswer = 1;
     CString m_parameterName;
     CString m_diameterDimName = L"Diameter";
+    bool m_onSketchPoint = true;
 };

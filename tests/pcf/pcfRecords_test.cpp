@@ -16,7 +16,10 @@
 #include "ui/uiModelDoc.h"
 #include "ui/uiRouteOutputDlg.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -752,66 +755,134 @@ TEST_F(pcfRecords, TheRouteStartIsTheLastTubeElseTheFirstFittingOfTheFirstSpool)
 }
 
 // A coupling whose turn is held names its flat side as a fitting does:
-// the reference axis as the coupling is placed.
+// the reference axis as the coupling is placed. A valve whose port sits on
+// a vertex rather than a sketch point has no flat side to name; a valve in
+// a second, turned copy of a kit names the side as that copy turns it.
 TEST_F(pcfRecords, ACouplingNamesItsFlatSide) {
     struct case_s {
         const char* name;
         mgVector_c reference;  // zero: none
-        const char* line;
+        bool onSketchPoint;
+        bool turnedKit;
+        std::vector<const char*> lines;  // in this order, and no other flat side
     } const cases[] = {
-        {"stem up", {0, 1, 0}, "    FLAT-DIRECTION UP\r\n    SKEY VTFL\r\n"},
-        {"stem along the run", {1, 0, 0}, "    FLAT-DIRECTION EAST\r\n    SKEY VTFL\r\n"},
-        {"free to turn", {0, 0, 0}, nullptr},
+        {"stem up", {0, 1, 0}, true, false, {"    FLAT-DIRECTION UP\r\n    SKEY VTFL\r\n"}},
+        {"stem along the run", {1, 0, 0}, true, false, {"    FLAT-DIRECTION EAST\r\n    SKEY VTFL\r\n"}},
+        {"free to turn", {0, 0, 0}, true, false, {}},
+        {"port on a vertex", {0, 1, 0}, false, false, {}},
+        {"turned kit",
+         {0, 1, 0},
+         true,
+         true,
+         {"    END-POINT   450.0000     0.0000     0.0000    88.9000 \r\n", "    FLAT-DIRECTION UP\r\n",
+          "    END-POINT  1950.0000     0.0000     0.0000    88.9000 \r\n", "    FLAT-DIRECTION SOUTH\r\n"}},
     };
     for (const case_s& c : cases) {
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
         header({});
-        const int s = point(0.5, 0, 0);
-        moComponent_c* valve = part(L"Valve9", {{{-0.05, 0, 0}, {-1, 0, 0}}, {{0.05, 0, 0}, {1, 0, 0}}},
-                                    {{L"IsogenSkey", L"VTFL"}, {L"IsogenBom", L"V9"}});
-        valve->getModel(0)->addRoutePoint(new moRoutePoint_c(L"RoutePoint1", mgPoint_c(0, 0, 0)));
-        if (c.reference.length() > 0.0)
-            valve->getModel(0)->addRefAxis(
-                new moRefAxis_c(L"Rotation Reference", mgPoint_c(0, 0, 0), mgPoint_c(0, 0, 0) + c.reference));
-        valve->setTransform(mgXform_c::translation(mgVector_c(0.5, 0, 0)));
-        route()->addStockLengthPoint(new sgPointHandle(sketch(), s));
-        route()->getPropertySketchMap()->registerCoupling(s, valve);
+        const auto valveModel = [&](moModel_c* m) {
+            m->addRoutePoint(new moRoutePoint_c(L"RoutePoint1", mgPoint_c(0, 0, 0)));
+            if (c.reference.length() > 0.0)
+                m->addRefAxis(
+                    new moRefAxis_c(L"Rotation Reference", mgPoint_c(0, 0, 0), mgPoint_c(0, 0, 0) + c.reference));
+            m->getConnectionPoints().front()->setOnSketchPoint(c.onSketchPoint);
+        };
+        if (!c.turnedKit) {
+            const int s = point(0.5, 0, 0);
+            moComponent_c* valve = part(L"Valve9", {{{-0.05, 0, 0}, {-1, 0, 0}}, {{0.05, 0, 0}, {1, 0, 0}}},
+                                        {{L"IsogenSkey", L"VTFL"}, {L"IsogenBom", L"V9"}});
+            valveModel(valve->getModel(0));
+            valve->setTransform(mgXform_c::translation(mgVector_c(0.5, 0, 0)));
+            route()->addStockLengthPoint(new sgPointHandle(sketch(), s));
+            route()->getPropertySketchMap()->registerCoupling(s, valve);
+        } else {
+            // One kit model placed twice: the second copy turned a quarter
+            // about the run, which turns the stem from up to south.
+            auto* kitModel = new moModel_c(moModel_c::kindAssembly);
+            auto* valve = new moComponent_c(L"Valve9", L"Valve9.qmlprt");
+            auto* m = new moModel_c(moModel_c::kindPart);
+            m->addConnectionPoint(
+                new moConnectionPoint_c(L"CPoint1", mgPoint_c(-0.05, 0, 0), mgUnitVector_c(-1, 0, 0), 0.0889, 2));
+            m->addConnectionPoint(
+                new moConnectionPoint_c(L"CPoint2", mgPoint_c(0.05, 0, 0), mgUnitVector_c(1, 0, 0), 0.0889, 2));
+            m->setCustomProperty(L"IsogenSkey", L"VTFL");
+            m->setCustomProperty(L"IsogenBom", L"V9");
+            valveModel(m);
+            valve->setModel(m);
+            kitModel->addComponent(valve);
+            auto* kit = new moComponent_c(L"Kit1", L"Kit1.qmlasm");
+            kit->setModel(kitModel);
+            kit->setTransform(mgXform_c::translation(mgVector_c(0.5, 0, 0)));
+            routeAssembly()->addComponent(kit);
+            auto* copy = new moComponent_c(L"Kit1-2", L"Kit1.qmlasm");
+            copy->setOwnsModel(false);
+            copy->setModel(kitModel);
+            copy->setTransform(mgXform_c::rotation(mgVector_c(1, 0, 0), M_PI / 2) *
+                               mgXform_c::translation(mgVector_c(2, 0, 0)));
+            routeAssembly()->addComponent(copy);
+            fitting(kit);
+            fitting(copy);
+        }
         const std::string bytes = write(L"C:\\out\\line1.pcf");
         ASSERT_NE(bytes.find("VALVE\r\n"), std::string::npos) << bytes;
-        EXPECT_EQ(countOf(bytes, "FLAT-DIRECTION"), c.line ? 1 : 0) << bytes;
-        if (c.line) { EXPECT_NE(bytes.find(c.line), std::string::npos) << bytes; }
+        EXPECT_EQ(countOf(bytes, "FLAT-DIRECTION"),
+                  std::count_if(c.lines.begin(), c.lines.end(),
+                                [](const char* l) { return std::strstr(l, "FLAT-DIRECTION") != nullptr; }))
+            << bytes;
+        size_t at = 0;
+        for (const char* l : c.lines) {
+            at = bytes.find(l, at);
+            ASSERT_NE(at, std::string::npos) << l << "\n" << bytes;
+        }
     }
 }
 
 // The members of a coupling sub-assembly are placed by their first
-// connection point's sketch point: at a member whose first point its part
-// does not hold, the walk ends, and the members after it are not written.
+// connection point's sketch point: at a member whose first point is on a
+// vertex, or is one its part does not hold, the walk ends, and the members
+// after it are not written.
 TEST_F(pcfRecords, TheMemberWalkEndsAtAMemberWithoutItsSketchPoint) {
-    header({});
-    auto* kit = new moComponent_c(L"Kit1", L"Kit1.qmlasm");
-    auto* kitModel = new moModel_c(moModel_c::kindAssembly);
-    kit->setModel(kitModel);
-    routeAssembly()->addComponent(kit);
-    moModel_c elsewhere(moModel_c::kindPart);
-    for (const wchar_t* name : {L"Flange1", L"Flange2", L"Flange3"}) {
-        auto* member = new moComponent_c(name, std::wstring(name) + L".qmlprt");
-        auto* m = new moModel_c(moModel_c::kindPart);
-        m->addConnectionPoint(
-            new moConnectionPoint_c(L"CPoint1", mgPoint_c(0.1, 0, 0), mgUnitVector_c(1, 0, 0), 0.0889, 2));
-        m->setCustomProperty(L"IsogenBom", std::wstring(L"BOM-") + name);
-        member->setModel(m);
-        kitModel->addComponent(member);
+    enum second_e { onSketchPoint, onVertex, fromElsewhere };
+    struct case_s {
+        const char* name;
+        second_e second;
+        bool restWritten;
+    } const cases[] = {
+        {"every member on a sketch point", onSketchPoint, true},
+        {"the second member's point on a vertex", onVertex, false},
+        {"the second member's point held by another model", fromElsewhere, false},
+    };
+    for (const case_s& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        header({});
+        auto* kit = new moComponent_c(L"Kit1", L"Kit1.qmlasm");
+        auto* kitModel = new moModel_c(moModel_c::kindAssembly);
+        kit->setModel(kitModel);
+        routeAssembly()->addComponent(kit);
+        moModel_c elsewhere(moModel_c::kindPart);
+        for (const wchar_t* name : {L"Flange1", L"Flange2", L"Flange3"}) {
+            auto* member = new moComponent_c(name, std::wstring(name) + L".qmlprt");
+            auto* m = new moModel_c(moModel_c::kindPart);
+            m->addConnectionPoint(
+                new moConnectionPoint_c(L"CPoint1", mgPoint_c(0.1, 0, 0), mgUnitVector_c(1, 0, 0), 0.0889, 2));
+            m->setCustomProperty(L"IsogenBom", std::wstring(L"BOM-") + name);
+            member->setModel(m);
+            kitModel->addComponent(member);
+        }
+        moModel_c* second = kitModel->getComponents()[1]->getModel(0);
+        if (c.second == onVertex) second->getConnectionPoints().front()->setOnSketchPoint(false);
+        if (c.second == fromElsewhere) second->getConnectionPoints().front()->setModel(&elsewhere);
+        fitting(kit);
+        const std::string bytes = write(L"C:\\out\\line1.pcf");
+        second->getConnectionPoints().front()->setModel(second);
+        EXPECT_NE(bytes.find("ITEM-CODE BOM-Flange1\r\n"), std::string::npos) << bytes;
+        for (const char* rest : {"BOM-Flange2", "BOM-Flange3"})
+            EXPECT_EQ(bytes.find(rest) != std::string::npos, c.restWritten) << rest << "\n" << bytes;
     }
-    moModel_c* second = kitModel->getComponents()[1]->getModel(0);
-    second->getConnectionPoints().front()->setModel(&elsewhere);
-    fitting(kit);
-    const std::string bytes = write(L"C:\\out\\line1.pcf");
-    second->getConnectionPoints().front()->setModel(second);
-    EXPECT_NE(bytes.find("ITEM-CODE BOM-Flange1\r\n"), std::string::npos) << bytes;
-    EXPECT_EQ(bytes.find("BOM-Flange2"), std::string::npos) << bytes;
-    EXPECT_EQ(bytes.find("BOM-Flange3"), std::string::npos) << bytes;
 }
 
 // Without an SKEY property the key is read from the part file's name, in a

@@ -510,6 +510,43 @@ TEST_F(pcfWriter, ComponentAttributesFollowTheRecord) {
     EXPECT_EQ(bytes.find("    REVISION"), std::string::npos);
 }
 
+// A weight property that names its mass unit is converted to the file's
+// unit of weight; a bare number is taken in that unit; one in a unit the
+// writer does not know writes no WEIGHT rather than a wrong one.
+TEST_F(pcfWriter, AWeightInAnotherMassUnitIsConverted) {
+    struct case_s {
+        const wchar_t* value;
+        const wchar_t* units;
+        const char* line;  // null: no WEIGHT for the flange
+    } const cases[] = {
+        {L"2.5", L"Millimeters", "    WEIGHT 2.500000\r\n"},    {L"2.5", L"Inches", "    WEIGHT 2.500000\r\n"},
+        {L"2.5 kg", L"Millimeters", "    WEIGHT 2.500000\r\n"}, {L"2.5 kg", L"Inches", "    WEIGHT 5.511557\r\n"},
+        {L"12 lb", L"Millimeters", "    WEIGHT 5.443108\r\n"},  {L"12LBS", L"Inches", "    WEIGHT 12.000000\r\n"},
+        {L"500 g", L"Millimeters", "    WEIGHT 0.500000\r\n"},  {L"4 stone", L"Millimeters", nullptr},
+    };
+    for (const case_s& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.value << " in a file of " << c.units);
+        TearDown();
+        SetUp();
+        lRoute();
+        routeAssembly()->findComponentByName(L"FlangeA")->getModel(0)->setCustomProperty(L"IsogenWeight", c.value);
+        long status = -1;
+        uiPcfWriter_c writer(source(), L"C:\\out\\line1.pcf", c.units, &status);
+        std::string bytes;
+        ASSERT_EQ(writer.fileNames().size(), 1u);
+        readFileBytes(writer.fileNames().front().str(), bytes);
+        const size_t flange = bytes.find("    ITEM-DESCRIPTION FlangeA\r\n");
+        ASSERT_NE(flange, std::string::npos) << bytes;
+        const size_t next = bytes.find("ELBOW\r\n", flange);
+        const std::string tail = bytes.substr(flange, next - flange);
+        if (c.line) {
+            EXPECT_NE(tail.find(c.line), std::string::npos) << tail;
+        } else {
+            EXPECT_EQ(tail.find("WEIGHT"), std::string::npos) << tail;
+        }
+    }
+}
+
 // A tee keyed TEBW on a route that branches at its route point: the run's
 // ends with END-POINT and a tab, the branch as BRANCH1-POINT, the route point
 // as CENTRE-POINT.

@@ -40,7 +40,8 @@ const char kPart[] = R"({
     {"name": "CPoint1", "position": [0.0762, 0, 0], "direction": [1, 0, 0], "diameter": 0.0603, "routeType": 2,
      "stubLength": 0.05, "parameter": "Schedule"},
     {"name": "CPoint2", "position": [0, 0.0762, 0], "direction": [0, 1, 0], "diameter": 0.0603, "routeType": 6,
-     "subType": 30, "suppressed": true, "diameterDimension": "OD"}],
+     "subType": 30, "suppressed": true, "diameterDimension": "OD",
+     "onSketchPoint": false}],
   "routePoints": [{"name": "RoutePoint1", "position": [0, 0, 0]}],
   "referenceAxes": [{"name": "Coupling Axis", "start": [0, 0, 0], "end": [0, 0, 0.5]}],
   "customProperties": {"IsogenSkey": "ELBW", "Bend Radius": "0.0762", "Note": "caf\u00e9 100%"},
@@ -100,6 +101,9 @@ TEST_F(hostFixture, ASavedPartReopensAsTheSameModel) {
     // The name of each point's diameter dimension.
     EXPECT_EQ(again->getModel()->getConnectionPoints()[0]->getDiameterDimName(), CString(L"Diameter"));
     EXPECT_EQ(again->getModel()->getConnectionPoints()[1]->getDiameterDimName(), CString(L"OD"));
+    // Whether each point sits on a sketch point of the part, or on a vertex.
+    EXPECT_TRUE(again->getModel()->getConnectionPoints()[0]->isOnSketchPoint());
+    EXPECT_FALSE(again->getModel()->getConnectionPoints()[1]->isOnSketchPoint());
     EXPECT_EQ(again->storages().at(L"RouteData"), "abc");
     // A coupling is placed by its axis: the saved part keeps it.
     ASSERT_EQ(again->getModel()->getRefAxes().size(), 1u);

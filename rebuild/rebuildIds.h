@@ -9,6 +9,8 @@ constexpr int kMsgFixedLengthChanged = 29560;
 // Pipes end at fittings of the assembly above that the route's own
 // document cannot read: "%1" their names.
 constexpr int kMsgParentFittingsNotAtHand = 20439;
+// A pipe's part file could not take its new cut length: "%1" the pipe.
+constexpr int kMsgPipeLengthNotWritten = 20440;
 // An elbow's checked update had to change its part (play-back and
 // regression runs only).
 constexpr int kMsgElbowPartChanged = 12799;

@@ -218,6 +218,9 @@ const messageText_s* messageTexts() {
          L"This document cannot read the fittings of the assembly the route sits in (%1): pipes that end at them "
          L"keep the ends that assembly gave them, and new pipes run to the route's points. Rebuild the route in that "
          L"assembly to fit them."},
+        {20440,
+         L"The cut length of %1 could not be written to its part file: the part file keeps its old length. "
+         L"Check that the file is there and can be written, then rebuild the route."},
         {18996, L"Piping Component File Problems"},
         // Route file dialogs: extensions, filters, titles and messages.
         {10616, L".qmlprt"},

@@ -2709,7 +2709,7 @@ quit
                                        << saved.substr(std::max<ptrdiff_t>(differ.first - saved.begin() - 120, 0), 160);
     EXPECT_EQ(saved.find("Route Connectors"), std::string::npos);
     EXPECT_EQ(countLines(alone.r.out, "message box 20439 "), 1) << lastLines(alone.r.out, 60);
-    EXPECT_NE(alone.r.out.find("fittings of the assembly the route sits in (FlangeB)"), std::string::npos);
+    EXPECT_NE(alone.r.out.find("fittings that cannot be read here (FlangeB)"), std::string::npos);
 }
 
 // The harness route edited and saved in its own document, then the plant

@@ -7,8 +7,9 @@ class moComponent_c;
 class uiModelDoc_c;
 
 // Writes a pipe's cut length into its part file and into the part open in
-// the session, whose mass follows it.
-void writePartLength(const CString& pathName, moComponent_c* comp, double length);
+// the session, whose mass follows it. Answers 0, changing nothing, when
+// there is no part file or it cannot be written.
+int writePartLength(const CString& pathName, moComponent_c* comp, double length);
 // The part document of a component's part file when it is open in the
 // session, else null.
 uiModelDoc_c* openPartDocument(const moComponent_c* comp);

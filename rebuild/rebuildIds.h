@@ -6,9 +6,12 @@ constexpr int kEventRouteRebuild = 59460;
 // Messages.
 constexpr int kMsgPartFileMissing = 13769;  // "%s" the missing library part
 constexpr int kMsgFixedLengthChanged = 29560;
-// Pipes end at fittings of the assembly above that the route's own
-// document cannot read: "%1" their names.
+// Pipes end at fittings of the assembly above that cannot be read where
+// the route is rebuilt (the route opened on its own, or the fitting gone
+// from that assembly): "%1" their names.
 constexpr int kMsgParentFittingsNotAtHand = 20439;
+// A pipe's part file could not take its new cut length: "%1" the pipe.
+constexpr int kMsgPipeLengthNotWritten = 20440;
 // An elbow's checked update had to change its part (play-back and
 // regression runs only).
 constexpr int kMsgElbowPartChanged = 12799;

@@ -22,6 +22,7 @@
 #include "routing/moFabRoutePipeRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moLocalPartFile.h"
+#include "routing/moPipePartData.h"
 #include "routing/moPipeSketchMap.h"
 #include "routing/moPipeSlopeMgr.h"
 #include "routing/moPropertySketchMap.h"
@@ -410,15 +411,7 @@ moFabRoutePipeRef_c* uiRouteFab_c::newPipeOnLine(const sgLineHandle& line, moBas
     moComponent_c* comp = getNewPipeOrTubeComp(p, nullptr, 0);
     if (!comp) return nullptr;
     auto* pipe = new moFabRoutePipeRef_c(route, comp, &line);
-    CString lib = p->partFileName();
-    int slash = lib.ReverseFind(L'\\');
-    // The identifier the pipe was made with: the property's, else the one
-    // its part's configuration was chosen by.
-    CString identifier = p->componentId();
-    if (moModel_c* m = identifier.IsEmpty() ? comp->getModel(0) : nullptr; m && m->configurationMgr())
-        moFabRoutePipeRef_c::getPipeIdentifierInConfig(moBaseConfiguration_c::active(m->configurationMgr()),
-                                                       &identifier);
-    pipe->setPartData(slash >= 0 ? lib.Mid(slash + 1) : lib, identifier, comp->file());
+    setPipePartDataFromProperty(pipe, p);
     pipe->setCut(cutFrom, cutTo);
     route->addSmartPipeRef(pipe);
     pipe->lockCustomConfig();
@@ -607,21 +600,25 @@ void uiRouteFab_c::writePipeLength(moFabRoutePipeRef_c* pipe) {
         m_componentsChanged = 1;
         hostLogLine("pipe part file " + toUtf8(path.str()) + " for " + toUtf8(comp->name().str()));
     }
-    writePartLength(pipe->getPathName(), comp, pipe->getLength());
+    // A part file that cannot take the length would leave the pipe's cut
+    // length and mass wrong on disk while the route looks rebuilt.
+    if (comp && !writePartLength(pipe->getPathName(), comp, pipe->getLength()))
+        ui_MessageBox(ut_FormatString1(rebuildIds::kMsgPipeLengthNotWritten, comp->name()), MB_ICONEXCLAMATION);
 }
 
 uiModelDoc_c* openPartDocument(const moComponent_c* comp) {
     return comp && am_HasApp() ? am_GetApp()->findDocument(comp->file()) : nullptr;
 }
 
-void writePartLength(const CString& pathName, moComponent_c* comp, double length) {
-    if (pathName.IsEmpty()) return;
+int writePartLength(const CString& pathName, moComponent_c* comp, double length) {
+    if (pathName.IsEmpty()) return 0;
     const CString text = lengthText(length);
-    moLocalPartFile_c::setConfigValue(pathName, L"Length", text);
+    if (!moLocalPartFile_c::setConfigValue(pathName, L"Length", text)) return 0;
     // The part open in the session reads the same length (its mass follows it).
     moModel_c* model = comp ? comp->getModel(0) : nullptr;
     if (moConfigurationMgr_c* configs = model ? model->configurationMgr() : nullptr) {
         if (configs->count()) configs->setConfigProperty(configs->getActiveName(), L"Length", text);
         else model->setCustomProperty(L"Length", text);
     }
+    return 1;
 }

@@ -195,6 +195,9 @@ int uiRouteFab_c::penetratePipe(sgEntHandle* ent, int quiet) {
         rtmoPipePenetrationUpdater_c updater(now, nullptr, 0.0, quiet);
         status = updatePenetrationCutsAndReport(&updater);
         route->suspendUpdate(0, 0);
+        // The cut shortens the pipe: its part file takes the cut length now,
+        // so its mass and what is written of it before a rebuild follow.
+        if (status == 0 && isPenetratingPipe(now)) writePipeLength(static_cast<moFabRoutePipeRef_c*>(now));
         top->iConfigure(nullptr, 1, 0, 1, 0, 1, false);
     }
     top->iDoEditSketch(editComp.get(), profile, 1, 0);

@@ -33,6 +33,7 @@
 #include "routing/moFabricatedRoute.h"
 #include "routing/moFromToEntry.h"
 #include "routing/moJunction.h"
+#include "routing/moPipePartData.h"
 #include "routing/moPropertySketchMap.h"
 #include "routing/oletDocumentData.h"
 #include "routing/pipeSlopeDocumentData.h"
@@ -1226,10 +1227,15 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
         }
     }
     // Until a rebuild updates them, the pipes have the cut lengths their
-    // part files hold: outputs written before the rebuild take them.
+    // part files hold: outputs written before the rebuild take them. They
+    // know those files again, so a length the rebuild changes is written there.
     if (moFabricatedRoute_c* own = routeOfModel(model.get()))
-        for (moFabRoutePipeRef_c* pipe : own->getPipes())
+        for (moFabRoutePipeRef_c* pipe : own->getPipes()) {
             pipe->setRecordedLength(recordedPipeLength(pipe->getComponent()));
+            moPropertySketchMap_c* map = own->getPropertySketchMap();
+            moBaseRouteProperty_c* p = map && pipe->getLineHandle() ? map->getProperty(pipe->getLineHandle()) : nullptr;
+            setPipePartDataFromProperty(pipe, p ? p : map ? map->getDefaultProperty() : nullptr);
+        }
     // Fittings held at a connection point of their component, now that the
     // components are read; a point the part no longer has leaves the
     // fitting held by the component as a whole.

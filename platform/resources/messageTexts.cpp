@@ -212,12 +212,15 @@ const messageText_s* messageTexts() {
         {20418, L"There is no route to write a piping component file of."},
         {20419, L"%1 has no record in the piping component file: none of its ports lies on a route line."},
         {20438,
-         L"The piping component file is not written: this document cannot read the fittings of the assembly the "
-         L"route sits in (%1). Write it from that assembly."},
+         L"The piping component file is not written: the route ends at fittings that cannot be read here (%1). "
+         L"Write it where those fittings can be read."},
         {20439,
-         L"This document cannot read the fittings of the assembly the route sits in (%1): pipes that end at them "
-         L"keep the ends that assembly gave them, and new pipes run to the route's points. Rebuild the route in that "
-         L"assembly to fit them."},
+         L"The route ends at fittings that cannot be read here (%1): pipes that end at them keep the ends they were "
+         L"given, and new pipes run to the route's points. Rebuild the route where those fittings can be read to "
+         L"fit them."},
+        {20440,
+         L"The cut length of %1 could not be written to its part file: the part file keeps its old length. "
+         L"Check that the file is there and can be written, then rebuild the route."},
         {18996, L"Piping Component File Problems"},
         // Route file dialogs: extensions, filters, titles and messages.
         {10616, L".qmlprt"},

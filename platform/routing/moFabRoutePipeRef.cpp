@@ -8,6 +8,7 @@
 #include "routing/moFabRouteFittingRef.h"
 #include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabricatedRoute.h"
+#include "routing/moPipePartData.h"
 #include "routing/moPipeSketchMap.h"
 #include "routing/moPropertySketchMap.h"
 #include "routing/moWeldGapMgr.h"
@@ -191,4 +192,16 @@ int moFabRoutePipeRef_c::update(moPipeSketchMap_c* map, int* changed, int, int, 
     }
     if (map) map->registerPipe(m_line);
     return 1;
+}
+
+void setPipePartDataFromProperty(moFabRoutePipeRef_c* pipe, const moBaseRouteProperty_c* p) {
+    moComponent_c* comp = pipe ? pipe->getComponent() : nullptr;
+    if (!comp) return;
+    const CString lib = p ? p->partFileName() : CString();
+    const int slash = lib.ReverseFind(L'\\');
+    CString identifier = p ? p->componentId() : CString();
+    if (moModel_c* m = identifier.IsEmpty() ? comp->getModel(0) : nullptr; m && m->configurationMgr())
+        moFabRoutePipeRef_c::getPipeIdentifierInConfig(moBaseConfiguration_c::active(m->configurationMgr()),
+                                                       &identifier);
+    pipe->setPartData(slash >= 0 ? lib.Mid(slash + 1) : lib, identifier, comp->file());
 }

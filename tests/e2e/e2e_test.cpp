@@ -2490,6 +2490,40 @@ quit
     }
 }
 
+// A pipe shortened after a reopen (a valve added on its line) writes its
+// new cut length into its part file: after the next reopen, the piping
+// component file written before a rebuild is the one written after it, and
+// both are the one the same edits give in a single session.
+TEST_F(plantRunTest, APipeShortenedAfterAReopenKeepsItsNewLengthInItsPartFile) {
+    const std::string reopen = R"(close
+open C:\examples\flange-auto-route\plant\flange pair.qmlasm
+edit-route Route1
+)";
+    const std::string valve = R"(file-dialog C:\library\piping\valves\gate valve NPS 2 class 150 BW.qmlprt
+add-fitting 0 0 0.7253
+key tab
+key enter
+expect-log fitting dropped answered 0
+rebuild
+)";
+    const std::string pcfTo = "pcf C:\\examples\\flange-auto-route\\plant\\";
+    plantRun_s once = runPlant("valve-at-once", kFlangePairAutoRouted + "rebuild\n" + valve + pcfTo +
+                                                    "once\\x\nexpect-log pcf status 0\nquit\n");
+    ASSERT_EQ(once.r.exitCode, 0) << once.r.err << lastLines(once.r.out, 30);
+    plantRun_s p = runPlant("valve-reopened", kFlangePairAutoRouted + "rebuild\nsave\n" + reopen + valve + "save\n" +
+                                                  reopen + pcfTo + "before\\x\nexpect-log pcf status 0\nrebuild\n" +
+                                                  pcfTo + "after\\x\nexpect-log pcf status 0\nquit\n");
+    ASSERT_EQ(p.r.exitCode, 0) << p.r.err << lastLines(p.r.out, 30);
+    const std::string part = readAll(p.out / "examples/flange-auto-route/plant/2inSch40-Route1.qmlprt");
+    EXPECT_NE(part.find("\"Length\": \"0.5553\""), std::string::npos) << part;
+    const std::string atOnce = readAll(once.out / "examples/flange-auto-route/plant/once/Route1.pcf");
+    const std::string before = readAll(p.out / "examples/flange-auto-route/plant/before/Route1.pcf");
+    const std::string after = readAll(p.out / "examples/flange-auto-route/plant/after/Route1.pcf");
+    ASSERT_NE(atOnce.find("WEIGHT 3.019438"), std::string::npos) << atOnce;
+    EXPECT_EQ(before, atOnce);
+    EXPECT_EQ(after, atOnce);
+}
+
 // Saved before its first rebuild, the route still knows its pipe part and
 // elbow folder: after reopening, the rebuild makes pipes and elbows and asks
 // after no part file.
@@ -2679,7 +2713,7 @@ quit
                                        << saved.substr(std::max<ptrdiff_t>(differ.first - saved.begin() - 120, 0), 160);
     EXPECT_EQ(saved.find("Route Connectors"), std::string::npos);
     EXPECT_EQ(countLines(alone.r.out, "message box 20439 "), 1) << lastLines(alone.r.out, 60);
-    EXPECT_NE(alone.r.out.find("fittings of the assembly the route sits in (FlangeB)"), std::string::npos);
+    EXPECT_NE(alone.r.out.find("fittings that cannot be read here (FlangeB)"), std::string::npos);
 }
 
 // The harness route edited and saved in its own document, then the plant
@@ -3647,9 +3681,10 @@ TEST_P(exampleScriptTest, SavedDocumentsOpenAndSaveTheSame) {
                 << what << ": " << l;
         return treeOf(m_tmp / what / script.stem());
     };
-    auto expectSame = [&](const std::map<std::string, std::string>& again, const std::string& what) {
+    auto expectSame = [&](const std::map<std::string, std::string>& again, const std::string& what,
+                          const std::set<std::string>& unsaved = {}) {
         for (const auto& [rel, bytes] : again) {
-            if (rel == ".routehost-run") continue;
+            if (rel == ".routehost-run" || unsaved.count(rel)) continue;
             auto was = written.find(rel);
             if (!isDocument(rel)) {
                 if (was != written.end()) { EXPECT_EQ(bytes, was->second) << what << ": " << rel << " differs"; }
@@ -3709,8 +3744,14 @@ TEST_P(exampleScriptTest, SavedDocumentsOpenAndSaveTheSame) {
                     body += "pcf " + pcfPathOf(windowsPath(file)) + "\n";
             body += "end-edit\n";
         }
+        // A part file the run wrote again after that save holds a later,
+        // unsaved state of its route: the rebuild brings it back to the saved one.
+        std::set<std::string> unsaved;
+        for (const auto& [file, bytes] : written)
+            if (fs::path(file).extension() == ".qmlprt" && lastLine("file written " + windowsPath(file)) > saved)
+                unsaved.insert(file);
         const std::string what = name + "-rebuilt-" + std::to_string(n++);
-        expectSame(runOn(what, body + "save\n"), what);
+        expectSame(runOn(what, body + "save\n"), what, unsaved);
     }
 }
 

@@ -607,7 +607,7 @@ TEST_F(pcfRecords, OutputPageWritesBesideItsDocument) {
     uiRouteOutputDlg_c alone(top());
     EXPECT_EQ(doc.createPipeOutputsFromDlg(&alone), 0);
     EXPECT_EQ(logCount("message box 20438 style 0x30"), 1);
-    EXPECT_NE(hostLog_c::get().text().find("fittings of the assembly the route sits in (FlangeB)"), std::string::npos);
+    EXPECT_NE(hostLog_c::get().text().find("fittings that cannot be read here (FlangeB)"), std::string::npos);
     EXPECT_TRUE(alone.getFileList().empty());
     route()->takeParentFittingRefs();
 }

@@ -25,6 +25,7 @@
 #include "ui/uiBrowserMgr.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uoSketch.h"
+#include "win/files.h"
 
 #include <algorithm>
 #include <memory>
@@ -92,6 +93,40 @@ TEST_F(pipeStepTest, AnOpenPipePartTakesInItsNewLength) {
     EXPECT_TRUE(listedHere());
     // The part changed under its document: it has changes to save.
     EXPECT_EQ(partDoc->IsModified(), 1);
+}
+
+// A pipe whose part file cannot take its new length (the file is
+// read-only, or the pipe knows no part file): the designer is told, the
+// file keeps its bytes and the part its old length.
+TEST_F(pipeStepTest, APipeLengthThatCannotBeWrittenIsToldAndChangesNothing) {
+    for (const bool readOnly : {true, false}) {
+        SCOPED_TRACE(readOnly ? "read-only part file" : "no part file");
+        TearDown();
+        SetUp();
+        polyline({{0, 0, 0}, {1, 0, 0}, {1, 0.5, 0}});
+        rebuild();
+        sgLineHandle last(sketch(), 1);
+        moFabRoutePipeRef_c* pipe = route()->getPipe(&last);
+        ASSERT_NE(pipe, nullptr);
+        const CString path = pipe->getPathName();
+        const std::string bytes = fileBytes(path.str());
+        ASSERT_NE(bytes.find("\"Length\""), std::string::npos);
+        if (readOnly) ASSERT_EQ(SetFileAttributesW(path.GetString(), FILE_ATTRIBUTE_READONLY), 1);
+        else pipe->setPartData(pipe->getLibraryFileName(), pipe->getPipeIdentifier(), CString());
+        CString lengthBefore;
+        ASSERT_TRUE(pipe->getComponent()->getModel(0)->configurationMgr()->getConfigProperty(CString(), L"Length",
+                                                                                             &lengthBefore));
+        EXPECT_EQ(logCount("message box 20440 "), 0);
+        sgPointHandle end = last.getEndPointHandle();
+        end.set(mgPoint_c(1, 0.8, 0));
+        rebuild();
+        EXPECT_EQ(logCount("message box 20440 "), 1);
+        EXPECT_EQ(fileBytes(path.str()), bytes);
+        CString lengthAfter;
+        pipe->getComponent()->getModel(0)->configurationMgr()->getConfigProperty(CString(), L"Length", &lengthAfter);
+        EXPECT_EQ(lengthAfter, lengthBefore);
+        SetFileAttributesW(path.GetString(), FILE_ATTRIBUTE_NORMAL);
+    }
 }
 
 // A pipe part open in the session whose length changes in a rebuild that

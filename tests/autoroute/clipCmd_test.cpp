@@ -21,6 +21,7 @@
 #include "sketch/sgSplineHandle.h"
 #include "sketch/sketchSupport.h"
 #include "ui/routingSketchUndoObject.h"
+#include "ui/uiRouteAppCtrl.h"
 #include "ui/uiSelectionMan.h"
 #include "ui/uiUndoObject.h"
 #include "ui/uiUndoStack.h"
@@ -594,6 +595,12 @@ TEST_F(clipCmd, AnOffsetChangeMovesTheBundleAndNamesAreTheIdPlusTheNumber) {
     cmd->placeRouteLineAtAxis();
     const mgPoint_c s1 = b1.getLineStartPoint(), s2 = b2.getLineStartPoint();
     log().clear();
+    // Only the bundle of the route being edited follows.
+    cmd->setDimensionValue(0.005);
+    expectNear(b1.getLineStartPoint(), s1, "no active route: the bundle stays");
+    EXPECT_FALSE(log().contains("discrete wire data prepared"));
+    cmd->setDimensionValue(0.004);
+    top()->getActiveRouteApp()->setActiveRoute(doc.get(), 0);
     cmd->setDimensionValue(0.006);
     expectNear(b1.getLineStartPoint(), s1 + mgVector_c(0.002, 0, 0), "first of the bundle moved 2 mm");
     expectNear(b2.getLineStartPoint(), s2 + mgVector_c(0.002, 0, 0), "second of the bundle moved 2 mm");

@@ -141,6 +141,16 @@ TEST_F(clipCmd, PlacementGivesFourCandidatesAroundTheAxisEndAndTabWalksThem) {
     cmd->setUseOffset(0);
     cmd->placeRouteLineAtAxis();
     EXPECT_TRUE(cmd->getCandidatePositions().empty());
+
+    // A line that starts beyond the axis end: the candidates stay around the
+    // axis end, at the offset from the axis.
+    cmd->setUseOffset(1);
+    sgLineHandle beyond = wire(0.003, 0, 0.002, 0.004, 0.024);
+    cmd->setRouteLine(beyond);
+    cmd->placeRouteLineAtAxis();
+    const std::vector<mgPoint_c> around = candidates();
+    ASSERT_EQ(around.size(), 4u);
+    for (size_t i = 0; i < 4; ++i) expectNear(around[i], want[i], "beyond the end, candidate " + std::to_string(i));
 }
 
 TEST_F(clipCmd, TwoWiresGiveTwelveCandidatesInTabOrderAndAWireAtTheOffsetTurnsTheSide) {

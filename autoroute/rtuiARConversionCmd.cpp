@@ -111,9 +111,7 @@ int rtuiARConversionCmd_c::iRun() {
 void rtuiARConversionCmd_c::iAbort() {}
 
 void rtuiARConversionCmd_c::iDone() {
-    if (!m_dimension) return;
-    hideDistanceDimension();
-    updateSketchGraphics();
+    if (m_dimension) updateSketchGraphics();
 }
 
 int rtuiARConversionCmd_c::abortCommandWithESC() {
@@ -253,13 +251,19 @@ int rtuiARConversionCmd_c::markSegmentForClipRouting(sgEntHandle*, int) {
 
 // ---- accepting --------------------------------------------------------------------
 
-void rtuiARConversionCmd_c::hideDistanceDimension() {
-    if (m_dimension) m_dimension->setShown(0);
-}
-
 void rtuiARConversionCmd_c::onOk() {
     try {
-        hideDistanceDimension();
+        // The accepted distance is held: the leg's dimension drives from now on.
+        if (m_dimension) {
+            moFabricatedRoute_c* route = getRouteModel();
+            sgSketch* sk = route ? route->getRouteSketch() : nullptr;
+            const int index = m_dimension->getIndex();
+            const sgDimension_s* rec = sk ? sk->getDisplayDim(index) : nullptr;
+            if (rec && rec->kind == sgDimension_s::distance) {
+                moDisplayDim_c held(sk, index, CString());
+                if (held.isValid()) held.setDriveState(0);
+            }
+        }
         // A command driven from outside is ended by its driver.
         if (!externallyDriven) done();
     } catch (const std::exception& e) {
@@ -273,17 +277,20 @@ void rtuiARConversionCmd_c::onOk() {
 int rtuiARConversionCmd_c::setDimensionValue(double value) {
     if (!m_dimension) return 0;
     m_offsetValue = value;
-    sgSketch* sk = m_dimension->getSketch();
-    const int index = m_dimension->getIndex();
-    if (!sk || index < 0) return 1;
-    sk->setDimValue(index, value);
-    // Solved once with the dimension released, then once driving, both in
-    // one run of updates.
+    m_dimension->setValue(value, 1, 0);
+    m_dimension->updateDisplay(0);
+    // Solved once with the dimension driving, so the leg moves to the new
+    // distance, then once released, both in one run of updates: the page may
+    // still change the distance, and only OK makes it hold.
+    moDisplayDim_c* skDim = m_dimension->getSketchDimPtr(0);
+    const bool held = skDim && skDim->isValid();
+    if (held) skDim->setDriveState(0);
+    moFabricatedRoute_c* route = getRouteModel();
+    sgSketch* sk = route ? route->getRouteSketch() : nullptr;
     moUpdateEngine_c engine;
-    sk->setDimDriving(index, 0);
     rebuildRouteSketchFeature(sk, engine);
     updateSketchGraphics();
-    sk->setDimDriving(index, 1);
+    if (held) skDim->setDriveState(1);
     rebuildRouteSketchFeature(sk, engine);
     return 1;
 }

@@ -242,8 +242,6 @@ protected:
     // Takes this command's shown attempt back when it is still the newest
     // undo step of the document: 1 when it was undone.
     int takeBackShownAttempt();
-    // Hides the distance dimension of a point-to-surface route.
-    void hideDistanceDimension();
     // The leg of a point-to-surface end: 1 resolved, 2 an earlier leg to the
     // same surface only took the new distance, 0 failed.
     int resolvePointToSurface(sgPointHandle& start, sgPointHandle& end, std::vector<sgEntHandle*>& targets);

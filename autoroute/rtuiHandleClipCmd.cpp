@@ -1051,7 +1051,11 @@ int rtuiHandleClipCmd_c::setOtherDimensionValue(double value) {
 
 void rtuiHandleClipCmd_c::updateDiscreteWireData(mgPoint_c oldStart, mgPoint_c) {
     if (!m_routeLine || !m_routeLine->isValid() || !m_assemblyDoc) return;
-    moFabricatedRoute_c* route = getRouteModel();
+    // The bundle is the one of the route being edited.
+    uiAssemblyDoc_c* active = m_assemblyDoc->getActiveRoute();
+    moFabricatedRoute_c* route = active && active->IsKindOf(RUNTIME_CLASS(uiRouteFab_c))
+                                     ? static_cast<uiRouteFab_c*>(active)->getMoFabricatedRoute()
+                                     : nullptr;
     sgSketch* sk = route ? route->getRouteSketch() : nullptr;
     moDiscreteWire_c* wires = route ? route->getDiscreteWire() : nullptr;
     if (!sk || !wires || !wires->isEntityInDiscreteBundle(m_routeLine)) return;

@@ -21,6 +21,7 @@
 #include "sketch/sgSplineHandle.h"
 #include "sketch/sketchSupport.h"
 #include "ui/routingSketchUndoObject.h"
+#include "ui/uiRouteAppCtrl.h"
 #include "ui/uiSelectionMan.h"
 #include "ui/uiUndoObject.h"
 #include "ui/uiUndoStack.h"
@@ -140,6 +141,16 @@ TEST_F(clipCmd, PlacementGivesFourCandidatesAroundTheAxisEndAndTabWalksThem) {
     cmd->setUseOffset(0);
     cmd->placeRouteLineAtAxis();
     EXPECT_TRUE(cmd->getCandidatePositions().empty());
+
+    // A line that starts beyond the axis end: the candidates stay around the
+    // axis end, at the offset from the axis.
+    cmd->setUseOffset(1);
+    sgLineHandle beyond = wire(0.003, 0, 0.002, 0.004, 0.024);
+    cmd->setRouteLine(beyond);
+    cmd->placeRouteLineAtAxis();
+    const std::vector<mgPoint_c> around = candidates();
+    ASSERT_EQ(around.size(), 4u);
+    for (size_t i = 0; i < 4; ++i) expectNear(around[i], want[i], "beyond the end, candidate " + std::to_string(i));
 }
 
 TEST_F(clipCmd, TwoWiresGiveTwelveCandidatesInTabOrderAndAWireAtTheOffsetTurnsTheSide) {
@@ -594,6 +605,12 @@ TEST_F(clipCmd, AnOffsetChangeMovesTheBundleAndNamesAreTheIdPlusTheNumber) {
     cmd->placeRouteLineAtAxis();
     const mgPoint_c s1 = b1.getLineStartPoint(), s2 = b2.getLineStartPoint();
     log().clear();
+    // Only the bundle of the route being edited follows.
+    cmd->setDimensionValue(0.005);
+    expectNear(b1.getLineStartPoint(), s1, "no active route: the bundle stays");
+    EXPECT_FALSE(log().contains("discrete wire data prepared"));
+    cmd->setDimensionValue(0.004);
+    top()->getActiveRouteApp()->setActiveRoute(doc.get(), 0);
     cmd->setDimensionValue(0.006);
     expectNear(b1.getLineStartPoint(), s1 + mgVector_c(0.002, 0, 0), "first of the bundle moved 2 mm");
     expectNear(b2.getLineStartPoint(), s2 + mgVector_c(0.002, 0, 0), "second of the bundle moved 2 mm");

@@ -5,6 +5,7 @@
 #include "arCommandFixture.h"
 #include "autoroute/rtuiARConversionMode.h"
 #include "autoroute/rtuiHandleClipCmd.h"
+#include "autoroute/rtuiRouteCompRats.h"
 #include "geom/mgXform.h"
 #include "model/moConnectionPoint.h"
 #include "pagedata/routePageIds.h"
@@ -118,16 +119,18 @@ TEST_F(conversionModePicks, EntityUnderTheLastRightPress) {
 // A left click accepts what is on offer: the command stops waiting, the
 // host's own pick then takes the route line under the cursor, P&ID
 // guidelines are made again (the route document given its parent) only
-// while the auto-route page is up, and the clip command leaves box
-// selection.
+// while the auto-route page is up, from-to guidelines never, and the clip
+// command leaves box selection.
 TEST_F(conversionModePicks, ALeftClickAcceptsPicksAndReshowsGuidelinesUnderTheAutoRoutePage) {
     const int routeLine = line(point(0, 0.05, 0), point(0.1, 0.05, 0));
     const struct {
         const char* what;
         bool pageUp, clip;
+        int routeType = moRoutePiping;
     } cases[] = {
         {"auto-route, no page", false, false},
         {"auto-route, page up", true, false},
+        {"auto-route, page up, from-to guidelines", true, false, moRouteElectrical},
         {"clip, page up", true, true},
     };
     for (const auto& c : cases) {
@@ -144,16 +147,29 @@ TEST_F(conversionModePicks, ALeftClickAcceptsPicksAndReshowsGuidelinesUnderTheAu
             clip = std::make_unique<rtuiHandleClipCmd_c>(top(), doc.get(), nullptr, nullptr);
             clicked = clip.get();
         } else {
+            route()->setRouteType(c.routeType);
             newCommand();
             clicked = cmd.get();
+            route()->setRouteType(moRoutePiping);
+            ASSERT_NE(clicked->getGuidelines(), nullptr);
+            EXPECT_EQ(clicked->getGuidelines()->shouldReshowGuidelines(), c.routeType == moRoutePiping ? 1 : 0);
         }
+        // A guideline of no connection, away from the click: made again, the
+        // guidelines leave it out.
+        const int stray = sketch()->addSpline({point(0, 0, 5), point(0.1, 0.05, 5), point(0.2, 0, 5)}, 1);
+        sgEntHandle strayGuide(sketch(), stray, sgEntHandle::typeSpline);
+        strayGuide.makeSelfPermanent();
+        strayGuide.setTempRatsEnt(1);
         clicked->setEnableBoxSelect(1);
         clicked->setCommandState(1969);
         EXPECT_EQ(clicked->getMode()->onLButtonDown(view, 50, 50), 1);
         EXPECT_EQ(clicked->getCommandState(), 0);
         ASSERT_EQ(sel()->getSelectionCount(), 1);
         EXPECT_EQ(sel()->items()[0]->getSketchEntity()->getIndex(), routeLine);
-        EXPECT_EQ(doc->getParentDoc(), c.pageUp ? static_cast<uiBaseDoc_c*>(top()) : nullptr);
+        const bool reshown = c.pageUp && c.routeType == moRoutePiping;
+        EXPECT_EQ(doc->getParentDoc(), reshown ? static_cast<uiBaseDoc_c*>(top()) : nullptr);
+        EXPECT_EQ(strayGuide.isValid(), reshown ? 0 : 1) << "guidelines made again";
+        if (strayGuide.isValid()) strayGuide.doDelete();
         EXPECT_EQ(clicked->getEnableBoxSelect(), c.clip ? 0 : 1);
     }
     top()->activeFrame()->resetDVE();

@@ -188,8 +188,9 @@ TEST_F(modesTest, DistanceDimensionFlip) {
 }
 
 // The page's new distance for a point-to-surface leg: without a dimension
-// nothing changes; with one, the value is taken, the sketch feature rebuilt
-// twice in one run of updates, and the dimension left driving.
+// nothing changes; with one, the value is taken and the sketch feature
+// rebuilt twice in one run of updates, and the dimension left released so
+// the page may change the distance again. Only OK makes it hold the distance.
 TEST_F(modesTest, ANewDistanceIsTakenByTheDimensionInOneRunOfUpdates) {
     const double offset = cmd->getOffsetValue();
     EXPECT_EQ(cmd->setDimensionValue(0.02), 0);
@@ -198,13 +199,19 @@ TEST_F(modesTest, ANewDistanceIsTakenByTheDimensionInOneRunOfUpdates) {
     selectObject(uoSelType_datumPlane, &facingPlane);
     ASSERT_EQ(cmd->generatePointToSurfaceRoute(), 1);
     ASSERT_NE(cmd->getDimension(), nullptr);
+    const int dim = cmd->getDimension()->getIndex();
+    const sgDimension_s* d = sketch()->getDisplayDim(dim);
     const int runs = route()->updateEngineCallsWithEngine();
     EXPECT_EQ(cmd->setDimensionValue(0.02), 1);
     EXPECT_EQ(route()->updateEngineCallsWithEngine(), runs + 2);
-    const sgDimension_s* d = sketch()->getDisplayDim(cmd->getDimension()->getIndex());
     EXPECT_NEAR(d->value, 0.02, 1e-12);
-    EXPECT_EQ(d->driving, 1);
     EXPECT_NEAR(cmd->getOffsetValue(), 0.02, 1e-12);
+    EXPECT_EQ(d->driving, 0) << "released until OK";
+
+    cmd->onOk();
+    d = sketch()->getDisplayDim(dim);
+    EXPECT_EQ(d->driving, 1) << "OK makes the distance hold";
+    EXPECT_NEAR(d->value, 0.02, 1e-12);
 }
 
 // A second request to the same plane from the routed point adds nothing:

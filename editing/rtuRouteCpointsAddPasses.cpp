@@ -389,12 +389,18 @@ int rtuRouteCpointsCmd_c::addCpointsToRoute() {
     std::vector<moFabRouteInLineFittingRef_c*> touched;
     int made = 0;
 
+    // Stubs of a component its mates hold drive.
+    if (m_reference->getMates(nullptr, 0) > 0) m_createDriving = 1;
+
     if (hasValidEditTarget() && rps.size() == 1) {
         // One fitting and one start point for the whole component.
         moConnectionPoint_c* single = cps.size() == 1 ? cps.front() : nullptr;
         moRoutePoint_c* rp = rps.front();
         moFabRouteInLineFittingRef_c* F = nullptr;
-        if (CObject* o = m_route->getReference(model); o && o->IsKindOf(RUNTIME_CLASS(moFabRouteInLineFittingRef_c)))
+        // The fitting of this very component: another instance of the same
+        // part has its own.
+        if (CObject* o = m_route->getFittingOfReference(m_reference);
+            o && o->IsKindOf(RUNTIME_CLASS(moFabRouteInLineFittingRef_c)))
             F = static_cast<moFabRouteInLineFittingRef_c*>(o);
         std::unique_ptr<moChainComponent_c> chain(m_toAdd.front().second ? m_toAdd.front().second->copy()
                                                                          : moChainComponent_c::chainOf(m_reference));

@@ -31,10 +31,12 @@ int rtuRouteCpointsCmd_c::addLineEndPointAndLine(int pointIndex, moConnectionPoi
     const mgXform_c T = occurrenceTransform(chain);
     const double L = calcStubLength(nullptr, point, routePoint, 1);
     const mgVector_c U = mgVector_c(point->getDirection() * T).normalised();
-    // The length dimension drives the stub from its start; with no solver
-    // to apply it, the end goes where the dimension puts it. The start lies
-    // on the connection point's axis (the point itself or a route point
-    // behind it), so the stub still runs through the connection point.
+    // The stub's length dimension measures from its start and holds L, so
+    // the end lies L from the start: put from the connection point, a stub
+    // starting at a route point behind it would be longer than its own
+    // dimension. The start lies on the connection point's axis (the point
+    // itself or a route point behind it), so the stub still runs through
+    // the connection point.
     const mgPoint_c E = start.getPoint() + U * L;
 
     sgPointHandle end;
@@ -52,6 +54,8 @@ int rtuRouteCpointsCmd_c::addLineEndPointAndLine(int pointIndex, moConnectionPoi
         uoEntHandle first(start), second(end);
         uiSketchDimensionCreator_c maker(topDocument(), stub.findMidPoint(), &first, &second, nullptr);
         if (moDisplayDim_c* dim = maker.createDimension(1)) {
+            // The dimension comes named: the creator hands the plain
+            // dimension's parameter name to the one it puts in this sketch.
             dim->setFeatureOwner(sk, 0);
             if (dim->getSketch()) dim->getSketch()->setDimValue(dim->getIndex(), L);
         }

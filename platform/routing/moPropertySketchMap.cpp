@@ -175,14 +175,24 @@ template <class F> void forEachInLineFitting(moFabricatedRoute_c* route, F f) {
         if (auto* o = a.GetAt(i); o && o->IsKindOf(RUNTIME_CLASS(moFabRouteInLineFittingRef_c)))
             f(static_cast<moFabRouteInLineFittingRef_c*>(o));
 }
+// Every instance of a part shares its connection points: the component
+// tells whose stubs are meant (a chain stands for its last link).
+const moComponent_c* filedComponent(const moComponent_c* c) {
+    if (c && c->IsKindOf(RUNTIME_CLASS(moChainComponent_c)))
+        return static_cast<const moChainComponent_c*>(c)->getReference();
+    return c;
+}
 }  // namespace
 
-int moPropertySketchMap_c::isConnectionPointAlreadyUtilised(const moConnectionPoint_c* cp, const moComponent_c*) const {
-    // A connection point belongs to one component's model, so the point
-    // alone names the joint.
+int moPropertySketchMap_c::isConnectionPointAlreadyUtilised(const moConnectionPoint_c* cp,
+                                                            const moComponent_c* comp) const {
+    // The point is used by this component only when one of its own fittings
+    // has a stub there; with no component, by any.
     int used = 0;
     if (!cp) return 0;
+    const moComponent_c* owner = filedComponent(comp);
     forEachInLineFitting(m_route, [&](moFabRouteInLineFittingRef_c* f) {
+        if (owner && filedComponent(f->getComponent()) != owner) return;
         if (!f->getStubLines(cp).empty()) used = 1;
     });
     return used;
@@ -194,17 +204,10 @@ int moPropertySketchMap_c::getEntitiesForAlreadyUtilisedConnectionPoint(const mo
     int n = 0;
     if (!cp || !m_route) return 0;
     sgSketch* sk = m_route->getRouteSketch();
-    // Every instance of a part shares its connection points: the component
-    // tells whose stubs are meant (a chain stands for its last link).
-    auto filed = [](const moComponent_c* c) -> const moComponent_c* {
-        if (c && c->IsKindOf(RUNTIME_CLASS(moChainComponent_c)))
-            return static_cast<const moChainComponent_c*>(c)->getReference();
-        return c;
-    };
-    const moComponent_c* owner = filed(comp);
+    const moComponent_c* owner = filedComponent(comp);
     std::vector<int> seen;
     forEachInLineFitting(m_route, [&](moFabRouteInLineFittingRef_c* f) {
-        if (owner && filed(f->getComponent()) != owner) return;
+        if (owner && filedComponent(f->getComponent()) != owner) return;
         for (int index : f->getStubLines(cp)) {
             if (std::find(seen.begin(), seen.end(), index) != seen.end()) continue;
             seen.push_back(index);

@@ -289,34 +289,56 @@ TEST_F(addRemoveTest, AComponentInsideTheEditedAssemblyIsSeenFromIt) {
 // one fitting whose stub starts at that connection point, held by it, and
 // not at the route point behind it as the pass along the direction does;
 // the stub is the route's stub length plus the distance to the route point.
-// With nothing recorded either pass answers 1 and draws nothing.
+// With nothing recorded either pass answers 1 and draws nothing. A and B are
+// two instances of one part: B gets a fitting of its own, A's stays as it
+// was; a B its mates hold gets a driving one.
 TEST_F(addRemoveTest, TheSingleRoutePointPassStartsAtTheOneConnectionPoint) {
-    ASSERT_EQ(doc->iAddCompCPointsToRoute(comp("FlangeA"), nullptr, 1, 1, 1), 1);
-    const std::string withA = dumpSketch(*sketch);
-    {
-        rtuRouteCpointsCmd_c empty(top, comp("FlangeB"), route, 1);
-        EXPECT_EQ(empty.addCpointsToRoute(), 1);
-        EXPECT_EQ(empty.addCpointsToRouteAlongDirection(), 1);
-        EXPECT_EQ(dumpSketch(*sketch), withA);
+    for (const char* how : {"free", "mated"}) {
+        SCOPED_TRACE(how);
+        const bool mated = std::string(how) == "mated";
+        SetUp();
+        comp("FlangeB")->setModel(comp("FlangeA")->getModel(0));
+        comp("FlangeB")->setOwnsModel(false);
+        ASSERT_EQ(doc->iAddCompCPointsToRoute(comp("FlangeA"), nullptr, 1, 1, 1), 1);
+        const std::string withA = dumpSketch(*sketch);
+        ASSERT_EQ(fittingsOf(comp("FlangeA")).size(), 1u);
+        moFabRouteInLineFittingRef_c* fa = fittingsOf(comp("FlangeA"))[0];
+        std::unique_ptr<sgPointHandle> aPoint(fa->getSketchPoint());
+        ASSERT_TRUE(aPoint);
+        const mgPoint_c aAt = aPoint->getPoint();
+        {
+            rtuRouteCpointsCmd_c empty(top, comp("FlangeB"), route, 1);
+            EXPECT_EQ(empty.addCpointsToRoute(), 1);
+            EXPECT_EQ(empty.addCpointsToRouteAlongDirection(), 1);
+            EXPECT_EQ(dumpSketch(*sketch), withA);
+        }
+        if (mated) comp("FlangeB")->setMateCount(1);
+        rtuRouteCpointsCmd_c cmd(top, comp("FlangeB"), route, 1);
+        cmd.addConnectionPtsTobeUsedInRoute(cp("FlangeB"), comp("FlangeB"));
+        ASSERT_EQ(cmd.addCpointsToRoute(), 1);
+        auto fb = fittingsOf(comp("FlangeB"));
+        ASSERT_EQ(fb.size(), 1u);
+        std::unique_ptr<sgPointHandle> start(fb[0]->getSketchPoint());
+        ASSERT_TRUE(start);
+        EXPECT_TRUE(start->getPoint().isSame({1.95, 0.5, 0}, 1e-12));
+        EXPECT_EQ(fb[0]->getSketchConstrainingPoint(), cp("FlangeB"));
+        EXPECT_EQ(fb[0]->isDriving(), mated ? 1 : 0);
+        ASSERT_EQ(fittingsOf(comp("FlangeA")).size(), 1u);
+        EXPECT_EQ(fittingsOf(comp("FlangeA"))[0], fa);
+        EXPECT_EQ(fa->getSketchConstrainingPoint(), cp("FlangeA"));
+        std::unique_ptr<sgPointHandle> aAfter(fa->getSketchPoint());
+        ASSERT_TRUE(aAfter);
+        EXPECT_TRUE(aAfter->getPoint().isSame(aAt, 1e-12));
+        int stubs = 0;
+        for (sgLineHandle l = sketch->lineBegin(); l != sketch->lineEnd(); sketch->nextHandle(l)) {
+            if (!l.getStartPointHandle().isSame(*start)) continue;
+            ++stubs;
+            EXPECT_TRUE(l.getEndPoint().isSame({1.6, 0.5, 0}, 1e-12));
+            if (!mated) { EXPECT_EQ(relations(sgConstraintAlongX, l), 1); }
+        }
+        EXPECT_EQ(stubs, 1);
+        TearDown();
     }
-    rtuRouteCpointsCmd_c cmd(top, comp("FlangeB"), route, 1);
-    cmd.addConnectionPtsTobeUsedInRoute(cp("FlangeB"), comp("FlangeB"));
-    ASSERT_EQ(cmd.addCpointsToRoute(), 1);
-    auto fb = fittingsOf(comp("FlangeB"));
-    ASSERT_EQ(fb.size(), 1u);
-    std::unique_ptr<sgPointHandle> start(fb[0]->getSketchPoint());
-    ASSERT_TRUE(start);
-    EXPECT_TRUE(start->getPoint().isSame({1.95, 0.5, 0}, 1e-12));
-    EXPECT_EQ(fb[0]->getSketchConstrainingPoint(), cp("FlangeB"));
-    EXPECT_EQ(fb[0]->isDriving(), 0);
-    int stubs = 0;
-    for (sgLineHandle l = sketch->lineBegin(); l != sketch->lineEnd(); sketch->nextHandle(l)) {
-        if (!l.getStartPointHandle().isSame(*start)) continue;
-        ++stubs;
-        EXPECT_TRUE(l.getEndPoint().isSame({1.6, 0.5, 0}, 1e-12));
-        EXPECT_EQ(relations(sgConstraintAlongX, l), 1);
-    }
-    EXPECT_EQ(stubs, 1);
 }
 
 // The pass along the direction draws no stub for a suppressed connection

@@ -145,8 +145,9 @@ TEST_F(rulesTest, StubLineRelationsToTheAxisAndToItsNeighbours) {
 }
 
 // A stub runs from its start point along the connection point's direction
-// for the stub length; it gets a length dimension of that value only while
-// the preference for stub dimensions is on. Without a route sketch point to
+// for the stub length; it gets a length dimension of that value, named as a
+// parameter of the route sketch, only while the preference for stub
+// dimensions is on. Without a route sketch point to
 // start from no stub is drawn.
 TEST_F(rulesTest, StubLineGetsItsLengthDimensionOnlyWhenAsked) {
     rtuRouteCpointsCmd_c cmd(top, comp("FlangeA"), route, 1);
@@ -172,6 +173,16 @@ TEST_F(rulesTest, StubLineGetsItsLengthDimensionOnlyWhenAsked) {
         EXPECT_EQ(liveDims() - before, dims);
         const sgDimension_s* dim = dimBetween(start, stub.getEndPointHandle());
         EXPECT_EQ(dim != nullptr, dims == 1);
-        if (dim) { EXPECT_NEAR(dim->value, L, 1e-12); }
+        if (dim) {
+            EXPECT_NEAR(dim->value, L, 1e-12);
+            // A parameter name no other dimension of the sketch has.
+            EXPECT_FALSE(dim->name.empty());
+            int named = 0;
+            for (int i = 0; i < sketch->displayDimCount(); ++i) {
+                const sgDimension_s* d = sketch->getDisplayDim(i);
+                named += !d->deleted && d->name == dim->name ? 1 : 0;
+            }
+            EXPECT_EQ(named, 1);
+        }
     }
 }

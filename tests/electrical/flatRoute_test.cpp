@@ -390,6 +390,30 @@ TEST_F(flatRouteFixture, UpdateEntriesAndTheirResults) {
     EXPECT_EQ(flat->m_fullUpdateRequest, 0);
 }
 
+// An update asked for again while one runs on the same document (here from
+// the clean-up at its end) is refused: the running one builds each body once
+// and ends as usual.
+TEST_F(flatRouteFixture, AnUpdateAskedForWhileOneRunsIsRefused) {
+    struct nestingDoc_c : uiRouteFab_c {
+        using uiRouteFab_c::uiRouteFab_c;
+        void CleanupRouteFabSketchHelper() override {
+            if (nested == -1) nested = updateFlatRoute(false);
+            uiRouteFab_c::CleanupRouteFabSketchHelper();
+        }
+        int nested = -1;
+    } routeDoc(flat, nullptr, 0);
+    std::map<unsigned, int> regens;
+    for (auto* t : flat->getSmartTubeRefs()) regens[t->getRouteSegmentId()] = t->regenerations();
+    ASSERT_FALSE(regens.empty());
+    flat->m_fullUpdateRequest = 1;
+    log().clear();
+    EXPECT_EQ(routeDoc.updateFlatRoute(false), 1);
+    EXPECT_EQ(routeDoc.nested, 0);
+    EXPECT_EQ(log().count("routing event "), 1);
+    for (auto* t : flat->getSmartTubeRefs()) EXPECT_EQ(t->regenerations(), regens[t->getRouteSegmentId()] + 1);
+    EXPECT_EQ(routeDoc.getFlattenedRoute(), nullptr);
+}
+
 // A segment counts as edited when its rebuilt body is longer or shorter by
 // more than 1e-8 m (or moved); a body built for the first time is no edit.
 // (Written notes take the list in; here none are written.)

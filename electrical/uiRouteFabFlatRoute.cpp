@@ -111,20 +111,67 @@ std::wstring lower(const CString& text) {
     return w;
 }
 
-// Takes the bodies of the list away: the flattened route's own references
-// are freed with it, an orphan reference takes its imported body out of
-// its part.
+// An orphan's body is an imported body of its part, not a feature: its
+// name leaves the part.
+void dropImportedBody(const moFabRouteTubeRef_c* t) {
+    moModel_c* part = t->getComponent() ? t->getComponent()->getModel(0) : nullptr;
+    if (!part) return;
+    auto& names = part->importedBodies();
+    names.erase(std::remove_if(names.begin(), names.end(),
+                               [&](const CString& n) { return lower(n) == lower(t->getTubeName()); }),
+                names.end());
+}
+
+// Takes the bodies of the list away when the route document cannot run
+// the deletion (no parent or top document): the flattened route's own
+// references are freed with it, an orphan reference takes its imported
+// body out of its part.
 void deleteBodies(moFlattenedRoute_c* flat, const std::vector<moFabRouteTubeRef_c*>& bodies) {
     for (moFabRouteTubeRef_c* t : bodies) {
         if (flat->deleteSmartTubeRef(t)) continue;
-        if (moModel_c* part = t->getComponent() ? t->getComponent()->getModel(0) : nullptr) {
-            auto& names = part->importedBodies();
-            names.erase(std::remove_if(names.begin(), names.end(),
-                                       [&](const CString& n) { return lower(n) == lower(t->getTubeName()); }),
-                        names.end());
-        }
+        dropImportedBody(t);
         delete t;
     }
+}
+
+// Deletes stale bodies the way every route deletion goes: a step that
+// cannot be undone (one a part), their segments out of the pipe map, the active
+// configuration brought up to date. Every body of the flattened route is a
+// body of a part the route's tubes (or coverings) share, so the part goes
+// only with its last body.
+void deleteStaleBodies(uiRouteFab_c* doc, moFlattenedRoute_c* flat, const std::vector<moFabRouteTubeRef_c*>& bodies,
+                       moPipeSketchMap_c* pipeMap) {
+    if (bodies.empty()) return;
+    // The bodies each part has: the flattened route's, and the orphans'.
+    std::unordered_map<const moComponent_c*, int> left;
+    const std::unordered_set<const moFabRouteTubeRef_c*> own(flat->getSmartTubeRefs().begin(),
+                                                             flat->getSmartTubeRefs().end());
+    for (const moFabRouteTubeRef_c* t : own) ++left[t->getComponent()];
+    for (const moFabRouteTubeRef_c* t : bodies)
+        if (!own.count(t)) ++left[t->getComponent()];
+    // One deletion a part: the deletion takes a part away once the list's
+    // last body has gone from it, so a list holds the bodies of one part.
+    // The lists are made before any goes: a deletion frees its references.
+    std::vector<std::pair<const moComponent_c*, std::vector<moFabRouteTubeRef_c*>>> parts;
+    for (moFabRouteTubeRef_c* t : bodies) {
+        auto it = std::find_if(parts.begin(), parts.end(), [&](const auto& p) { return p.first == t->getComponent(); });
+        if (it == parts.end()) it = parts.insert(parts.end(), {t->getComponent(), {}});
+        t->setMultiBody(1);
+        t->setBodyCount(left[t->getComponent()]--);
+        if (t->m_isOrphan) dropImportedBody(t);
+        it->second.push_back(t);
+    }
+    std::vector<moFabRouteTubeRef_c*> rest;
+    for (const auto& [part, refs] : parts) {
+        suObList list;
+        for (moFabRouteTubeRef_c* t : refs) list.AddTail(t);
+        int pending = 0;
+        doc->deleteTubesAndCoverings(&list, pipeMap, &pending, nullptr, 0);
+        // Without a parent or a top document the deletion does not run.
+        for (POSITION pos = list.GetHeadPosition(); pos;)
+            rest.push_back(static_cast<moFabRouteTubeRef_c*>(list.GetNext(pos)));
+    }
+    deleteBodies(flat, rest);
 }
 
 // The names, in lower case, of the flattened route's tube bodies (or of
@@ -416,7 +463,7 @@ int uiRouteFab_c::updateFlatRoute(bool partial) {
     removal.insert(removal.end(), failed.begin(), failed.end());
     if (tubeComp) useImportedTubeBodies(tubeComp, nullptr, &removal);
     if (!removal.empty()) g_tubesChanged = 1;
-    deleteBodies(flat, removal);
+    deleteStaleBodies(this, flat, removal, &pipeMap);
     updateFlatCoverings(&pipeMap);
     flat->m_fullUpdateRequest = 0;
     if (g_tubesChanged && flat->getFlatSketch()) {
@@ -625,6 +672,6 @@ int uiRouteFab_c::updateFlatCoverings(moPipeSketchMap_c* pipeMap) {
     plainMap.clear();
     for (moFabRouteTubeRef_c* c : failed) goes(c);
     if (!removal.empty()) g_tubesChanged = 1;
-    deleteBodies(flat, removal);
+    deleteStaleBodies(this, flat, removal, pipeMap);
     return 1;
 }

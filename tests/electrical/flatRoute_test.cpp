@@ -403,6 +403,30 @@ TEST_F(flatRouteFixture, UpdateEntriesAndTheirResults) {
     EXPECT_EQ(flat->m_fullUpdateRequest, 0);
 }
 
+// An update asked for again while one runs on the same document (here from
+// the clean-up at its end) is refused: the running one builds each body once
+// and ends as usual.
+TEST_F(flatRouteFixture, AnUpdateAskedForWhileOneRunsIsRefused) {
+    struct nestingDoc_c : uiRouteFab_c {
+        using uiRouteFab_c::uiRouteFab_c;
+        void CleanupRouteFabSketchHelper() override {
+            if (nested == -1) nested = updateFlatRoute(false);
+            uiRouteFab_c::CleanupRouteFabSketchHelper();
+        }
+        int nested = -1;
+    } routeDoc(flat, nullptr, 0);
+    std::map<unsigned, int> regens;
+    for (auto* t : flat->getSmartTubeRefs()) regens[t->getRouteSegmentId()] = t->regenerations();
+    ASSERT_FALSE(regens.empty());
+    flat->m_fullUpdateRequest = 1;
+    log().clear();
+    EXPECT_EQ(routeDoc.updateFlatRoute(false), 1);
+    EXPECT_EQ(routeDoc.nested, 0);
+    EXPECT_EQ(log().count("routing event "), 1);
+    for (auto* t : flat->getSmartTubeRefs()) EXPECT_EQ(t->regenerations(), regens[t->getRouteSegmentId()] + 1);
+    EXPECT_EQ(routeDoc.getFlattenedRoute(), nullptr);
+}
+
 // A segment counts as edited when its rebuilt body is longer or shorter by
 // more than 1e-8 m (or moved); a body built for the first time is no edit.
 // (Written notes take the list in; here none are written.)
@@ -450,6 +474,66 @@ TEST_F(flatRouteFixture, AStaleTubeIsDeleted) {
     uiRouteFab_c routeDoc(flat, nullptr, 0);
     routeDoc.updateFlatRoute(false);
     EXPECT_EQ(flat->getSmartTubeRefs().size(), 3u);
+}
+
+// Stale bodies go through the route's deletion: a body leaves the part the
+// route's tubes share while another body is in it; a part goes with its
+// last body.
+TEST_F(flatRouteFixture, AStaleBodyGoesAndItsPartOnlyWithItsLastBody) {
+    uiRouteFab_c routeDoc(flat, nullptr, 0);
+    routeDoc.setParentDoc(doc);
+    ASSERT_NE(uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0), nullptr);
+    // The route assembly open in a window of its own is a component of the
+    // top assembly as well.
+    auto* routeComp = new moComponent_c(CString(L"Route1-2"), doc->GetPathName());
+    routeComp->setOwnsModel(false);
+    routeComp->setModel(doc->getModel());
+    top()->getModel()->addComponent(routeComp);
+    struct leave_s {
+        moModel_c* top;
+        moComponent_c* comp;
+        ~leave_s() {
+            if (top->removeComponent(comp)) delete comp;
+        }
+    } leave{top()->getModel(), routeComp};
+    ASSERT_EQ(uiRouteFab_c::findRouteComponent(route3d, nullptr), routeComp);
+    moModel_c* routeAsm = doc->getModel();
+    auto part = [&](const wchar_t* name) {
+        auto* c = new moComponent_c(CString(name), CString(std::wstring(L"C:\\plant\\") + name + L".qmlprt"));
+        c->setModel(new moModel_c(moModel_c::kindPart));
+        routeAsm->addComponent(c);
+        return c;
+    };
+    // The route's tube part holds the bodies; an earlier one holds only
+    // stale bodies.
+    moComponent_c* shared = part(L"Tubes");
+    part(L"Earlier tubes");
+    size_t bodies = 0;
+    for (moFabRouteTubeRef_c* t : flat->getSmartTubeRefs())
+        if (!t->isCovering()) {
+            t->setComponent(shared);
+            ++bodies;
+        }
+    ASSERT_GE(bodies, 2u);
+    auto stale = [&](const wchar_t* name, int line) {
+        auto* t = new moFabRouteTubeRef_c(route3d, routeAsm->findComponentByName(CString(name)),
+                                          {sgLineHandle(flat->getFlatSketch(), line)});
+        flat->addSmartTubeRef(t);
+    };
+    stale(L"Tubes", 99);
+    stale(L"Earlier tubes", 98);
+    stale(L"Earlier tubes", 97);
+    flat->m_fullUpdateRequest = 1;
+    routeDoc.updateFlatRoute(false);
+    size_t left = 0;
+    for (const moFabRouteTubeRef_c* t : flat->getSmartTubeRefs())
+        if (!t->isCovering()) {
+            ++left;
+            EXPECT_EQ(t->getComponent(), shared);
+        }
+    EXPECT_EQ(left, bodies);
+    EXPECT_NE(routeAsm->findComponentByName(CString(L"Tubes")), nullptr) << "the shared part keeps the other bodies";
+    EXPECT_EQ(routeAsm->findComponentByName(CString(L"Earlier tubes")), nullptr) << "the part went with its last body";
 }
 
 // A body the route document deletes leaves the flattened route that holds

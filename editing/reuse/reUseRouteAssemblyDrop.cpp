@@ -2,6 +2,7 @@
 // becomes an independent copy in the edited assembly.
 #include "app/CAmApp.h"
 #include "app/appSaveFlag.h"
+#include "app/hostModelUses.h"
 #include "app/messageBox.h"
 #include "app/suFullPath.h"
 #include "app/uiEnvironment.h"
@@ -253,13 +254,30 @@ int reUseRouteDragDropCmd_c::dropRouteAssembly(uiBaseView_c* view, unsigned long
     return 1;
 }
 
+// One tube part saved beside the copy; the reference then names the new file
+// and no longer uses the old one.
+static bool saveTubePart(moComponent_c* part, const CString& folder, const CString& name,
+                         std::set<std::wstring>* paths) {
+    moModel_c* model = part->getModel(0);
+    const std::wstring stem = folder.str() + L"\\" + ut_LoadString(reUseStrTubePartPrefix).str() + L"-" + name.str() +
+                              L"-" + suFullPath_c(part->file()).getName().str();
+    std::wstring file = stem + L".QMLPRT";
+    for (int n = 2; paths->count(lowerW(file)); ++n) file = stem + L"_" + std::to_wstring(n) + L".QMLPRT";
+    if (!uiModelDoc_c::DoSave(model, CString(file))) return false;
+    paths->insert(lowerW(file));
+    const CString old = part->file();
+    part->setFile(CString(file));
+    am_AddModelUse(old, -1);
+    return true;
+}
+
 // Each distinct tube part of the copy gets a file of its own beside the copy,
 // named after the copy and the part, numbered when two parts share a name;
 // tubes naming one multi-body part save it once.
 int reUseRouteDragDropCmd_c::saveTubeParts(moFabricatedRoute_c* route, moModel_c* droppedModel, const CString& folder,
                                            const CString& name) {
     moConfigurationMgr_c* configs = droppedModel->configurationMgr();
-    std::set<moComponent_c*> saved;
+    std::set<moComponent_c*> saved, updated;
     std::set<std::wstring> paths;
     moComponent_c* previous = nullptr;
     int count = 0;
@@ -269,16 +287,14 @@ int reUseRouteDragDropCmd_c::saveTubeParts(moFabricatedRoute_c* route, moModel_c
         previous = part;
         configs->setExcludeFromBOM(configs->getActiveIndex(), part->name(), 1);
         moModel_c* model = part->getModel(0);
-        if (!model || model->isVirtualComp() || saved.count(part)) continue;
-        const std::wstring stem = folder.str() + L"\\" + ut_LoadString(reUseStrTubePartPrefix).str() + L"-" +
-                                  name.str() + L"-" + suFullPath_c(part->file()).getName().str();
-        std::wstring file = stem + L".QMLPRT";
-        for (int n = 2; paths.count(lowerW(file)); ++n) file = stem + L"_" + std::to_wstring(n) + L".QMLPRT";
-        if (!uiModelDoc_c::DoSave(model, CString(file))) continue;
-        paths.insert(lowerW(file));
-        saved.insert(part);
-        part->setFile(CString(file));
-        ++count;
+        if (model && !model->isVirtualComp() && !saved.count(part) && !am_IsReferenceCopy(part) &&
+            saveTubePart(part, folder, name, &paths)) {
+            saved.insert(part);
+            ++count;
+        }
+        // The update is the host's and counts a reference's use of its file
+        // once, however many of its tubes name it.
+        if (updated.insert(part).second) am_UpdateReference(droppedModel, part, 0, 1);
     }
     return count;
 }

@@ -4,6 +4,7 @@
 #include "app/hostApplication.h"
 #include "app/hostDocument.h"
 #include "app/hostGuards.h"
+#include "app/hostModelUses.h"
 #include "app/messageBox.h"
 #include "log/hostLog.h"
 #include "model/documentReader.h"
@@ -61,6 +62,7 @@ bool am_HasApp() {
 void am_DestroyApp() {
     delete g_app;
     g_app = nullptr;
+    am_ClearModelUses();
 }
 
 CAmApp::CAmApp() : m_hostApp(new hostApplication_c(this)), m_frame(new CMainFrame) {}

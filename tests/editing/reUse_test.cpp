@@ -3,6 +3,7 @@
 #include "app/CAmApp.h"
 #include "app/appOpenRefusal.h"
 #include "app/appSaveFlag.h"
+#include "app/hostModelUses.h"
 #include "app/hostScript.h"
 #include "app/hostServices.h"
 #include "app/suFullPath.h"
@@ -16,6 +17,7 @@
 #include "log/utf8.h"
 #include "model/moBaseConfiguration.h"
 #include "model/moComponent.h"
+#include "model/moComponentCopy.h"
 #include "model/moConfigurationMgr.h"
 #include "model/moConnectionPoint.h"
 #include "model/moDisplayDim.h"
@@ -542,6 +544,10 @@ TEST_F(reUseTest, RouteAssemblyDropSavesEachTubePartOnce) {
     configs->setConfigFlags(CString(L"Plant-A"), 0x20000 | 0x40);
     configs->setAlternateName(CString(L"Plant-A"), CString(L"Run 1"));
     top()->setEditTargetModel(nullptr);
+    // The session holds the old part files in use: a reference moved to its
+    // own file gives up one use of the old one.
+    am_AddModelUse(CString(L"C:\\plant\\tube.qmlprt"), 2);
+    am_AddModelUse(CString(L"C:\\plant\\other.qmlprt"), 1);
     auto* cmd = new reUseRouteDragDropCmd_c(top(), CString(L"C:\\plant\\Copy.qmlasm"), nullptr);
     cmd->SetChangeRouteSketch(0);
     ASSERT_EQ(cmd->run(), 1);
@@ -562,9 +568,19 @@ TEST_F(reUseTest, RouteAssemblyDropSavesEachTubePartOnce) {
     const wchar_t* want[] = {L"C:\\plant\\Cable-Copy-tube.QMLPRT", L"C:\\plant\\Cable-Copy-other.QMLPRT",
                              L"C:\\plant\\Cable-Copy-tube.QMLPRT", L"C:\\plant\\Cable-Copy-tube_2.QMLPRT"};
     for (size_t i = 0; i < tubes.size(); ++i) {
-        EXPECT_EQ(tubes[i]->getComponent()->file(), CString(want[i])) << i;
+        moComponent_c* part = tubes[i]->getComponent();
+        EXPECT_EQ(part->file(), CString(want[i])) << i;
         EXPECT_NE(GetFileAttributesW(want[i]), INVALID_FILE_ATTRIBUTES) << i;
+        // The copy's own reference shows the model saved as the new file.
+        EXPECT_EQ(part->getModel(0)->pathName(), CString(want[i])) << i;
+        EXPECT_EQ(part->parent(), copy) << i;
+        // Each reference is updated once and uses its new file once.
+        EXPECT_EQ(am_ModelUseCount(CString(want[i])), 1) << i;
+        EXPECT_EQ(logCount("reference updated " + toUtf8(part->name().str()) + " " + toUtf8(want[i])), 1) << i;
     }
+    EXPECT_EQ(am_ModelUseCount(CString(L"C:\\PLANT\\TUBE.QMLPRT")), 1);
+    EXPECT_EQ(am_ModelUseCount(CString(L"C:\\plant\\other.qmlprt")), 0);
+    EXPECT_EQ(am_ModelUseCount(CString(L"C:\\plant\\sub\\tube.qmlprt")), 0);
     EXPECT_EQ(logCount("document saved C:\\plant\\Cable-Copy-"), 3);
     const CString id = moRouteCompUtils_c::GetUniqIdFromCustomProperty(copy);
     EXPECT_EQ(id.GetLength(), 38);
@@ -577,6 +593,34 @@ TEST_F(reUseTest, RouteAssemblyDropSavesEachTubePartOnce) {
     // The dragged model, saved under the copy's name, has its names mapped
     // afresh.
     EXPECT_EQ(src->getModel()->nameMapRebuilds(), 1);
+}
+
+// The host's copy test tells a reference that only looks at another's model
+// (such a reference keeps its old file on a drop), and the reference update
+// counts a use only for a reference of the model it is asked on.
+TEST_F(reUseTest, CopyTestAndReferenceUpdateOfTubeReferences) {
+    writePart(L"C:\\plant\\tube.qmlprt");
+    auto* owner = new moModel_c(moModel_c::kindAssembly);
+    const std::unique_ptr<moModel_c> holder(owner);
+    std::string why;
+    auto* own = new moComponent_c(CString(L"Tube-1"), CString(L"C:\\plant\\tube.qmlprt"));
+    own->setModel(uiModelDoc_c::modelForInsert(own->file(), &why));
+    ASSERT_NE(own->getModel(0), nullptr) << why;
+    owner->addComponent(own);
+    const std::unique_ptr<moComponent_c> copy(moComponentCopy(own, 0));
+    const moComponent_c none(CString(L"Tube-3"), CString(L"C:\\plant\\tube.qmlprt"));
+    EXPECT_EQ(am_IsReferenceCopy(own), 0);
+    EXPECT_EQ(am_IsReferenceCopy(copy.get()), 1);
+    EXPECT_EQ(am_IsReferenceCopy(&none), 0);
+    EXPECT_EQ(am_IsReferenceCopy(nullptr), 0);
+
+    EXPECT_EQ(am_UpdateReference(owner, copy.get(), 0, 1), 0);
+    EXPECT_EQ(am_ModelUseCount(CString(L"C:\\plant\\tube.qmlprt")), 0);
+    EXPECT_EQ(am_UpdateReference(owner, own, 0, 1), 1);
+    EXPECT_EQ(am_ModelUseCount(CString(L"C:\\plant\\TUBE.qmlprt")), 1);
+    // A use count never goes below nothing.
+    am_AddModelUse(CString(L"C:\\plant\\tube.qmlprt"), -3);
+    EXPECT_EQ(am_ModelUseCount(CString(L"C:\\plant\\tube.qmlprt")), 0);
 }
 
 namespace {

@@ -320,13 +320,14 @@ TEST_F(reUseTest, ConnectorDroppedOverEmptySpaceGoesNearestTheBoxMiddle) {
 
 namespace {
 // A re-use command that notes, as the host inserts its copy, whether the
-// document's undo list records steps then.
+// document's undo list records steps then. The command is gone once the drop
+// ends, so the note goes to the test's own variable.
 class undoProbeDropCmd_c : public reUseRouteDragDropCmd_c {
 public:
     using reUseRouteDragDropCmd_c::reUseRouteDragDropCmd_c;
-    int undoHeldAtInsert = -1;
+    int* undoHeldAtInsert = nullptr;
     int onAddReferenceDrop(moReference_c* reference, mgPoint_c& point) override {
-        undoHeldAtInsert = getDocument()->getUndoStack()->isNotSupportedHeld();
+        if (undoHeldAtInsert) *undoHeldAtInsert = getDocument()->getUndoStack()->isNotSupportedHeld();
         return reUseRouteDragDropCmd_c::onAddReferenceDrop(reference, point);
     }
 };
@@ -350,6 +351,8 @@ TEST_F(reUseTest, ConnectorDropHandsTheCopysMatesToTheMovedConnector) {
     reUseRouteAssemblyWrapperCmd_c w(top(), route());
     uiBaseView_c* view = top()->activeBrepView();
     auto* cmd = new undoProbeDropCmd_c(top(), 1, moved, f, nullptr);
+    int undoHeldAtInsert = -1;
+    cmd->undoHeldAtInsert = &undoHeldAtInsert;
     cmd->setInvokingCommand(&w);
     cmd->createDataSourceForComponent(moved);
     ASSERT_EQ(cmd->run(), 1);
@@ -393,7 +396,7 @@ TEST_F(reUseTest, ConnectorDropHandsTheCopysMatesToTheMovedConnector) {
     EXPECT_EQ(route()->updateSuspendKind(), 0);
     // The host's insert records no undo step of its own; the list records
     // again once the drop is done.
-    EXPECT_EQ(cmd->undoHeldAtInsert, 1);
+    EXPECT_EQ(undoHeldAtInsert, 1);
     EXPECT_EQ(top()->getUndoStack()->isNotSupportedHeld(), 0);
     // The fitting's state is brought up to date for the mate it took.
     EXPECT_EQ(f->getStateFlag(), 1);

@@ -163,6 +163,9 @@ void qmlRoutingUIMap_c::OnRepairRoute() {
         std::vector<int> piping{moRoutePiping};
         manageRouteAssemSelection(&piping, 1, 1, 0, nullptr);
     }
+    // The select-route page ran a message loop: the document may be gone,
+    // and this command map with it.
+    if (!stillOpen(doc)) return;
     doc = activeDocument();
     uoSketch* sk = doc ? doc->getSketchInProgress() : nullptr;
     if (!sk) return;

@@ -3,6 +3,7 @@
 #include "app/CAmApp.h"
 #include "app/messageBox.h"
 #include "commandmap/qmlRoutingUIMap.h"
+#include "commandmap/routeCommandChecks.h"
 #include "commandmap/routeSelectionFlow.h"
 #include "commandmap/routingExports.h"
 #include "editing/uiSplitRouteCmd.h"
@@ -64,7 +65,9 @@ void qmlRoutingUIMap_c::OnSplitRoute() {
         std::vector<int> subTypes = kSplitSubTypes;
         if (!manageRouteAssemSelectionSubType(&subTypes, 0, 1, 1, 0, 0, 0, 0, nullptr, 0)) return;
     }
-    // The select-route page ran a message loop: the document may be gone.
+    // The select-route page ran a message loop: the document may be gone,
+    // and this command map with it.
+    if (!stillOpen(doc)) return;
     doc = am_GetApp()->activeRecipeDoc();
     if (!doc) return;
     uoSketch* sk = doc->getSketchInProgress();

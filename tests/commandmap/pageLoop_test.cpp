@@ -1,4 +1,7 @@
+#include "app/hostRouting.h"
 #include "commandmap/commandMapFixture.h"
+#include "sketch/sgSketch.h"
+#include "ui/uiCommandManager.h"
 
 #include <functional>
 
@@ -125,21 +128,45 @@ TEST_F(pageLoop, ClosingTheDocumentDuringTheLoopEndsIt) {
 
 // Handlers that go on after the select-route page touch nothing of a
 // document the loop closed (its command map and its models went with it):
-// nothing is asked, no page opens and no command is posted after the close.
+// nothing is asked, no page opens and no command is posted or started after
+// the close. Split and repair go on with the active document, so they are
+// tried with a second assembly open that is editing a route: it becomes
+// active when the first one closes.
 TEST_F(pageLoop, HandlersGoingOnAfterThePageStopWhenTheLoopClosedTheirDocument) {
     const struct {
         unsigned id;
         int routeType;
-    } cases[] = {{58694, moRoutePiping}, {20618, moRouteElectrical}, {24722, moRouteElectrical}};
+        bool otherEditing;
+    } cases[] = {{58694, moRoutePiping, false},
+                 {20618, moRouteElectrical, false},
+                 {24722, moRouteElectrical, false},
+                 {19196, moRoutePiping, true},
+                 {20632, moRoutePiping, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
         if (m_doc) am_GetApp()->closeDocument(m_doc);
+        uiAssemblyDoc_c* other = nullptr;
+        if (c.otherEditing) {
+            writeRouteAssembly(L"C:\\yard\\routes\\Line_1.qmlasm", moRoutePiping);
+            writeAssembly(L"C:\\yard\\yard.qmlasm", {{"Line_1-yard", "routes\\Line_1.qmlasm"}});
+            other = static_cast<uiAssemblyDoc_c*>(open(L"C:\\yard\\yard.qmlasm"));
+            ASSERT_NE(other, nullptr);
+            // A line to split, so split route would make its command.
+            auto* line = static_cast<moRouteAssembly_c*>(other->getModel()->getComponents()[0]->getModel(1));
+            sgSketch* sk = line->getRoute()->getRouteSketch();
+            sk->addLine(sk->addNewPoint(mgPoint_c(0, 0, 0)), sk->addNewPoint(mgPoint_c(1, 0, 0)));
+            std::string why;
+            ASSERT_EQ(hostRouting_c::editRoute(other, L"Line_1-yard", &why), 1) << why;
+            ASSERT_NE(other->getSketchInProgress(), nullptr);
+        }
         writeRouteAssembly(L"C:\\plant\\routes\\Run_1.qmlasm", c.routeType);
         writeAssembly(L"C:\\plant\\plant.qmlasm", {{"Run_1-plant", "routes\\Run_1.qmlasm"}});
         m_doc = static_cast<uiAssemblyDoc_c*>(open(L"C:\\plant\\plant.qmlasm"));
         ASSERT_NE(m_doc, nullptr);
+        ASSERT_EQ(am_GetApp()->activeRecipeDoc(), m_doc);
         answerPage(9683, pageAnswer_s::stay);
         whenIdle([] { am_GetApp()->closeDocument(am_GetApp()->activeRecipeDoc()); });
+        const size_t runningBefore = uiCommandManager_c::get().runningCommands().size();
         log().clear();
         post(c.id);
         m_doc = nullptr;
@@ -148,6 +175,16 @@ TEST_F(pageLoop, HandlersGoingOnAfterThePageStopWhenTheLoopClosedTheirDocument) 
         EXPECT_EQ(after.find("message box"), std::string::npos) << after;
         EXPECT_EQ(after.find("page opened"), std::string::npos) << after;
         EXPECT_EQ(after.find("command posted"), std::string::npos) << after;
+        EXPECT_EQ(after.find("command started"), std::string::npos) << after;
+        EXPECT_EQ(after.find("post-selection requested"), std::string::npos) << after;
+        if (other) {
+            // The other assembly is left as it was: still editing its route,
+            // with no command of the closed one running in it.
+            EXPECT_EQ(am_GetApp()->activeRecipeDoc(), other);
+            EXPECT_NE(other->getSketchInProgress(), nullptr);
+            EXPECT_LE(uiCommandManager_c::get().runningCommands().size(), runningBefore) << after;
+            am_GetApp()->closeDocument(other);
+        }
     }
 }
 

@@ -65,13 +65,6 @@ std::vector<rtmoFabRoutePenetratingPipe_c*> activePenetrations(moFabricatedRoute
     return out;
 }
 
-// The length written into the pipe's part, in metres.
-CString lengthText(double len) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.9g", len);
-    return CString(fromUtf8(buf));
-}
-
 // A part a new pipe came with has its materials brought up to date in the
 // configuration it shows: from its visual properties, else its bodies are
 // given to the material manager and take its selected references.
@@ -612,13 +605,9 @@ uiModelDoc_c* openPartDocument(const moComponent_c* comp) {
 
 int writePartLength(const CString& pathName, moComponent_c* comp, double length) {
     if (pathName.IsEmpty()) return 0;
-    const CString text = lengthText(length);
+    const CString text = moLocalPartFile_c::lengthText(length);
     if (!moLocalPartFile_c::setConfigValue(pathName, L"Length", text)) return 0;
     // The part open in the session reads the same length (its mass follows it).
-    moModel_c* model = comp ? comp->getModel(0) : nullptr;
-    if (moConfigurationMgr_c* configs = model ? model->configurationMgr() : nullptr) {
-        if (configs->count()) configs->setConfigProperty(configs->getActiveName(), L"Length", text);
-        else model->setCustomProperty(L"Length", text);
-    }
+    if (moModel_c* model = comp ? comp->getModel(0) : nullptr) moLocalPartFile_c::setModelLength(model, text);
     return 1;
 }

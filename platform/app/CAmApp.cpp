@@ -14,6 +14,7 @@
 #include "resources/stringTable.h"
 #include "routing/elecDataStreamManager.h"
 #include "routing/moFabricatedRoute.h"
+#include "routing/moLocalPartFile.h"
 #include "routing/routeStorageNodes.h"
 #include "routing/suFileStorage.h"
 #include "ui/CMainFrame.h"
@@ -316,6 +317,14 @@ int CAmApp::closeDocument(uiModelDoc_c* doc) {
     if (it != m_docs.end()) m_docs.erase(it);
     hostLogLine("document closed " + toUtf8(doc->GetTitle().str()));
     removeUnsavedRouteParts(doc);
+    // Part files a rebuild of this document wrote and no save took hold
+    // again what its saved routes have, unless a document still open uses
+    // them; a part still open reads the length back.
+    std::vector<moModel_c*> stillOpen;
+    for (uiModelDoc_c* d : m_docs) stillOpen.push_back(d->getModel());
+    for (const CString& file : moLocalPartFile_c::restoreUnsavedPartFiles(doc->getModel(), stillOpen))
+        if (uiModelDoc_c* part = findDocument(file); part && part->getModel())
+            moLocalPartFile_c::setModelLength(part->getModel(), moLocalPartFile_c::fileLength(file));
     bool wasActive = m_active == doc;
     if (wasActive) m_active = nullptr;
     if (com) {
@@ -325,6 +334,8 @@ int CAmApp::closeDocument(uiModelDoc_c* doc) {
     }
     delete doc;
     if (wasActive) activateDocument(m_docs.empty() ? nullptr : m_docs.back());
+    // The last document closed: nothing uses the part files still kept.
+    if (m_docs.empty()) moLocalPartFile_c::restoreUnsavedPartFiles(nullptr, {});
     return 1;
 }
 

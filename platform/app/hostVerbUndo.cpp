@@ -16,6 +16,7 @@
 #include "routing/moFabricatedRoute.h"
 #include "routing/moFlattenedRoute.h"
 #include "routing/moFromToEntry.h"
+#include "routing/moLocalPartFile.h"
 #include "routing/moPropertySketchMap.h"
 #include "routing/routeStorageNodes.h"
 #include "routing/rtFixedLengthData.h"
@@ -172,6 +173,12 @@ public:
                 if (moBaseRouteProperty_c* p = map->getProperty(&h)) m_entityOf[p] = entity;
             }
         for (moFabRoutePipeRef_c* p : route->getPipes()) {
+            // A cut writes the pipe's length into its part file at once:
+            // the file and the open part take theirs back with the cut.
+            if (moComponent_c* c = p->getComponent(); c && !p->getPathName().IsEmpty()) {
+                partLength_s held{c, p->getPathName(), {}, moLocalPartFile_c::modelLength(c->getModel(0))};
+                if (readFileBytes(held.path.str(), held.bytes)) m_partLengths.push_back(std::move(held));
+            }
             if (!p->IsKindOf(RUNTIME_CLASS(rtmoFabRoutePenetratingPipe_c))) {
                 m_pipes.push_back({p->getComponent(), -1, 0, 0, 0.0});
                 continue;
@@ -202,6 +209,7 @@ public:
         m_route->setRibbonRouteDetails(m_ribbon[0], m_ribbon[1], m_ribbon[2]);
         if (moBaseRouteProperty_c* p = defaultPropertyOf(m_route)) p->setRibbonConductorCount(m_ribbonConductors);
         restorePenetrations();
+        restorePartLengths();
         if (m_assembly && m_top && moModelHolds(m_top->getModel(), m_assembly)) {
             restoreFolders();
             for (const componentState_s& c : m_components) {
@@ -271,6 +279,20 @@ private:
         }
     }
 
+    void restorePartLengths() {
+        const std::vector<moFabRoutePipeRef_c*> now = m_route->getPipes();
+        for (const partLength_s& held : m_partLengths) {
+            auto pipe = std::find_if(now.begin(), now.end(),
+                                     [&](const moFabRoutePipeRef_c* p) { return p->getComponent() == held.comp; });
+            if (pipe == now.end()) continue;
+            std::string bytes;
+            if (readFileBytes(held.path.str(), bytes) && bytes != held.bytes)
+                writeFileBytes(held.path.str(), held.bytes);
+            if (moModel_c* part = held.comp->getModel(0); part && !held.modelLength.IsEmpty())
+                moLocalPartFile_c::setModelLength(part, held.modelLength);
+        }
+    }
+
     // The folders as they were, of every kind. The sketch step has just put
     // the route's properties back, those deleted since as new objects: a
     // spool folder finds its segments again by their entities.
@@ -313,6 +335,13 @@ private:
         double cut;
     };
     std::vector<pipeState_s> m_pipes;
+    struct partLength_s {
+        moComponent_c* comp;
+        CString path;
+        std::string bytes;
+        CString modelLength;
+    };
+    std::vector<partLength_s> m_partLengths;
     skUndoObject* m_sketchStep;
     moFabricatedRoute_c* m_route;
     std::vector<rtFixedLengthData_c> m_fixedLengths;

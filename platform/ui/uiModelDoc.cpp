@@ -17,7 +17,9 @@
 #include "model/moRouteAssembly.h"
 #include "resources/stringTable.h"
 #include "routing/flattenedRoutesShown.h"
+#include "routing/moFabRoutePipeRef.h"
 #include "routing/moFabricatedRoute.h"
+#include "routing/moLocalPartFile.h"
 #include "routing/routeStorageNodes.h"
 #include "sketch/sgSketch.h"
 #include "ui/auDocument.h"
@@ -789,6 +791,18 @@ int uiModelDoc_c::save() {
     }
     if (!saveCopyAs(GetPathName())) return 0;
     noteFileWritten(this, GetPathName());
+    // The pipes' part files the session wrote hold the lengths of the routes
+    // saved (another pipe's rebuild or an undone cut may have left another),
+    // and are this save's from now on: closing without a later save keeps
+    // them. A file the session did not write holds what was opened or saved.
+    for (moFabricatedRoute_c* r : routes)
+        for (moFabRoutePipeRef_c* pipe : r ? r->getPipes() : std::vector<moFabRoutePipeRef_c*>())
+            if (pipe->getComponent() && pipe->getLength() > 0 &&
+                moLocalPartFile_c::writtenSinceSaved(pipe->getPathName()) &&
+                !moLocalPartFile_c::setLength(pipe->getPathName(), pipe->getLength()))
+                hostLogLine("pipe length not written at save " +
+                            toUtf8(winFiles_c::get().absolute(pipe->getPathName().str())));
+    moLocalPartFile_c::keepPartFilesOf(m_model);
     SetModifiedFlag(0);
     // The file on disk is this host's now.
     setVersionNumber(kCurrentVersion);

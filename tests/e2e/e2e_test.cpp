@@ -2524,6 +2524,63 @@ rebuild
     EXPECT_EQ(after, atOnce);
 }
 
+// Work a session does not save leaves the saved route's pipe part files as
+// they were saved: opened again, the piping component file written before any
+// rebuild is the saved route's, byte for byte. Each case writes `saved` from
+// the state it saves and `reopened` after closing and opening the plant.
+TEST_F(plantRunTest, APcfWrittenAfterReopenBeforeARebuildIsTheSavedRoutes) {
+    struct case_s {
+        const char* name;
+        std::string script;
+        std::string reopen;  // closes and opens the plant again
+        std::string dir;     // where the files are written, below examples/
+        const char* savedPcf;
+        const char* route;
+        const char* given = "x";  // the name the saved file was written under
+    };
+    const std::string flange = "C:\\examples\\flange-auto-route\\plant\\";
+    const std::string header = "C:\\examples\\pipe-penetration\\plant\\";
+    std::string drain = readAll(fs::path(QML_SOURCE_DIR) / "examples/drain-slope/drain.script");
+    ASSERT_EQ(drain.substr(drain.size() - 5), "quit\n");
+    drain.resize(drain.size() - 5);
+    const case_s cases[] = {
+        // A valve added and rebuilt after a reopen, then closed unsaved.
+        {"unsaved-valve",
+         kFlangePairAutoRouted + "rebuild\nsave\npcf " + flange + "saved\\x\nclose\nopen " + flange +
+             "flange pair.qmlasm\nedit-route Route1\nfile-dialog C:\\library\\piping\\valves\\gate valve NPS 2 class "
+             "150 BW.qmlprt\nadd-fitting 0 0 0.7253\nkey tab\nkey enter\nexpect-log fitting dropped answered 0\n"
+             "rebuild\n",
+         "close\nopen " + flange + "flange pair.qmlasm\nedit-route Route1\n", "flange-auto-route/plant",
+         "saved/Route1.pcf", "Route1"},
+        // The shipped example: its last rebuild, without the slope, is not
+        // saved; its saved state is written as `olet reopened`.
+        {"drain-example", drain, "close\nopen C:\\examples\\drain-slope\\plant\\tank drain.qmlasm\nedit-route Route1\n",
+         "drain-slope/plant", "olet reopened/Route1.pcf", "Route1", "tank drain.pcf"},
+        // A penetration cut, undone, and the uncut route saved.
+        {"penetration-undone",
+         "pref bool 752 on\nstart\nopen " + header + "header.qmlasm\nedit-route Header1\nrebuild\npcf " + header +
+             "saved\\x\nedit-route Header1\nroute-op penetrate 0.6 0 0\nexpect-log penetrate pipe answered 0\n"
+             "undo\nroute-op penetration-present 0.6 0 0\nexpect-last-log penetration present 0\npcf " +
+             header + "undone\\x\nsave\n",
+         "close\nopen " + header + "header.qmlasm\nedit-route Header1\n", "pipe-penetration/plant", "saved/Header1.pcf",
+         "Header1"},
+    };
+    for (const case_s& c : cases) {
+        const std::string dir = "C:\\examples\\" + c.dir.substr(0, c.dir.find('/')) + "\\plant\\";
+        plantRun_s p =
+            runPlant(c.name, c.script + c.reopen + "pcf " + dir + "reopened\\" + c.given +
+                                 "\nexpect-log pcf status 0\nrebuild\npcf " + dir + "rebuilt\\" + c.given + "\nquit\n");
+        ASSERT_EQ(p.r.exitCode, 0) << c.name << ": " << p.r.err << lastLines(p.r.out, 30);
+        const fs::path at = p.out / "examples" / c.dir;
+        const std::string saved = readAll(at / c.savedPcf);
+        ASSERT_FALSE(saved.empty()) << c.name;
+        EXPECT_EQ(readAll(at / "reopened" / (std::string(c.route) + ".pcf")), saved) << c.name;
+        EXPECT_EQ(readAll(at / "rebuilt" / (std::string(c.route) + ".pcf")), saved) << c.name;
+        // Undone in the session, the cut's weight went with it.
+        if (fs::exists(at / "undone")) { EXPECT_EQ(readAll(at / "undone" / (std::string(c.route) + ".pcf")), saved); }
+    }
+}
+
 // Saved before its first rebuild, the route still knows its pipe part and
 // elbow folder: after reopening, the rebuild makes pipes and elbows and asks
 // after no part file.
@@ -3681,10 +3738,9 @@ TEST_P(exampleScriptTest, SavedDocumentsOpenAndSaveTheSame) {
                 << what << ": " << l;
         return treeOf(m_tmp / what / script.stem());
     };
-    auto expectSame = [&](const std::map<std::string, std::string>& again, const std::string& what,
-                          const std::set<std::string>& unsaved = {}) {
+    auto expectSame = [&](const std::map<std::string, std::string>& again, const std::string& what) {
         for (const auto& [rel, bytes] : again) {
-            if (rel == ".routehost-run" || unsaved.count(rel)) continue;
+            if (rel == ".routehost-run") continue;
             auto was = written.find(rel);
             if (!isDocument(rel)) {
                 if (was != written.end()) { EXPECT_EQ(bytes, was->second) << what << ": " << rel << " differs"; }
@@ -3744,14 +3800,8 @@ TEST_P(exampleScriptTest, SavedDocumentsOpenAndSaveTheSame) {
                     body += "pcf " + pcfPathOf(windowsPath(file)) + "\n";
             body += "end-edit\n";
         }
-        // A part file the run wrote again after that save holds a later,
-        // unsaved state of its route: the rebuild brings it back to the saved one.
-        std::set<std::string> unsaved;
-        for (const auto& [file, bytes] : written)
-            if (fs::path(file).extension() == ".qmlprt" && lastLine("file written " + windowsPath(file)) > saved)
-                unsaved.insert(file);
         const std::string what = name + "-rebuilt-" + std::to_string(n++);
-        expectSame(runOn(what, body + "save\n"), what, unsaved);
+        expectSame(runOn(what, body + "save\n"), what);
     }
 }
 

@@ -33,6 +33,7 @@
 #include "ui/uoSketch.h"
 #include "win/files.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <new>
@@ -320,6 +321,15 @@ void updateMapIfNeeded(moPropertySketchMap_c* map) {
 }
 }  // namespace
 
+namespace {
+// Whether the document is still one of the host's open documents.
+bool documentOpen(const uiModelDoc_c* doc) {
+    if (!doc || !am_HasApp()) return false;
+    const auto& docs = am_GetApp()->documents();
+    return std::find(docs.begin(), docs.end(), doc) != docs.end();
+}
+}  // namespace
+
 std::uint32_t uiFabRoutePropertyHelper_c::iInstanceCount = 0;
 
 uiFabRoutePropertyHelper_c::uiFabRoutePropertyHelper_c(moFabricatedRoute_c* route, uiAssemblyDoc_c* doc)
@@ -331,16 +341,16 @@ uiFabRoutePropertyHelper_c::~uiFabRoutePropertyHelper_c() {
     --iInstanceCount;
 }
 
-void uiFabRoutePropertyHelper_c::iDoDialog(moBaseRouteProperty_c* property, void* firstObject,
-                                           const std::vector<sgEntHandle*>* highlight, const CString& firstLabel,
-                                           const CString& secondLabel, int highlightOn, int* cancelled,
-                                           int callerValue) {
-    if (!property || !m_route || !m_doc) return;
+int uiFabRoutePropertyHelper_c::iDoDialog(moBaseRouteProperty_c* property, void* firstObject,
+                                          const std::vector<sgEntHandle*>* highlight, const CString& firstLabel,
+                                          const CString& secondLabel, int highlightOn, int* cancelled,
+                                          int callerValue) {
+    if (!property || !m_route || !m_doc) return 1;
     const double bendBefore = property->bendRadius();
     if (highlightOn && highlight) this->highlight(*highlight);
     static const int choices[] = {0, 2, 4};
     auto* closure = new (std::nothrow) dveRoutingPropClosure_c(m_doc, firstObject, property, m_route, 3, choices);
-    if (!closure) return;
+    if (!closure) return 1;
     closure->m_firstLabel = firstLabel;
     closure->m_secondLabel = secondLabel;
     closure->m_resultWanted = cancelled ? 1 : 0;
@@ -350,21 +360,31 @@ void uiFabRoutePropertyHelper_c::iDoDialog(moBaseRouteProperty_c* property, void
     closure->addRef();
     dlgLoader_c page(kPageNewRoute, L"qmlroutingdve", m_doc, closure);
     if (firstLabel.CompareNoCase(ut_LoadString(kStrWaitForPage)) == 0) {
+        // A message of the loop may close the document: its route and the
+        // property go with it, so nothing of them is read once it has gone.
+        uiAssemblyDoc_c* const doc = m_doc;
+        const bool wasOpen = documentOpen(doc);
         int closed = 0;
-        runPageMessageLoop(m_doc, kPageNewRoute, &closed);
+        runPageMessageLoop(doc, kPageNewRoute, &closed);
+        if (wasOpen && !documentOpen(doc)) {
+            if (cancelled) *cancelled = 1;
+            release(closure);
+            return 0;
+        }
         if (closed) closure->m_cancelled = 1;
     }
     if (cancelled) *cancelled = closure->m_cancelled;
     release(closure);
 
-    if (!highlightOn || !highlight || property->routeType() != moRoutePiping) return;
+    if (!highlightOn || !highlight || property->routeType() != moRoutePiping) return 1;
     const double after = property->bendRadius(), stored = property->storedBendRadius();
-    if (after <= 0.0 || (after == bendBefore && after == stored)) return;
+    if (after <= 0.0 || (after == bendBefore && after == stored)) return 1;
     moPropertySketchMap_c* map = m_route->getPropertySketchMap();
-    if (!map) return;
+    if (!map) return 1;
     map->updateBendRadius(*highlight, bendBefore, after);
     if (stored > 0.0) map->updateBendRadius(*highlight, stored, after);
     property->setStoredBendRadius(-1.0);
+    return 1;
 }
 
 int uiFabRoutePropertyHelper_c::iDontDoDialog(moBaseRouteProperty_c* property, moConnectionPoint_c* cp) {
@@ -422,7 +442,12 @@ void uiFabRoutePropertyHelper_c::setPropsForConnPoints(moFabRouteInLineFittingRe
         std::vector<sgEntHandle*> ents;
         map->getEntityForCPoint(cp, comp, &ents);
         if (!iDontDoDialog(p, cp)) {
-            if (!cancelled) iDoDialog(p, cp, &ents, first, second, highlightOn, &cancelled, 0);
+            if (!cancelled && !iDoDialog(p, cp, &ents, first, second, highlightOn, &cancelled, 0)) {
+                // The document went with the page: its fitting, map and
+                // properties are gone.
+                freeAll(ents);
+                return;
+            }
             takeNewDefault(map, p);
         }
         freeAll(ents);
@@ -447,8 +472,9 @@ void uiFabRoutePropertyHelper_c::setDefaultBranchPointProps(int highlightOn) {
         for (moConnectionPoint_c* cp : f->getBranchPoints()) {
             moBaseRouteProperty_c* p = f->getConnectionPointProperty(cp);
             if (!p || !p->isPending()) continue;
-            iDoDialog(p, cp, nullptr, ut_LoadString(kStrWaitForPage), comp ? comp->name() : CString(), highlightOn,
-                      nullptr, 0);
+            if (!iDoDialog(p, cp, nullptr, ut_LoadString(kStrWaitForPage), comp ? comp->name() : CString(), highlightOn,
+                           nullptr, 0))
+                return;
             takeNewDefault(map, p);
         }
     }
@@ -459,12 +485,19 @@ void uiFabRoutePropertyHelper_c::updateFittingsWhichNeedUIUpdate(int highlightOn
     moPropertySketchMap_c* map = m_route ? m_route->getPropertySketchMap() : nullptr;
     if (!map) return;
     std::vector<moFabRouteInLineFittingRef_c*> fittings = map->getFittingsWhichNeedUIupdate();
-    for (moFabRouteInLineFittingRef_c* f : fittings) setPropsForConnPoints(f, highlightOn);
+    const bool wasOpen = documentOpen(m_doc);
+    for (moFabRouteInLineFittingRef_c* f : fittings) {
+        setPropsForConnPoints(f, highlightOn);
+        // A page's loop closed the document: the other fittings went too.
+        if (wasOpen && !documentOpen(m_doc)) return;
+    }
     if (fittings.empty()) updateMapIfNeeded(map);
 }
 
 void uiFabRoutePropertyHelper_c::updatePropertiesAtBranchPoints(int highlightOn) {
+    const bool wasOpen = documentOpen(m_doc);
     setDefaultBranchPointProps(highlightOn);
+    if (wasOpen && !documentOpen(m_doc)) return;
     updateMapIfNeeded(m_route ? m_route->getPropertySketchMap() : nullptr);
 }
 

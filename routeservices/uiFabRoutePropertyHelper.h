@@ -30,10 +30,12 @@ public:
 
     // Shows the route-properties page for the property; `highlight` lists
     // the entities shown with it (may be null). *cancelled (when given)
-    // becomes 1 when the page was closed through its window.
-    void iDoDialog(moBaseRouteProperty_c* property, void* firstObject, const std::vector<sgEntHandle*>* highlight,
-                   const CString& firstLabel, const CString& secondLabel, int highlightOn, int* cancelled,
-                   int callerValue);
+    // becomes 1 when the page was closed through its window. Answers 0 when
+    // a message of the page's loop closed the document (its route and the
+    // property are then gone: the caller reads nothing of them), else 1.
+    int iDoDialog(moBaseRouteProperty_c* property, void* firstObject, const std::vector<sgEntHandle*>* highlight,
+                  const CString& firstLabel, const CString& secondLabel, int highlightOn, int* cancelled,
+                  int callerValue);
     // Resolves the property of a connection point from its library parts
     // alone; 1 when it was.
     int iDontDoDialog(moBaseRouteProperty_c* property, moConnectionPoint_c* cp);

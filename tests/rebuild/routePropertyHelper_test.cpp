@@ -6,6 +6,7 @@
 #include "model/moComponent.h"
 #include "model/moConnectionPoint.h"
 #include "model/moModel.h"
+#include "model/moRouteAssembly.h"
 #include "pagedata/dveRoutingPropClosure.h"
 #include "rebuild/rebuildFixture.h"
 #include "routedoc/uiRouteFab.h"
@@ -18,6 +19,7 @@
 #include "routing/moPropertySketchMap.h"
 #include "routing/moRoutingResourceTranslator.h"
 #include "routing/moSimpleRoute.h"
+#include "sketch/sgPointHandle.h"
 #include "sketch/sgSketch.h"
 #include "ui/dlgLoader.h"
 #include "ui/uiDocTemplate.h"
@@ -29,6 +31,7 @@
 #include "win/messageQueue.h"
 #include "win/moduleLoader.h"
 
+#include <algorithm>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -312,6 +315,78 @@ TEST_F(routePropertyHelperTest, AWindowCloseDuringThePageAsksNoMore) {
     MSG m{};
     ASSERT_TRUE(messageQueue_c::get().peek(&m));
     EXPECT_EQ(m.message, static_cast<UINT>(WM_SYSCOMMAND));
+}
+
+// A message of the page's loop may close the assembly the route lives in:
+// the route, its fittings and its property map go with it, so nothing of
+// them is read afterwards (no further page is asked, for the fitting's
+// other point or for the next waiting fitting) and the rest of the host
+// goes on.
+TEST_F(routePropertyHelperTest, ClosingTheAssemblyWhileThePageWaitsAsksNoMore) {
+    const struct {
+        const char* name;
+        int fittings;
+        bool throughTheList;
+    } cases[] = {{"one fitting asked directly", 1, false}, {"two fittings waiting", 2, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        log().clear();
+        writeRouteAssembly(L"C:\\yard\\routes\\Line_1.qmlasm", moRoutePiping);
+        writeAssembly(L"C:\\yard\\yard.qmlasm", {{"Line_1-yard", "routes\\Line_1.qmlasm"}});
+        auto* yard = static_cast<uiAssemblyDoc_c*>(open(L"C:\\yard\\yard.qmlasm"));
+        ASSERT_NE(yard, nullptr);
+        auto* lineAsm = static_cast<moRouteAssembly_c*>(yard->getModel()->getComponents()[0]->getModel(1));
+        moFabricatedRoute_c* line = lineAsm->getRoute();
+        sgSketch* sk = line->getRouteSketch();
+        line->getPropertySketchMap()->getDefaultProperty()->setComponentId(L"");
+        // Tees of two piping points, none of them decided by the library.
+        std::vector<moFabRouteInLineFittingRef_c*> tees;
+        for (int t = 0; t < c.fittings; ++t) {
+            const int at = sk->addNewPoint(mgPoint_c(t, 0, 0));
+            const std::wstring file = L"C:\\library\\piping\\flanges\\tee.qmlprt";
+            auto* comp = new moComponent_c(CString(L"Tee-" + std::to_wstring(t)), CString(file));
+            auto* part = new moModel_c(moModel_c::kindPart);
+            part->setPathName(CString(file));
+            for (int i = 0; i < 2; ++i)
+                part->addConnectionPoint(new moConnectionPoint_c(CString(L"CPoint" + std::to_wstring(i + 1)),
+                                                                 mgPoint_c(t, 0, 0), mgUnitVector_c(1, 0, 0), kOD,
+                                                                 moRoutePiping, 0));
+            comp->setModel(part);
+            lineAsm->addComponent(comp);
+            auto* f = new moFabRouteInLineFittingRef_c(line, comp);
+            f->setHandle(new sgPointHandle(sk, at));
+            f->setCompPointHandle(new sgPointHandle(sk, at));
+            line->addFitting(f);
+            tees.push_back(f);
+        }
+        if (c.throughTheList) { ASSERT_EQ(line->getPropertySketchMap()->getFittingsWhichNeedUIupdate().size(), 2u); }
+
+        pageRegistry_c::get().queueAnswer(14520, pageAnswer_s::stay);
+        bool closedYard = false;
+        messageQueue_c::get().setIdleSupplier([&] {
+            if (closedYard) return false;
+            closedYard = true;
+            am_GetApp()->closeDocument(yard);
+            return true;
+        });
+        int changed = 0;
+        {
+            uiFabRoutePropertyHelper_c helper(line, yard);
+            if (c.throughTheList) helper.updateFittingsWhichNeedUIUpdate(1, 0);
+            else helper.setPropsForConnPoints(tees[0], 1, &changed);
+        }
+        messageQueue_c::get().setIdleSupplier(nullptr);
+        pageRegistry_c::get().clearAnswers();
+        ASSERT_TRUE(closedYard);
+        EXPECT_TRUE(logged("document closed yard")) << log().text();
+        EXPECT_EQ(pagesOpened(), 1);
+        EXPECT_EQ(changed, 0);
+        EXPECT_EQ(uiFabRoutePropertyHelper_c::iInstanceCount, 0u);
+        // The plant stays open with its route.
+        const auto& docs = am_GetApp()->documents();
+        EXPECT_NE(std::find(docs.begin(), docs.end(), top()), docs.end());
+        EXPECT_EQ(top()->getModel()->getComponents()[0]->getModel(0), routeAssembly());
+    }
 }
 
 // Only the outermost helper sets connection points, also after a helper

@@ -1,6 +1,7 @@
 #include "editing/rtuAlignWithSketchDlg.h"
 #include "app/CAmApp.h"
 #include "log/hostLog.h"
+#include "model/moChainComponent.h"
 #include "model/moComponent.h"
 #include "model/moRouteAssembly.h"
 #include "resources/stringTable.h"
@@ -31,6 +32,23 @@ CString nameOf(const moComponent_c* c) {
 CString format(int id, const CString& a, const CString& b) {
     return ut_FormatStringN(id, {a, b});
 }
+
+// The component in the assembly that a component or a chain stands for.
+const moComponent_c* held(const moComponent_c* c) {
+    const moChainComponent_c* chain = dynamic_cast<const moChainComponent_c*>(c);
+    return chain && chain->getReference() ? chain->getReference() : c;
+}
+
+// The component of an object already selected that stands for the same
+// component, as the person picked it (through its sub-assemblies), or the
+// component itself.
+moComponent_c* asSelected(const uiSelectionMan_c* selection, moComponent_c* comp) {
+    for (uoSelectedObj_c* item : selection->items()) {
+        moComponent_c* picked = item ? item->getLocaleComponent() : nullptr;
+        if (picked && held(picked) == held(comp)) return picked;
+    }
+    return comp;
+}
 }  // namespace
 
 rtuAlignWithSketchDlg_c::rtuAlignWithSketchDlg_c(uiSketchAligner_c* source, uiSketchAligner_c* aligner,
@@ -51,8 +69,9 @@ void rtuAlignWithSketchDlg_c::offer(int second, moComponent_c* comp) {
     uoSelectedObj_c*& sel = second ? m_secondSel : m_firstSel;
     if (!selection || !comp) return;
     m_offered[second ? 1 : 0] = comp;
-    sel = new uoSelectedObj_c(uoSelType_component, comp);
-    sel->setComponents(comp);
+    moComponent_c* on = asSelected(selection, comp);
+    sel = new uoSelectedObj_c(uoSelType_component, on);
+    sel->setComponents(on);
     sel->setSpecialHighLightData(new uoHighLightColorData_c(second ? kSecondColour : kFirstColour));
     selection->submit(sel, 1, 1);
     hostLogLine("component highlighted " + toUtf8(comp->name().str()) + " colour " +

@@ -41,8 +41,8 @@ moFabricatedRoute_c* routeOf(moModel_c* m) {
 
 // The configuration to insert the copy with, and whether the session keeps
 // it: a default configuration goes by the default name; a derived one by
-// its parent's.
-CString insertConfiguration(moConfigurationMgr_c* mgr) {
+// its parent's, and the parent's model, when it is open, is the one copied.
+CString insertConfiguration(moConfigurationMgr_c* mgr, moModel_c** source) {
     moBaseConfiguration_c active = moBaseConfiguration_c::active(mgr);
     if (!active.isValid()) return CString();
     CString name = active.getName();
@@ -58,6 +58,8 @@ CString insertConfiguration(moConfigurationMgr_c* mgr) {
     if (parent.isValid() && (parent.getFlags() & reUseConfigDefault))
         name = ut_LoadString(reUseStrDefaultConfiguration);
     uiEnvironment_c::get()->setSessionEnvString(reUseSessionConfigurationName, name);
+    if (parent.isValid() && parent.hasOpenedModel())
+        if (moModel_c* opened = parent.getModel()) *source = opened;
     return name;
 }
 
@@ -115,7 +117,7 @@ int reUseRouteDragDropCmd_c::dropRouteAssembly(uiBaseView_c* view, unsigned long
     doc->getModel()->assignNextAutoNameId(processAndGetRouteAssemblyName(sourceName, doc), 0);
 
     moConfigurationMgr_c* sourceConfigs = source->configurationMgr();
-    const CString configuration = insertConfiguration(sourceConfigs);
+    const CString configuration = insertConfiguration(sourceConfigs, &source);
     // A drop given up takes the identity back from the models it was given
     // to: a refused drop leaves the assembly and the source as they were.
     moModel_c* const placed = placedSource(doc->getModel(), source);
@@ -150,10 +152,21 @@ int reUseRouteDragDropCmd_c::dropRouteAssembly(uiBaseView_c* view, unsigned long
     uiModelDoc_c* const sourceDoc = m_sourceDoc;
     const CString sourcePath = sourceDoc->GetPathName(), sourceModelPath = source->pathName();
     const int sourceModified = sourceDoc->IsModified();
+    // The copy opens in the configuration it goes in with; a copy that is
+    // the renamed source gives that back too.
+    const CString sourceActive = sourceConfigs ? sourceConfigs->getActiveName() : CString();
+    std::vector<int> sourceOpened;
+    for (int i = 0; sourceConfigs && i < sourceConfigs->count(); ++i)
+        sourceOpened.push_back(sourceConfigs->getConfiguration(i)->modelOpened);
     auto putSourceBack = [&](moModel_c* renamed, std::vector<moMateNGeoms_c*> mates) {
         if (renamed) renamed->restoreMates(std::move(mates));
         else
             for (moMateNGeoms_c* mate : mates) delete mate;
+        if (renamed && sourceConfigs && !sourceActive.IsEmpty()) {
+            sourceConfigs->setCurConfig(sourceActive);
+            for (size_t i = 0; i < sourceOpened.size(); ++i)
+                sourceConfigs->setModelOpened(static_cast<int>(i), sourceOpened[i]);
+        }
         sourceDoc->SetPathName(sourcePath);
         sourceDoc->SetTitle(sourceName);
         source->setPathName(sourceModelPath);
@@ -172,6 +185,9 @@ int reUseRouteDragDropCmd_c::dropRouteAssembly(uiBaseView_c* view, unsigned long
     int wasOpen = 0;
     uiModelDoc_c* copyDoc = am_GetApp()->startFileOpen(0, m_fileName, 0, &wasOpen);
     moModel_c* copy = copyDoc ? copyDoc->getModel() : nullptr;
+    // The copy is opened in the configuration it goes in with, so what is
+    // set on its active configuration below lands there.
+    if (copy && !configuration.IsEmpty()) copy->configurationMgr()->setCurConfig(configuration);
     if (!copy) {
         // Written but not opened again: there is nothing to insert. The
         // person is told, and can drop again.

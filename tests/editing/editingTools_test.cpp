@@ -13,6 +13,7 @@
 #include "editing/uiRtLengthManipulatorProxy.h"
 #include "editing/uoRouteFixedLengthManipulator.h"
 #include "editing/uoRouteJunctionPtManipulator.h"
+#include "model/moChainComponent.h"
 #include "model/moComponent.h"
 #include "model/moConfigurationMgr.h"
 #include "model/moConnectionPoint.h"
@@ -47,6 +48,7 @@
 #include "ui/uiUndoObject.h"
 #include "ui/uiUndoStack.h"
 #include "ui/uoSelSketchPoint.h"
+#include "ui/uoSelectedObj.h"
 #include "ui/uoSketch.h"
 #include "win/messageQueue.h"
 #include "win/suKeyState.h"
@@ -936,6 +938,44 @@ TEST_F(alignReferencesTest, OpeningShowsTheOfferedComponentsAndHidesTheRest) {
         EXPECT_EQ(dlg.IsDlgButtonChecked(dlg_c::kSecondCheck), c.secondChecked);
         EXPECT_EQ(logCount("component highlighted ValveA colour 31") - highlighted, 1);
         EXPECT_EQ(logCount("component highlighted ValveB") - others, 0);
+    }
+}
+
+// A component the person picked through the route sub-assembly is
+// highlighted as it was picked: the dialog's selection is made on the
+// picked chain, not on the bare component; one not picked gets its own.
+TEST_F(alignReferencesTest, OpeningHighlightsTheComponentAsItWasPicked) {
+    using dlg_c = rtuAlignWithSketchDlg_c;
+    struct openedDlg_c : dlg_c {
+        using dlg_c::dlg_c;
+        using dlg_c::OnCancel;
+        using dlg_c::OnInitDialog;
+    };
+    for (int fitting : {1, 0}) {
+        SCOPED_TRACE(fitting ? "fitting" : "reference");
+        uiSelectionMan_c* selection = top()->getSelectionMan();
+        selection->clear(1, 1, 1, 0, 0, 1);
+        moComponent_c* a = component(L"ValveA", 1, 0, routeAssembly());
+        moComponent_c* b = component(L"ValveB", 1, 0, routeAssembly());
+        // ValveA is picked again, through Route1; ValveB stays as it was.
+        const std::unique_ptr<moChainComponent_c> picked(
+            new moChainComponent_c({top()->getModel()->getComponents()[0], a}));
+        selection->clear(1, 1, 1, 0, 0, 1);
+        auto* item = new uoSelectedObj_c(uoSelType_component, picked.get());
+        item->setComponents(picked.get());
+        selection->submit(item, 1, 1);
+        uiSketchAligner_c aligner(a, b);
+        aligner.setFittingMode(1);
+        aligner.setAlignable(a, 1);
+        aligner.setAlignable(b, 1);
+        openedDlg_c dlg(fitting ? &aligner : nullptr, &aligner, &aligner, a, b, nullptr);
+        dlg.OnInitDialog();
+        std::vector<const CObject*> highlighted;
+        for (const uoSelectedObj_c* sel : selection->items())
+            if (sel->getHighlightColour() > 0) highlighted.push_back(sel->getLocaleComponent());
+        EXPECT_EQ(highlighted, (std::vector<const CObject*>{picked.get(), b}));
+        dlg.OnCancel();
+        selection->clear(1, 1, 1, 0, 0, 1);
     }
 }
 

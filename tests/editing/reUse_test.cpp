@@ -777,7 +777,13 @@ TEST_F(reUseTest, RouteAssemblyDropWhoseCopyCannotBeSavedAgainInsertsNothing) {
     uiModelDoc_c* src = am_GetApp()->startFileOpen(0, CString(L"C:\\plant\\route1.qmlasm"), 0, &wasOpen);
     ASSERT_NE(src, nullptr);
     moModel_c* srcModel = src->getModel();
-    srcModel->configurationMgr()->addConfiguration(CString(L"Plant-A"));
+    // Shown in a derived configuration: the copy would open in the parent.
+    moConfigurationMgr_c* configs = srcModel->configurationMgr();
+    configs->addConfiguration(CString(L"Plant-A"));
+    configs->addConfiguration(CString(L"Plant-A-hot"));
+    configs->setParentConfiguration(CString(L"Plant-A-hot"), CString(L"Plant-A"));
+    ASSERT_EQ(configs->setCurConfig(CString(L"Plant-A-hot")), 1);
+    configs->setModelOpened(configs->getConfigFromList(CString(L"Plant-A")), 0);
     // A mate inside the source, which the copy sheds before its save.
     auto* part = new moComponent_c(CString(L"Flange-1"), CString(L"C:\\lib\\flange.qmlprt"));
     srcModel->addComponent(part);
@@ -811,6 +817,8 @@ TEST_F(reUseTest, RouteAssemblyDropWhoseCopyCannotBeSavedAgainInsertsNothing) {
     std::vector<std::string> matesAfter;
     for (const moMateNGeoms_c* m : srcModel->getMateList()) matesAfter.push_back(toUtf8(m->getName().str()));
     EXPECT_EQ(matesAfter, mates);
+    EXPECT_EQ(configs->getActiveName(), CString(L"Plant-A-hot"));
+    EXPECT_EQ(configs->getConfiguration(configs->getConfigFromList(CString(L"Plant-A")))->modelOpened, 0);
     EXPECT_EQ(am_GetApp()->findDocument(CString(L"C:\\plant\\Copy.qmlasm")), nullptr);
     EXPECT_EQ(am_GetApp()->findDocument(src->GetPathName()), src);
     expectNoIdentityGiven(routeAssembly(), d);
@@ -837,6 +845,51 @@ TEST_F(reUseTest, ReUsingOneSourceTwiceKeepsOneFamilyIdentity) {
     reUseDrop_s c = dropCopy(top(), L"C:\\plant\\CopyC.qmlasm");
     ASSERT_EQ(c.answer, 1) << log().text();
     EXPECT_EQ(moRouteCompUtils_c::GetUniqIdFromCustomProperty(top()->getEditTargetModel()), id);
+}
+
+// A derived configuration goes in by its parent: the session keeps the
+// parent's name (the default text for a default parent), the copy opens in
+// the parent, and the alternate name (the source's name, the derived one
+// having none) lands on the parent; the derived one is left as it was.
+TEST_F(reUseTest, ACopyOfADerivedConfigurationGoesInWithItsParent) {
+    const struct {
+        const char* what;
+        int parentFlags;
+        const wchar_t *file, *session;
+        bool opensInParent;
+    } cases[] = {
+        {"parent", 0, L"C:\\plant\\CopyA.qmlasm", L"Plant-A", true},
+        {"default parent", 0x20000, L"C:\\plant\\CopyB.qmlasm", L"Default", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        int wasOpen = 0;
+        uiModelDoc_c* src = am_GetApp()->startFileOpen(0, CString(L"C:\\plant\\route1.qmlasm"), 0, &wasOpen);
+        ASSERT_NE(src, nullptr);
+        moConfigurationMgr_c* configs = src->getModel()->configurationMgr();
+        configs->addConfiguration(CString(L"Plant-A"));
+        configs->setConfigFlags(CString(L"Plant-A"), c.parentFlags);
+        configs->addConfiguration(CString(L"Plant-A-hot"));
+        configs->setParentConfiguration(CString(L"Plant-A-hot"), CString(L"Plant-A"));
+        ASSERT_EQ(configs->setCurConfig(CString(L"Plant-A-hot")), 1);
+        const CString sourceName = src->GetTitle();
+        reUseDrop_s d = dropCopy(top(), c.file);
+        ASSERT_EQ(d.source, src);
+        ASSERT_EQ(d.answer, 1) << log().text();
+        EXPECT_EQ(uiEnvironment_c::get()->getSessionEnvString(8), CString(c.session));
+        if (!c.opensInParent) continue;
+        moModel_c* copy = top()->getEditTargetModel();
+        ASSERT_TRUE(isRouteAssembly(copy));
+        const moConfigurationMgr_c* copyConfigs = copy->configurationMgr();
+        EXPECT_EQ(copyConfigs->getActiveName(), CString(L"Plant-A"));
+        const auto* parent = copyConfigs->getConfiguration(copyConfigs->getConfigFromList(CString(L"Plant-A")));
+        const auto* derived = copyConfigs->getConfiguration(copyConfigs->getConfigFromList(CString(L"Plant-A-hot")));
+        ASSERT_NE(parent, nullptr);
+        ASSERT_NE(derived, nullptr);
+        EXPECT_EQ(parent->alternateName, sourceName);
+        EXPECT_EQ(derived->alternateName, CString());
+        EXPECT_EQ(derived->parent, CString(L"Plant-A"));
+    }
 }
 
 // The dropped copy takes the page's reference name, and both it and the

@@ -76,9 +76,12 @@ int hostDocSteps_c::save(const std::string& path, std::string* why) {
         // A copy refers to its components by file: one that was never
         // written (a new route assembly) is written first, else the copy
         // would open without it. A route written before and edited since is
-        // written beside the copy under a name of its own, and the copy
-        // refers to it there: a copy never changes the files of the plant
-        // it was made from.
+        // written beside the copy under a name of its own, with the part
+        // files it made (pipes, tubes, a harness's cables) as the session
+        // holds them, and the copy refers to them there: neither writing the
+        // copy nor saving it later changes those of the plant, and the
+        // plant's later saves delete none of the copy's. A route unchanged
+        // since it was written is the plant's file, shared by both.
         std::vector<std::pair<moModel_c*, CString>> unwritten;
         std::vector<std::string> lost, shared;
         std::vector<routeCopy_s> copies;

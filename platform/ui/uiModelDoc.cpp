@@ -503,9 +503,11 @@ struct partFileSwap_s {
 // the temporary folder goes with the session, and a route opened again
 // reads its parts at once. A harness's own cable and covering parts, which
 // the session changes after making them (their bodies, the route kind they
-// carry), are saved where they lie; for a copy of the route (`swaps` given)
-// they are saved beside the copy instead, which names them there until
-// `swaps` is undone: the route's own files stay as they were.
+// carry), are saved where they lie. For a copy of the route (`swaps` given)
+// every part the route made (a harness's, and the pipes and tubes with the
+// session's lengths) is saved beside the copy instead, which names them
+// there until `swaps` is undone: the route's own files stay as they were,
+// and the route's later saves neither change nor delete the copy's.
 int keepMadePartsWithRoute(moModel_c* routeAsm, const CString& routeFile,
                            std::vector<partFileSwap_s>* swaps = nullptr) {
     moFabricatedRoute_c* route = static_cast<moRouteAssembly_c*>(routeAsm)->getRoute();
@@ -514,7 +516,7 @@ int keepMadePartsWithRoute(moModel_c* routeAsm, const CString& routeFile,
     const CString folder = suFullPath_c(CString(winFiles_c::get().absolute(routeFile.str()))).getDirectory();
     std::vector<std::wstring> made = route->generatedPartFiles();
     std::set<std::wstring> madeHere;
-    if (route->isElectricalRoute())
+    if (route->isElectricalRoute() || swaps)
         for (const std::wstring& f : made) madeHere.insert(lowerW(winFiles_c::get().absolute(f)));
     for (moComponent_c* c : routeAsm->getComponents()) {
         moModel_c* part = c->getModel(0);

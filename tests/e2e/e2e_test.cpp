@@ -2527,7 +2527,8 @@ rebuild
 // Work a session does not save leaves the saved route's pipe part files as
 // they were saved: opened again, the piping component file written before any
 // rebuild is the saved route's, byte for byte. Each case writes `saved` from
-// the state it saves and `reopened` after closing and opening the plant.
+// the state it saves and `reopened` after closing and opening the plant (or
+// the copy it saved).
 TEST_F(plantRunTest, APcfWrittenAfterReopenBeforeARebuildIsTheSavedRoutes) {
     struct case_s {
         const char* name;
@@ -2537,12 +2538,21 @@ TEST_F(plantRunTest, APcfWrittenAfterReopenBeforeARebuildIsTheSavedRoutes) {
         const char* savedPcf;
         const char* route;
         const char* given = "x";  // the name the saved file was written under
+        // A run ending with the plant's files as they must be after `script`
+        // and the reopen: each of them keeps its bytes.
+        std::string original = "";
     };
     const std::string flange = "C:\\examples\\flange-auto-route\\plant\\";
     const std::string header = "C:\\examples\\pipe-penetration\\plant\\";
     std::string drain = readAll(fs::path(QML_SOURCE_DIR) / "examples/drain-slope/drain.script");
     ASSERT_EQ(drain.substr(drain.size() - 5), "quit\n");
     drain.resize(drain.size() - 5);
+    const std::string savedPlant = kFlangePairAutoRouted + "rebuild\nsave\n";
+    const std::string copyOfEdited =
+        savedPlant +
+        "file-dialog C:\\library\\piping\\valves\\gate valve NPS 2 class 150 BW.qmlprt\n"
+        "add-fitting 0 0 0.7253\nkey tab\nkey enter\nexpect-log fitting dropped answered 0\nrebuild\npcf " +
+        flange + "saved\\x\nsave " + flange + "copy.qmlasm\n";
     const case_s cases[] = {
         // A valve added and rebuilt after a reopen, then closed unsaved.
         {"unsaved-valve",
@@ -2564,6 +2574,22 @@ TEST_F(plantRunTest, APcfWrittenAfterReopenBeforeARebuildIsTheSavedRoutes) {
              header + "undone\\x\nsave\n",
          "close\nopen " + header + "header.qmlasm\nedit-route Header1\n", "pipe-penetration/plant", "saved/Header1.pcf",
          "Header1"},
+        // A saved plant's route given a valve, and the plant saved as a copy
+        // and closed unsaved: the copy holds the session's pipes, and the
+        // original's files are as they were saved (`original`).
+        {"copy-of-edited-route", copyOfEdited, "close\nopen " + flange + "copy.qmlasm\nedit-route Route1\n",
+         "flange-auto-route/plant", "saved/Route1.pcf", "copy-Route1", "x", savedPlant + "quit\n"},
+        // The copy rebuilt and saved on its own changes no file of the
+        // original either.
+        {"copy-saved", copyOfEdited,
+         "close\nopen " + flange + "copy.qmlasm\nedit-route Route1\nrebuild\nsave\nclose\nopen " + flange +
+             "copy.qmlasm\nedit-route Route1\n",
+         "flange-auto-route/plant", "saved/Route1.pcf", "copy-Route1", "x", savedPlant + "quit\n"},
+        // The same copy, then the valve undone and the plant saved: the
+        // plant's save deletes no pipe the copy uses.
+        {"plant-saved-after-copy", copyOfEdited + "undo\nrebuild\nsave\n",
+         "close\nopen " + flange + "copy.qmlasm\nedit-route Route1\n", "flange-auto-route/plant", "saved/Route1.pcf",
+         "copy-Route1"},
     };
     for (const case_s& c : cases) {
         const std::string dir = "C:\\examples\\" + c.dir.substr(0, c.dir.find('/')) + "\\plant\\";
@@ -2576,6 +2602,16 @@ TEST_F(plantRunTest, APcfWrittenAfterReopenBeforeARebuildIsTheSavedRoutes) {
         ASSERT_FALSE(saved.empty()) << c.name;
         EXPECT_EQ(readAll(at / "reopened" / (std::string(c.route) + ".pcf")), saved) << c.name;
         EXPECT_EQ(readAll(at / "rebuilt" / (std::string(c.route) + ".pcf")), saved) << c.name;
+        EXPECT_EQ(countLines(p.r.out, "component unresolved"), 0) << c.name << ": " << p.r.out;
+        if (!c.original.empty()) {
+            plantRun_s o = runPlant(std::string(c.name) + "-original", c.original);
+            ASSERT_EQ(o.r.exitCode, 0) << o.r.err << lastLines(o.r.out, 30);
+            const std::map<std::string, std::string> now = treeOf(at);
+            for (const auto& [f, bytes] : treeOf(o.out / "examples" / c.dir)) {
+                ASSERT_TRUE(now.count(f)) << c.name << ": " << f;
+                EXPECT_EQ(now.at(f), bytes) << c.name << ": " << f;
+            }
+        }
         // Undone in the session, the cut's weight went with it.
         if (fs::exists(at / "undone")) { EXPECT_EQ(readAll(at / "undone" / (std::string(c.route) + ".pcf")), saved); }
     }

@@ -61,19 +61,25 @@ int holds(const sgRelation_s& r) {
     default: return -1;
     }
 }
+// Marks relation i as holding (state 0) or broken (state 2) and answers
+// 1 or 0; -1 for a deleted relation, one on a deleted entity, or a kind
+// the check cannot judge, whose state stays as it was.
+int recheckRelation(sgSketch& sketch, int i) {
+    const sgRelation_s* r = sketch.getRelation(i);
+    if (!r || r->deleted) return -1;
+    bool alive = true;
+    for (int k = 0; k < r->entCount; ++k) alive = alive && r->ents[k].isValid();
+    const int h = alive ? holds(*r) : -1;
+    if (h < 0) return -1;
+    sketch.setRelationState(i, h ? 0 : 2);
+    return h;
+}
 }  // namespace
 
 int sgSketch::validateAllConstraints() {
     int broken = 0;
     for (int i = 0; i < relationCount(); ++i) {
-        const sgRelation_s* r = getRelation(i);
-        if (!r || r->deleted) continue;
-        bool alive = true;
-        for (int k = 0; k < r->entCount; ++k) alive = alive && r->ents[k].isValid();
-        const int h = alive ? holds(*r) : -1;
-        if (h < 0) continue;
-        setRelationState(i, h ? 0 : 2);
-        if (!h) ++broken;
+        if (recheckRelation(*this, i) == 0) ++broken;
     }
     return broken;
 }
@@ -84,16 +90,7 @@ int sgSketch::updateSegment(const sgEntHandle& segment) {
     if (!rec) return -1;
     const std::vector<int> rels(rec->rels.begin(), rec->rels.end());
     bool broken = false;
-    for (int i : rels) {
-        const sgRelation_s* r = getRelation(i);
-        if (!r || r->deleted) continue;
-        bool alive = true;
-        for (int k = 0; k < r->entCount; ++k) alive = alive && r->ents[k].isValid();
-        const int h = alive ? holds(*r) : -1;
-        if (h < 0) continue;
-        setRelationState(i, h ? 0 : 2);
-        broken = broken || !h;
-    }
+    for (int i : rels) { broken = recheckRelation(*this, i) == 0 || broken; }
     // An end is held as a drag would keep it: fixed, on a fixed segment,
     // external, or a point the solver found fully defined (1) or fully
     // constrained (2).

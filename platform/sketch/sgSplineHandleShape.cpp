@@ -49,12 +49,7 @@ mgPoint_c sgSplineHandle::getPtFromLength(double length) const {
 }
 
 mgVector_c sgSplineHandle::getTangentAtPoint(const sgPointHandle& p) const {
-    const double t = getParameterOfPoint(p);
-    if (t < 0.0) return mgVector_c();
-    std::unique_ptr<gcCurve_w, curveFree_s> curve(getSplineCurve());
-    if (!curve) return mgVector_c();
-    mgVector_c d1;
-    curve->evaluate(t, &d1);
+    const mgVector_c d1 = getDerivativeAtPoint(p);
     return d1.isZero() ? mgVector_c() : d1.normalised();
 }
 

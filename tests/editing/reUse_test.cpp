@@ -80,6 +80,27 @@ protected:
         for (int i : idx) out.push_back(sketch()->getDisplayDim(i));
         return out;
     }
+    // Where dropCopyOf drops.
+    static constexpr double kDropX = 2.0;
+    // The page drops a copy of the route document `src`, saved at `copy` and
+    // named `reference`, at (kDropX, 0, 0) of the top's view; the drop's
+    // answer.
+    int dropCopyOf(uiModelDoc_c* src, const wchar_t* copy, const wchar_t* reference) {
+        auto* cmd = new reUseRouteDragDropCmd_c(top(), CString(copy), nullptr);
+        cmd->SetChangeRouteSketch(0);
+        cmd->setComprefName(CString(reference));
+        if (cmd->run() != 1) return 0;
+        uiBaseView_c* view = top()->activeBrepView();
+        const mgPoint_c at(kDropX, 0, 0);
+        view->setCursorHit(&at);
+        const int dropped = cmd->runHook([&] {
+            cmd->createDataSource(src);
+            cmd->onDragEnter(view, 0, CPoint());
+            return cmd->onDrop(view, 0, view->modelToScreenPt(at));
+        });
+        view->setCursorHit(nullptr);
+        return dropped;
+    }
 };
 }  // namespace
 
@@ -902,21 +923,7 @@ TEST_F(reUseTest, ADroppedCopyAndTheSourcesInstanceGetEditableReferenceNames) {
     uiModelDoc_c* src = am_GetApp()->startFileOpen(0, CString(L"C:\\plant\\route1.qmlasm"), 0, &wasOpen);
     ASSERT_NE(src, nullptr);
     top()->setEditTargetModel(nullptr);
-    auto* cmd = new reUseRouteDragDropCmd_c(top(), CString(L"C:\\plant\\CopyR.qmlasm"), nullptr);
-    cmd->SetChangeRouteSketch(0);
-    cmd->setComprefName(CString(L"PR-7"));
-    ASSERT_EQ(cmd->run(), 1);
-    uiBaseView_c* view = top()->activeBrepView();
-    const mgPoint_c at(2, 0, 0);
-    view->setCursorHit(&at);
-    ASSERT_EQ(cmd->runHook([&] {
-        cmd->createDataSource(src);
-        cmd->onDragEnter(view, 0, CPoint());
-        return cmd->onDrop(view, 0, view->modelToScreenPt(at));
-    }),
-              1)
-        << log().text();
-    view->setCursorHit(nullptr);
+    ASSERT_EQ(dropCopyOf(src, L"C:\\plant\\CopyR.qmlasm", L"PR-7"), 1) << log().text();
     auto editable = [&](const moModel_c* m) {
         std::vector<std::pair<std::string, int>> out;
         for (moComponent_c* c : m->getComponents())
@@ -950,21 +957,7 @@ TEST_F(reUseTest, ACopyDroppedWhileASubAssemblyIsEditedGoesIntoIt) {
     ASSERT_NE(src, nullptr);
     top()->setEditTarget(sub);
     ASSERT_EQ(top()->getEditTargetModel(), sub->getModel(0));
-    auto* cmd = new reUseRouteDragDropCmd_c(top(), CString(L"C:\\plant\\CopyS.qmlasm"), nullptr);
-    cmd->SetChangeRouteSketch(0);
-    cmd->setComprefName(CString(L"PR-9"));
-    ASSERT_EQ(cmd->run(), 1);
-    uiBaseView_c* view = top()->activeBrepView();
-    const mgPoint_c at(2, 0, 0);
-    view->setCursorHit(&at);
-    ASSERT_EQ(cmd->runHook([&] {
-        cmd->createDataSource(src);
-        cmd->onDragEnter(view, 0, CPoint());
-        return cmd->onDrop(view, 0, view->modelToScreenPt(at));
-    }),
-              1)
-        << log().text();
-    view->setCursorHit(nullptr);
+    ASSERT_EQ(dropCopyOf(src, L"C:\\plant\\CopyS.qmlasm", L"PR-9"), 1) << log().text();
     EXPECT_EQ(top()->getModel()->getComponents().size(), inTop);
     const std::vector<moComponent_c*>& inSub = sub->getModel(0)->getComponents();
     ASSERT_EQ(inSub.size(), 1u);
@@ -977,7 +970,7 @@ TEST_F(reUseTest, ACopyDroppedWhileASubAssemblyIsEditedGoesIntoIt) {
     ASSERT_NE(edited, nullptr);
     EXPECT_EQ(edited->parent(), sub->getModel(0));
     const mgPoint_c placed = edited->getTotalTransform().transform(mgPoint_c());
-    EXPECT_TRUE(placed.isSame(at, 1e-9)) << placed.x() << " " << placed.y() << " " << placed.z();
+    EXPECT_TRUE(placed.isSame(mgPoint_c(kDropX, 0, 0), 1e-9)) << placed.x() << " " << placed.y() << " " << placed.z();
 }
 
 // A copy whose segments are made splines has its route sketch put in edit

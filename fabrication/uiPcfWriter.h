@@ -328,9 +328,18 @@ public:
         bool operator==(const endKey_s& o) const { return x == o.x && y == o.y && z == o.z; }
     };
     struct endKeyHash_s {
+        // The table takes the low bits: they must depend on every bit of
+        // the steps. Positions on a regular grid share their low bits
+        // (whole millimetres are multiples of 100 steps), and a sum of
+        // products keeps them, so they are folded down from the high ones.
         size_t operator()(const endKey_s& k) const {
-            const std::hash<long long> h;
-            return h(k.x) ^ (h(k.y) * 0x9E3779B97F4A7C15ull) ^ (h(k.z) * 0xC2B2AE3D27D4EB4Full);
+            unsigned long long h = static_cast<unsigned long long>(k.x) * 0x9E3779B97F4A7C15ull ^
+                                   static_cast<unsigned long long>(k.y) * 0xC2B2AE3D27D4EB4Full ^
+                                   static_cast<unsigned long long>(k.z) * 0x165667B19E3779F9ull;
+            h ^= h >> 32;
+            h *= 0xD6E8FEB86659FD93ull;
+            h ^= h >> 32;
+            return static_cast<size_t>(h);
         }
     };
 

@@ -155,7 +155,16 @@ int hostDocSteps_c::save(const std::string& path, std::string* why) {
         }
         // The copy names the routes' copies; the plant keeps its own.
         for (const routeCopy_s& r : copies) r.comp->setFile(r.to);
-        const int ok = doc->saveCopyAs(CString(fromUtf8(path)));
+        // The plant's routes name the plant's parts again: the copy names
+        // none of them through its routes, and the plant's own parts still
+        // go when it closes unsaved.
+        std::vector<const moModel_c*> repointed;
+        for (const routeCopy_s& r : copies) repointed.push_back(r.sub);
+        int ok = 0;
+        {
+            uiCopyNamesOnly_c namesOnly(repointed);
+            ok = doc->saveCopyAs(CString(fromUtf8(path)));
+        }
         for (size_t i = 0; i < copies.size(); ++i) copies[i].comp->setFile(was[i]);
         if (!ok) *why = "document not saved";
         return ok;

@@ -350,11 +350,18 @@ moComponent_c* uiModelDoc_c::findComponentByName(const CString& name) const {
 namespace {
 constexpr int kMsgDocumentNotSaved = 90003;
 
+// Route sub-assemblies whose parts the document being copied does not name
+// (see uiCopyNamesOnly_c).
+std::set<const moModel_c*>& namedOnlyByFile() {
+    static std::set<const moModel_c*> models;
+    return models;
+}
+
 void filesInUse(const moModel_c* m, std::set<std::wstring>* files, int depth = 0) {
     if (!m || depth > 32) return;
     for (const moComponent_c* c : m->getComponents()) {
         files->insert(lowerW(winFiles_c::get().absolute(c->file().str())));
-        filesInUse(c->getModel(0), files, depth + 1);
+        if (!namedOnlyByFile().count(c->getModel(0))) filesInUse(c->getModel(0), files, depth + 1);
     }
 }
 
@@ -440,6 +447,14 @@ bool conversionAgreed() {
     return answer == IDYES;
 }
 }  // namespace
+
+uiCopyNamesOnly_c::uiCopyNamesOnly_c(const std::vector<const moModel_c*>& routeAsms) {
+    namedOnlyByFile().insert(routeAsms.begin(), routeAsms.end());
+}
+
+uiCopyNamesOnly_c::~uiCopyNamesOnly_c() {
+    namedOnlyByFile().clear();
+}
 
 int uiModelDoc_c::saveCopyAs(const CString& path) {
     if (getVersionNumber() < kCurrentVersion && !conversionAgreed()) {

@@ -2,6 +2,8 @@
 #include "afx/CString.h"
 #include "qmlexport.h"
 
+#include <vector>
+
 class moModel_c;
 class uiModelDoc_c;
 
@@ -20,3 +22,15 @@ QMLAPI int uiRouteFileIsCurrent(moModel_c* routeAsm, const CString& file);
 // writes it (with the streams `file` keeps); the model stays the document
 // of `file`. Parts it made in the session's temporary folder go beside `to`.
 QMLAPI int uiSaveRouteAt(moModel_c* routeAsm, const CString& file, const CString& to);
+
+// While it lives, a document written names the files of these route
+// sub-assemblies' components, not what lies below them: a copy of the plant
+// re-points them to the routes' copies, whose own writes noted the parts they
+// name, while the sub-assemblies still name the plant's parts.
+class QMLAPI uiCopyNamesOnly_c {
+public:
+    explicit uiCopyNamesOnly_c(const std::vector<const moModel_c*>& routeAsms);
+    ~uiCopyNamesOnly_c();
+    uiCopyNamesOnly_c(const uiCopyNamesOnly_c&) = delete;
+    uiCopyNamesOnly_c& operator=(const uiCopyNamesOnly_c&) = delete;
+};

@@ -2541,6 +2541,9 @@ TEST_F(plantRunTest, APcfWrittenAfterReopenBeforeARebuildIsTheSavedRoutes) {
         // A run ending with the plant's files as they must be after `script`
         // and the reopen: each of them keeps its bytes.
         std::string original = "";
+        // Every part file left in the plant's folder is named by a document
+        // saved there.
+        bool noStrayParts = false;
     };
     const std::string flange = "C:\\examples\\flange-auto-route\\plant\\";
     const std::string header = "C:\\examples\\pipe-penetration\\plant\\";
@@ -2590,6 +2593,13 @@ TEST_F(plantRunTest, APcfWrittenAfterReopenBeforeARebuildIsTheSavedRoutes) {
         {"plant-saved-after-copy", copyOfEdited + "undo\nrebuild\nsave\n",
          "close\nopen " + flange + "copy.qmlasm\nedit-route Route1\n", "flange-auto-route/plant", "saved/Route1.pcf",
          "copy-Route1"},
+        // The same copy, the plant closed unsaved and opened again: it is
+        // the plant as saved, and the pipe files the session made for it
+        // are gone with its unsaved work.
+        {"plant-reopened-after-copy",
+         savedPlant + "pcf " + flange + "first\\x\n" + copyOfEdited.substr(savedPlant.size()),
+         "close\nopen " + flange + "flange pair.qmlasm\nedit-route Route1\n", "flange-auto-route/plant",
+         "first/Route1.pcf", "Route1", "x", "", true},
     };
     for (const case_s& c : cases) {
         const std::string dir = "C:\\examples\\" + c.dir.substr(0, c.dir.find('/')) + "\\plant\\";
@@ -2611,6 +2621,16 @@ TEST_F(plantRunTest, APcfWrittenAfterReopenBeforeARebuildIsTheSavedRoutes) {
                 ASSERT_TRUE(now.count(f)) << c.name << ": " << f;
                 EXPECT_EQ(now.at(f), bytes) << c.name << ": " << f;
             }
+        }
+        if (c.noStrayParts) {
+            std::string documents;
+            for (const auto& [f, bytes] : treeOf(at))
+                if (f.ends_with(".qmlasm")) documents += bytes;
+            for (const auto& [f, bytes] : treeOf(at))
+                if (f.ends_with(".qmlprt")) {
+                    EXPECT_NE(documents.find(f.substr(f.rfind('/') + 1)), std::string::npos)
+                        << c.name << ": " << f << " is named by no saved document";
+                }
         }
         // Undone in the session, the cut's weight went with it.
         if (fs::exists(at / "undone")) { EXPECT_EQ(readAll(at / "undone" / (std::string(c.route) + ".pcf")), saved); }

@@ -2,12 +2,14 @@
 // tubes for the chains of segments that have none.
 #include "afx/suObList.h"
 #include "app/CAmApp.h"
+#include "app/messageBox.h"
 #include "app/suIncrementalTimerHelper.h"
 #include "fabrication/uiCreateOrEditSpoolCmd.h"
 #include "model/moComponent.h"
 #include "model/moModel.h"
 #include "rebuild/partLength.h"
 #include "rebuild/rebuildIds.h"
+#include "resources/stringTable.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteSlopedPipeRef.h"
@@ -242,7 +244,11 @@ int uiRouteFab_c::updateAndCreateNewTubes(moPipeSketchMap_c* pipeMap, int* chang
                         sgLineHandle line(h);
                         length += (line.getLineEndPoint() - line.getLineStartPoint()).length();
                     }
-                writePartLength(tube->getPathName(), tube->getComponent(), length);
+                // A length the part file cannot take would leave the cut length wrong on disk.
+                if (!writePartLength(tube->getPathName(), tube->getComponent(), length))
+                    ui_MessageBox(ut_FormatString1(rebuildIds::kMsgPipeLengthNotWritten,
+                                                   tube->getComponent() ? tube->getComponent()->name() : CString()),
+                                  MB_ICONEXCLAMATION);
             }
         } else {
             addOnce(doomed, tube);

@@ -531,6 +531,7 @@ int keepMadePartsWithRoute(moModel_c* routeAsm, const CString& routeFile,
     const CString folder = suFullPath_c(CString(winFiles_c::get().absolute(routeFile.str()))).getDirectory();
     std::vector<std::wstring> made = route->generatedPartFiles();
     std::set<std::wstring> madeHere;
+    std::map<std::wstring, CString> copied;
     if (route->isElectricalRoute() || swaps)
         for (const std::wstring& f : made) madeHere.insert(lowerW(winFiles_c::get().absolute(f)));
     for (moComponent_c* c : routeAsm->getComponents()) {
@@ -543,9 +544,17 @@ int keepMadePartsWithRoute(moModel_c* routeAsm, const CString& routeFile,
                 return 0;
             continue;
         }
-        CString title;
-        const CString to = freePartPath(folder, c->file(), &title);
-        if (!saveModel(part, 1, title, {}, false, to)) return 0;
+        // Pipes cut to one stock length share a part file: it is written
+        // once and every pipe that used it names that one copy.
+        CString to;
+        if (auto it = copied.find(from); it != copied.end()) {
+            to = it->second;
+        } else {
+            CString title;
+            to = freePartPath(folder, c->file(), &title);
+            if (!saveModel(part, 1, title, {}, false, to)) return 0;
+            copied.emplace(from, to);
+        }
         if (inTemp) hostLog_c::get().addW(L"part kept with route " + c->name().str() + L" at " + to.str());
         else swaps->push_back({c, c->file()});
         for (std::wstring& f : made)

@@ -842,6 +842,35 @@ TEST_F(routeRoundTrip, ACopyWritesARouteEditedSinceItWasWrittenBesideItself) {
     }
 }
 
+// Two pipes cut to one stock length share a part file the route made: a
+// copy of the route writes that file once beside itself and both pipes of
+// the copy name it; no second file is left that the copy does not name.
+TEST_F(routeRoundTrip, ACopyWritesAPartFileTwoPipesShareOnce) {
+    startHost();
+    uiAssemblyDoc_c* top = openTop();
+    moFabricatedRoute_c* route = routeOf(top);
+    ASSERT_TRUE(route);
+    route->setRouteValues(0.2, 0.0762, 0.0603);
+    const std::wstring made = L"C:\\plant\\Pipe^Route1.qmlprt";
+    writeFile(made, R"({"type":"part"})");
+    moModel_c* routeModel = top->findComponentByName(CString(L"Route1"))->getModel(0);
+    for (const wchar_t* name : {L"Pipe^Route1-1", L"Pipe^Route1-2"}) {
+        auto* pipe = new moComponent_c(CString(name), CString(made));
+        pipe->setModel(new moModel_c(moModel_c::kindPart));
+        routeModel->addComponent(pipe);
+    }
+    route->setGeneratedPartFiles({made});
+    std::string why;
+    ASSERT_EQ(hostDocSteps_c::save("C:\\plant\\copy.qmlasm", &why), 1) << why;
+    EXPECT_GT(fileSizeOf(L"C:\\plant\\Pipe^Route1_2.qmlprt"), 0);
+    EXPECT_LT(fileSizeOf(L"C:\\plant\\Pipe^Route1_3.qmlprt"), 0) << "the shared file written twice";
+    const std::string copy = bytesOf("/plant/copy-Route1.qmlasm");
+    EXPECT_NE(copy.find("Pipe^Route1_2.qmlprt"), std::string::npos) << copy;
+    EXPECT_EQ(copy.find("Pipe^Route1_3.qmlprt"), std::string::npos) << copy;
+    for (const wchar_t* name : {L"Pipe^Route1-1", L"Pipe^Route1-2"})
+        EXPECT_EQ(routeModel->findComponentByName(CString(name))->file(), CString(made)) << "the plant keeps its own";
+}
+
 // `save PATH` naming the plant's own file is the plant's own save: the
 // edited route is written at its own file, no copy of it beside the plant.
 TEST_F(routeRoundTrip, ACopyOverThePlantsOwnFileIsItsSave) {

@@ -409,8 +409,8 @@ std::set<std::wstring> partFilesIn(const CString& folder) {
 // unless it was there before.
 void removeNewPartFile(const std::set<std::wstring>& before, const CString& path) {
     if (path.IsEmpty() || before.count(lower(fileNameOf(path.str()))) || !fileThere(path.str())) return;
-    DeleteFileW(path.str().c_str());
-    hostLogLine("part file removed, not inserted " + toUtf8(path.str()));
+    if (DeleteFileW(path.str().c_str())) hostLogLine("part file removed, not inserted " + toUtf8(path.str()));
+    else hostLogLine("part file not inserted, not removed " + toUtf8(path.str()));
 }
 }  // namespace
 

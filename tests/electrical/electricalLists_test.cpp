@@ -706,12 +706,8 @@ TEST_F(harnessFixture, AHarnessTakenOutByAnUndoTakesItsStreamsWithTheStep) {
     } cases[] = {{"redone after a save", false, true}, {"another placed under its name", true, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        writeFile(L"C:\\plant\\route1.qmlasm", kElectricalRoute);
-        writeFile(L"C:\\plant\\route2.qmlasm", kElectricalRoute);
-        writeAssembly(L"C:\\plant\\top.qmlasm", {{"Route1", "route1.qmlasm"}, {"Route2", "route2.qmlasm"}});
-        uiModelDoc_c* plant = open(L"C:\\plant\\top.qmlasm");
+        uiModelDoc_c* plant = openTwoRoutePlant(kElectricalRoute);
         ASSERT_NE(plant, nullptr);
-        uiAssemblyDoc_c::getOrSetTop(nullptr, static_cast<uiAssemblyDoc_c*>(plant), 0);
         moFabricatedRoute_c* r = routeNamedIn(plant, L"Route1");
         ASSERT_NE(r, nullptr);
         buildHarness(r, 1);
@@ -758,12 +754,8 @@ TEST_F(harnessFixture, AHarnessTakenOutByAnUndoTakesItsStreamsWithTheStep) {
 // while another component holds its name: the other's streams under the
 // name stay as it wrote them, and the assembly keeps one component of it.
 TEST_F(harnessFixture, ARedoneRouteStartLeavesTheStreamsOfAnotherOfItsName) {
-    writeFile(L"C:\\plant\\route1.qmlasm", kElectricalRoute);
-    writeFile(L"C:\\plant\\route2.qmlasm", kElectricalRoute);
-    writeAssembly(L"C:\\plant\\top.qmlasm", {{"Route1", "route1.qmlasm"}, {"Route2", "route2.qmlasm"}});
-    uiModelDoc_c* plant = open(L"C:\\plant\\top.qmlasm");
+    uiModelDoc_c* plant = openTwoRoutePlant(kElectricalRoute);
     ASSERT_NE(plant, nullptr);
-    uiAssemblyDoc_c::getOrSetTop(nullptr, static_cast<uiAssemblyDoc_c*>(plant), 0);
     moFabricatedRoute_c* r = routeNamedIn(plant, L"Route1");
     ASSERT_NE(r, nullptr);
     buildHarness(r, 1);
@@ -795,13 +787,9 @@ TEST_F(harnessFixture, ARedoneRouteStartLeavesTheStreamsOfAnotherOfItsName) {
 // harness placed under its name before the next save starts without them,
 // and the other harness keeps its own.
 TEST_F(harnessFixture, ADeletedHarnessLeavesNoStreamsUnderItsName) {
-    writeFile(L"C:\\plant\\route1.qmlasm", kElectricalRoute);
-    writeFile(L"C:\\plant\\route2.qmlasm", kElectricalRoute);
-    writeAssembly(L"C:\\plant\\top.qmlasm", {{"Route1", "route1.qmlasm"}, {"Route2", "route2.qmlasm"}});
-    uiModelDoc_c* plant = open(L"C:\\plant\\top.qmlasm");
+    uiModelDoc_c* plant = openTwoRoutePlant(kElectricalRoute);
     ASSERT_NE(plant, nullptr);
     auto* top = static_cast<uiAssemblyDoc_c*>(plant);
-    uiAssemblyDoc_c::getOrSetTop(nullptr, top, 0);
     for (const wchar_t* name : {L"Route1", L"Route2"}) {
         moFabricatedRoute_c* r = routeNamedIn(plant, name);
         ASSERT_NE(r, nullptr);
@@ -828,13 +816,8 @@ TEST_F(harnessFixture, ADeletedHarnessLeavesNoStreamsUnderItsName) {
 // redo: while it is out, nothing is left under its name, and the other
 // harness keeps its own.
 TEST_F(harnessFixture, AHarnessTheMoveUndoTakesOutTakesItsStreams) {
-    writeFile(L"C:\\plant\\route1.qmlasm", kElectricalRoute);
-    writeFile(L"C:\\plant\\route2.qmlasm", kElectricalRoute);
-    writeAssembly(L"C:\\plant\\top.qmlasm", {{"Route1", "route1.qmlasm"}, {"Route2", "route2.qmlasm"}});
-    uiModelDoc_c* plant = open(L"C:\\plant\\top.qmlasm");
+    uiModelDoc_c* plant = openTwoRoutePlant(kElectricalRoute);
     ASSERT_NE(plant, nullptr);
-    auto* top = static_cast<uiAssemblyDoc_c*>(plant);
-    uiAssemblyDoc_c::getOrSetTop(nullptr, top, 0);
     moModel_c* model = plant->getModel();
     moComponent_c* copy = model->findComponentByName(CString(L"Route1"));
     ASSERT_EQ(model->removeComponent(copy), 1);

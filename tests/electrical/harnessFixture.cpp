@@ -71,3 +71,12 @@ int harnessFixture::xmllint(const std::wstring& winPath) {
                       hostPathOf(winPath) + "' >/dev/null 2>&1";
     return std::system(cmd.c_str());
 }
+
+uiModelDoc_c* harnessFixture::openTwoRoutePlant(const std::string& routeJson) {
+    writeFile(L"C:\\plant\\route1.qmlasm", routeJson);
+    writeFile(L"C:\\plant\\route2.qmlasm", routeJson);
+    writeAssembly(L"C:\\plant\\top.qmlasm", {{"Route1", "route1.qmlasm"}, {"Route2", "route2.qmlasm"}});
+    uiModelDoc_c* plant = open(L"C:\\plant\\top.qmlasm");
+    if (plant) uiAssemblyDoc_c::getOrSetTop(nullptr, static_cast<uiAssemblyDoc_c*>(plant), 0);
+    return plant;
+}

@@ -21,6 +21,10 @@ protected:
     // The route sub-assembly opened as a document of its own (active), with
     // the harness in its route; its route.
     moFabricatedRoute_c* openHarnessDocument(uiModelDoc_c** doc = nullptr);
+    // Route sub-assemblies Route1 and Route2 (route1.qmlasm, route2.qmlasm,
+    // each the document `routeJson`) in plant C:\plant\top.qmlasm, opened
+    // and made the top; the plant, or null when it does not open.
+    uiModelDoc_c* openTwoRoutePlant(const std::string& routeJson);
     static fromToData_c* wire(const wchar_t* name, const wchar_t* from, const wchar_t* fromPin, const wchar_t* to,
                               const wchar_t* toPin);
     // The host path of a Windows path's file, and its bytes ("" when none).

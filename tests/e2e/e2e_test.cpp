@@ -1169,6 +1169,19 @@ TEST_F(e2eTest, BentRunIsCutIntoStockLengthsAtItsCouplings) {
     EXPECT_EQ(fileLengths, pipeLengths);
 }
 
+namespace {
+// The long run closed and opened again, then rebuilt: its log from the
+// reopening on adds and deletes no component.
+void expectLongRunReopenedUnchanged(const std::string& out) {
+    const size_t reopened = out.find("document opened C:\\examples\\stock-length-run\\plant\\long run.qmlasm",
+                                     out.find("document closed Long Run"));
+    ASSERT_NE(reopened, std::string::npos) << lastLines(out, 40);
+    const std::string again = out.substr(reopened);
+    EXPECT_EQ(again.find("component added"), std::string::npos) << again.substr(0, 4000);
+    EXPECT_EQ(again.find("component deleted"), std::string::npos) << again.substr(0, 4000);
+}
+}  // namespace
+
 // A weld gap given on the weld-gap page at the start of the long run: the
 // line uses weld gaps from then on, so its first stock length starts the
 // gap further on and both couplings move by the gap along the pipe; each
@@ -1215,12 +1228,7 @@ TEST_F(e2eTest, AWeldGapAtTheRunsStartMovesItsCouplingsByTheGap) {
         for (double c : cut) matched += std::fabs(c - len) < 1e-3 ? 1 : 0;
     }
     EXPECT_EQ(matched, 3);
-    const size_t reopened = r.out.find("document opened C:\\examples\\stock-length-run\\plant\\long run.qmlasm",
-                                       r.out.find("document closed Long Run"));
-    ASSERT_NE(reopened, std::string::npos) << lastLines(r.out, 40);
-    const std::string again = r.out.substr(reopened);
-    EXPECT_EQ(again.find("component added"), std::string::npos) << again.substr(0, 4000);
-    EXPECT_EQ(again.find("component deleted"), std::string::npos) << again.substr(0, 4000);
+    expectLongRunReopenedUnchanged(r.out);
 }
 
 // The run cut into three pieces, its open end dragged back to 8 m: the
@@ -1272,12 +1280,7 @@ TEST_F(e2eTest, AShortenedRunLosesTheCouplingAndThePieceItNoLongerNeeds) {
             })) << pcf;
     }
     EXPECT_EQ(couplings, 1) << pcf;
-    const size_t reopened = r.out.find("document opened C:\\examples\\stock-length-run\\plant\\long run.qmlasm",
-                                       r.out.find("document closed Long Run"));
-    ASSERT_NE(reopened, std::string::npos) << lastLines(r.out, 40);
-    const std::string again = r.out.substr(reopened);
-    EXPECT_EQ(again.find("component added"), std::string::npos) << again.substr(0, 4000);
-    EXPECT_EQ(again.find("component deleted"), std::string::npos) << again.substr(0, 4000);
+    expectLongRunReopenedUnchanged(r.out);
 }
 
 // The host's removed-pipe hook on the long run, called through the host's

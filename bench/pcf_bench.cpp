@@ -32,10 +32,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -215,9 +217,105 @@ void BM_writePcf(benchmark::State& state) {
 }
 BENCHMARK(BM_writePcf)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-// The anchor: the same file's lines written again with a plain formatted
-// write (one fprintf a line, CR LF line ends), into a file beside it. The
-// writer should keep at least half this speed.
+// A line of the file as a plain formatted write makes it: printf formats
+// and the numbers they format. Each numeric field (with the spaces before
+// it, as a width) becomes a "%W.Nf" of its value, kept only where formatting
+// the value gives back the very characters of the file; every other
+// character stays literal. A line with more numbers than one call takes is
+// written by several calls.
+struct formattedLine_s {
+    static constexpr size_t kPerCall = 6;
+    struct call_s {
+        std::string format;
+        std::vector<double> values;
+    };
+    std::vector<call_s> calls;
+};
+
+bool isNumberChar(char c) {
+    return (c >= '0' && c <= '9') || c == '-' || c == '.';
+}
+
+// The printf form of `field` (spaces, then a number), or "" when printing
+// its value does not give the field back.
+std::string formatOf(const std::string& field, double* value) {
+    const size_t digits = field.find_first_not_of(' ');
+    if (digits == std::string::npos) return "";
+    const std::string number = field.substr(digits);
+    char* end = nullptr;
+    *value = std::strtod(number.c_str(), &end);
+    if (end != number.c_str() + number.size()) return "";
+    const size_t point = number.find('.');
+    const size_t decimals = point == std::string::npos ? 0 : number.size() - point - 1;
+    const std::string format = "%" + std::to_string(field.size()) + "." + std::to_string(decimals) + "f";
+    char back[64];
+    std::snprintf(back, sizeof back, format.c_str(), *value);
+    return back == field ? format : "";
+}
+
+formattedLine_s formattedLine(const std::string& text) {
+    formattedLine_s out;
+    out.calls.emplace_back();
+    auto literal = [&](std::string_view part) {
+        for (char c : part) {
+            if (c == '%') out.calls.back().format += '%';
+            out.calls.back().format += c;
+        }
+    };
+    size_t at = 0;
+    while (at < text.size()) {
+        // The next field: spaces, then a run of number characters ending the
+        // line or followed by a space.
+        size_t from = at;
+        while (from < text.size() && text[from] != ' ') ++from;
+        size_t start = from;
+        while (start < text.size() && text[start] == ' ') ++start;
+        size_t end = start;
+        while (end < text.size() && isNumberChar(text[end])) ++end;
+        const bool numeric = end > start && (end == text.size() || text[end] == ' ');
+        double value = 0.0;
+        const std::string format = numeric ? formatOf(text.substr(from, end - from), &value) : "";
+        if (format.empty()) {
+            literal(std::string_view(text).substr(at, end == start ? start + 1 - at : end - at));
+            at = end == start ? start + 1 : end;
+            continue;
+        }
+        literal(std::string_view(text).substr(at, from - at));
+        if (out.calls.back().values.size() == formattedLine_s::kPerCall) out.calls.emplace_back();
+        out.calls.back().format += format;
+        out.calls.back().values.push_back(value);
+        at = end;
+    }
+    out.calls.back().format += "\r\n";
+    return out;
+}
+
+void writeFormatted(FILE* f, const formattedLine_s& line) {
+    for (const formattedLine_s::call_s& c : line.calls) {
+        const double* v = c.values.data();
+        const char* format = c.format.c_str();
+        switch (c.values.size()) {
+        case 0: std::fprintf(f, format, 0); break;
+        case 1: std::fprintf(f, format, v[0]); break;
+        case 2: std::fprintf(f, format, v[0], v[1]); break;
+        case 3: std::fprintf(f, format, v[0], v[1], v[2]); break;
+        case 4: std::fprintf(f, format, v[0], v[1], v[2], v[3]); break;
+        case 5: std::fprintf(f, format, v[0], v[1], v[2], v[3], v[4]); break;
+        default: std::fprintf(f, format, v[0], v[1], v[2], v[3], v[4], v[5]); break;
+        }
+    }
+}
+
+std::string contentsOf(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The anchor: the same file written again by a plain formatted write, one
+// fprintf a line formatting the line's numbers from their values (CR LF line
+// ends), into a new file beside it each round as the writer writes a new file.
+// Each round's file must be the writer's byte for byte. The writer should keep
+// at least half this speed.
 void BM_plainFormattedWrite(benchmark::State& state) {
     auto& h = host();
     const int components = static_cast<int>(state.range(0));
@@ -234,13 +332,15 @@ void BM_plainFormattedWrite(benchmark::State& state) {
         long status = -1;
         uiPcfWriter_c writer(source, L"C:\\plant\\out\\line.pcf", L"Millimeters", &status);
     }
-    std::vector<std::string> lines;
-    {
-        std::ifstream in(written, std::ios::binary);
-        for (std::string l; std::getline(in, l);) {
-            if (!l.empty() && l.back() == '\r') l.pop_back();
-            lines.push_back(l);
-        }
+    const std::string expected = contentsOf(written);
+    std::vector<formattedLine_s> lines;
+    size_t numbers = 0;
+    for (size_t at = 0; at < expected.size();) {
+        const size_t end = expected.find("\r\n", at);
+        if (end == std::string::npos) break;
+        lines.push_back(formattedLine(expected.substr(at, end - at)));
+        for (const auto& c : lines.back().calls) numbers += c.values.size();
+        at = end + 2;
     }
     const fs::path plain = fs::path(h.root) / "plant" / "out" / "plain.pcf";
     double bytes = 0.0;
@@ -251,13 +351,20 @@ void BM_plainFormattedWrite(benchmark::State& state) {
             state.SkipWithError("not written");
             break;
         }
-        for (const std::string& l : lines) std::fprintf(f, "%s\r\n", l.c_str());
+        for (const formattedLine_s& l : lines) writeFormatted(f, l);
         std::fclose(f);
         counted.pauseTiming();
-        bytes = static_cast<double>(fs::file_size(plain));
+        const std::string got = contentsOf(plain);
+        fs::remove(plain);
+        if (got != expected) {
+            state.SkipWithError("the formatted write is not the writer's file");
+            break;
+        }
+        bytes = static_cast<double>(got.size());
         counted.resumeTiming();
     }
     counted.report(static_cast<double>(lines.size()));
+    state.counters["numbers_formatted"] = static_cast<double>(numbers);
     state.counters["bytes_per_second"] = benchmark::Counter(bytes, benchmark::Counter::kIsIterationInvariantRate);
     state.counters["file_bytes"] = bytes;
 }

@@ -446,3 +446,45 @@ TEST_F(pipeSlopeRelations, RemovingOneOfTwoSlopesOnAPointMergesItsGaps) {
     EXPECT_TRUE(route()->getWeldGapMgr().getWeldGapDetailsForSketchEntity(slopedA.getIndex()).empty());
 }
 }  // namespace
+namespace {
+// Two runs leave a flange's point along one straight line, tied collinear
+// by the designer, each sloped about that point. Removing one slope leaves
+// the other a slope: it is removed in its turn, and the sketch is as it
+// was before both, the designer's tie included. Undone, a removal gives
+// back both slopes.
+TEST_F(pipeSlopeRelations, RemovingOneOfTwoSlopesOnAPointKeepsTheOther) {
+    pts = {point(0, 0, 0), point(3, 0, 0), point(-3, 0, 0)};
+    lines = {line(pts[0], pts[1]), line(pts[0], pts[2])};
+    for (int l : lines) lineProperty(l, 100 + static_cast<unsigned>(l), 0.0889, 0.1143);
+    fittingAt(pts[0], L"FLG");
+    sgLineHandle east = L(lines[0]), west = L(lines[1]);
+    ASSERT_EQ(sketch()->addConstraint(sgConstraintCollinear, &east, &west), 1);
+    const std::string before = digest();
+    selectLines({lines[0]});
+    ASSERT_EQ(add(L"1:100", nullptr, 1), 1);
+    const sgLineHandle slopedA = entry()->slopedLine;
+    selectLines({lines[1]});
+    ASSERT_EQ(add(L"1:100", nullptr, 1), 1);
+    moPipeSlopeMgr_c* slopes = route()->getPipeSlopeMgr();
+    ASSERT_EQ(slopes->entries().size(), 2u);
+    sgLineHandle slopedB;
+    for (const auto& [key, e] : slopes->entries())
+        if (e.slopedLine.getIndex() != slopedA.getIndex()) slopedB = e.slopedLine;
+    const std::string both = digest();
+
+    runRemove(slopedA.getIndex());
+    ASSERT_EQ(slopes->entries().size(), 1u);
+    EXPECT_NE(slopes->getPipeSlopeDetails(&slopedB, 0), nullptr);
+    ASSERT_EQ(undo(), 1);
+    EXPECT_EQ(digest(), both);
+
+    runRemove(slopedA.getIndex());
+    runRemove(slopedB.getIndex());
+    // Turned there and back, a coordinate may come back as -0.
+    auto unsigned0 = [](std::string d) {
+        for (size_t at; (at = d.find("-0.000000000")) != std::string::npos;) d.erase(at, 1);
+        return d;
+    };
+    EXPECT_EQ(unsigned0(digest()), before);
+}
+}  // namespace

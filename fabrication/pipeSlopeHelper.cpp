@@ -540,7 +540,10 @@ void pipeSlopeHelper_c::removeSharedSlopeEntries() {
         undoObject->setSlopedLines(B);
         undoObject->keepEntries(*slopes, B);
     }
-    for (size_t i = 1; i < B.size(); ++i) slopes->removeEntryInMap(B[i]);
+    // Another slope turned about the same fixed point keeps its entry: its
+    // run stays sloped, and without the entry it could never be removed or
+    // edited again (its reference lines and angle dimension would stay for
+    // good). The entry of this slope goes at the end of the removal.
 }
 
 void pipeSlopeHelper_c::pushSlopeUndoObject(const CString& name) {

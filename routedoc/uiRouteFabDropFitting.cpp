@@ -455,6 +455,9 @@ int uiRouteFab_c::dropInLineFitting(moModel_c* model, void* insertArg, const CSt
                         for (moComponent_c* c : sf->getAdjoiningComponents())
                             if (!c->getOwningComponent(0)) cmd->addAdjoiningComponents(c);
                         for (moBaseRouteProperty_c* p : sf->getSegments()) cmd->addRouteSegment(p);
+                        // Filing sets both colours: the adjoining ones keep
+                        // the spool's, not the command's white.
+                        cmd->setAdjoiningCompColor(sf->getAdjoiningColor());
                     }
                     break;
                 }

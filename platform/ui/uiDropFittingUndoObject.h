@@ -1,20 +1,26 @@
 #pragma once
 #include "ui/skUndoObject.h"
 
+#include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
+class QmlVisualSnapshot_c;
+class moBaseRouteProperty_c;
 class moComponent_c;
 class moModel_c;
 
-// The undo step of a part dropped on a route: the route sketch and the
-// route's fitting records as they were; undoing puts them back and takes
-// the dropped component out of the model (parts a rebuild made since are
-// the rebuild's to remove).
+// The undo step of a part dropped on a route: the route sketch, the
+// route's fitting records and the document's folders (a spool the part
+// joined, with its lists and colours) as they were; undoing puts them back
+// and takes the dropped component out of the model (parts a rebuild made
+// since are the rebuild's to remove).
 class QMLAPI uiDropFittingUndoObject_c : public skUndoObject {
     DECLARE_DYNAMIC(uiDropFittingUndoObject_c)
 public:
     uiDropFittingUndoObject_c(uiModelDoc_c* doc, sgSketch* sketch, moModel_c* model, const CString& name);
+    ~uiDropFittingUndoObject_c() override;
     // The component the drop put into the model (the model given here when
     // the step was made without one).
     void setDropped(moComponent_c* comp, moModel_c* model = nullptr);
@@ -33,6 +39,13 @@ private:
     // The dropped component, shared by a step and its counterpart: freed
     // with the last of them while it is out of its model.
     struct held_s;
+    // The document's folders as this step gives them back, and the route
+    // entity each of the spools' segments stood for (the sketch step puts a
+    // property deleted since back as a new object).
+    void holdFolders();
+    void restoreFolders(const std::vector<moBaseRouteProperty_c*>& routeBefore);
+    std::unique_ptr<QmlVisualSnapshot_c> m_folders;
+    std::map<moBaseRouteProperty_c*, std::pair<int, int>> m_entityOf;
     moModel_c* m_model;
     std::shared_ptr<held_s> m_held;
     bool m_putsBack = false;  // the redo step: the component goes back in

@@ -96,6 +96,107 @@ TEST_F(pipeSlopeRelations, RelationsOfOneLineGoToThePieceNearestThem) {
     EXPECT_EQ(digest(), beforeSymmetric);
 }
 
+// One line held at one end or both. A point tied to the line's middle ends
+// on the turning piece however the ends were split (the piece that keeps
+// the line's identity differs); a line
+// outside the run tied along the line near a held end stays with that
+// end's stub, which does not turn. The removal puts both back on the line.
+TEST_F(pipeSlopeRelations, RelationsOfOneLineFollowTheEndsThatAreHeld) {
+    const struct {
+        const char* what;
+        bool flangeAtStart, flangeAtEnd;
+        int fixedAt;   // index into pts
+        bool outside;  // with an outside line near the held end
+    } cases[] = {{"held at the fixed end, the start", true, false, 0, true},
+                 {"held at the fixed end, the far end", false, true, 1, true},
+                 {"held at the moveable end, the far end", false, true, 0, true},
+                 {"held at the moveable end, the start", true, false, 1, true},
+                 {"held at both, fixed at the start", true, true, 0, false},
+                 {"held at both, fixed at the far end", true, true, 1, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        buildRun(1, 4.0, c.flangeAtStart);
+        if (c.flangeAtEnd) fittingAt(pts[1], L"FLG2");
+        sgLineHandle run = L(lines[0]);
+        sgPointHandle onLine = P(point(2.0, 0, 0));
+        ASSERT_EQ(sketch()->addConstraint(sgConstraintCoincident, &onLine, &run), 1);
+        const int tie = sketch()->findConstraint(sgConstraintCoincident, &onLine, &run);
+        // Beyond the held end, off the run.
+        const double x = c.flangeAtStart ? -2.0 : 5.0;
+        sgLineHandle outside = L(line(point(x, 0, 1), point(x + 1.0, 0, 1)));
+        int along = -1;
+        if (c.outside) {
+            ASSERT_EQ(sketch()->addConstraint(sgConstraintCollinear, &run, &outside), 1);
+            along = sketch()->findConstraint(sgConstraintCollinear, &run, &outside);
+        }
+        const std::string before = digest();
+
+        ASSERT_EQ(runAdd(L"1:100", 1, pts[c.fixedAt]), 1);
+        moPipeSlope_c* e = entry();
+        ASSERT_NE(e, nullptr);
+        EXPECT_TRUE(relation(tie)->uses(e->slopedLine)) << digest();
+        if (c.outside) {
+            const sgLineHandle& heldStub =
+                c.fixedAt == (c.flangeAtStart ? 0 : 1) ? e->fixedStubLine : e->moveableStubLine;
+            EXPECT_NE(heldStub.getIndex(), e->slopedLine.getIndex());
+            EXPECT_TRUE(relation(along)->uses(heldStub)) << digest();
+        }
+        // The one relation that had to change lines (which one depends on
+        // the piece that kept the line's identity) is recorded.
+        EXPECT_EQ(e->transferred2.size(), 1u);
+        ASSERT_EQ(undo(), 1);
+        EXPECT_EQ(digest(), before);
+
+        ASSERT_EQ(runAdd(L"1:100", 1, pts[c.fixedAt]), 1);
+        ASSERT_NE(entry(), nullptr);
+        runRemove(entry()->slopedLine.getIndex());
+        EXPECT_EQ(route()->getPipeSlopeMgr()->entries().size(), 0u);
+        EXPECT_GE(sketch()->findConstraint(sgConstraintCoincident, &onLine, &run), 0) << digest();
+        if (c.outside) { EXPECT_GE(sketch()->findConstraint(sgConstraintCollinear, &run, &outside), 0) << digest(); }
+    }
+}
+
+// With the sketch stuck (status 3, 4 or 6) each point tie of the turning
+// line is taken off and put back for the solver to settle anew; other
+// relations, and every relation of a sketch not stuck, are left alone.
+// Nothing is lost either way.
+TEST_F(pipeSlopeRelations, AStuckSketchSettlesThePointTiesOfTheTurningLineAnew) {
+    for (int status : {0, 1, 2, 3, 4, 5, 6}) {
+        SCOPED_TRACE(status);
+        TearDown();
+        SetUp();
+        buildRun(1, 4.0);
+        sgLineHandle run = L(lines[0]), outside = L(line(point(0, 0, 1), point(1, 0, 1)));
+        sgPointHandle a = P(point(1.0, 0, 0)), b = P(point(3.0, 0, 0));
+        for (const sgPointHandle* p : {&a, &b}) ASSERT_EQ(sketch()->addConstraint(sgConstraintCoincident, p, &run), 1);
+        ASSERT_EQ(sketch()->addConstraint(sgConstraintParallel, &run, &outside), 1);
+        const int tieA = sketch()->findConstraint(sgConstraintCoincident, &a, &run);
+        const int parallel = sketch()->findConstraint(sgConstraintParallel, &run, &outside);
+        const std::string before = digest();
+        pipeSlopeHelper_c record(top(), route(), run, run, lineList, &topPlane, P(pts[0]), P(pts[1]), P(pts[0]),
+                                 P(pts[1]), run, run, run, run, 1, 100, CString());
+        sketch()->setSolveStatus(status);
+        record.refreshParallelRelations();
+
+        const bool stuck = status == 3 || status == 4 || status == 6;
+        EXPECT_EQ(sketch()->findConstraint(sgConstraintCoincident, &a, &run) != tieA, stuck);
+        EXPECT_GE(sketch()->findConstraint(sgConstraintCoincident, &b, &run), 0);
+        EXPECT_EQ(sketch()->findConstraint(sgConstraintParallel, &run, &outside), parallel);
+        // The same relations, in whatever order.
+        auto relations = [](std::string d) {
+            std::vector<std::string> out;
+            std::istringstream in(d);
+            for (std::string l; std::getline(in, l);)
+                if (l.rfind('r', 0) == 0) out.push_back(l);
+            std::sort(out.begin(), out.end());
+            return out;
+        };
+        EXPECT_EQ(relations(digest()), relations(before));
+    }
+}
+
 // Several lines: a symmetric relation on an inner line of the run is taken
 // off before the turn and comes back with the removal.
 TEST_F(pipeSlopeRelations, TiesAcrossTheRunAreKeptAsideAndComeBack) {
@@ -343,5 +444,47 @@ TEST_F(pipeSlopeRelations, RemovingOneOfTwoSlopesOnAPointMergesItsGaps) {
     EXPECT_NEAR(gaps[0].gap, 0.003, 1e-12);
     EXPECT_EQ(gaps[1].pointIndex, pts[1]);
     EXPECT_TRUE(route()->getWeldGapMgr().getWeldGapDetailsForSketchEntity(slopedA.getIndex()).empty());
+}
+}  // namespace
+namespace {
+// Two runs leave a flange's point along one straight line, tied collinear
+// by the designer, each sloped about that point. Removing one slope leaves
+// the other a slope: it is removed in its turn, and the sketch is as it
+// was before both, the designer's tie included. Undone, a removal gives
+// back both slopes.
+TEST_F(pipeSlopeRelations, RemovingOneOfTwoSlopesOnAPointKeepsTheOther) {
+    pts = {point(0, 0, 0), point(3, 0, 0), point(-3, 0, 0)};
+    lines = {line(pts[0], pts[1]), line(pts[0], pts[2])};
+    for (int l : lines) lineProperty(l, 100 + static_cast<unsigned>(l), 0.0889, 0.1143);
+    fittingAt(pts[0], L"FLG");
+    sgLineHandle east = L(lines[0]), west = L(lines[1]);
+    ASSERT_EQ(sketch()->addConstraint(sgConstraintCollinear, &east, &west), 1);
+    const std::string before = digest();
+    selectLines({lines[0]});
+    ASSERT_EQ(add(L"1:100", nullptr, 1), 1);
+    const sgLineHandle slopedA = entry()->slopedLine;
+    selectLines({lines[1]});
+    ASSERT_EQ(add(L"1:100", nullptr, 1), 1);
+    moPipeSlopeMgr_c* slopes = route()->getPipeSlopeMgr();
+    ASSERT_EQ(slopes->entries().size(), 2u);
+    sgLineHandle slopedB;
+    for (const auto& [key, e] : slopes->entries())
+        if (e.slopedLine.getIndex() != slopedA.getIndex()) slopedB = e.slopedLine;
+    const std::string both = digest();
+
+    runRemove(slopedA.getIndex());
+    ASSERT_EQ(slopes->entries().size(), 1u);
+    EXPECT_NE(slopes->getPipeSlopeDetails(&slopedB, 0), nullptr);
+    ASSERT_EQ(undo(), 1);
+    EXPECT_EQ(digest(), both);
+
+    runRemove(slopedA.getIndex());
+    runRemove(slopedB.getIndex());
+    // Turned there and back, a coordinate may come back as -0.
+    auto unsigned0 = [](std::string d) {
+        for (size_t at; (at = d.find("-0.000000000")) != std::string::npos;) d.erase(at, 1);
+        return d;
+    };
+    EXPECT_EQ(unsigned0(digest()), before);
 }
 }  // namespace

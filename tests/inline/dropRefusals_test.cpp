@@ -4,6 +4,7 @@
 #include "model/moRoutingSpoolFolder.h"
 #include "routing/moBaseRouteProperty.h"
 #include "ui/uiModelDoc.h"
+#include "ui/uiRedoList.h"
 #include "ui/uiSelectionMan.h"
 #include "ui/uiUndoStack.h"
 #include "ui/uoSelectedObj.h"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <sstream>
 
 namespace {
 // A placement that turns the part's +Z onto dir and puts its origin at at.
@@ -382,5 +384,96 @@ TEST_F(inlineFixture, EccentricReducerFitsByItsLengthNotItsOffset) {
             off = std::max(off, std::hypot(p.y(), p.z()));
         }
         EXPECT_NEAR(off, 0.0143, 1e-6) << c.what;
+    }
+}
+
+// A valve dropped on a spool's line is one undo step for the spool too:
+// undone, the spool is as it was (its members, its lists, its colours);
+// redone, as the drop left it, the valve among its spool components.
+TEST_F(inlineFixture, UndoAndRedoOfADropOnASpoolsLineGiveTheSpoolBackWhole) {
+    openRoute();
+    const int a = line(point(0, 0, 0), point(1, 0, 0));
+    auto* prop = new moBaseRouteProperty_c();
+    prop->setSpoolName(L"SP-1");
+    prop->setSpoolColor(0xff0000);
+    route->getPropertySketchMap()->setProperty(sgLineHandle(sketch, a), prop);
+    auto* folder = new moRoutingSpoolFolder_c(L"SP-1");
+    top->getModel()->addFeatureFolder(folder);
+    auto member = [&](const wchar_t* name) {
+        auto* c = new moComponent_c(name, L"");
+        top->getModel()->addComponent(c);
+        return c;
+    };
+    moComponent_c* pipe = member(L"P1");
+    moComponent_c* flange = member(L"F1");
+    moComponent_c* clip = member(L"Clip1");
+    moComponent_c* clipPart = member(L"ClipPart1");
+    clipPart->setOwningComponent(clip);
+    folder->moveToEndTag(pipe);
+    pipe->setSpoolReference(L"SP-1");
+    folder->addSpoolComponent(pipe);
+    folder->addSpoolComponent(clipPart);
+    folder->addAdjoiningComponent(flange);
+    folder->addSegment(prop);
+    folder->setColor(0xff0000);
+    folder->setAdjoiningColor(0x00ff00);
+    auto state = [&] {
+        std::ostringstream s;
+        for (moComponent_c* c : folder->getIncludedComponents()) s << toUtf8(c->name().str()) << ' ';
+        s << "| spool ";
+        for (moComponent_c* c : folder->getSpoolComponents()) s << toUtf8(c->name().str()) << ' ';
+        s << "| adjoining ";
+        for (moComponent_c* c : folder->getAdjoiningComponents()) s << toUtf8(c->name().str()) << ' ';
+        s << "| segments " << folder->getSegments().size() << std::hex << " | colour " << folder->getColor()
+          << " adjoining " << folder->getAdjoiningColor() << " | pipe's spool "
+          << toUtf8(pipe->getSpoolReference().str());
+        return s.str();
+    };
+    const std::string before = state();
+
+    ASSERT_EQ(drop("V1", libraryPart("valves/gate valve NPS 2 class 150 RF.qmlprt"), 0.5, 0, 0), 1) << lastWhy;
+    moComponent_c* valve = comp("V1");
+    ASSERT_NE(valve, nullptr);
+    const std::string after = state();
+    EXPECT_NE(after.find("| spool P1 V1 |"), std::string::npos) << after;
+    EXPECT_NE(after.find("adjoining ff00 "), std::string::npos) << "the adjoining colour stays: " << after;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(top->getUndoStack()->pop());
+        EXPECT_EQ(state(), before);
+        ASSERT_TRUE(top->getRedoList()->pop());
+        EXPECT_EQ(state(), after);
+        EXPECT_EQ(valve->getSpoolReference(), CString(L"SP-1"));
+    }
+}
+
+// A spool named by the line but with no folder yet: the drop makes the
+// folder, its undo takes it away and its redo brings it back with the valve.
+TEST_F(inlineFixture, TheSpoolFolderADropMadeGoesWithItsUndo) {
+    openRoute();
+    const int a = line(point(0, 0, 0), point(1, 0, 0));
+    auto* prop = new moBaseRouteProperty_c();
+    prop->setSpoolName(L"SP-2");
+    route->getPropertySketchMap()->setProperty(sgLineHandle(sketch, a), prop);
+    auto spools = [&] {
+        std::vector<moRoutingSpoolFolder_c*> out;
+        for (moFtrFolder_c* f : top->getModel()->getFeatureFolders())
+            if (f->IsKindOf(RUNTIME_CLASS(moRoutingSpoolFolder_c)))
+                out.push_back(static_cast<moRoutingSpoolFolder_c*>(f));
+        return out;
+    };
+    ASSERT_TRUE(spools().empty());
+    ASSERT_EQ(drop("V1", libraryPart("valves/gate valve NPS 2 class 150 RF.qmlprt"), 0.5, 0, 0), 1) << lastWhy;
+    moComponent_c* valve = comp("V1");
+    ASSERT_EQ(spools().size(), 1u);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(top->getUndoStack()->pop());
+        EXPECT_TRUE(spools().empty());
+        ASSERT_TRUE(top->getRedoList()->pop());
+        ASSERT_EQ(spools().size(), 1u);
+        EXPECT_EQ(spools().front()->getName(), CString(L"SP-2"));
+        EXPECT_EQ(spools().front()->getSpoolComponents(), std::vector<moComponent_c*>{valve});
+        EXPECT_EQ(spools().front()->getIncludedComponents(), std::vector<moComponent_c*>{valve});
     }
 }

@@ -742,6 +742,21 @@ TEST_F(pcfRecords, TheRouteStartIsTheLastTubeElseTheFirstFittingOfTheFirstSpool)
          },
          {"    END-POINT     0.0000     0.0000     0.0000    88.9000 \r\n",
           "    END-POINT   400.0000     0.0000     0.0000    88.9000 \r\n"}},
+        {"no tube, pipe or fitting port: the origin",
+         [&] {
+             // A coupling is no fitting of the route: its ports do not
+             // decide, and neither does a fitting without ports.
+             header({});
+             fitting(part(L"Support1", {}, {{L"IsogenSkey", L"FLWN"}}));
+             const int s = point(0.5, 0, 0);
+             moComponent_c* valve = part(L"Valve9", {{{-0.05, 0, 0}, {-1, 0, 0}}, {{0.05, 0, 0}, {1, 0, 0}}},
+                                         {{L"IsogenSkey", L"VTFL"}, {L"IsogenBom", L"V9"}});
+             valve->setTransform(mgXform_c::translation(mgVector_c(0.5, 0, 0)));
+             route()->addStockLengthPoint(new sgPointHandle(sketch(), s));
+             route()->getPropertySketchMap()->registerCoupling(s, valve);
+         },
+         {"VALVE\r\n    END-POINT   450.0000     0.0000     0.0000    88.9000 \r\n"
+          "    END-POINT   550.0000     0.0000     0.0000    88.9000 \r\n"}},
     };
     for (const case_s& c : cases) {
         SCOPED_TRACE(c.name);
@@ -751,6 +766,33 @@ TEST_F(pcfRecords, TheRouteStartIsTheLastTubeElseTheFirstFittingOfTheFirstSpool)
         c.build();
         const std::string bytes = write(L"C:\\out\\line1.pcf");
         for (const std::string& l : c.lines) EXPECT_NE(bytes.find(l), std::string::npos) << l << "\n" << bytes;
+    }
+}
+
+// A bend's angle, in hundredths of a degree, has five decimals and no
+// digit before its point below 1; rounding decides which side of 1 it is.
+TEST_F(pcfRecords, ABendsAngleTextBelowOneHasNoLeadingZero) {
+    const struct {
+        double hundredths;
+        const char* text;
+    } cases[] = {{0.5, ".50000"}, {0.05, ".05000"}, {0.999996, "1.00000"}, {12.5, "12.50000"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        TearDown();
+        SetUp();
+        // A tube of a line and an arc of radius 0.1 turning by the angle.
+        const double phi = c.hundredths / 100.0 * M_PI / 180.0;
+        const int a = point(0, 0, 0), b = point(0.5, 0, 0);
+        const int e = point(0.5 + 0.1 * std::sin(phi), 0.1 - 0.1 * std::cos(phi), 0);
+        const int l = line(a, b), bend = arc(b, e, mgPoint_c(0.5, 0.1, 0));
+        lineProperty(l, 1, 0.0127, 0.1);
+        auto* p = new moBaseRouteProperty_c();
+        p->setValue(moBaseRouteProperty_c::valDiameter, 0.0127);
+        route()->getPropertySketchMap()->setProperty(sgEntHandle::typeArc, bend, p);
+        route()->addTube(new moFabRouteTubeRef_c(route(), part(L"Tube1", {}, {{L"IsogenBom", L"TUBE-12.7"}}),
+                                                 {sgLineHandle(sketch(), l), sgArcHandle(sketch(), bend)}));
+        const std::string bytes = write(L"C:\\out\\line1.pcf");
+        EXPECT_NE(bytes.find("    SKEY PB0D\r\n    ANGLE " + std::string(c.text) + "\r\n"), std::string::npos) << bytes;
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cwchar>
+#include <cwctype>
 
 moComponent_c* moModel_c::getSelfComponent() {
     if (!m_selfComponent) {
@@ -93,7 +94,10 @@ double massValue(const std::wstring* text) {
     if (!text || text->empty()) return 0.0;
     wchar_t* end = nullptr;
     const double v = std::wcstod(text->c_str(), &end);
-    return end != text->c_str() && std::isfinite(v) && v > 0.0 ? v : 0.0;
+    // The whole text must be the number: "12,5" read as 12 would be a wrong
+    // weight, not a missing one.
+    while (end && std::iswspace(static_cast<wint_t>(*end))) ++end;
+    return end != text->c_str() && *end == L'\0' && std::isfinite(v) && v > 0.0 ? v : 0.0;
 }
 }  // namespace
 

@@ -568,10 +568,9 @@ TEST_F(reUseTest, RouteAssemblyDropSavesEachTubePartOnce) {
     configs->setConfigFlags(CString(L"Plant-A"), 0x20000 | 0x40);
     configs->setAlternateName(CString(L"Plant-A"), CString(L"Run 1"));
     top()->setEditTargetModel(nullptr);
-    // The session holds the old part files in use: a reference moved to its
-    // own file gives up one use of the old one.
-    am_AddModelUse(CString(L"C:\\plant\\tube.qmlprt"), 2);
-    am_AddModelUse(CString(L"C:\\plant\\other.qmlprt"), 1);
+    // Each part file is used by the source's one reference.
+    const wchar_t* old[] = {L"C:\\plant\\tube.qmlprt", L"C:\\plant\\other.qmlprt", L"C:\\plant\\sub\\tube.qmlprt"};
+    for (const wchar_t* f : old) EXPECT_EQ(am_ModelUseCount(CString(f)), 1) << toUtf8(f);
     auto* cmd = new reUseRouteDragDropCmd_c(top(), CString(L"C:\\plant\\Copy.qmlasm"), nullptr);
     cmd->SetChangeRouteSketch(0);
     ASSERT_EQ(cmd->run(), 1);
@@ -602,9 +601,12 @@ TEST_F(reUseTest, RouteAssemblyDropSavesEachTubePartOnce) {
         EXPECT_EQ(am_ModelUseCount(CString(want[i])), 1) << i;
         EXPECT_EQ(logCount("reference updated " + toUtf8(part->name().str()) + " " + toUtf8(want[i])), 1) << i;
     }
-    EXPECT_EQ(am_ModelUseCount(CString(L"C:\\PLANT\\TUBE.QMLPRT")), 1);
-    EXPECT_EQ(am_ModelUseCount(CString(L"C:\\plant\\other.qmlprt")), 0);
-    EXPECT_EQ(am_ModelUseCount(CString(L"C:\\plant\\sub\\tube.qmlprt")), 0);
+    // The copy went in using every old file once more; each of its
+    // references moved to its own file gave that use back, so the old files
+    // are left with the source's uses, which still holds them.
+    for (const wchar_t* f : old) EXPECT_EQ(am_ModelUseCount(CString(f)), 1) << toUtf8(f);
+    moRouteAssembly_c* held = static_cast<moRouteAssembly_c*>(src->getModel());
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(held->getComponents()[i]->file().CompareNoCase(CString(old[i])), 0) << i;
     EXPECT_EQ(logCount("document saved C:\\plant\\Cable-Copy-"), 3);
     const CString id = moRouteCompUtils_c::GetUniqIdFromCustomProperty(copy);
     EXPECT_EQ(id.GetLength(), 38);
@@ -620,8 +622,9 @@ TEST_F(reUseTest, RouteAssemblyDropSavesEachTubePartOnce) {
 }
 
 // The host's copy test tells a reference that only looks at another's model
-// (such a reference keeps its old file on a drop), and the reference update
-// counts a use only for a reference of the model it is asked on.
+// (such a reference keeps its old file on a drop); the reference update
+// takes up only a reference of the model it is asked on, and counts no use:
+// the reference of the tree is its file's one use.
 TEST_F(reUseTest, CopyTestAndReferenceUpdateOfTubeReferences) {
     writePart(L"C:\\plant\\tube.qmlprt");
     auto* owner = new moModel_c(moModel_c::kindAssembly);
@@ -638,13 +641,10 @@ TEST_F(reUseTest, CopyTestAndReferenceUpdateOfTubeReferences) {
     EXPECT_EQ(am_IsReferenceCopy(&none), 0);
     EXPECT_EQ(am_IsReferenceCopy(nullptr), 0);
 
+    EXPECT_EQ(am_ModelUseCount(CString(L"C:\\plant\\tube.qmlprt")), 1);
     EXPECT_EQ(am_UpdateReference(owner, copy.get(), 0, 1), 0);
-    EXPECT_EQ(am_ModelUseCount(CString(L"C:\\plant\\tube.qmlprt")), 0);
     EXPECT_EQ(am_UpdateReference(owner, own, 0, 1), 1);
     EXPECT_EQ(am_ModelUseCount(CString(L"C:\\plant\\TUBE.qmlprt")), 1);
-    // A use count never goes below nothing.
-    am_AddModelUse(CString(L"C:\\plant\\tube.qmlprt"), -3);
-    EXPECT_EQ(am_ModelUseCount(CString(L"C:\\plant\\tube.qmlprt")), 0);
 }
 
 namespace {

@@ -55,8 +55,8 @@ TEST_F(modelUses, EachReferenceOfTheOpenPlantIsOneUseOfItsFile) {
     const std::unique_ptr<moModel_c> valve(uiModelDoc_c::modelForInsert(CString(kValve), &why));
     ASSERT_NE(valve, nullptr) << why;
     moReference_c* inserted = nullptr;
-    ASSERT_EQ(top->getSelectionMan()->insertComponent(valve.get(), nullptr, 0, CString(L"V2"), 0, &inserted, 0, 0, 0,
-                                                      0, 0, 0),
+    ASSERT_EQ(top->getSelectionMan()->insertComponent(valve.get(), nullptr, 0, CString(L"V2"), 0, &inserted, 0, 0, 0, 0,
+                                                      0, 0),
               0);
     expectUses(3, 2, 1, "valve inserted");
 

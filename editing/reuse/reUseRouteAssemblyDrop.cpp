@@ -291,7 +291,7 @@ static bool saveTubePart(moComponent_c* part, const CString& folder, const CStri
 int reUseRouteDragDropCmd_c::saveTubeParts(moFabricatedRoute_c* route, moModel_c* droppedModel, const CString& folder,
                                            const CString& name) {
     moConfigurationMgr_c* configs = droppedModel->configurationMgr();
-    std::set<moComponent_c*> saved, updated;
+    std::set<moComponent_c*> saved;
     std::set<std::wstring> paths;
     moComponent_c* previous = nullptr;
     int count = 0;
@@ -306,9 +306,8 @@ int reUseRouteDragDropCmd_c::saveTubeParts(moFabricatedRoute_c* route, moModel_c
             saved.insert(part);
             ++count;
         }
-        // The update is the host's: once per reference, however many of its
-        // tubes name it.
-        if (updated.insert(part).second) am_UpdateReference(droppedModel, part, 0, 1);
+        // Saved or not, the reference is the host's to take up again.
+        am_UpdateReference(droppedModel, part, 0, 1);
     }
     return count;
 }

@@ -528,8 +528,10 @@ TEST_F(reUseTest, AConnectorDropKeepsTheRouteSketchEditThatRuns) {
 // A tube route dropped as a copy: every distinct tube part is saved once
 // beside the copy under a name of its own (numbered when two parts share
 // one), and every tube points at its part's new file; tubes that name one
-// multi-body part share its one file. The copy carries the source's
-// "Uniq ID", a GUID text the source got.
+// multi-body part share its one file. Each tube part is left out of the
+// copy's bill of materials and its reference taken up again, a tube naming
+// the same part as the tube before it only once. The copy carries the
+// source's "Uniq ID", a GUID text the source got.
 TEST_F(reUseTest, RouteAssemblyDropSavesEachTubePartOnce) {
     writePart(L"C:\\plant\\tube.qmlprt");
     writePart(L"C:\\plant\\other.qmlprt");
@@ -555,8 +557,8 @@ TEST_F(reUseTest, RouteAssemblyDropSavesEachTubePartOnce) {
         ra->addComponent(comp);
         parts.push_back(comp);
     }
-    // Two tubes of one multi-body part, apart in the list.
-    for (auto [part, line] : {std::pair{0, 0}, {1, 1}, {0, 2}, {2, 1}}) {
+    // Tubes of one multi-body part, side by side and apart in the list.
+    for (auto [part, line] : {std::pair{0, 0}, {0, 1}, {1, 1}, {0, 2}, {2, 1}}) {
         auto* t = new moFabRouteTubeRef_c(r, parts[part], {lines[line]});
         t->setMultiBody(part == 0);
         r->addTube(t);
@@ -587,9 +589,15 @@ TEST_F(reUseTest, RouteAssemblyDropSavesEachTubePartOnce) {
     moModel_c* copy = top()->getEditTargetModel();
     ASSERT_TRUE(isRouteAssembly(copy));
     const std::vector<moFabRouteTubeRef_c*>& tubes = static_cast<moRouteAssembly_c*>(copy)->getRoute()->getTubes();
-    ASSERT_EQ(tubes.size(), 4u);
-    const wchar_t* want[] = {L"C:\\plant\\Cable-Copy-tube.QMLPRT", L"C:\\plant\\Cable-Copy-other.QMLPRT",
-                             L"C:\\plant\\Cable-Copy-tube.QMLPRT", L"C:\\plant\\Cable-Copy-tube_2.QMLPRT"};
+    ASSERT_EQ(tubes.size(), 5u);
+    const wchar_t* want[] = {L"C:\\plant\\Cable-Copy-tube.QMLPRT", L"C:\\plant\\Cable-Copy-tube.QMLPRT",
+                             L"C:\\plant\\Cable-Copy-other.QMLPRT", L"C:\\plant\\Cable-Copy-tube.QMLPRT",
+                             L"C:\\plant\\Cable-Copy-tube_2.QMLPRT"};
+    // Tube-1's reference is taken up for tubes 0 and 3; tube 1 follows a
+    // tube of the same part.
+    const int updates[] = {2, 2, 1, 2, 1};
+    moConfigurationMgr_c* copyConfigs = copy->configurationMgr();
+    moConfigurationMgr_c* srcConfigs = src->getModel()->configurationMgr();
     for (size_t i = 0; i < tubes.size(); ++i) {
         moComponent_c* part = tubes[i]->getComponent();
         EXPECT_EQ(part->file(), CString(want[i])) << i;
@@ -597,9 +605,14 @@ TEST_F(reUseTest, RouteAssemblyDropSavesEachTubePartOnce) {
         // The copy's own reference shows the model saved as the new file.
         EXPECT_EQ(part->getModel(0)->pathName(), CString(want[i])) << i;
         EXPECT_EQ(part->parent(), copy) << i;
-        // Each reference is updated once and uses its new file once.
+        // Each reference uses its new file once.
         EXPECT_EQ(am_ModelUseCount(CString(want[i])), 1) << i;
-        EXPECT_EQ(logCount("reference updated " + toUtf8(part->name().str()) + " " + toUtf8(want[i])), 1) << i;
+        EXPECT_EQ(logCount("reference updated " + toUtf8(part->name().str()) + " " + toUtf8(want[i])), updates[i])
+            << i;
+        // Out of the copy's bill of materials in its active configuration;
+        // the source's keeps it.
+        EXPECT_EQ(copyConfigs->isExcludedFromBOM(copyConfigs->getActiveIndex(), part->name()), 1) << i;
+        EXPECT_EQ(srcConfigs->isExcludedFromBOM(srcConfigs->getActiveIndex(), part->name()), 0) << i;
     }
     // The copy went in using every old file once more; each of its
     // references moved to its own file gave that use back, so the old files

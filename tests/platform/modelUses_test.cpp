@@ -7,9 +7,15 @@
 #include "model/moModel.h"
 #include "model/moReference.h"
 #include "model/moReplaceModel.h"
+#include "sketch/sgSketch.h"
 #include "support/hostFixture.h"
+#include "ui/asmRoutingClipCompDelUndoObject.h"
+#include "ui/skUndoObject.h"
+#include "ui/uiDropFittingUndoObject.h"
 #include "ui/uiModelDoc.h"
+#include "ui/uiRedoList.h"
 #include "ui/uiSelectionMan.h"
+#include "ui/uiUndoStack.h"
 #include "ui/uoSelectedObj.h"
 
 #include <memory>
@@ -18,6 +24,13 @@
 namespace {
 class modelUses : public hostFixture {
 protected:
+    // The count is the whole session's: documents earlier tests left open
+    // are closed, so that the plant's files start unused.
+    void SetUp() override {
+        hostFixture::SetUp();
+        if (am_HasApp()) am_GetApp()->closeAllDocuments();
+        expectUses(0, 0, 0, "before the plant opens");
+    }
     static constexpr const wchar_t* kFitting = L"C:\\lib\\fitting.qmlprt";
     static constexpr const wchar_t* kValve = L"C:\\lib\\valve.qmlprt";
     static constexpr const wchar_t* kSub = L"C:\\plant\\sub.qmlasm";
@@ -40,6 +53,9 @@ protected:
         EXPECT_EQ(uses(kValve), valve) << when;
         EXPECT_EQ(uses(kSub), sub) << when;
     }
+    // The sketch the undo steps below keep a copy of; it outlives the
+    // documents, which the host closes at the end of each test.
+    sgSketch m_sketch;
 };
 }  // namespace
 
@@ -84,5 +100,45 @@ TEST_F(modelUses, EachReferenceOfTheOpenPlantIsOneUseOfItsFile) {
     expectUses(1, 3, 1, "reopened");
     ASSERT_EQ(am_GetApp()->closeDocument(top), 1);
     expectUses(0, 0, 0, "closed again");
+    EXPECT_EQ(am_ModelUseFaults(), 0);
+}
+
+// Undoing and redoing a component put in or taken out moves its use with it,
+// however often the designer goes back and forth; a component an undo step
+// holds out of the plant uses nothing, so closing frees it without a fault.
+TEST_F(modelUses, UndoAndRedoOfAnInsertAndADeleteMoveTheUse) {
+    writePlant();
+    uiModelDoc_c* top = open(kTop);
+    ASSERT_NE(top, nullptr);
+    moModel_c* plant = top->getModel();
+    // A valve goes in, as a drop puts it.
+    auto* valve = new moComponent_c(CString(L"V2"), CString(kValve));
+    plant->addComponent(valve);
+    auto* insert = new uiDropFittingUndoObject_c(top, &m_sketch, plant, CString(L"Insert V2"));
+    insert->setDropped(valve);
+    top->getUndoStack()->push(insert);
+    // Fitting B goes out, kept by its step.
+    moComponent_c* b = plant->findComponentByName(CString(L"B"));
+    ASSERT_TRUE(plant->removeComponent(b));
+    auto* remove = new asmRoutingClipCompDelUndoObject(CString(L"Delete B"));
+    remove->setSketchUndoObj(new skUndoObject(top, &m_sketch, CString(L"Delete B"), 0, nullptr, 1));
+    remove->keepComponent(plant, b);
+    top->getUndoStack()->push(remove);
+    expectUses(2, 2, 1, "valve inserted, B deleted");
+
+    struct step_s {
+        const char* what;
+        bool redo;
+        int fitting, valve;
+    };
+    const step_s steps[] = {{"delete undone", false, 3, 2},  {"insert undone", false, 3, 1},
+                            {"insert redone", true, 3, 2},   {"delete redone", true, 2, 2},
+                            {"delete undone again", false, 3, 2}, {"insert undone again", false, 3, 1}};
+    for (const step_s& s : steps) {
+        ASSERT_EQ(s.redo ? top->getRedoList()->pop() : top->getUndoStack()->pop(), 1) << s.what;
+        expectUses(s.fitting, s.valve, 1, s.what);
+    }
+    ASSERT_EQ(am_GetApp()->closeDocument(top), 1);
+    expectUses(0, 0, 0, "closed");
     EXPECT_EQ(am_ModelUseFaults(), 0);
 }

@@ -607,8 +607,7 @@ TEST_F(reUseTest, RouteAssemblyDropSavesEachTubePartOnce) {
         EXPECT_EQ(part->parent(), copy) << i;
         // Each reference uses its new file once.
         EXPECT_EQ(am_ModelUseCount(CString(want[i])), 1) << i;
-        EXPECT_EQ(logCount("reference updated " + toUtf8(part->name().str()) + " " + toUtf8(want[i])), updates[i])
-            << i;
+        EXPECT_EQ(logCount("reference updated " + toUtf8(part->name().str()) + " " + toUtf8(want[i])), updates[i]) << i;
         // Out of the copy's bill of materials in its active configuration;
         // the source's keeps it.
         EXPECT_EQ(copyConfigs->isExcludedFromBOM(copyConfigs->getActiveIndex(), part->name()), 1) << i;

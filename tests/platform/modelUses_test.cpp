@@ -131,8 +131,8 @@ TEST_F(modelUses, UndoAndRedoOfAnInsertAndADeleteMoveTheUse) {
         bool redo;
         int fitting, valve;
     };
-    const step_s steps[] = {{"delete undone", false, 3, 2},  {"insert undone", false, 3, 1},
-                            {"insert redone", true, 3, 2},   {"delete redone", true, 2, 2},
+    const step_s steps[] = {{"delete undone", false, 3, 2},       {"insert undone", false, 3, 1},
+                            {"insert redone", true, 3, 2},        {"delete redone", true, 2, 2},
                             {"delete undone again", false, 3, 2}, {"insert undone again", false, 3, 1}};
     for (const step_s& s : steps) {
         ASSERT_EQ(s.redo ? top->getRedoList()->pop() : top->getUndoStack()->pop(), 1) << s.what;

@@ -271,7 +271,7 @@ int reUseRouteDragDropCmd_c::dropRouteAssembly(uiBaseView_c* view, unsigned long
 }
 
 // One tube part saved beside the copy; the reference then names the new file
-// and no longer uses the old one.
+// and gives up its use of the old one (the reference itself keeps the count).
 static bool saveTubePart(moComponent_c* part, const CString& folder, const CString& name,
                          std::set<std::wstring>* paths) {
     moModel_c* model = part->getModel(0);
@@ -281,9 +281,7 @@ static bool saveTubePart(moComponent_c* part, const CString& folder, const CStri
     for (int n = 2; paths->count(lowerW(file)); ++n) file = stem + L"_" + std::to_wstring(n) + L".QMLPRT";
     if (!uiModelDoc_c::DoSave(model, CString(file))) return false;
     paths->insert(lowerW(file));
-    const CString old = part->file();
     part->setFile(CString(file));
-    am_AddModelUse(old, -1);
     return true;
 }
 
@@ -293,7 +291,7 @@ static bool saveTubePart(moComponent_c* part, const CString& folder, const CStri
 int reUseRouteDragDropCmd_c::saveTubeParts(moFabricatedRoute_c* route, moModel_c* droppedModel, const CString& folder,
                                            const CString& name) {
     moConfigurationMgr_c* configs = droppedModel->configurationMgr();
-    std::set<moComponent_c*> saved, updated;
+    std::set<moComponent_c*> saved;
     std::set<std::wstring> paths;
     moComponent_c* previous = nullptr;
     int count = 0;
@@ -308,9 +306,8 @@ int reUseRouteDragDropCmd_c::saveTubeParts(moFabricatedRoute_c* route, moModel_c
             saved.insert(part);
             ++count;
         }
-        // The update is the host's and counts a reference's use of its file
-        // once, however many of its tubes name it.
-        if (updated.insert(part).second) am_UpdateReference(droppedModel, part, 0, 1);
+        // Saved or not, the reference is the host's to take up again.
+        am_UpdateReference(droppedModel, part, 0, 1);
     }
     return count;
 }

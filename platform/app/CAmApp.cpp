@@ -63,7 +63,6 @@ bool am_HasApp() {
 void am_DestroyApp() {
     delete g_app;
     g_app = nullptr;
-    am_ClearModelUses();
 }
 
 CAmApp::CAmApp() : m_hostApp(new hostApplication_c(this)), m_frame(new CMainFrame) {}

@@ -5,6 +5,31 @@
 
 #include <algorithm>
 
+namespace {
+moComponent_c::fileUseHook_t g_fileUseHook = nullptr;
+}  // namespace
+
+void moComponent_c::setFileUseHook(fileUseHook_t hook) {
+    g_fileUseHook = hook;
+}
+
+void moComponent_c::countFileUse(bool counted) {
+    // Without a hook nothing is taken, so nothing is given back later.
+    if (counted == m_fileUseCounted || (counted && !g_fileUseHook)) return;
+    m_fileUseCounted = counted;
+    if (g_fileUseHook) g_fileUseHook(m_file, counted ? 1 : -1);
+}
+
+void moComponent_c::setFile(const CString& f) {
+    if (!m_fileUseCounted) {
+        m_file = f;
+        return;
+    }
+    countFileUse(false);
+    m_file = f;
+    countFileUse(true);
+}
+
 moModel_c* moComponent_c::getFiledOwner() const {
     // A chain is placed from its first link's holder but filed where its
     // last link is.

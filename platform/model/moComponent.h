@@ -28,8 +28,9 @@ public:
     const CString& name() const { return m_name; }
     void setName(const CString& n) { m_name = n; }
     const CString& file() const { return m_file; }
-    // Points the component at another file (its model stays as it is).
-    void setFile(const CString& f) { m_file = f; }
+    // Points the component at another file (its model stays as it is); a
+    // component of an assembly moves its use from the old file to the new.
+    void setFile(const CString& f);
     // Resolved test: the referenced model is loaded.
     int isResolved() const { return m_model ? 1 : 0; }
     // The referenced model (null when unresolved).
@@ -128,7 +129,18 @@ public:
     void prepareForUpdate(int) { ++m_updatePreparations; }
     int updatePreparations() const { return m_updatePreparations; }
 
+    // The host's count of the component references using each part file: a
+    // component is one use of its file while it is one of an assembly's
+    // components (added, re-pointed, removed, destroyed). The application
+    // sets the hook that keeps the count, once; the hook hears every change
+    // as (file, +1 or -1). A component only gives back a use it took.
+    using fileUseHook_t = void (*)(const CString& file, int delta);
+    static void setFileUseHook(fileUseHook_t hook);
+
 private:
+    friend class moModel_c;
+    // Taken (true) or given back (false) as one use of the component's file.
+    void countFileUse(bool counted);
     void registerSerial();
     void unregisterSerial();
 
@@ -153,5 +165,6 @@ private:
     int m_alignedWithSketch = 0;
     int m_canEditRefName = 0;
     int m_updatePreparations = 0;
+    bool m_fileUseCounted = false;
     std::vector<moComponent_c*> m_owned;  // not owned; each names this one as its owner
 };

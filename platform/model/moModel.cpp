@@ -164,6 +164,7 @@ int moModel_c::removeComponent(moComponent_c* c) {
     m_components.erase(it);
     places.apply(m_components);
     c->setParent(nullptr);
+    c->countFileUse(false);
     return 1;
 }
 
@@ -179,6 +180,7 @@ int moModel_c::getRouteCompType() const {
 void moModel_c::addComponent(moComponent_c* c) {
     if (!c) return;
     c->setParent(this);
+    c->countFileUse(true);
     // A folder after the last component stays after the new one: a new
     // component comes before the mates.
     const folderPlaces_c places(m_folders, m_components);
@@ -268,6 +270,7 @@ moFabricatedRoute_c* routeOfModel(const moModel_c* m) {
 }
 
 moComponent_c::~moComponent_c() {
+    countFileUse(false);
     unregisterSerial();
     // Neither an owner nor an owned component keeps a pointer to this one.
     setOwningComponent(nullptr);

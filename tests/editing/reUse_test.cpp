@@ -528,8 +528,10 @@ TEST_F(reUseTest, AConnectorDropKeepsTheRouteSketchEditThatRuns) {
 // A tube route dropped as a copy: every distinct tube part is saved once
 // beside the copy under a name of its own (numbered when two parts share
 // one), and every tube points at its part's new file; tubes that name one
-// multi-body part share its one file. The copy carries the source's
-// "Uniq ID", a GUID text the source got.
+// multi-body part share its one file. Each tube part is left out of the
+// copy's bill of materials and its reference taken up again, a tube naming
+// the same part as the tube before it only once. The copy carries the
+// source's "Uniq ID", a GUID text the source got.
 TEST_F(reUseTest, RouteAssemblyDropSavesEachTubePartOnce) {
     writePart(L"C:\\plant\\tube.qmlprt");
     writePart(L"C:\\plant\\other.qmlprt");
@@ -555,8 +557,8 @@ TEST_F(reUseTest, RouteAssemblyDropSavesEachTubePartOnce) {
         ra->addComponent(comp);
         parts.push_back(comp);
     }
-    // Two tubes of one multi-body part, apart in the list.
-    for (auto [part, line] : {std::pair{0, 0}, {1, 1}, {0, 2}, {2, 1}}) {
+    // Tubes of one multi-body part, side by side and apart in the list.
+    for (auto [part, line] : {std::pair{0, 0}, {0, 1}, {1, 1}, {0, 2}, {2, 1}}) {
         auto* t = new moFabRouteTubeRef_c(r, parts[part], {lines[line]});
         t->setMultiBody(part == 0);
         r->addTube(t);
@@ -568,10 +570,9 @@ TEST_F(reUseTest, RouteAssemblyDropSavesEachTubePartOnce) {
     configs->setConfigFlags(CString(L"Plant-A"), 0x20000 | 0x40);
     configs->setAlternateName(CString(L"Plant-A"), CString(L"Run 1"));
     top()->setEditTargetModel(nullptr);
-    // The session holds the old part files in use: a reference moved to its
-    // own file gives up one use of the old one.
-    am_AddModelUse(CString(L"C:\\plant\\tube.qmlprt"), 2);
-    am_AddModelUse(CString(L"C:\\plant\\other.qmlprt"), 1);
+    // Each part file is used by the source's one reference.
+    const wchar_t* old[] = {L"C:\\plant\\tube.qmlprt", L"C:\\plant\\other.qmlprt", L"C:\\plant\\sub\\tube.qmlprt"};
+    for (const wchar_t* f : old) EXPECT_EQ(am_ModelUseCount(CString(f)), 1) << toUtf8(f);
     auto* cmd = new reUseRouteDragDropCmd_c(top(), CString(L"C:\\plant\\Copy.qmlasm"), nullptr);
     cmd->SetChangeRouteSketch(0);
     ASSERT_EQ(cmd->run(), 1);
@@ -588,9 +589,15 @@ TEST_F(reUseTest, RouteAssemblyDropSavesEachTubePartOnce) {
     moModel_c* copy = top()->getEditTargetModel();
     ASSERT_TRUE(isRouteAssembly(copy));
     const std::vector<moFabRouteTubeRef_c*>& tubes = static_cast<moRouteAssembly_c*>(copy)->getRoute()->getTubes();
-    ASSERT_EQ(tubes.size(), 4u);
-    const wchar_t* want[] = {L"C:\\plant\\Cable-Copy-tube.QMLPRT", L"C:\\plant\\Cable-Copy-other.QMLPRT",
-                             L"C:\\plant\\Cable-Copy-tube.QMLPRT", L"C:\\plant\\Cable-Copy-tube_2.QMLPRT"};
+    ASSERT_EQ(tubes.size(), 5u);
+    const wchar_t* want[] = {L"C:\\plant\\Cable-Copy-tube.QMLPRT", L"C:\\plant\\Cable-Copy-tube.QMLPRT",
+                             L"C:\\plant\\Cable-Copy-other.QMLPRT", L"C:\\plant\\Cable-Copy-tube.QMLPRT",
+                             L"C:\\plant\\Cable-Copy-tube_2.QMLPRT"};
+    // Tube-1's reference is taken up for tubes 0 and 3; tube 1 follows a
+    // tube of the same part.
+    const int updates[] = {2, 2, 1, 2, 1};
+    moConfigurationMgr_c* copyConfigs = copy->configurationMgr();
+    moConfigurationMgr_c* srcConfigs = src->getModel()->configurationMgr();
     for (size_t i = 0; i < tubes.size(); ++i) {
         moComponent_c* part = tubes[i]->getComponent();
         EXPECT_EQ(part->file(), CString(want[i])) << i;
@@ -598,13 +605,20 @@ TEST_F(reUseTest, RouteAssemblyDropSavesEachTubePartOnce) {
         // The copy's own reference shows the model saved as the new file.
         EXPECT_EQ(part->getModel(0)->pathName(), CString(want[i])) << i;
         EXPECT_EQ(part->parent(), copy) << i;
-        // Each reference is updated once and uses its new file once.
+        // Each reference uses its new file once.
         EXPECT_EQ(am_ModelUseCount(CString(want[i])), 1) << i;
-        EXPECT_EQ(logCount("reference updated " + toUtf8(part->name().str()) + " " + toUtf8(want[i])), 1) << i;
+        EXPECT_EQ(logCount("reference updated " + toUtf8(part->name().str()) + " " + toUtf8(want[i])), updates[i]) << i;
+        // Out of the copy's bill of materials in its active configuration;
+        // the source's keeps it.
+        EXPECT_EQ(copyConfigs->isExcludedFromBOM(copyConfigs->getActiveIndex(), part->name()), 1) << i;
+        EXPECT_EQ(srcConfigs->isExcludedFromBOM(srcConfigs->getActiveIndex(), part->name()), 0) << i;
     }
-    EXPECT_EQ(am_ModelUseCount(CString(L"C:\\PLANT\\TUBE.QMLPRT")), 1);
-    EXPECT_EQ(am_ModelUseCount(CString(L"C:\\plant\\other.qmlprt")), 0);
-    EXPECT_EQ(am_ModelUseCount(CString(L"C:\\plant\\sub\\tube.qmlprt")), 0);
+    // The copy went in using every old file once more; each of its
+    // references moved to its own file gave that use back, so the old files
+    // are left with the source's uses, which still holds them.
+    for (const wchar_t* f : old) EXPECT_EQ(am_ModelUseCount(CString(f)), 1) << toUtf8(f);
+    moRouteAssembly_c* held = static_cast<moRouteAssembly_c*>(src->getModel());
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(held->getComponents()[i]->file().CompareNoCase(CString(old[i])), 0) << i;
     EXPECT_EQ(logCount("document saved C:\\plant\\Cable-Copy-"), 3);
     const CString id = moRouteCompUtils_c::GetUniqIdFromCustomProperty(copy);
     EXPECT_EQ(id.GetLength(), 38);
@@ -620,8 +634,9 @@ TEST_F(reUseTest, RouteAssemblyDropSavesEachTubePartOnce) {
 }
 
 // The host's copy test tells a reference that only looks at another's model
-// (such a reference keeps its old file on a drop), and the reference update
-// counts a use only for a reference of the model it is asked on.
+// (such a reference keeps its old file on a drop); the reference update
+// takes up only a reference of the model it is asked on, and counts no use:
+// the reference of the tree is its file's one use.
 TEST_F(reUseTest, CopyTestAndReferenceUpdateOfTubeReferences) {
     writePart(L"C:\\plant\\tube.qmlprt");
     auto* owner = new moModel_c(moModel_c::kindAssembly);
@@ -638,13 +653,10 @@ TEST_F(reUseTest, CopyTestAndReferenceUpdateOfTubeReferences) {
     EXPECT_EQ(am_IsReferenceCopy(&none), 0);
     EXPECT_EQ(am_IsReferenceCopy(nullptr), 0);
 
+    EXPECT_EQ(am_ModelUseCount(CString(L"C:\\plant\\tube.qmlprt")), 1);
     EXPECT_EQ(am_UpdateReference(owner, copy.get(), 0, 1), 0);
-    EXPECT_EQ(am_ModelUseCount(CString(L"C:\\plant\\tube.qmlprt")), 0);
     EXPECT_EQ(am_UpdateReference(owner, own, 0, 1), 1);
     EXPECT_EQ(am_ModelUseCount(CString(L"C:\\plant\\TUBE.qmlprt")), 1);
-    // A use count never goes below nothing.
-    am_AddModelUse(CString(L"C:\\plant\\tube.qmlprt"), -3);
-    EXPECT_EQ(am_ModelUseCount(CString(L"C:\\plant\\tube.qmlprt")), 0);
 }
 
 namespace {

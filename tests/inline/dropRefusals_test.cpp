@@ -197,13 +197,7 @@ TEST_F(inlineFixture, ValveDroppedAwayFromTheRouteIsBoundToItsOwnStub) {
 
 TEST_F(inlineFixture, ValveJoinsTheSpoolOfItsSegmentWhoseFolderDiffersInCase) {
     openRoute();
-    const int a = line(point(0, 0, 0), point(1, 0, 0));
-    auto* prop = new moBaseRouteProperty_c();
-    prop->setSpoolName(L"SP-1");
-    prop->setSpoolColor(0x00ff00);
-    route->getPropertySketchMap()->setProperty(sgLineHandle(sketch, a), prop);
-    auto* folder = new moRoutingSpoolFolder_c(L"sp-1");
-    top->getModel()->addFeatureFolder(folder);
+    moRoutingSpoolFolder_c* folder = spoolOnLine(L"SP-1", L"sp-1", 0x00ff00).folder;
     const int before = undoSteps();
 
     ASSERT_EQ(drop("V1", libraryPart("valves/gate valve NPS 2 class 150 RF.qmlprt"), 0.5, 0, 0), 1) << lastWhy;
@@ -224,22 +218,12 @@ TEST_F(inlineFixture, ValveJoinsTheSpoolOfItsSegmentWhoseFolderDiffersInCase) {
 // of a clip that were filed with it: those are the clip's.
 TEST_F(inlineFixture, TheSpoolADropJoinsLeavesAClipsPartsOut) {
     openRoute();
-    const int a = line(point(0, 0, 0), point(1, 0, 0));
-    auto* prop = new moBaseRouteProperty_c();
-    prop->setSpoolName(L"SP-1");
-    route->getPropertySketchMap()->setProperty(sgLineHandle(sketch, a), prop);
-    auto* folder = new moRoutingSpoolFolder_c(L"SP-1");
-    top->getModel()->addFeatureFolder(folder);
-    auto member = [&](const wchar_t* name) {
-        auto* c = new moComponent_c(name, L"");
-        top->getModel()->addComponent(c);
-        return c;
-    };
-    moComponent_c* pipe = member(L"P1");
-    moComponent_c* flange = member(L"F1");
-    moComponent_c* clip = member(L"Clip1");
-    moComponent_c* clipPart = member(L"ClipPart1");
-    moComponent_c* clipSaddle = member(L"ClipSaddle1");
+    moRoutingSpoolFolder_c* folder = spoolOnLine(L"SP-1", L"SP-1").folder;
+    moComponent_c* pipe = plantMember(L"P1");
+    moComponent_c* flange = plantMember(L"F1");
+    moComponent_c* clip = plantMember(L"Clip1");
+    moComponent_c* clipPart = plantMember(L"ClipPart1");
+    moComponent_c* clipSaddle = plantMember(L"ClipSaddle1");
     clipPart->setOwningComponent(clip);
     clipSaddle->setOwningComponent(clip);
     folder->addSpoolComponent(pipe);
@@ -392,22 +376,13 @@ TEST_F(inlineFixture, EccentricReducerFitsByItsLengthNotItsOffset) {
 // redone, as the drop left it, the valve among its spool components.
 TEST_F(inlineFixture, UndoAndRedoOfADropOnASpoolsLineGiveTheSpoolBackWhole) {
     openRoute();
-    const int a = line(point(0, 0, 0), point(1, 0, 0));
-    auto* prop = new moBaseRouteProperty_c();
-    prop->setSpoolName(L"SP-1");
-    prop->setSpoolColor(0xff0000);
-    route->getPropertySketchMap()->setProperty(sgLineHandle(sketch, a), prop);
-    auto* folder = new moRoutingSpoolFolder_c(L"SP-1");
-    top->getModel()->addFeatureFolder(folder);
-    auto member = [&](const wchar_t* name) {
-        auto* c = new moComponent_c(name, L"");
-        top->getModel()->addComponent(c);
-        return c;
-    };
-    moComponent_c* pipe = member(L"P1");
-    moComponent_c* flange = member(L"F1");
-    moComponent_c* clip = member(L"Clip1");
-    moComponent_c* clipPart = member(L"ClipPart1");
+    const spoolOnLine_s spool = spoolOnLine(L"SP-1", L"SP-1", 0xff0000);
+    moBaseRouteProperty_c* prop = spool.prop;
+    moRoutingSpoolFolder_c* folder = spool.folder;
+    moComponent_c* pipe = plantMember(L"P1");
+    moComponent_c* flange = plantMember(L"F1");
+    moComponent_c* clip = plantMember(L"Clip1");
+    moComponent_c* clipPart = plantMember(L"ClipPart1");
     clipPart->setOwningComponent(clip);
     folder->moveToEndTag(pipe);
     pipe->setSpoolReference(L"SP-1");
@@ -451,10 +426,7 @@ TEST_F(inlineFixture, UndoAndRedoOfADropOnASpoolsLineGiveTheSpoolBackWhole) {
 // folder, its undo takes it away and its redo brings it back with the valve.
 TEST_F(inlineFixture, TheSpoolFolderADropMadeGoesWithItsUndo) {
     openRoute();
-    const int a = line(point(0, 0, 0), point(1, 0, 0));
-    auto* prop = new moBaseRouteProperty_c();
-    prop->setSpoolName(L"SP-2");
-    route->getPropertySketchMap()->setProperty(sgLineHandle(sketch, a), prop);
+    spoolOnLine(L"SP-2", nullptr);
     auto spools = [&] {
         std::vector<moRoutingSpoolFolder_c*> out;
         for (moFtrFolder_c* f : top->getModel()->getFeatureFolders())

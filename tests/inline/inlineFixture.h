@@ -10,11 +10,14 @@
 #include "model/documentReader.h"
 #include "model/moReference.h"
 #include "model/moRoutePoint.h"
+#include "model/moRoutingSpoolFolder.h"
+#include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteInLineMiddleFittingRef.h"
 #include "routing/moFabRouteInLineOLetFittingRef.h"
 #include "routing/moPropertySketchMap.h"
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 class inlineFixture : public plantFixture {
@@ -64,6 +67,31 @@ protected:
                                         mgPoint_c(x, y, z), &why);
         lastWhy = why;
         return done;
+    }
+    // A route line from the origin one metre along x whose property names
+    // `spool` (and gives it `spoolColor`, when there is one), and the plant's
+    // folder of that spool named `folderName` (none for null).
+    struct spoolOnLine_s {
+        int spoolLine;
+        moBaseRouteProperty_c* prop;
+        moRoutingSpoolFolder_c* folder;
+    };
+    spoolOnLine_s spoolOnLine(const wchar_t* spool, const wchar_t* folderName,
+                              std::optional<unsigned long> spoolColor = {}) {
+        const int a = line(point(0, 0, 0), point(1, 0, 0));
+        auto* prop = new moBaseRouteProperty_c();
+        prop->setSpoolName(spool);
+        if (spoolColor) prop->setSpoolColor(*spoolColor);
+        route->getPropertySketchMap()->setProperty(sgLineHandle(sketch, a), prop);
+        moRoutingSpoolFolder_c* folder = folderName ? new moRoutingSpoolFolder_c(folderName) : nullptr;
+        if (folder) top->getModel()->addFeatureFolder(folder);
+        return {a, prop, folder};
+    }
+    // A component of the plant that names no file.
+    moComponent_c* plantMember(const wchar_t* name) {
+        auto* c = new moComponent_c(name, L"");
+        top->getModel()->addComponent(c);
+        return c;
     }
     std::string sketchText() const { return hostRouting_c::describeSketch(*sketch); }
     // Takes every fitting record off the route.

@@ -6,6 +6,7 @@
 #include "app/uiEnvironment.h"
 #include "log/hostLog.h"
 #include "ui/uiEditInContext.h"
+#include "ui/uiUnsavedRouteParts.h"
 #include "win/files.h"
 #include "win/messageQueue.h"
 #include "win/moduleLoader.h"
@@ -58,6 +59,7 @@ void qmlHost_c::shutdown(bool sendDestroyEvent) {
     moduleLoader_c::get().detachAll();
     app->hostApplication()->releaseAddins();
     am_DestroyApp();
+    forgetFilesDocumentsNamed();
     // The instance's temporary folder goes with the host, and the folders
     // set for it.
     winFiles_c::get().removeTempFolder();

@@ -679,6 +679,10 @@ namespace {
 void routeAssembliesBelow(moModel_c* m, std::vector<std::pair<moModel_c*, CString>>* out, std::set<moModel_c*>* seen);
 }
 
+void forgetFilesDocumentsNamed() {
+    filesSavedDocumentsName().clear();
+}
+
 void noteFilesOpenedDocumentNames(uiModelDoc_c* opened) {
     if (!opened) return;
     filesInUse(opened->getModel(), &filesSavedDocumentsName());

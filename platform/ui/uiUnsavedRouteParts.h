@@ -10,3 +10,7 @@ void removeUnsavedRouteParts(uiModelDoc_c* closing);
 // A document read from its file names its component files: those stay
 // whatever an unsaved session made of them.
 void noteFilesOpenedDocumentNames(uiModelDoc_c* opened);
+
+// The host's session ends: what its documents named keeps nothing in the
+// next one, which knows only the files it reads and writes itself.
+void forgetFilesDocumentsNamed();

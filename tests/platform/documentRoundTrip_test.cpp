@@ -720,6 +720,25 @@ TEST_F(routeRoundTrip, ARouteDocumentOfItsOwnRemovesThePartFilesItNoLongerUses) 
     }
 }
 
+// What the documents of an ended session named keeps no part file in the
+// next: a plant that named the pipe then and names nothing now does not keep
+// it when the route's document is closed unsaved.
+TEST_F(routeRoundTrip, AHostStartedAgainKeepsNoPartFileForTheLastSessionsDocuments) {
+    writeFile(L"C:\\plant\\old pipe.qmlprt", R"({"type":"part","title":"old pipe"})");
+    writeFile(L"C:\\plant\\other.qmlasm",
+              R"({"type":"assembly","components":[{"name":"Pipe-1","file":"C:\\plant\\old pipe.qmlprt"}]})");
+    startHost();
+    ASSERT_TRUE(am_GetApp()->openDocument(CString(L"C:\\plant\\other.qmlasm")));
+    stopHost();
+    writeFile(L"C:\\plant\\other.qmlasm", R"({"type":"assembly","components":[]})");
+    startHost();
+    uiModelDoc_c* alone = am_GetApp()->openDocument(CString(L"C:\\plant\\Route1.qmlasm"));
+    ASSERT_TRUE(alone && routeOfModel(alone->getModel()));
+    routeOfModel(alone->getModel())->setGeneratedPartFiles({L"C:\\plant\\old pipe.qmlprt"});
+    ASSERT_EQ(am_GetApp()->closeDocument(alone), 1);
+    EXPECT_FALSE(std::ifstream(root() + "/plant/old pipe.qmlprt").good());
+}
+
 // A plant's save that one of its documents would refuse writes none of
 // them: the route changed before it keeps its old file too, whichever
 // document is refused (a second route, or the top itself).

@@ -18,6 +18,7 @@
 #include "routedoc/uiRouteFab.h"
 #include "routeservices/routeFileHelpers.h"
 #include "routeservices/routeMessageIds.h"
+#include "routeservices/pageMessageLoop.h"
 #include "routeservices/uiFabRoutePropertyHelper.h"
 #include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabRouteInLineOLetFittingRef.h"
@@ -185,11 +186,14 @@ int uiRouteFab_c::addInLineFittingAtCPoint(moComponent_c* comp, moConnectionPoin
     // 6.8 The views show the new stub.
     if (update) uiDocDrawMan_c::of(top)->EfficientUpdateAllViews(nullptr, 0, 0, 1);
     // 6.9 The properties of its connection points.
+    const docCloseWatch_c watch(top);
     {
         uiFabRoutePropertyHelper_c helper(route, top);
         int changed = update;
         helper.setPropsForConnPoints(ref, 0, &changed);
     }
+    // The property page's loop may have closed the document, the route with it.
+    if (watch.closedSince()) return 0;
     // 6.10
     if (newInLine) addCompToFeatureFolder(comp, 1);
     // 6.11

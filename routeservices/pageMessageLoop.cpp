@@ -15,6 +15,12 @@ uiModelFrame_c* frameOf(uiModelDoc_c* doc) {
 }
 }  // namespace
 
+bool stillOpen(const uiModelDoc_c* doc) {
+    if (!doc || !am_HasApp()) return false;
+    const auto& docs = am_GetApp()->documents();
+    return std::find(docs.begin(), docs.end(), doc) != docs.end();
+}
+
 int runPageMessageLoop(uiModelDoc_c* doc, int templateId, int* dismissed) {
     uiModelFrame_c* frame = frameOf(doc);
     uiDvePage_c* page = frame ? frame->getActiveDVEDialog() : nullptr;
@@ -23,9 +29,7 @@ int runPageMessageLoop(uiModelDoc_c* doc, int templateId, int* dismissed) {
     // The page while it is up; null once it closed or its document went
     // (a message of the loop may close either).
     auto shownPage = [&]() -> uiDvePage_c* {
-        if (!am_HasApp()) return nullptr;
-        const auto& docs = am_GetApp()->documents();
-        if (std::find(docs.begin(), docs.end(), doc) == docs.end()) return nullptr;
+        if (!stillOpen(doc)) return nullptr;
         uiModelFrame_c* f = frameOf(doc);
         return f ? f->findShownPage(serial) : nullptr;
     };

@@ -118,11 +118,10 @@ void qmlRoutingUIMap_c::startRouteAtConnectionPoint(int routeType) {
     if (isRouteAssembly(own->getEditTargetModel()) && ui_MessageBoxId(kAskEditRouteAssembly, kStyleYesNo) != kAnswerYes)
         return;
     if (!p.controller || !p.controller->acceptsDocument(asAssembly(p.working), 0)) return;
-    openNewRouteProperties(routeType);
+    openNewRouteProperties(activeDocument(), routeType);
 }
 
-void qmlRoutingUIMap_c::openNewRouteProperties(int routeType) {
-    uiModelDoc_c* doc = activeDocument();
+void qmlRoutingUIMap_c::openNewRouteProperties(uiModelDoc_c* doc, int routeType) {
     if (!doc) return;
     moModel_c* target = doc->getEditTargetModel();
     moFabricatedRoute_c* route = routeOfModel(target);
@@ -147,8 +146,12 @@ void qmlRoutingUIMap_c::openNewRouteProperties(int routeType) {
 void qmlRoutingUIMap_c::endRouteOnFly(std::vector<int> routeTypes, int pageRouteType) {
     // The page opens whatever the select-route flow answered: without routes
     // to choose from the user starts a new one on it.
+    uiModelDoc_c* doc = activeDocument();
     manageRouteAssemSelection(&routeTypes, 1, 1, 0, nullptr);
-    openNewRouteProperties(pageRouteType);
+    // The select-route page ran a message loop: the document may be gone,
+    // and this command map with it.
+    if (!stillOpen(doc)) return;
+    openNewRouteProperties(doc, pageRouteType);
 }
 
 void qmlRoutingUIMap_c::editExistingRoute(int routeType) {

@@ -2,6 +2,8 @@
 #include "commandmap/commandMapFixture.h"
 #include "sketch/sgSketch.h"
 #include "ui/uiCommandManager.h"
+#include "ui/uiSelectionMan.h"
+#include "ui/uiUndoStack.h"
 
 #include <functional>
 
@@ -37,6 +39,22 @@ protected:
         ASSERT_EQ(call(L"OnAutoRoute"), S_OK);
     }
     int messagesPosted(UINT msg) { return logCount("message posted " + std::to_string(msg)); }
+    // What a person sees of an assembly editing its first route: the route's
+    // sketch and properties, its components, its edit target, its selection,
+    // its undo list and its shown page.
+    static std::string otherState(uiAssemblyDoc_c* doc) {
+        auto* ra = static_cast<moRouteAssembly_c*>(doc->getModel()->getComponents()[0]->getModel(1));
+        moFabricatedRoute_c* route = ra->getRoute();
+        std::string s = hostRouting_c::describeSketch(*route->getRouteSketch()) +
+                        hostRouting_c::describeRouteProperties(*route);
+        s += "\ncomponents " + std::to_string(doc->getModel()->getComponents().size()) + " of route " +
+             std::to_string(ra->getComponents().size());
+        s += "\nedit target " + std::string(doc->getEditTargetModel() == ra ? "route" : "other");
+        s += "\nselected " + std::to_string(doc->getSelectionMan()->getSelectionCount());
+        s += "\nundo " + std::to_string(doc->getUndoStack()->size());
+        s += "\npage " + std::string(doc->activeDvePage() ? "up" : "none");
+        return s;
+    }
     uiAssemblyDoc_c* m_doc = nullptr;
 };
 
@@ -129,23 +147,34 @@ TEST_F(pageLoop, ClosingTheDocumentDuringTheLoopEndsIt) {
 // Handlers that go on after the select-route page touch nothing of a
 // document the loop closed (its command map and its models went with it):
 // nothing is asked, no page opens and no command is posted or started after
-// the close. Split and repair go on with the active document, so they are
-// tried with a second assembly open that is editing a route: it becomes
-// active when the first one closes.
+// the close. Most are tried with a second assembly open that is editing a
+// route: it becomes active when the first one closes, and a handler that
+// went on with whichever document is active would act on it. It is left as
+// it was.
 TEST_F(pageLoop, HandlersGoingOnAfterThePageStopWhenTheLoopClosedTheirDocument) {
     const struct {
         unsigned id;
         int routeType;
         bool otherEditing;
-    } cases[] = {{58694, moRoutePiping, false},
-                 {20618, moRouteElectrical, false},
-                 {24722, moRouteElectrical, false},
-                 {19196, moRoutePiping, true},
-                 {20632, moRoutePiping, true}};
+    } cases[] = {{58694, moRoutePiping, false},     // route extend
+                 {20618, moRouteElectrical, false}, // add bends
+                 {24722, moRouteElectrical, false}, // re-import from-to list
+                 {19196, moRoutePiping, true},      // split route
+                 {20632, moRoutePiping, true},      // repair route
+                 {59314, moRouteElectrical, true},  // add splice
+                 {43656, moRouteTubing, true},      // fixed-length route
+                 {54769, moRouteElectrical, true},  // insert connector
+                 {5100, moRoutePiping, true},       // add slope
+                 {23728, moRoutePiping, true},      // end piping route on the fly
+                 {23730, moRouteElectrical, true},  // end electrical route on the fly
+                 {19492, moRouteTubing, true},      // unhook from clip
+                 {37450, moRouteTubing, true},      // rotate clip
+                 {20761, moRoutePiping, true}};     // add fitting
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
         if (m_doc) am_GetApp()->closeDocument(m_doc);
         uiAssemblyDoc_c* other = nullptr;
+        std::string otherBefore;
         if (c.otherEditing) {
             writeRouteAssembly(L"C:\\yard\\routes\\Line_1.qmlasm", moRoutePiping);
             writeAssembly(L"C:\\yard\\yard.qmlasm", {{"Line_1-yard", "routes\\Line_1.qmlasm"}});
@@ -158,6 +187,7 @@ TEST_F(pageLoop, HandlersGoingOnAfterThePageStopWhenTheLoopClosedTheirDocument) 
             std::string why;
             ASSERT_EQ(hostRouting_c::editRoute(other, L"Line_1-yard", &why), 1) << why;
             ASSERT_NE(other->getSketchInProgress(), nullptr);
+            otherBefore = otherState(other);
         }
         writeRouteAssembly(L"C:\\plant\\routes\\Run_1.qmlasm", c.routeType);
         writeAssembly(L"C:\\plant\\plant.qmlasm", {{"Run_1-plant", "routes\\Run_1.qmlasm"}});
@@ -176,6 +206,7 @@ TEST_F(pageLoop, HandlersGoingOnAfterThePageStopWhenTheLoopClosedTheirDocument) 
         EXPECT_EQ(after.find("page opened"), std::string::npos) << after;
         EXPECT_EQ(after.find("command posted"), std::string::npos) << after;
         EXPECT_EQ(after.find("command started"), std::string::npos) << after;
+        EXPECT_EQ(after.find("message posted"), std::string::npos) << after;
         EXPECT_EQ(after.find("post-selection requested"), std::string::npos) << after;
         if (other) {
             // The other assembly is left as it was: still editing its route,
@@ -183,6 +214,7 @@ TEST_F(pageLoop, HandlersGoingOnAfterThePageStopWhenTheLoopClosedTheirDocument) 
             EXPECT_EQ(am_GetApp()->activeRecipeDoc(), other);
             EXPECT_NE(other->getSketchInProgress(), nullptr);
             EXPECT_LE(uiCommandManager_c::get().runningCommands().size(), runningBefore) << after;
+            EXPECT_EQ(otherState(other), otherBefore);
             am_GetApp()->closeDocument(other);
         }
     }

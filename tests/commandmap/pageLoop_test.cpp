@@ -168,8 +168,7 @@ TEST_F(pageLoop, HandlersGoingOnAfterThePageStopWhenTheLoopClosedTheirDocument) 
                  {23728, moRoutePiping, true},      // end piping route on the fly
                  {23730, moRouteElectrical, true},  // end electrical route on the fly
                  {19492, moRouteTubing, true},      // unhook from clip
-                 {37450, moRouteTubing, true},      // rotate clip
-                 {20761, moRoutePiping, true}};     // add fitting
+                 {37450, moRouteTubing, true}};     // rotate clip
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
         if (m_doc) am_GetApp()->closeDocument(m_doc);

@@ -32,7 +32,9 @@
 #include "win/moduleLoader.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -317,12 +319,92 @@ TEST_F(routePropertyHelperTest, AWindowCloseDuringThePageAsksNoMore) {
     EXPECT_EQ(m.message, static_cast<UINT>(WM_SYSCOMMAND));
 }
 
+// A second assembly, "yard", whose route Line_1 holds tees of two piping
+// points that the library decides nothing for (each asks the page), and
+// whose close comes, once, when a page waits for the person.
+struct yard_s {
+    uiAssemblyDoc_c* doc = nullptr;
+    moRouteAssembly_c* lineAsm = nullptr;
+    moFabricatedRoute_c* line = nullptr;
+    std::vector<moFabRouteInLineFittingRef_c*> tees;
+    std::shared_ptr<bool> closed = std::make_shared<bool>(false);
+};
+
+class closingYardTest : public routePropertyHelperTest {
+protected:
+    void TearDown() override {
+        messageQueue_c::get().setIdleSupplier(nullptr);
+        routePropertyHelperTest::TearDown();
+    }
+    // A tee component of the yard's route assembly at x, not yet a fitting.
+    moComponent_c* teeComponent(yard_s& y, int t) {
+        const std::wstring file = L"C:\\library\\piping\\flanges\\tee.qmlprt";
+        auto* comp = new moComponent_c(CString(L"Tee-" + std::to_wstring(t)), CString(file));
+        auto* part = new moModel_c(moModel_c::kindPart);
+        part->setPathName(CString(file));
+        for (int i = 0; i < 2; ++i)
+            part->addConnectionPoint(new moConnectionPoint_c(CString(L"CPoint" + std::to_wstring(i + 1)),
+                                                             mgPoint_c(t, 0, 0), mgUnitVector_c(1, 0, 0), kOD,
+                                                             moRoutePiping, 0));
+        comp->setModel(part);
+        y.lineAsm->addComponent(comp);
+        return comp;
+    }
+    yard_s openYard(int fittings) {
+        yard_s y;
+        writeRouteAssembly(L"C:\\yard\\routes\\Line_1.qmlasm", moRoutePiping);
+        writeAssembly(L"C:\\yard\\yard.qmlasm", {{"Line_1-yard", "routes\\Line_1.qmlasm"}});
+        y.doc = static_cast<uiAssemblyDoc_c*>(open(L"C:\\yard\\yard.qmlasm"));
+        if (!y.doc) return y;
+        y.lineAsm = static_cast<moRouteAssembly_c*>(y.doc->getModel()->getComponents()[0]->getModel(1));
+        y.line = y.lineAsm->getRoute();
+        sgSketch* sk = y.line->getRouteSketch();
+        y.line->getPropertySketchMap()->getDefaultProperty()->setComponentId(L"");
+        for (int t = 0; t < fittings; ++t) {
+            const int at = sk->addNewPoint(mgPoint_c(t, 0, 0));
+            auto* f = new moFabRouteInLineFittingRef_c(y.line, teeComponent(y, t));
+            f->setHandle(new sgPointHandle(sk, at));
+            f->setCompPointHandle(new sgPointHandle(sk, at));
+            y.line->addFitting(f);
+            y.tees.push_back(f);
+        }
+        pageRegistry_c::get().queueAnswer(14520, pageAnswer_s::stay);
+        uiAssemblyDoc_c* doc = y.doc;
+        std::shared_ptr<bool> closed = y.closed;
+        messageQueue_c::get().setIdleSupplier([doc, closed] {
+            if (*closed) return false;
+            *closed = true;
+            am_GetApp()->closeDocument(doc);
+            return true;
+        });
+        return y;
+    }
+    // After the close: only the one page was asked, nothing runs, and the
+    // plant stays open with its route.
+    void expectTheRestUntouched(const yard_s& y) {
+        messageQueue_c::get().setIdleSupplier(nullptr);
+        pageRegistry_c::get().clearAnswers();
+        ASSERT_TRUE(*y.closed);
+        const std::string text = log().text();
+        const size_t at = text.find("document closed yard");
+        ASSERT_NE(at, std::string::npos) << text;
+        const std::string after = text.substr(at);
+        EXPECT_EQ(pagesOpened(), 1) << after;
+        EXPECT_EQ(after.find("message box"), std::string::npos) << after;
+        EXPECT_EQ(after.find("command started"), std::string::npos) << after;
+        EXPECT_EQ(uiFabRoutePropertyHelper_c::iInstanceCount, 0u);
+        const auto& docs = am_GetApp()->documents();
+        EXPECT_NE(std::find(docs.begin(), docs.end(), top()), docs.end());
+        EXPECT_EQ(top()->getModel()->getComponents()[0]->getModel(0), routeAssembly());
+    }
+};
+
 // A message of the page's loop may close the assembly the route lives in:
 // the route, its fittings and its property map go with it, so nothing of
 // them is read afterwards (no further page is asked, for the fitting's
 // other point or for the next waiting fitting) and the rest of the host
 // goes on.
-TEST_F(routePropertyHelperTest, ClosingTheAssemblyWhileThePageWaitsAsksNoMore) {
+TEST_F(closingYardTest, ClosingTheAssemblyWhileThePageWaitsAsksNoMore) {
     const struct {
         const char* name;
         int fittings;
@@ -331,61 +413,75 @@ TEST_F(routePropertyHelperTest, ClosingTheAssemblyWhileThePageWaitsAsksNoMore) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         log().clear();
-        writeRouteAssembly(L"C:\\yard\\routes\\Line_1.qmlasm", moRoutePiping);
-        writeAssembly(L"C:\\yard\\yard.qmlasm", {{"Line_1-yard", "routes\\Line_1.qmlasm"}});
-        auto* yard = static_cast<uiAssemblyDoc_c*>(open(L"C:\\yard\\yard.qmlasm"));
-        ASSERT_NE(yard, nullptr);
-        auto* lineAsm = static_cast<moRouteAssembly_c*>(yard->getModel()->getComponents()[0]->getModel(1));
-        moFabricatedRoute_c* line = lineAsm->getRoute();
-        sgSketch* sk = line->getRouteSketch();
-        line->getPropertySketchMap()->getDefaultProperty()->setComponentId(L"");
-        // Tees of two piping points, none of them decided by the library.
-        std::vector<moFabRouteInLineFittingRef_c*> tees;
-        for (int t = 0; t < c.fittings; ++t) {
-            const int at = sk->addNewPoint(mgPoint_c(t, 0, 0));
-            const std::wstring file = L"C:\\library\\piping\\flanges\\tee.qmlprt";
-            auto* comp = new moComponent_c(CString(L"Tee-" + std::to_wstring(t)), CString(file));
-            auto* part = new moModel_c(moModel_c::kindPart);
-            part->setPathName(CString(file));
-            for (int i = 0; i < 2; ++i)
-                part->addConnectionPoint(new moConnectionPoint_c(CString(L"CPoint" + std::to_wstring(i + 1)),
-                                                                 mgPoint_c(t, 0, 0), mgUnitVector_c(1, 0, 0), kOD,
-                                                                 moRoutePiping, 0));
-            comp->setModel(part);
-            lineAsm->addComponent(comp);
-            auto* f = new moFabRouteInLineFittingRef_c(line, comp);
-            f->setHandle(new sgPointHandle(sk, at));
-            f->setCompPointHandle(new sgPointHandle(sk, at));
-            line->addFitting(f);
-            tees.push_back(f);
-        }
-        if (c.throughTheList) { ASSERT_EQ(line->getPropertySketchMap()->getFittingsWhichNeedUIupdate().size(), 2u); }
-
-        pageRegistry_c::get().queueAnswer(14520, pageAnswer_s::stay);
-        bool closedYard = false;
-        messageQueue_c::get().setIdleSupplier([&] {
-            if (closedYard) return false;
-            closedYard = true;
-            am_GetApp()->closeDocument(yard);
-            return true;
-        });
+        yard_s y = openYard(c.fittings);
+        ASSERT_NE(y.doc, nullptr);
+        if (c.throughTheList) { ASSERT_EQ(y.line->getPropertySketchMap()->getFittingsWhichNeedUIupdate().size(), 2u); }
         int changed = 0;
         {
-            uiFabRoutePropertyHelper_c helper(line, yard);
+            uiFabRoutePropertyHelper_c helper(y.line, y.doc);
             if (c.throughTheList) helper.updateFittingsWhichNeedUIUpdate(1, 0);
-            else helper.setPropsForConnPoints(tees[0], 1, &changed);
+            else helper.setPropsForConnPoints(y.tees[0], 1, &changed);
         }
-        messageQueue_c::get().setIdleSupplier(nullptr);
-        pageRegistry_c::get().clearAnswers();
-        ASSERT_TRUE(closedYard);
-        EXPECT_TRUE(logged("document closed yard")) << log().text();
-        EXPECT_EQ(pagesOpened(), 1);
+        expectTheRestUntouched(y);
         EXPECT_EQ(changed, 0);
-        EXPECT_EQ(uiFabRoutePropertyHelper_c::iInstanceCount, 0u);
-        // The plant stays open with its route.
-        const auto& docs = am_GetApp()->documents();
-        EXPECT_NE(std::find(docs.begin(), docs.end(), top()), docs.end());
-        EXPECT_EQ(top()->getModel()->getComponents()[0]->getModel(0), routeAssembly());
+    }
+}
+
+// The route document's steps that ask for fitting properties and then go
+// on with the route stop when the wait closed the assembly: they read
+// nothing more of it and report no success.
+TEST_F(closingYardTest, RouteStepsAfterThePropertiesStopWhenTheWaitClosedTheAssembly) {
+    const struct {
+        const char* name;
+        // The step on the yard's route document; its answer (1 when it
+        // answers nothing).
+        std::function<int(uiRouteFab_c*, yard_s&)> step;
+        int answer;
+    } cases[] = {
+        {"wire routing with its property refresh", [](uiRouteFab_c* rd, yard_s&) { return rd->updateWireRouting(0, 1, 0); },
+         0},
+        {"segment data read from the store",
+         [](uiRouteFab_c* rd, yard_s&) {
+             rd->updateSegmentDataFromStore();
+             return 1;
+         },
+         1},
+        {"finishing the route changes",
+         [](uiRouteFab_c* rd, yard_s&) {
+             rd->onFinishRouteChanges();
+             return 1;
+         },
+         1},
+        {"preparing the route sketch's edit",
+         [](uiRouteFab_c* rd, yard_s& y) {
+             rd->iPrepareForEditSketch(y.line->getRouteSketch(), y.doc->getModel()->getComponents()[0]);
+             return 1;
+         },
+         1},
+        {"a fitting added at a connection point",
+         [this](uiRouteFab_c* rd, yard_s& y) {
+             moComponent_c* comp = teeComponent(y, 5);
+             return rd->addInLineFittingAtCPoint(comp, comp->getModel(0)->getConnectionPoints()[0], 0, 0, 1);
+         },
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        log().clear();
+        yard_s y = openYard(1);
+        ASSERT_NE(y.doc, nullptr);
+        // The yard is the top document; its route has a route document of
+        // its own that outlives the yard here, so it lets the route go once
+        // the yard has closed.
+        uiAssemblyDoc_c::getOrSetTop(nullptr, y.doc, 0);
+        auto rd = std::make_unique<uiRouteFab_c>(y.line, y.doc);
+        rd->setMoFabricatedRoute(y.line);
+        const int answer = c.step(rd.get(), y);
+        if (*y.closed) rd->setMoFabricatedRoute(nullptr);
+        rd.reset();
+        uiAssemblyDoc_c::getOrSetTop(nullptr, top(), 0);
+        expectTheRestUntouched(y);
+        EXPECT_EQ(answer, c.answer);
     }
 }
 

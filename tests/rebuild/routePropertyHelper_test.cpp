@@ -3,6 +3,8 @@
 // route-properties page.
 #include "app/CAmApp.h"
 #include "app/uiEnvironment.h"
+#include "editing/rtuRouteCpointsCmd.h"
+#include "model/moChainComponent.h"
 #include "model/moComponent.h"
 #include "model/moConnectionPoint.h"
 #include "model/moModel.h"
@@ -384,7 +386,7 @@ protected:
     void expectTheRestUntouched(const yard_s& y) {
         messageQueue_c::get().setIdleSupplier(nullptr);
         pageRegistry_c::get().clearAnswers();
-        ASSERT_TRUE(*y.closed);
+        ASSERT_TRUE(*y.closed) << log().text();
         const std::string text = log().text();
         const size_t at = text.find("document closed yard");
         ASSERT_NE(at, std::string::npos) << text;
@@ -462,6 +464,18 @@ TEST_F(closingYardTest, RouteStepsAfterThePropertiesStopWhenTheWaitClosedTheAsse
          [this](uiRouteFab_c* rd, yard_s& y) {
              moComponent_c* comp = teeComponent(y, 5);
              return rd->addInLineFittingAtCPoint(comp, comp->getModel(0)->getConnectionPoints()[0], 0, 0, 1);
+         },
+         0},
+        {"the connection-point command's add pass",
+         [this](uiRouteFab_c*, yard_s& y) {
+             // The yard edits its route; the tee is placed in it.
+             y.doc->setEditTarget(y.doc->getModel()->getComponents()[0]);
+             moComponent_c* comp = teeComponent(y, 5);
+             std::unique_ptr<moChainComponent_c> placed(moChainComponent_c::chainOf(comp));
+             auto* cmd = new rtuRouteCpointsCmd_c(y.doc, comp, y.line, 1);
+             if (!cmd->run()) return -1;
+             cmd->addConnectionPtsTobeUsedInRoute(comp->getModel(0)->getConnectionPoints()[0], placed.get());
+             return cmd->done();
          },
          0},
     };

@@ -18,6 +18,7 @@
 #include "routing/moDuctingRouteProperty.h"
 #include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabricatedRoute.h"
+#include "routing/moPipeSketchMap.h"
 #include "routing/moPropertySketchMap.h"
 #include "routing/moRoutingResourceTranslator.h"
 #include "routing/moSimpleRoute.h"
@@ -466,6 +467,22 @@ TEST_F(closingYardTest, RouteStepsAfterThePropertiesStopWhenTheWaitClosedTheAsse
              return rd->addInLineFittingAtCPoint(comp, comp->getModel(0)->getConnectionPoints()[0], 0, 0, 1);
          },
          0},
+        {"elbows brought up to date",
+         [](uiRouteFab_c* rd, yard_s& y) {
+             moPipeSketchMap_c pipes(y.line);
+             int changed = 0;
+             return rd->updateAndCreateNewElbows(&pipes, &changed);
+         },
+         0},
+        {"the properties of a line marked as a mismatch",
+         [](uiRouteFab_c* rd, yard_s& y) {
+             sgSketch* sk = y.line->getRouteSketch();
+             const int l = sk->addLine(sk->addNewPoint(mgPoint_c(0, 0, 1)), sk->addNewPoint(mgPoint_c(1, 0, 1)));
+             const sgEntHandle ent(sk, l, sgEntHandle::typeLine);
+             y.line->getPropertySketchMap()->markMisMatch(ent);
+             return rd->getRouteProperty(&ent);
+         },
+         1},
         {"the connection-point command's add pass",
          [this](uiRouteFab_c*, yard_s& y) {
              // The yard edits its route; the tee is placed in it.

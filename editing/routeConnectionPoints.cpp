@@ -23,6 +23,7 @@
 #include "routedoc/uiRouteFab.h"
 #include "routedoc/uiRouteFabIds.h"
 #include "routedoc/uiRouteStatusBarUtils.h"
+#include "routeservices/pageMessageLoop.h"
 #include "routing/PnIDData.h"
 #include "routing/StdCableData.h"
 #include "routing/moBaseRouteProperty.h"
@@ -170,6 +171,7 @@ int uiRouteFab_c::iAddCompCPointsToRoute(moComponent_c* comp, suPtrArray* cpoint
                                          int finishing) {
     if (!comp) return 0;
     uiAssemblyDoc_c* top = topDocument();
+    const docCloseWatch_c watch(top);
     StdCableData_c* cable = top ? top->getAddingStandardCable() : nullptr;
     moComponent_c* reference = referenceOf(comp);
     moModel_c* model = reference ? reference->getModel(0) : nullptr;
@@ -217,6 +219,9 @@ int uiRouteFab_c::iAddCompCPointsToRoute(moComponent_c* comp, suPtrArray* cpoint
         }
         addCompToFeatureFolder(reference, 1);
         result = cmd->done();
+        // A property page's wait in the command may have closed the
+        // document, the route with it: nothing of it is read, no success.
+        if (watch.closedSince()) return 0;
     }
 
     if (route && model)

@@ -89,6 +89,8 @@ int uiRouteFab_c::addInLineFittingAtCPoint(moComponent_c* comp, moConnectionPoin
     if (!route || !cp || !comp) return 0;
     sgSketch* sk = route->getRouteSketch();
     if (!sk) return 0;
+    // A property page's wait below may close the document, the route with it.
+    const docCloseWatch_c watch(topDocument());
     // Offered first to the connection-point adder, through the chain form.
     {
         std::unique_ptr<moChainComponent_c> chain(moChainComponent_c::chainOf(comp));
@@ -96,6 +98,7 @@ int uiRouteFab_c::addInLineFittingAtCPoint(moComponent_c* comp, moConnectionPoin
             suPtrArray one;
             one.Add(cp);
             if (iAddCompCPointsToRoute(chain.get(), &one, 0, 0, 1) == 1) return 1;
+            if (watch.closedSince()) return 0;
         }
     }
     // 1. The connection point in the assembly.
@@ -186,7 +189,6 @@ int uiRouteFab_c::addInLineFittingAtCPoint(moComponent_c* comp, moConnectionPoin
     // 6.8 The views show the new stub.
     if (update) uiDocDrawMan_c::of(top)->EfficientUpdateAllViews(nullptr, 0, 0, 1);
     // 6.9 The properties of its connection points.
-    const docCloseWatch_c watch(top);
     {
         uiFabRoutePropertyHelper_c helper(route, top);
         int changed = update;

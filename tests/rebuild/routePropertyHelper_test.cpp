@@ -1,6 +1,7 @@
 // Route properties of fittings' connection points and branch points: taken
 // from the routing library when it decides them, else asked on the
 // route-properties page.
+#include "afx/CStringArray.h"
 #include "app/CAmApp.h"
 #include "app/uiEnvironment.h"
 #include "editing/rtuRouteCpointsCmd.h"
@@ -465,6 +466,15 @@ TEST_F(closingYardTest, RouteStepsAfterThePropertiesStopWhenTheWaitClosedTheAsse
          [this](uiRouteFab_c* rd, yard_s& y) {
              moComponent_c* comp = teeComponent(y, 5);
              return rd->addInLineFittingAtCPoint(comp, comp->getModel(0)->getConnectionPoints()[0], 0, 0, 1);
+         },
+         0},
+        {"a P&ID component placed on the route",
+         [this](uiRouteFab_c* rd, yard_s& y) {
+             y.doc->setEditTarget(y.doc->getModel()->getComponents()[0]);
+             CStringArray ports;
+             ports.Add(L"CPoint1");
+             ports.Add(L"CPoint2");
+             return rd->addPnIDCompToRoute(teeComponent(y, 5), ports);
          },
          0},
         {"elbows brought up to date",

@@ -45,8 +45,8 @@ protected:
     static std::string otherState(uiAssemblyDoc_c* doc) {
         auto* ra = static_cast<moRouteAssembly_c*>(doc->getModel()->getComponents()[0]->getModel(1));
         moFabricatedRoute_c* route = ra->getRoute();
-        std::string s = hostRouting_c::describeSketch(*route->getRouteSketch()) +
-                        hostRouting_c::describeRouteProperties(*route);
+        std::string s =
+            hostRouting_c::describeSketch(*route->getRouteSketch()) + hostRouting_c::describeRouteProperties(*route);
         s += "\ncomponents " + std::to_string(doc->getModel()->getComponents().size()) + " of route " +
              std::to_string(ra->getComponents().size());
         s += "\nedit target " + std::string(doc->getEditTargetModel() == ra ? "route" : "other");
@@ -156,19 +156,19 @@ TEST_F(pageLoop, HandlersGoingOnAfterThePageStopWhenTheLoopClosedTheirDocument) 
         unsigned id;
         int routeType;
         bool otherEditing;
-    } cases[] = {{58694, moRoutePiping, false},     // route extend
-                 {20618, moRouteElectrical, false}, // add bends
-                 {24722, moRouteElectrical, false}, // re-import from-to list
-                 {19196, moRoutePiping, true},      // split route
-                 {20632, moRoutePiping, true},      // repair route
-                 {59314, moRouteElectrical, true},  // add splice
-                 {43656, moRouteTubing, true},      // fixed-length route
-                 {54769, moRouteElectrical, true},  // insert connector
-                 {5100, moRoutePiping, true},       // add slope
-                 {23728, moRoutePiping, true},      // end piping route on the fly
-                 {23730, moRouteElectrical, true},  // end electrical route on the fly
-                 {19492, moRouteTubing, true},      // unhook from clip
-                 {37450, moRouteTubing, true}};     // rotate clip
+    } cases[] = {{58694, moRoutePiping, false},      // route extend
+                 {20618, moRouteElectrical, false},  // add bends
+                 {24722, moRouteElectrical, false},  // re-import from-to list
+                 {19196, moRoutePiping, true},       // split route
+                 {20632, moRoutePiping, true},       // repair route
+                 {59314, moRouteElectrical, true},   // add splice
+                 {43656, moRouteTubing, true},       // fixed-length route
+                 {54769, moRouteElectrical, true},   // insert connector
+                 {5100, moRoutePiping, true},        // add slope
+                 {23728, moRoutePiping, true},       // end piping route on the fly
+                 {23730, moRouteElectrical, true},   // end electrical route on the fly
+                 {19492, moRouteTubing, true},       // unhook from clip
+                 {37450, moRouteTubing, true}};      // rotate clip
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
         if (m_doc) am_GetApp()->closeDocument(m_doc);

@@ -442,8 +442,8 @@ TEST_F(closingYardTest, RouteStepsAfterThePropertiesStopWhenTheWaitClosedTheAsse
         std::function<int(uiRouteFab_c*, yard_s&)> step;
         int answer;
     } cases[] = {
-        {"wire routing with its property refresh", [](uiRouteFab_c* rd, yard_s&) { return rd->updateWireRouting(0, 1, 0); },
-         0},
+        {"wire routing with its property refresh",
+         [](uiRouteFab_c* rd, yard_s&) { return rd->updateWireRouting(0, 1, 0); }, 0},
         {"segment data read from the store",
          [](uiRouteFab_c* rd, yard_s&) {
              rd->updateSegmentDataFromStore();

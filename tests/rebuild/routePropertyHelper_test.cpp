@@ -26,6 +26,7 @@
 #include "sketch/sgPointHandle.h"
 #include "sketch/sgSketch.h"
 #include "ui/dlgLoader.h"
+#include "ui/uiCommandManager.h"
 #include "ui/uiDocTemplate.h"
 #include "ui/uiDvePage.h"
 #include "ui/uiModelDoc.h"
@@ -397,6 +398,7 @@ protected:
         EXPECT_EQ(after.find("message box"), std::string::npos) << after;
         EXPECT_EQ(after.find("command started"), std::string::npos) << after;
         EXPECT_EQ(uiFabRoutePropertyHelper_c::iInstanceCount, 0u);
+        EXPECT_EQ(uiCommandManager_c::get().getRunningCommand(), nullptr);
         const auto& docs = am_GetApp()->documents();
         EXPECT_NE(std::find(docs.begin(), docs.end(), top()), docs.end());
         EXPECT_EQ(top()->getModel()->getComponents()[0]->getModel(0), routeAssembly());

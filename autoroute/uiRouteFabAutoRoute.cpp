@@ -197,7 +197,13 @@ void generatePnIDLinks(uiRouteFab_c* doc, const pipeLineData_c* lines, pnidLinks
     uiModelDoc_c* active = am_GetApp() ? am_GetApp()->activeRecipeDoc() : nullptr;
     auto* assembly =
         active && active->IsKindOf(RUNTIME_CLASS(uiAssemblyDoc_c)) ? static_cast<uiAssemblyDoc_c*>(active) : nullptr;
-    if (comps && !comps->IsEmpty()) doc->AddPnIDInlineComponents(comps);
+    if (comps && !comps->IsEmpty()) {
+        const docCloseWatch_c watch(uiRouteFab_c::topDocument());
+        doc->AddPnIDInlineComponents(comps);
+        // A property page's wait closed the document: the route, the
+        // assembly and this route document went with it.
+        if (watch.closedSince()) return;
+    }
     suObList connections;
     if (assembly && assembly->getModel())
         graph_t(lines, assembly->getModel()).generateFilteredConnections(&connections);

@@ -129,8 +129,11 @@ void qmlRoutingUIMap_c::openNewRouteProperties(uiModelDoc_c* doc, int routeType)
     // The route already being made: its sketch goes into edit with the page.
     if (assembly && route && route->getRouteSketch()) {
         uoSketch* inEdit = doc->getSketchInProgress();
-        if (!inEdit || inEdit->getSketch() != route->getRouteSketch())
-            assembly->iDoEditSketch(doc->getEditTargetComponent(), route->getRouteSketch(), 0, 0);
+        // A page the edit's start waited on may have closed the document,
+        // and this command map with it: no page opens then.
+        if ((!inEdit || inEdit->getSketch() != route->getRouteSketch()) &&
+            !assembly->iDoEditSketch(doc->getEditTargetComponent(), route->getRouteSketch(), 0, 0) && !stillOpen(doc))
+            return;
     }
     auto* closure = new (std::nothrow) dveRoutingClosure_c;
     if (!closure) return;

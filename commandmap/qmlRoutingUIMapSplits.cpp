@@ -66,8 +66,10 @@ void qmlRoutingUIMap_c::OnSplitRoute() {
         if (!manageRouteAssemSelectionSubType(&subTypes, 0, 1, 1, 0, 0, 0, 0, nullptr, 0)) return;
     }
     // The select-route page ran a message loop: the document may be gone,
-    // and this command map with it.
-    if (!stillOpen(doc)) return;
+    // and this command map with it. The split works on the active
+    // document's selection and sketch, so it goes on only while that is
+    // still the document it started on.
+    if (!stillOpen(doc) || activeDocument() != doc) return;
     uoSketch* sk = doc->getSketchInProgress();
     if (!sk || sk->isBeingEditedInAssemContext()) return;
     uiRouteFab_c* routeDoc = activeRouteDocWithTopFallback(doc);

@@ -6,7 +6,6 @@
 #include "ui/uiModelFrame.h"
 #include "win/messageQueue.h"
 
-#include <algorithm>
 #include <string>
 
 namespace {
@@ -16,9 +15,7 @@ uiModelFrame_c* frameOf(uiModelDoc_c* doc) {
 }  // namespace
 
 bool stillOpen(const uiModelDoc_c* doc) {
-    if (!doc || !am_HasApp()) return false;
-    const auto& docs = am_GetApp()->documents();
-    return std::find(docs.begin(), docs.end(), doc) != docs.end();
+    return am_HasApp() && am_GetApp()->isOpen(doc);
 }
 
 int runPageMessageLoop(uiModelDoc_c* doc, int templateId, int* dismissed) {

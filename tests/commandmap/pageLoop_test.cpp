@@ -150,12 +150,16 @@ TEST_F(pageLoop, ClosingTheDocumentDuringTheLoopEndsIt) {
 // the close. Most are tried with a second assembly open that is editing a
 // route: it becomes active when the first one closes, and a handler that
 // went on with whichever document is active would act on it. It is left as
-// it was.
+// it was. Split route, which works on the active document's selection, also
+// stops when the other one only became active while the page waited.
 TEST_F(pageLoop, HandlersGoingOnAfterThePageStopWhenTheLoopClosedTheirDocument) {
     const struct {
         unsigned id;
         int routeType;
         bool otherEditing;
+        // The person, while the page waits, closes the assembly, or only
+        // makes the other one active and picks on the page.
+        bool closes = true;
     } cases[] = {{58694, moRoutePiping, false},      // route extend
                  {20618, moRouteElectrical, false},  // add bends
                  {24722, moRouteElectrical, false},  // re-import from-to list
@@ -168,7 +172,8 @@ TEST_F(pageLoop, HandlersGoingOnAfterThePageStopWhenTheLoopClosedTheirDocument) 
                  {23728, moRoutePiping, true},       // end piping route on the fly
                  {23730, moRouteElectrical, true},   // end electrical route on the fly
                  {19492, moRouteTubing, true},       // unhook from clip
-                 {37450, moRouteTubing, true}};      // rotate clip
+                 {37450, moRouteTubing, true},       // rotate clip
+                 {19196, moRoutePiping, true, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
         if (m_doc) am_GetApp()->closeDocument(m_doc);
@@ -194,13 +199,20 @@ TEST_F(pageLoop, HandlersGoingOnAfterThePageStopWhenTheLoopClosedTheirDocument) 
         ASSERT_NE(m_doc, nullptr);
         ASSERT_EQ(am_GetApp()->activeRecipeDoc(), m_doc);
         answerPage(9683, pageAnswer_s::stay);
-        whenIdle([] { am_GetApp()->closeDocument(am_GetApp()->activeRecipeDoc()); });
+        uiAssemblyDoc_c* plant = m_doc;
+        if (c.closes) whenIdle([] { am_GetApp()->closeDocument(am_GetApp()->activeRecipeDoc()); });
+        else
+            whenIdle([this, plant, other] {
+                am_GetApp()->activateDocument(other);
+                pageRegistry_c::postAnswer(*pageUp(plant), pageAnswer_s{pageAnswer_s::ok, 0});
+            });
         const size_t runningBefore = uiCommandManager_c::get().runningCommands().size();
         log().clear();
         post(c.id);
-        m_doc = nullptr;
-        EXPECT_TRUE(inOrder({"page opened 9683 qmlroutingdve with closure", "document closed plant"})) << log().text();
-        const std::string after = log().text().substr(log().text().find("document closed plant"));
+        const std::string anchor = c.closes ? "document closed plant" : "page closed 9683 ok";
+        m_doc = c.closes ? nullptr : plant;
+        EXPECT_TRUE(inOrder({"page opened 9683 qmlroutingdve with closure", anchor})) << log().text();
+        const std::string after = log().text().substr(log().text().find(anchor));
         EXPECT_EQ(after.find("message box"), std::string::npos) << after;
         EXPECT_EQ(after.find("page opened"), std::string::npos) << after;
         EXPECT_EQ(after.find("command posted"), std::string::npos) << after;

@@ -2,7 +2,9 @@
 // from the routing library when it decides them, else asked on the
 // route-properties page.
 #include "afx/CStringArray.h"
+#include "afx/suObList.h"
 #include "app/CAmApp.h"
+#include "app/hostRouting.h"
 #include "app/uiEnvironment.h"
 #include "editing/rtuRouteCpointsCmd.h"
 #include "model/moChainComponent.h"
@@ -23,6 +25,7 @@
 #include "routing/moPropertySketchMap.h"
 #include "routing/moRoutingResourceTranslator.h"
 #include "routing/moSimpleRoute.h"
+#include "routing/pipeLineData.h"
 #include "sketch/sgPointHandle.h"
 #include "sketch/sgSketch.h"
 #include "ui/dlgLoader.h"
@@ -30,6 +33,7 @@
 #include "ui/uiDocTemplate.h"
 #include "ui/uiDvePage.h"
 #include "ui/uiModelDoc.h"
+#include "ui/uiRouteAppCtrl.h"
 #include "ui/uiSelectionMan.h"
 #include "ui/uoSelectedObj.h"
 #include "ui/uoSketch.h"
@@ -494,7 +498,7 @@ TEST_F(closingYardTest, RouteStepsAfterThePropertiesStopWhenTheWaitClosedTheAsse
              y.line->getPropertySketchMap()->markMisMatch(ent);
              return rd->getRouteProperty(&ent);
          },
-         1},
+         0},
         {"the connection-point command's add pass",
          [this](uiRouteFab_c*, yard_s& y) {
              // The yard edits its route; the tee is placed in it.
@@ -507,21 +511,89 @@ TEST_F(closingYardTest, RouteStepsAfterThePropertiesStopWhenTheWaitClosedTheAsse
              return cmd->done();
          },
          0},
+        // The callers of those steps stop in turn.
+        {"a rebuild whose elbow step asks",
+         [](uiRouteFab_c* rd, yard_s& y) {
+             // A line from the tee keeps it on the route through the
+             // in-line step.
+             sgSketch* sk = y.line->getRouteSketch();
+             int at = -1;
+             sk->pointExists(mgPoint_c(0, 0, 0), &at, 1e-9);
+             sk->addLine(at, sk->addNewPoint(mgPoint_c(1, 0, 0)));
+             return rd->updateFabRoute();
+         },
+         0},
+        {"the route's sketch edited",
+         [](uiRouteFab_c*, yard_s& y) {
+             std::string why;
+             return hostRouting_c::editRouteSketch(y.doc, L"Line_1-yard", &why);
+         },
+         0},
+        {"the picked route edited",
+         [](uiRouteFab_c*, yard_s& y) {
+             std::string why;
+             return hostRouting_c::editRoute(y.doc, L"Line_1-yard", &why, true);
+         },
+         0},
+        {"a penetration at a point of the sketch in edit",
+         [](uiRouteFab_c* rd, yard_s& y) {
+             sgSketch* sk = y.line->getRouteSketch();
+             int at = -1;
+             sk->pointExists(mgPoint_c(0, 0, 0), &at, 1e-9);
+             sk->addLine(at, sk->addNewPoint(mgPoint_c(0, 1, 0)));
+             y.doc->setSketchInProgress(new uoSketch(y.doc, nullptr, sk));
+             sgEntHandle point(sk, at, sgEntHandle::typePoint);
+             return rd->penetratePipe(&point, 1);
+         },
+         1},
+        {"a dropped component's connection points, all of them",
+         [this](uiRouteFab_c* rd, yard_s& y) {
+             y.doc->setEditTarget(y.doc->getModel()->getComponents()[0]);
+             return rd->addCompCPointsToRoute(teeComponent(y, 5), 0, 0, 1);
+         },
+         0},
+        {"a component's connection points by its drop mode",
+         [this](uiRouteFab_c* rd, yard_s& y) {
+             y.doc->setEditTarget(y.doc->getModel()->getComponents()[0]);
+             return rd->addAllCompCPointsToRoute(teeComponent(y, 5), 0);
+         },
+         0},
+        {"the connection points of every component of the route assembly",
+         [this](uiRouteFab_c* rd, yard_s& y) {
+             y.doc->setEditTarget(y.doc->getModel()->getComponents()[0]);
+             teeComponent(y, 5);
+             return rd->addAllCPointsToRoute();
+         },
+         0},
+        {"the P&ID links of the route's line",
+         [this](uiRouteFab_c* rd, yard_s& y) {
+             y.doc->setEditTarget(y.doc->getModel()->getComponents()[0]);
+             moComponent_c* tee = teeComponent(y, 5);
+             pipeLineData_c line;
+             line.inlineLines.push_back({tee->name(), L"CPoint1", tee->name(), L"CPoint2"});
+             y.line->setPnIDPipeLine(line);
+             suObList comps;
+             comps.AddTail(tee);
+             std::vector<std::pair<sgPointHandle*, sgPointHandle*>*> links;
+             rd->generatePnIDPipeLinks(&links, &comps);
+             return static_cast<int>(links.size());
+         },
+         0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         log().clear();
         yard_s y = openYard(1);
         ASSERT_NE(y.doc, nullptr);
-        // The yard is the top document; its route has a route document of
-        // its own that outlives the yard here, so it lets the route go once
-        // the yard has closed.
+        // The yard is the top document, editing its route: its route
+        // controller holds the route document, which goes with the yard.
         uiAssemblyDoc_c::getOrSetTop(nullptr, y.doc, 0);
-        auto rd = std::make_unique<uiRouteFab_c>(y.line, y.doc);
+        uiRouteAppCtrl_c* ctrl = y.doc->getActiveRouteApp();
+        ASSERT_NE(ctrl, nullptr);
+        auto* rd = new uiRouteFab_c(y.line, y.doc);
         rd->setMoFabricatedRoute(y.line);
-        const int answer = c.step(rd.get(), y);
-        if (*y.closed) rd->setMoFabricatedRoute(nullptr);
-        rd.reset();
+        ctrl->setActiveRoute(rd, 1);
+        const int answer = c.step(rd, y);
         uiAssemblyDoc_c::getOrSetTop(nullptr, top(), 0);
         expectTheRestUntouched(y);
         EXPECT_EQ(answer, c.answer);

@@ -157,8 +157,8 @@ TEST_F(pageLoop, HandlersGoingOnAfterThePageStopWhenTheLoopClosedTheirDocument) 
         unsigned id;
         int routeType;
         bool otherEditing;
-        // The person, while the page waits, closes the assembly, or only
-        // makes the other one active and picks on the page.
+        // The person, while the page waits, closes the assembly, or edits
+        // its route, makes the other one active and picks on the page.
         bool closes = true;
     } cases[] = {{58694, moRoutePiping, false},      // route extend
                  {20618, moRouteElectrical, false},  // add bends
@@ -203,6 +203,9 @@ TEST_F(pageLoop, HandlersGoingOnAfterThePageStopWhenTheLoopClosedTheirDocument) 
         if (c.closes) whenIdle([] { am_GetApp()->closeDocument(am_GetApp()->activeRecipeDoc()); });
         else
             whenIdle([this, plant, other] {
+                // The plant's route is edited, so the split would go on.
+                std::string why;
+                hostRouting_c::editRoute(plant, L"Run_1-plant", &why);
                 am_GetApp()->activateDocument(other);
                 pageRegistry_c::postAnswer(*pageUp(plant), pageAnswer_s{pageAnswer_s::ok, 0});
             });

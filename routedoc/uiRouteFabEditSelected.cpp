@@ -118,11 +118,10 @@ void uiRouteFab_c::makeRouteFromSel(uoSelFabRoute_c* sel, int activate) {
     if (top) top->iDoEditSketch(chain.get(), profile, 0, 0);
     moFiledConceptManager_c::resumeBroadcast(broadcast);
     if (watch.closedSince()) {
-        // A page the edit's start waited on closed the top document. Its
-        // route controller owned this document and freed it with it; one
-        // it did not own forgets the route that went.
+        // A page the edit's start waited on closed the top document. Only
+        // an active route document prepares the edit, and the top's route
+        // controller owned it: this document went with the top.
         if (app) app->m_routeOperation = 0;
-        if (!ctrl || !activate) m_route = nullptr;
         return;
     }
     {

@@ -160,20 +160,26 @@ TEST_F(pageLoop, HandlersGoingOnAfterThePageStopWhenTheLoopClosedTheirDocument) 
         // The person, while the page waits, closes the assembly, or edits
         // its route, makes the other one active and picks on the page.
         bool closes = true;
-    } cases[] = {{58694, moRoutePiping, false},      // route extend
-                 {20618, moRouteElectrical, false},  // add bends
-                 {24722, moRouteElectrical, false},  // re-import from-to list
-                 {19196, moRoutePiping, true},       // split route
-                 {20632, moRoutePiping, true},       // repair route
-                 {59314, moRouteElectrical, true},   // add splice
-                 {43656, moRouteTubing, true},       // fixed-length route
-                 {54769, moRouteElectrical, true},   // insert connector
-                 {5100, moRoutePiping, true},        // add slope
-                 {23728, moRoutePiping, true},       // end piping route on the fly
-                 {23730, moRouteElectrical, true},   // end electrical route on the fly
-                 {19492, moRouteTubing, true},       // unhook from clip
-                 {37450, moRouteTubing, true},       // rotate clip
-                 {19196, moRoutePiping, true, false}};
+    } cases[] = {{58694, moRoutePiping, false},        // route extend
+                 {20618, moRouteElectrical, false},    // add bends
+                 {24722, moRouteElectrical, false},    // re-import from-to list
+                 {19196, moRoutePiping, true},         // split route
+                 {20632, moRoutePiping, true},         // repair route
+                 {59314, moRouteElectrical, true},     // add splice
+                 {43656, moRouteTubing, true},         // fixed-length route
+                 {54769, moRouteElectrical, true},     // insert connector
+                 {5100, moRoutePiping, true},          // add slope
+                 {23728, moRoutePiping, true},         // end piping route on the fly
+                 {23730, moRouteElectrical, true},     // end electrical route on the fly
+                 {19492, moRouteTubing, true},         // unhook from clip
+                 {37450, moRouteTubing, true},         // rotate clip
+                 {19196, moRoutePiping, true, false},  // split route, the other one made active
+                 {20759, moRoutePiping, true},         // add covering
+                 {52570, moRoutePiping, true},         // add fixed-length covering
+                 {20761, moRoutePiping, true},         // add fitting
+                 {59151, moRoutePiping, true},         // derive spool
+                 {59220, moRoutePiping, true},         // edit spool
+                 {20614, moRouteTubing, true}};        // rotate through
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
         if (m_doc) am_GetApp()->closeDocument(m_doc);

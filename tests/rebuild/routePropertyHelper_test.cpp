@@ -359,13 +359,16 @@ protected:
         y.lineAsm->addComponent(comp);
         return comp;
     }
-    yard_s openYard(int fittings) {
+    // With routeOnItsOwn the route assembly is the document opened.
+    yard_s openYard(int fittings, bool routeOnItsOwn = false) {
         yard_s y;
         writeRouteAssembly(L"C:\\yard\\routes\\Line_1.qmlasm", moRoutePiping);
         writeAssembly(L"C:\\yard\\yard.qmlasm", {{"Line_1-yard", "routes\\Line_1.qmlasm"}});
-        y.doc = static_cast<uiAssemblyDoc_c*>(open(L"C:\\yard\\yard.qmlasm"));
+        y.doc = static_cast<uiAssemblyDoc_c*>(
+            open(routeOnItsOwn ? L"C:\\yard\\routes\\Line_1.qmlasm" : L"C:\\yard\\yard.qmlasm"));
         if (!y.doc) return y;
-        y.lineAsm = static_cast<moRouteAssembly_c*>(y.doc->getModel()->getComponents()[0]->getModel(1));
+        y.lineAsm = static_cast<moRouteAssembly_c*>(routeOnItsOwn ? y.doc->getModel()
+                                                                  : y.doc->getModel()->getComponents()[0]->getModel(1));
         y.line = y.lineAsm->getRoute();
         sgSketch* sk = y.line->getRouteSketch();
         y.line->getPropertySketchMap()->getDefaultProperty()->setComponentId(L"");
@@ -395,7 +398,7 @@ protected:
         pageRegistry_c::get().clearAnswers();
         ASSERT_TRUE(*y.closed) << log().text();
         const std::string text = log().text();
-        const size_t at = text.find("document closed yard");
+        const size_t at = text.find("document closed ");
         ASSERT_NE(at, std::string::npos) << text;
         const std::string after = text.substr(at);
         EXPECT_EQ(pagesOpened(), 1) << after;
@@ -447,6 +450,7 @@ TEST_F(closingYardTest, RouteStepsAfterThePropertiesStopWhenTheWaitClosedTheAsse
         // answers nothing).
         std::function<int(uiRouteFab_c*, yard_s&)> step;
         int answer;
+        bool routeOnItsOwn = false;
     } cases[] = {
         {"wire routing with its property refresh",
          [](uiRouteFab_c* rd, yard_s&) { return rd->updateWireRouting(0, 1, 0); }, 0},
@@ -529,6 +533,12 @@ TEST_F(closingYardTest, RouteStepsAfterThePropertiesStopWhenTheWaitClosedTheAsse
              return hostRouting_c::editRouteSketch(y.doc, L"Line_1-yard", &why);
          },
          0},
+        {"the route edited in its own document",
+         [](uiRouteFab_c*, yard_s& y) {
+             std::string why;
+             return hostRouting_c::editRoute(y.doc, L".", &why);
+         },
+         0, true},
         {"the picked route edited",
          [](uiRouteFab_c*, yard_s& y) {
              std::string why;
@@ -583,7 +593,7 @@ TEST_F(closingYardTest, RouteStepsAfterThePropertiesStopWhenTheWaitClosedTheAsse
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         log().clear();
-        yard_s y = openYard(1);
+        yard_s y = openYard(1, c.routeOnItsOwn);
         ASSERT_NE(y.doc, nullptr);
         // The yard is the top document, editing its route: its route
         // controller holds the route document, which goes with the yard.

@@ -5,6 +5,7 @@
 #include "model/moAssemblyRefNameGetter.h"
 #include "model/moModel.h"
 #include "routedoc/uiRouteFab.h"
+#include "routeservices/pageMessageLoop.h"
 #include "routeservices/sketchEntityId.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moRouteType.h"
@@ -58,9 +59,14 @@ void rtuiPnIDGuidelines_c::generatePnIDGuidelines() {
         names->clearChanged();
     }
     std::vector<pair_t*> pairs;
+    // Placing the named components may ask for their properties on a page
+    // whose wait closes the document: nothing more is drawn or linked then.
+    const docCloseWatch_c watch(uiRouteFab_c::topDocument());
     routeDoc->generatePnIDPipeLinks(&pairs, &comps);
+    if (watch.closedSince()) return;
     drawGuidelines(pairs);
     routeDoc->generatePnIDTubeLinks(&pairs, &comps);
+    if (watch.closedSince()) return;
     drawGuidelines(pairs);
 }
 

@@ -9,6 +9,7 @@
 #include "model/moMateNGeoms.h"
 #include "model/moModel.h"
 #include "routedoc/uiRouteFab.h"
+#include "routeservices/pageMessageLoop.h"
 #include "routing/PipeGuidelineGraph.h"
 #include "routing/TubeGuidelineGraph.h"
 #include "routing/filteredGuideline.h"
@@ -196,7 +197,13 @@ void generatePnIDLinks(uiRouteFab_c* doc, const pipeLineData_c* lines, pnidLinks
     uiModelDoc_c* active = am_GetApp() ? am_GetApp()->activeRecipeDoc() : nullptr;
     auto* assembly =
         active && active->IsKindOf(RUNTIME_CLASS(uiAssemblyDoc_c)) ? static_cast<uiAssemblyDoc_c*>(active) : nullptr;
-    if (comps && !comps->IsEmpty()) doc->AddPnIDInlineComponents(comps);
+    if (comps && !comps->IsEmpty()) {
+        const docCloseWatch_c watch(uiRouteFab_c::topDocument());
+        doc->AddPnIDInlineComponents(comps);
+        // A property page's wait closed the document: the route, the
+        // assembly and this route document went with it.
+        if (watch.closedSince()) return;
+    }
     suObList connections;
     if (assembly && assembly->getModel())
         graph_t(lines, assembly->getModel()).generateFilteredConnections(&connections);
@@ -253,6 +260,7 @@ void uiRouteFab_c::AddPnIDInlineComponents(suObList* comps) {
     uiAssemblyDoc_c* top = topDocument();
     moModel_c* targetModel = top ? top->getEditTargetModel() : nullptr;
     moComponent_c* target = targetModel ? targetModel->getOwnerComponent() : nullptr;
+    const docCloseWatch_c watch(top);
     for (auto& [comp, ports] : collected) {
         if (ports.GetSize() == 0) continue;
         moChainComponent_c* chain = nullptr;
@@ -263,6 +271,9 @@ void uiRouteFab_c::AddPnIDInlineComponents(suObList* comps) {
         // does not use.
         std::unique_ptr<moComponent_c> seenFrom(outTarget);
         addPnIDCompToRoute(chain ? static_cast<moComponent_c*>(chain) : comp, ports);
+        // A property page's loop closed the document: the other components
+        // and the route went with it.
+        if (watch.closedSince()) return;
     }
 }
 
@@ -284,6 +295,7 @@ int uiRouteFab_c::addPnIDCompToRoute(moComponent_c* comp, const CStringArray& po
         for (POSITION pos = own.GetHeadPosition(); pos;)
             mates.push_back(static_cast<moMateNGeoms_c*>(own.GetNext(pos)));
     uiAssemblyDoc_c* top = topDocument();
+    const docCloseWatch_c watch(top);
     if (moModel_c* active = top ? top->getModel() : nullptr)
         for (moMateNGeoms_c* m : active->getMateList())
             if (m->involves(reference) && std::find(mates.begin(), mates.end(), m) == mates.end()) mates.push_back(m);
@@ -324,6 +336,8 @@ int uiRouteFab_c::addPnIDCompToRoute(moComponent_c* comp, const CStringArray& po
             }
             if (!route->isConnectionPointConsumed(cp, reference)) {
                 addInLineFittingAtCPoint(comp, cp, 0, 0, 1);
+                // The fitting's property page may have closed the document.
+                if (watch.closedSince()) return 0;
                 ++added;
             }
             if (!matedPoints.empty() && mated) {

@@ -173,7 +173,8 @@ private:
     void runBundleOperation(int commandId, int (*operation)(rtuiARConversionCmd_c*));
     // Route start and route properties of a route type.
     void startRouteAtConnectionPoint(int routeType);
-    void openNewRouteProperties(int routeType);
+    // The route-properties page of a new route of the type, in the document.
+    void openNewRouteProperties(uiModelDoc_c* doc, int routeType);
     void endRouteOnFly(std::vector<int> routeTypes, int pageRouteType);
     void editExistingRoute(int routeType);
     void openRouteProperties(int routeType);

@@ -206,7 +206,7 @@ void qmlRoutingUIMap_c::OnAddBends() {
     selectElectricalRoute(0, 1, 1, 0, 0, nullptr);
     // The select-route page ran a message loop: the document may be gone.
     if (!stillOpen(doc)) return;
-    if (sketchOutsideAssemContext(activeDocument())) OnAddBendsAtPoints();
+    if (sketchOutsideAssemContext(doc)) OnAddBendsAtPoints();
 }
 
 void qmlRoutingUIMap_c::OnAddBendsAtPoints() {
@@ -362,9 +362,12 @@ void qmlRoutingUIMap_c::OnInsertConnector() {
     uiModelDoc_c* doc = activeDocument();
     if (!isAssembly(doc)) return;
     std::vector<int> subTypes{0, 1, 2, 3, 40, 50};
-    if (manageRouteAssemSelectionSubType(&subTypes, 0, 1, 1, 0, 0, 0, 0, nullptr, 0) &&
-        sketchInProgress(activeDocument()))
-        postCommand(kCmdInsertConnector);
+    if (!manageRouteAssemSelectionSubType(&subTypes, 0, 1, 1, 0, 0, 0, 0, nullptr, 0)) return;
+    // The select-route page ran a message loop: the document may be gone.
+    // The posted command runs in the active document, so it is posted only
+    // while that is still the one the command came for.
+    if (!stillOpen(doc) || activeDocument() != doc) return;
+    if (sketchInProgress(doc)) postCommand(kCmdInsertConnector);
 }
 
 void qmlRoutingUIMap_c::OnReimportFromToLst() {
@@ -376,11 +379,12 @@ void qmlRoutingUIMap_c::OnReimportFromToLst() {
     std::vector<int> subTypes{0, 1, 3};
     if (!manageRouteAssemSelectionSubType(&subTypes, 0, 0, 1, 1, 0, 0, 0, nullptr, 1)) return;
     // The select-route page ran a message loop: the document, and the model
-    // noted from it, may be gone.
-    if (!stillOpen(doc)) return;
+    // noted from it, may be gone. The posted command runs in the active
+    // document, so it must still be this one.
+    if (!stillOpen(doc) || activeDocument() != doc) return;
     // The unique id is read from the model edited when the command came,
     // also when the page chose another route since.
-    if (sketchOutsideAssemContext(activeDocument()) && !hasRouteUniqueId(edited)) postCommand(kCmdFromToImport);
+    if (sketchOutsideAssemContext(doc) && !hasRouteUniqueId(edited)) postCommand(kCmdFromToImport);
 }
 
 void qmlRoutingUIMap_c::OnOpenCableWireLibrary() {

@@ -194,7 +194,10 @@ void qmlRoutingUIMap_c::OnMoveCopyFlatRouteSegments() {
     if (sgEntHandle(sketch, ent.second, ent.first).isConstructionGeom() || !route->getPropertySketchMap()) return;
 
     activateRouteOf(doc, model);
-    static_cast<uiAssemblyDoc_c*>(doc)->iDoEditSketch(seg->getEditComponent(), sketch, 1, 0);
+    // A page the route's edit start waited on may have closed the document,
+    // the flattened route and this command map with it.
+    if (!static_cast<uiAssemblyDoc_c*>(doc)->iDoEditSketch(seg->getEditComponent(), sketch, 1, 0) && !stillOpen(doc))
+        return;
     const unsigned id = map->getRouteSegID(ent);
     const flatRouteMap_c::routeSeg2D_s* seg2D =
         id == flatRouteMap_c::kNoSegment ? nullptr : map->getRouteSeg2DfromRsegID(id);

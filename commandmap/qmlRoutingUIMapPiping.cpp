@@ -224,8 +224,7 @@ void qmlRoutingUIMap_c::OnAddUserdefinedFitting() {
 }
 
 namespace {
-void openPipeSlopePage(int mode) {
-    uiModelDoc_c* doc = activeDocument();
+void openPipeSlopePage(uiModelDoc_c* doc, int mode) {
     if (!doc || !sketchInProgress(doc) || sketchInAssemContext(doc)) return;
     // The page owns the closure from here on.
     auto* closure = new (std::nothrow) pipeSlopeClosure_c(mode);
@@ -234,13 +233,16 @@ void openPipeSlopePage(int mode) {
 }  // namespace
 
 void qmlRoutingUIMap_c::OnAddSlope() {
+    uiModelDoc_c* doc = activeDocument();
     std::vector<int> types{moRoutePiping, moRouteTubing};
     manageRouteAssemSelection(&types, 1, 1, 0, nullptr);
-    openPipeSlopePage(0);
+    // The select-route page ran a message loop: the document may be gone.
+    if (!stillOpen(doc)) return;
+    openPipeSlopePage(doc, 0);
 }
 
 void qmlRoutingUIMap_c::OnEditPipeSlope() {
-    openPipeSlopePage(1);
+    openPipeSlopePage(activeDocument(), 1);
 }
 
 void qmlRoutingUIMap_c::OnRemovePipeSlope() {

@@ -166,8 +166,7 @@ void qmlRoutingUIMap_c::OnRepairRoute() {
     // The select-route page ran a message loop: the document may be gone,
     // and this command map with it.
     if (!stillOpen(doc)) return;
-    doc = activeDocument();
-    uoSketch* sk = doc ? doc->getSketchInProgress() : nullptr;
+    uoSketch* sk = doc->getSketchInProgress();
     if (!sk) return;
     if (sk->isBeingEditedInAssemContext()) {
         ui_MessageBoxId(kMsgEditedInContext, MB_ICONEXCLAMATION);
@@ -220,8 +219,10 @@ void qmlRoutingUIMap_c::OnFixedLengthRoute() {
     std::vector<int> types{moRouteTubing, moRouteElectrical};
     filterRouteAssemForFixedLength_c filter;
     manageRouteAssemSelection(&types, 1, 1, 0, &filter);
-    doc = activeDocument();
-    if (!doc || !doc->isAnySketchAvailable() || !isRouteAssembly(doc->getEditTargetModel())) return;
+    // The select-route page ran a message loop: the document may be gone,
+    // and this command map with it.
+    if (!stillOpen(doc)) return;
+    if (!doc->isAnySketchAvailable() || !isRouteAssembly(doc->getEditTargetModel())) return;
     uiSelectionMan_c* sel = doc->getSelectionMan();
     uoSelectedObj_c* last = sel ? sel->getLastSelected() : nullptr;
     moFabricatedRoute_c* route = routeOf(doc->getEditTargetModel());
@@ -283,10 +284,11 @@ void qmlRoutingUIMap_c::OnFlipSplineThroughClip() {
 }
 
 void qmlRoutingUIMap_c::OnUnhookFrom() {
-    if (!editingPrologue(1)) return;
+    uiModelDoc_c* doc = editingPrologue(1);
+    if (!doc) return;
     selectClipRoute(moRouteTubing);
-    uiModelDoc_c* doc = activeDocument();
-    if (!sketchEditedHere(doc)) return;
+    // The select-route page ran a message loop: the document may be gone.
+    if (!stillOpen(doc) || !sketchEditedHere(doc)) return;
     uiRouteFab_c* routeDoc = activeRouteDoc(doc, true);
     if (!routeDoc) return;
     if (pointsOrSegmentsSelected(doc)) {
@@ -301,10 +303,11 @@ void qmlRoutingUIMap_c::OnUnhookFromEx() {
 }
 
 void qmlRoutingUIMap_c::OnRotateClip() {
-    if (!editingPrologue(1)) return;
+    uiModelDoc_c* doc = editingPrologue(1);
+    if (!doc) return;
     selectClipRoute(moRouteTubing);
-    uiModelDoc_c* doc = activeDocument();
-    if (!sketchEditedHere(doc)) return;
+    // The select-route page ran a message loop: the document may be gone.
+    if (!stillOpen(doc) || !sketchEditedHere(doc)) return;
     uiDveSheet_c* sheet = uiDveSheet_c::getNewSheet(nullptr);
     if (!sheet) return;
     // The sheet shows the page and belongs to the host from then on.

@@ -118,11 +118,10 @@ void qmlRoutingUIMap_c::startRouteAtConnectionPoint(int routeType) {
     if (isRouteAssembly(own->getEditTargetModel()) && ui_MessageBoxId(kAskEditRouteAssembly, kStyleYesNo) != kAnswerYes)
         return;
     if (!p.controller || !p.controller->acceptsDocument(asAssembly(p.working), 0)) return;
-    openNewRouteProperties(routeType);
+    openNewRouteProperties(activeDocument(), routeType);
 }
 
-void qmlRoutingUIMap_c::openNewRouteProperties(int routeType) {
-    uiModelDoc_c* doc = activeDocument();
+void qmlRoutingUIMap_c::openNewRouteProperties(uiModelDoc_c* doc, int routeType) {
     if (!doc) return;
     moModel_c* target = doc->getEditTargetModel();
     moFabricatedRoute_c* route = routeOfModel(target);
@@ -130,8 +129,11 @@ void qmlRoutingUIMap_c::openNewRouteProperties(int routeType) {
     // The route already being made: its sketch goes into edit with the page.
     if (assembly && route && route->getRouteSketch()) {
         uoSketch* inEdit = doc->getSketchInProgress();
-        if (!inEdit || inEdit->getSketch() != route->getRouteSketch())
-            assembly->iDoEditSketch(doc->getEditTargetComponent(), route->getRouteSketch(), 0, 0);
+        // A page the edit's start waited on may have closed the document,
+        // and this command map with it: no page opens then.
+        if ((!inEdit || inEdit->getSketch() != route->getRouteSketch()) &&
+            !assembly->iDoEditSketch(doc->getEditTargetComponent(), route->getRouteSketch(), 0, 0) && !stillOpen(doc))
+            return;
     }
     auto* closure = new (std::nothrow) dveRoutingClosure_c;
     if (!closure) return;
@@ -147,8 +149,12 @@ void qmlRoutingUIMap_c::openNewRouteProperties(int routeType) {
 void qmlRoutingUIMap_c::endRouteOnFly(std::vector<int> routeTypes, int pageRouteType) {
     // The page opens whatever the select-route flow answered: without routes
     // to choose from the user starts a new one on it.
+    uiModelDoc_c* doc = activeDocument();
     manageRouteAssemSelection(&routeTypes, 1, 1, 0, nullptr);
-    openNewRouteProperties(pageRouteType);
+    // The select-route page ran a message loop: the document may be gone,
+    // and this command map with it.
+    if (!stillOpen(doc)) return;
+    openNewRouteProperties(doc, pageRouteType);
 }
 
 void qmlRoutingUIMap_c::editExistingRoute(int routeType) {

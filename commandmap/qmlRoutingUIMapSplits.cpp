@@ -66,10 +66,10 @@ void qmlRoutingUIMap_c::OnSplitRoute() {
         if (!manageRouteAssemSelectionSubType(&subTypes, 0, 1, 1, 0, 0, 0, 0, nullptr, 0)) return;
     }
     // The select-route page ran a message loop: the document may be gone,
-    // and this command map with it.
-    if (!stillOpen(doc)) return;
-    doc = am_GetApp()->activeRecipeDoc();
-    if (!doc) return;
+    // and this command map with it. The split works on the active
+    // document's selection and sketch, so it goes on only while that is
+    // still the document it started on.
+    if (!stillOpen(doc) || activeDocument() != doc) return;
     uoSketch* sk = doc->getSketchInProgress();
     if (!sk || sk->isBeingEditedInAssemContext()) return;
     uiRouteFab_c* routeDoc = activeRouteDocWithTopFallback(doc);
@@ -97,9 +97,10 @@ void qmlRoutingUIMap_c::OnAddSplice() {
     std::vector<int> subTypes{moRouteSubTypePlain, moRouteSubTypePlain1, moRouteSubTypeElectrical3,
                               moRouteSubTypeCableTray, moRouteSubTypeDucting};
     if (!manageRouteAssemSelectionSubType(&subTypes, 0, 1, 1, 0, 0, 0, 0, nullptr, 0)) return;
-    // The select-route page ran a message loop: the document may be gone.
-    doc = am_GetApp()->activeRecipeDoc();
-    moModel_c* target = doc ? doc->getEditTargetModel() : nullptr;
+    // The select-route page ran a message loop: the document may be gone;
+    // the splice goes only into the one the command came for.
+    if (!stillOpen(doc)) return;
+    moModel_c* target = doc->getEditTargetModel();
     if (!isRouteAssembly(target) || !moRouteCompUtils_c::GetUniqIdFromCustomProperty(target).IsEmpty()) return;
     if (isRouteOpenInOtherDocument(static_cast<moRouteAssembly_c*>(target)->getRoute(), doc)) {
         ui_MessageBoxId(kMsgEditedInContext, MB_ICONSTOP);

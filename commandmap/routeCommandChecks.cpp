@@ -122,11 +122,6 @@ uiModelDoc_c* activeDocument() {
     return am_GetApp()->activeRecipeDoc();
 }
 
-bool stillOpen(const uiModelDoc_c* doc) {
-    const auto& docs = am_GetApp()->documents();
-    return doc && std::find(docs.begin(), docs.end(), doc) != docs.end();
-}
-
 uiAssemblyDoc_c* asAssembly(uiModelDoc_c* doc) {
     return doc && modelDocState_c::isAssemblyDoc(doc) ? static_cast<uiAssemblyDoc_c*>(doc) : nullptr;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "qmlexport.h"
+#include "routeservices/pageMessageLoop.h"
 
 class moFabricatedRoute_c;
 class moModel_c;
@@ -15,10 +16,6 @@ class uoSketch;
 // and a document as an assembly (null when it is none).
 uiModelDoc_c* activeDocument();
 uiAssemblyDoc_c* asAssembly(uiModelDoc_c* doc);
-// Whether a document pointer taken before a nested loop (the select-route
-// page's) still names an open document: the loop may have closed it, and
-// its command map with it.
-bool stillOpen(const uiModelDoc_c* doc);
 
 // The sketch in progress of the document, or null; and whether it is edited
 // in the context of an assembly.

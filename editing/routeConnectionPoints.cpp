@@ -23,6 +23,7 @@
 #include "routedoc/uiRouteFab.h"
 #include "routedoc/uiRouteFabIds.h"
 #include "routedoc/uiRouteStatusBarUtils.h"
+#include "routeservices/pageMessageLoop.h"
 #include "routing/PnIDData.h"
 #include "routing/StdCableData.h"
 #include "routing/moBaseRouteProperty.h"
@@ -170,6 +171,7 @@ int uiRouteFab_c::iAddCompCPointsToRoute(moComponent_c* comp, suPtrArray* cpoint
                                          int finishing) {
     if (!comp) return 0;
     uiAssemblyDoc_c* top = topDocument();
+    const docCloseWatch_c watch(top);
     StdCableData_c* cable = top ? top->getAddingStandardCable() : nullptr;
     moComponent_c* reference = referenceOf(comp);
     moModel_c* model = reference ? reference->getModel(0) : nullptr;
@@ -217,6 +219,9 @@ int uiRouteFab_c::iAddCompCPointsToRoute(moComponent_c* comp, suPtrArray* cpoint
         }
         addCompToFeatureFolder(reference, 1);
         result = cmd->done();
+        // A property page's wait in the command may have closed the
+        // document, the route with it: nothing of it is read, no success.
+        if (watch.closedSince()) return 0;
     }
 
     if (route && model)
@@ -243,7 +248,14 @@ int uiRouteFab_c::iAddPnIDCompCPoints(moComponent_c* comp, int abortive, int cre
     for (moConnectionPoint_c* cp : model->getConnectionPoints())
         if (cp->getRouteType() == moRoutePiping && std::find(piping.begin(), piping.end(), cp) == piping.end())
             piping.Add(cp);
-    if (piping.GetSize() > 0) iAddCompCPointsToRoute(comp, &piping, abortive, createDriving, 1);
+    if (piping.GetSize() > 0) {
+        const docCloseWatch_c watch(topDocument());
+        iAddCompCPointsToRoute(comp, &piping, abortive, createDriving, 1);
+        // Nothing joined a route whose document a property page's wait
+        // closed; the caller tells that from "not a P&ID fitting" by the
+        // same check.
+        if (watch.closedSince()) return 0;
+    }
     return piping.GetSize();
 }
 
@@ -287,12 +299,16 @@ int uiRouteFab_c::addAllCompCPointsToRoute(moComponent_c* comp, int) {
     if (!top->getConpointFromComp(chain.get(), 7, &points)) return 0;
 
     const int empty = sk->isEmpty();
+    // A property page's wait may close the document, the route with it.
+    const docCloseWatch_c watch(top);
     if (mode == 2) {
         iAddCompCPointsToRoute(chain.get(), &points, 0, empty, 1);
-    } else if (!iAddPnIDCompCPoints(chain.get(), 0, 1) && !model->getConnectionPoints().empty()) {
+    } else if (!iAddPnIDCompCPoints(chain.get(), 0, 1) && !watch.closedSince() &&
+               !model->getConnectionPoints().empty()) {
         // The page keeps the closure; the component it names lives in the model.
         dlgLoader_c(kCpointPage, kPageLibrary, top, new editRouteCpointsClosure_c(comp, route, empty));
     }
+    if (watch.closedSince()) return 0;
     sk->update(nullptr, nullptr, nullptr, 1, 1, nullptr, 0.0);
     route->setSuppressPropertyDialog(suppress);
     setUpdateMode(0);
@@ -319,11 +335,14 @@ int uiRouteFab_c::addCompCPointsToRoute(moComponent_c* comp, int, int, int addAl
     moModel_c* model = reference ? reference->getModel(0) : nullptr;
     const int empty = route->getRouteSketch()->isEmpty();
 
+    // A property page's wait may close the document, the route with it.
+    const docCloseWatch_c watch(top);
     if (addAll == 1) {
         iAddCompCPointsToRoute(chain.get(), nullptr, 1, empty, 1);
     } else if (mode == 2) {
         iAddCompCPointsToRoute(chain.get(), nullptr, 0, empty, 1);
-    } else if (!iAddPnIDCompCPoints(chain.get(), 0, 1) && model && !model->getConnectionPoints().empty()) {
+    } else if (!iAddPnIDCompCPoints(chain.get(), 0, 1) && !watch.closedSince() && model &&
+               !model->getConnectionPoints().empty()) {
         uiCommandManager_c::get().abortAllRunningCommands(nullptr, 0);
         uiModelFrame_c* frame = top->activeBrepView()->GetParentFrame();
         // A locked property-page area cannot take the page: the host asks
@@ -331,6 +350,7 @@ int uiRouteFab_c::addCompCPointsToRoute(moComponent_c* comp, int, int, int addAl
         if (frame && frame->isDVELocked()) PostMessageW(AfxGetMainWnd(), WM_COMMAND, kSelectCpointsCmd, 0);
         else dlgLoader_c(kCpointPage, kPageLibrary, top, new editRouteCpointsClosure_c(comp, route, empty));
     }
+    if (watch.closedSince()) return 0;
     addCompToFeatureFolder(reference, 1);
     if (moFabRouteCompFactory_c* record = model ? route->getReference(model) : nullptr;
         record && !record->getStateFlag())
@@ -407,6 +427,8 @@ int uiRouteFab_c::addAllCPointsToRoute() {
 
     int result = 1;
     sgSketch* sk = route->getRouteSketch();
+    // A property page's wait may close the document, the route with it.
+    const docCloseWatch_c watch(top);
     // Targets made here (chains from the top) live until the end: the last
     // one and its last duct point serve the cable's values below.
     std::vector<std::unique_ptr<moChainComponent_c>> madeTargets;
@@ -530,7 +552,7 @@ int uiRouteFab_c::addAllCPointsToRoute() {
         const int empty = sk ? sk->isEmpty() : 1;
         if (mode == 2) {
             iAddCompCPointsToRoute(chain.get(), &points, 0, empty, 0);
-        } else if (!iAddPnIDCompCPoints(chain.get(), 0, 1)) {
+        } else if (!iAddPnIDCompCPoints(chain.get(), 0, 1) && !watch.closedSince()) {
             result = 0;
             if (!target->getModel(0)->getConnectionPoints().empty()) {
                 // The page outlives this call: a target made here goes to it
@@ -541,6 +563,11 @@ int uiRouteFab_c::addAllCPointsToRoute() {
                 closure->adoptChain(own);
                 dlgLoader_c(kCpointPage, kPageLibrary, top, closure);
             }
+        }
+        // The route went with its document: nothing of it is put back.
+        if (watch.closedSince()) {
+            guard.disarm();
+            return 0;
         }
     }
 

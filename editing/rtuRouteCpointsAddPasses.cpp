@@ -9,6 +9,7 @@
 #include "model/moModel.h"
 #include "model/moRoutePoint.h"
 #include "routedoc/uiRouteFab.h"
+#include "routeservices/pageMessageLoop.h"
 #include "routeservices/uiFabRoutePropertyHelper.h"
 #include "routing/StdCableData.h"
 #include "routing/moFabRouteInLineFittingRef.h"
@@ -137,15 +138,23 @@ void rtuRouteCpointsCmd_c::hookStub(moFabRouteInLineFittingRef_c* hook, const sg
     if (attach) hook->attachStubLine(line, point);
 }
 
-void rtuRouteCpointsCmd_c::propertyPass(const std::vector<moFabRouteInLineFittingRef_c*>& touched, int withList) {
+int rtuRouteCpointsCmd_c::propertyPass(const std::vector<moFabRouteInLineFittingRef_c*>& touched, int withList) {
     moPropertySketchMap_c* map = m_route->getPropertySketchMap();
     if (withList) map->addInlineFittingsToList();
+    uiAssemblyDoc_c* top = topDocument();
+    const docCloseWatch_c watch(top);
     for (moFabRouteInLineFittingRef_c* f : touched) {
         if (!f->needsPropertyPass()) continue;
-        uiFabRoutePropertyHelper_c helper(m_route, topDocument());
-        helper.setPropsForConnPoints(f, 0);
+        {
+            uiFabRoutePropertyHelper_c helper(m_route, top);
+            helper.setPropsForConnPoints(f, 0);
+        }
+        // The page's loop closed the document: the fittings, the map and
+        // the route went with it.
+        if (watch.closedSince()) return 0;
     }
     if (withList) map->clearInlineFittingList();
+    return 1;
 }
 
 // A new fitting record joins the route: its component's broken references
@@ -372,7 +381,7 @@ int rtuRouteCpointsCmd_c::addCpointsToRouteAlongDirection() {
     if (hasValidEditTarget() && !model->getRoutePoints().empty() && !equalElbow)
         made = addAlongRoutePoints(cps.size() == 1 ? 1 : 0, touched);
     else made = addAtConnectionPoints(static_cast<int>(cps.size()), 1, 1, touched);
-    propertyPass(touched, 1);
+    if (!propertyPass(touched, 1)) return 0;
     return made > 0 ? 1 : 0;
 }
 
@@ -448,6 +457,6 @@ int rtuRouteCpointsCmd_c::addCpointsToRoute() {
     } else {
         made = addAtConnectionPoints(static_cast<int>(model->getConnectionPoints().size()), 0, 0, touched);
     }
-    propertyPass(touched, 0);
+    if (!propertyPass(touched, 0)) return 0;
     return made > 0 ? 1 : 0;
 }

@@ -9,6 +9,7 @@
 #include "model/moRouteAssembly.h"
 #include "resources/stringTable.h"
 #include "routedoc/uiRouteFab.h"
+#include "routeservices/pageMessageLoop.h"
 #include "routing/moFabRouteCompFactory.h"
 #include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabricatedRoute.h"
@@ -91,6 +92,7 @@ void rtuRouteCpointsCmd_c::iDone() {
         m_route->setSuppressPropertyDialog(1);
     }
     uiAssemblyDoc_c* top = topDocument();
+    const docCloseWatch_c watch(top);
     auto* undo = new skUndoObject(top, routeSketch(), ut_LoadString(58331), 0, nullptr, 1);
 
     const bool addWork = !m_toAdd.empty(), removeWork = !m_toRemove.empty();
@@ -100,17 +102,25 @@ void rtuRouteCpointsCmd_c::iDone() {
     auto* routeAssembly = isRouteAssembly(held) ? static_cast<moRouteAssembly_c*>(held) : nullptr;
     struct adding_s {
         moRouteAssembly_c* held;
-        explicit adding_s(moRouteAssembly_c* a) : held(a) {
+        const docCloseWatch_c& watch;
+        adding_s(moRouteAssembly_c* a, const docCloseWatch_c& w) : held(a), watch(w) {
             if (held) held->setAddingConnectionPoints(1);
         }
         ~adding_s() {
-            if (held) held->setAddingConnectionPoints(0);
+            if (held && !watch.closedSince()) held->setAddingConnectionPoints(0);
         }
     };
     int added = 0;
     {
-        const adding_s adding(routeAssembly);
+        const adding_s adding(routeAssembly, watch);
         added = addCpointsToRouteAlongDirection();
+    }
+    if (watch.closedSince()) {
+        // A property page's wait closed the document, the route with it:
+        // nothing more is read, removed or recorded.
+        delete undo;
+        setDoneResult(0);
+        return;
     }
     const int removed = removeCpointsFromRoute();
 

@@ -111,7 +111,9 @@ private:
     int newPermanentPoint(const mgPoint_c& position);
     void joinRoute(moFabRouteInLineFittingRef_c* fitting);
     moFabRouteInLineFittingRef_c* fittingAt(const sgPointHandle& point) const;
-    void propertyPass(const std::vector<moFabRouteInLineFittingRef_c*>& touched, int withList);
+    // The property pass over the touched fittings; 0 when a page's loop
+    // closed the document (the command then reads nothing more of it).
+    int propertyPass(const std::vector<moFabRouteInLineFittingRef_c*>& touched, int withList);
     void hookStub(moFabRouteInLineFittingRef_c* hook, const sgLineHandle& line, const sgPointHandle& start,
                   moConnectionPoint_c* point, int driving, int attach);
     int addAlongRoutePoints(int singleCp, std::vector<moFabRouteInLineFittingRef_c*>& touched);

@@ -16,6 +16,7 @@
 #include "resources/stringTable.h"
 #include "routedoc/routeEditPlacement.h"
 #include "routedoc/uiRouteFab.h"
+#include "routeservices/pageMessageLoop.h"
 #include "routeservices/routeFileHelpers.h"
 #include "routeservices/routeMessageIds.h"
 #include "routeservices/uiFabRoutePropertyHelper.h"
@@ -88,6 +89,8 @@ int uiRouteFab_c::addInLineFittingAtCPoint(moComponent_c* comp, moConnectionPoin
     if (!route || !cp || !comp) return 0;
     sgSketch* sk = route->getRouteSketch();
     if (!sk) return 0;
+    // A property page's wait below may close the document, the route with it.
+    const docCloseWatch_c watch(topDocument());
     // Offered first to the connection-point adder, through the chain form.
     {
         std::unique_ptr<moChainComponent_c> chain(moChainComponent_c::chainOf(comp));
@@ -95,6 +98,7 @@ int uiRouteFab_c::addInLineFittingAtCPoint(moComponent_c* comp, moConnectionPoin
             suPtrArray one;
             one.Add(cp);
             if (iAddCompCPointsToRoute(chain.get(), &one, 0, 0, 1) == 1) return 1;
+            if (watch.closedSince()) return 0;
         }
     }
     // 1. The connection point in the assembly.
@@ -190,6 +194,8 @@ int uiRouteFab_c::addInLineFittingAtCPoint(moComponent_c* comp, moConnectionPoin
         int changed = update;
         helper.setPropsForConnPoints(ref, 0, &changed);
     }
+    // The property page's loop may have closed the document, the route with it.
+    if (watch.closedSince()) return 0;
     // 6.10
     if (newInLine) addCompToFeatureFolder(comp, 1);
     // 6.11

@@ -9,6 +9,7 @@
 #include "pagedata/elecLibClosure.h"
 #include "pagedata/routePageIds.h"
 #include "routedoc/uiRouteFab.h"
+#include "routeservices/pageMessageLoop.h"
 #include "routeservices/uiFabRoutePropertyHelper.h"
 #include "routing/SAXRoutingContentHandler.h"
 #include "routing/XMLFile.h"
@@ -42,15 +43,20 @@ void folderAndName(uiBaseDoc_c* doc, CString* folder, CString* name) {
 }
 
 // The refreshed property map, the route's segment display and the
-// properties that follow from it, after segment data came in.
-void afterSegmentData(moFabricatedRoute_c* r) {
+// properties that follow from it, after segment data came in. 0 when a
+// property page's loop closed the top document (the route went with it).
+int afterSegmentData(moFabricatedRoute_c* r) {
     moPropertySketchMap_c* map = r ? r->getPropertySketchMap() : nullptr;
-    if (!map) return;
+    if (!map) return 1;
     map->update();
     if (r->getProfileFeature()) r->updateSolidSegmentInfo();
-    uiFabRoutePropertyHelper_c helper(r, uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0));
+    uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
+    const docCloseWatch_c watch(top);
+    uiFabRoutePropertyHelper_c helper(r, top);
     helper.updateFittingsWhichNeedUIUpdate(1, 1);
+    if (watch.closedSince()) return 0;
     helper.updatePropertiesAtBranchPoints(1);
+    return watch.closedSince() ? 0 : 1;
 }
 
 std::map<std::wstring, std::string>* storageOf(uiBaseDoc_c* doc) {
@@ -194,7 +200,9 @@ int uiRouteFab_c::updateRouteFromElectricalStore(int selector) {
         if (manager.loadFromNode(kSegmentStream, &node, nullptr, &handler, nullptr, 0, 0) && handler && r &&
             r->getPropertySketchMap()) {
             handler->writeToPropertyMap(r->getPropertySketchMap());
-            afterSegmentData(r);
+            // The document the route belonged to went with a page: nothing
+            // more is read into it.
+            if (!afterSegmentData(r)) return 2;
         }
     }
     if (routes) {

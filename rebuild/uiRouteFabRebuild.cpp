@@ -23,6 +23,7 @@
 #include "routedoc/uiFastenerUpdate.h"
 #include "routedoc/uiRouteFab.h"
 #include "routeservices/ADisplayError.h"
+#include "routeservices/pageMessageLoop.h"
 #include "routeservices/rtErrorManager.h"
 #include "routeservices/sketchEntityId.h"
 #include "routing/moBaseRouteProperty.h"
@@ -184,7 +185,16 @@ int uiRouteFab_c::updateFabRoute() {
     if (!getParentDoc())
         if (CObject* context = route->getModelContext(); context && context->IsKindOf(RUNTIME_CLASS(uiAssemblyDoc_c)))
             setParentDoc(static_cast<uiAssemblyDoc_c*>(context));
+    const docCloseWatch_c watch(top);
     const int done = getParentDoc() && top && route->getRouteSketch() ? rebuildSteps(route, map, top) : 0;
+    if (watch.closedSince()) {
+        // The steps stopped on a page whose wait closed the document, this
+        // route document with it: only the host's own state is put back.
+        env->setUpdateSwitch(savedSwitch);
+        if (app) app->waitCursor(-1);
+        uiDocDrawMan_c::resumeRendering();
+        return 0;
+    }
     // Also when the steps ended early.
     emptyOpenModelCache(&m_openModels);
     env->setUpdateSwitch(savedSwitch);
@@ -221,7 +231,12 @@ int uiRouteFab_c::rebuildSteps(moFabricatedRoute_c* route, moPropertySketchMap_c
     int changed = clips.getChanged();
     updateInLineFittingsAndConnectors(&pipeMap, &changed);
     map->update();
-    updateAndCreateNewElbows(&pipeMap, &changed);
+    // The elbow step answers 0 only when a property page's wait closed the
+    // document: the route, its maps and this route document went with it.
+    if (!updateAndCreateNewElbows(&pipeMap, &changed)) {
+        if (app) app->m_routeOperation = 0;
+        return 0;
+    }
     updateAndCreateNewPipes(&pipeMap, &changed);
     AddCouplingsAtStockLengths();
     // The pipe step's modes: the pipes end at the couplings just placed.

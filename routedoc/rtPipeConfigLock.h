@@ -11,6 +11,9 @@ public:
     ~rtPipeConfigLock_c();
     rtPipeConfigLock_c(const rtPipeConfigLock_c&) = delete;
     rtPipeConfigLock_c& operator=(const rtPipeConfigLock_c&) = delete;
+    // The pipe went with its document (a page's wait closed it): nothing is
+    // given back.
+    void forget() { m_pipe = nullptr; }
 
 private:
     moFabRoutePipeRef_c* m_pipe;   // not owned

@@ -10,6 +10,7 @@
 #include "routedoc/RTUIRouteFabObserver.h"
 #include "routedoc/routeAssemblyModel.h"
 #include "routedoc/rtuiSketchEditHelper.h"
+#include "routeservices/pageMessageLoop.h"
 #include "routeservices/routeEditScope.h"
 #include "routeservices/rtErrorManager.h"
 #include "routing/ABaseError.h"
@@ -110,7 +111,11 @@ uiRouteFab_c::uiRouteFab_c(uiBaseView_c*, CString* name) {
 }
 
 uiRouteFab_c::uiRouteFab_c(uoSelFabRoute_c* sel, int activate) {
+    const docCloseWatch_c watch(topDocument());
     makeRouteFromSel(sel, activate);
+    // The edit's start closed the top document on a page's wait: an active
+    // route document went with it, and nothing of this one is touched.
+    if (watch.closedSince()) return;
 
     // A page left behind in the top document's frame that has already
     // finished is dismissed, so the route edit starts with a clean area.

@@ -13,6 +13,7 @@
 #include "model/moModel.h"
 #include "routedoc/uiRouteFab.h"
 #include "routedoc/uiRouteFabIds.h"
+#include "routeservices/pageMessageLoop.h"
 #include "routeservices/routeMessageIds.h"
 #include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabricatedRoute.h"
@@ -113,8 +114,16 @@ void uiRouteFab_c::makeRouteFromSel(uoSelFabRoute_c* sel, int activate) {
     if (profile) preventLogicalDimFlipping(profile);
     // Going into the sketch edit is no change the model's listeners hear of.
     const int broadcast = moFiledConceptManager_c::suspendBroadcast();
+    const docCloseWatch_c watch(top);
     if (top) top->iDoEditSketch(chain.get(), profile, 0, 0);
     moFiledConceptManager_c::resumeBroadcast(broadcast);
+    if (watch.closedSince()) {
+        // A page the edit's start waited on closed the top document. Only
+        // an active route document prepares the edit, and the top's route
+        // controller owned it: this document went with the top.
+        if (app) app->m_routeOperation = 0;
+        return;
+    }
     {
         uiUndoNotSupported_c second(top, CString());
         uiEnvironment_c::get()->setBOOL(prefRouteRebuilt, 0);

@@ -8,6 +8,7 @@
 #include "routedoc/rtPipeConfigLock.h"
 #include "routedoc/uiRouteFab.h"
 #include "routedoc/uiRouteFabRepairIds.h"
+#include "routeservices/pageMessageLoop.h"
 #include "routing/moFabRouteFittingRef.h"
 #include "routing/moFabRoutePipeRef.h"
 #include "routing/moFabRouteSlopedPipeRef.h"
@@ -141,7 +142,9 @@ int uiRouteFab_c::penetratePipe(sgEntHandle* ent, int quiet) {
     sgSketch* profile = inProgress->getSketch();
 
     top->EditRebuild(0, 0, 0, 0, 1);
-    top->iDoEditSketch(editComp.get(), profile, 1, 0);
+    // A page the edit's start waits on may close the document, the route
+    // and this route document with it: then nothing is penetrated.
+    if (!top->iDoEditSketch(editComp.get(), profile, 1, 0) && !stillOpen(top)) return 1;
 
     moFabRouteCompFactory_c* pipe = segments.count() ? pipeOrTubeAt(route, segments[0]) : nullptr;
     moFabRouteCompFactory_c* target = rtmoFabRoutePenetratingPipe_c::getFittingToPenetrate(at, route);
@@ -200,7 +203,10 @@ int uiRouteFab_c::penetratePipe(sgEntHandle* ent, int quiet) {
         if (status == 0 && isPenetratingPipe(now)) writePipeLength(static_cast<moFabRoutePipeRef_c*>(now));
         top->iConfigure(nullptr, 1, 0, 1, 0, 1, false);
     }
-    top->iDoEditSketch(editComp.get(), profile, 1, 0);
+    if (!top->iDoEditSketch(editComp.get(), profile, 1, 0) && !stillOpen(top)) {
+        if (lock) lock->forget();
+        return 1;
+    }
     top->postProcessFeatureEdit(top, kPenetrationEditFlag, 1, 1, 0, 0);
     return status;
 }

@@ -17,6 +17,7 @@
 #include "pagedata/routePageIds.h"
 #include "routedoc/uiRouteFab.h"
 #include "routedoc/uiRouteFabIds.h"
+#include "routeservices/pageMessageLoop.h"
 #include "routeservices/uiFabRoutePropertyHelperDispatcher.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moClipDiameterSpecification.h"
@@ -714,6 +715,8 @@ int uiRouteFab_c::getRouteProperty(const sgEntHandle* ent) {
         if (uiDvePage_c* page = frame ? frame->getActiveDVEDialog() : nullptr)
             if (page->getTemplateId() != kPageWireData && page->getTemplateId() != 26749) page->close(PAGE_IDCANCEL);
     }
+    const docCloseWatch_c watch(top);
     uiFabRoutePropertyHelperDispatcher_c show(getMoFabricatedRoute(), top, ent, nullptr, 0);
-    return 1;
+    // The page's wait closed the document: nothing was shown of its route.
+    return watch.closedSince() ? 0 : 1;
 }

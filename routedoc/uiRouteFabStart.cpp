@@ -20,6 +20,7 @@
 #include "routedoc/routeDropManipulator.h"
 #include "routedoc/uiRouteFab.h"
 #include "routedoc/uiRouteFabIds.h"
+#include "routeservices/pageMessageLoop.h"
 #include "routeservices/rtErrorManager.h"
 #include "routing/StdCableData.h"
 #include "routing/moBaseRouteProperty.h"
@@ -206,7 +207,12 @@ int uiRouteFab_c::startRoute(void*, suPtrArray* cpoints, CObject* routeProperty,
         if (ownCable && route->getPropertySketchMap())
             route->getPropertySketchMap()->setDefaultProperty(new moBaseRouteProperty_c(*property));
         route->suspendUpdate(0, 0);
+        // A property page the edit's start or the connection points wait on
+        // may close the document, the route and this route document with it:
+        // then no route is started and nothing of it is touched.
+        const docCloseWatch_c watch(top);
         if (top) top->iDoEditSketch(editComp, feature, 1, 0);
+        if (watch.closedSince()) return 0;
 
         {
             uiUndoNotSupported_c marker(top, CString());
@@ -223,7 +229,7 @@ int uiRouteFab_c::startRoute(void*, suPtrArray* cpoints, CObject* routeProperty,
                     iAddCompCPointsToRoute(comp, cpoints, 1, 1, 1);
                 } else if (mode == 2) {
                     iAddCompCPointsToRoute(comp, cpoints, 0, 1, 1);
-                } else if (comp && !iAddPnIDCompCPoints(comp, 0, 1)) {
+                } else if (comp && !iAddPnIDCompCPoints(comp, 0, 1) && !watch.closedSince()) {
                     moModel_c* m = referenceOf(comp) ? referenceOf(comp)->getModel(0) : nullptr;
                     uiBaseView_c* view = top ? top->activeBrepView() : nullptr;
                     if (m && !m->getConnectionPoints().empty() && view) {
@@ -238,6 +244,7 @@ int uiRouteFab_c::startRoute(void*, suPtrArray* cpoints, CObject* routeProperty,
                 }
             }
         }
+        if (watch.closedSince()) return 0;
     }
 
     if (topCtrl) topCtrl->setAmRouting(1);

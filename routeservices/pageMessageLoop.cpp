@@ -6,7 +6,6 @@
 #include "ui/uiModelFrame.h"
 #include "win/messageQueue.h"
 
-#include <algorithm>
 #include <string>
 
 namespace {
@@ -14,6 +13,10 @@ uiModelFrame_c* frameOf(uiModelDoc_c* doc) {
     return doc ? doc->activeFrame() : nullptr;
 }
 }  // namespace
+
+bool stillOpen(const uiModelDoc_c* doc) {
+    return am_HasApp() && am_GetApp()->isOpen(doc);
+}
 
 int runPageMessageLoop(uiModelDoc_c* doc, int templateId, int* dismissed) {
     uiModelFrame_c* frame = frameOf(doc);
@@ -23,9 +26,7 @@ int runPageMessageLoop(uiModelDoc_c* doc, int templateId, int* dismissed) {
     // The page while it is up; null once it closed or its document went
     // (a message of the loop may close either).
     auto shownPage = [&]() -> uiDvePage_c* {
-        if (!am_HasApp()) return nullptr;
-        const auto& docs = am_GetApp()->documents();
-        if (std::find(docs.begin(), docs.end(), doc) == docs.end()) return nullptr;
+        if (!stillOpen(doc)) return nullptr;
         uiModelFrame_c* f = frameOf(doc);
         return f ? f->findShownPage(serial) : nullptr;
     };

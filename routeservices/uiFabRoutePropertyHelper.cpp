@@ -321,15 +321,6 @@ void updateMapIfNeeded(moPropertySketchMap_c* map) {
 }
 }  // namespace
 
-namespace {
-// Whether the document is still one of the host's open documents.
-bool documentOpen(const uiModelDoc_c* doc) {
-    if (!doc || !am_HasApp()) return false;
-    const auto& docs = am_GetApp()->documents();
-    return std::find(docs.begin(), docs.end(), doc) != docs.end();
-}
-}  // namespace
-
 std::uint32_t uiFabRoutePropertyHelper_c::iInstanceCount = 0;
 
 uiFabRoutePropertyHelper_c::uiFabRoutePropertyHelper_c(moFabricatedRoute_c* route, uiAssemblyDoc_c* doc)
@@ -362,11 +353,10 @@ int uiFabRoutePropertyHelper_c::iDoDialog(moBaseRouteProperty_c* property, void*
     if (firstLabel.CompareNoCase(ut_LoadString(kStrWaitForPage)) == 0) {
         // A message of the loop may close the document: its route and the
         // property go with it, so nothing of them is read once it has gone.
-        uiAssemblyDoc_c* const doc = m_doc;
-        const bool wasOpen = documentOpen(doc);
+        const docCloseWatch_c watch(m_doc);
         int closed = 0;
-        runPageMessageLoop(doc, kPageNewRoute, &closed);
-        if (wasOpen && !documentOpen(doc)) {
+        runPageMessageLoop(m_doc, kPageNewRoute, &closed);
+        if (watch.closedSince()) {
             if (cancelled) *cancelled = 1;
             release(closure);
             return 0;
@@ -485,19 +475,19 @@ void uiFabRoutePropertyHelper_c::updateFittingsWhichNeedUIUpdate(int highlightOn
     moPropertySketchMap_c* map = m_route ? m_route->getPropertySketchMap() : nullptr;
     if (!map) return;
     std::vector<moFabRouteInLineFittingRef_c*> fittings = map->getFittingsWhichNeedUIupdate();
-    const bool wasOpen = documentOpen(m_doc);
+    const docCloseWatch_c watch(m_doc);
     for (moFabRouteInLineFittingRef_c* f : fittings) {
         setPropsForConnPoints(f, highlightOn);
         // A page's loop closed the document: the other fittings went too.
-        if (wasOpen && !documentOpen(m_doc)) return;
+        if (watch.closedSince()) return;
     }
     if (fittings.empty()) updateMapIfNeeded(map);
 }
 
 void uiFabRoutePropertyHelper_c::updatePropertiesAtBranchPoints(int highlightOn) {
-    const bool wasOpen = documentOpen(m_doc);
+    const docCloseWatch_c watch(m_doc);
     setDefaultBranchPointProps(highlightOn);
-    if (wasOpen && !documentOpen(m_doc)) return;
+    if (watch.closedSince()) return;
     updateMapIfNeeded(m_route ? m_route->getPropertySketchMap() : nullptr);
 }
 

@@ -9,6 +9,7 @@
 #include "model/moModel.h"
 #include "model/moReference.h"
 #include "model/moRouteAssembly.h"
+#include "routeservices/pageMessageLoop.h"
 #include "routing/moFabRouteCompFactory.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moRouteCompUtils.h"
@@ -77,9 +78,13 @@ int reUseRouteDragDropCmd_c::abortCommandWithESC() {
     if (m_connectorMode == 1 && doc && doc->isAssemblyDoc()) {
         moModel_c* target = doc->getEditTargetModel();
         moFabricatedRoute_c* route = routeOfModel(target);
-        if (route && doc->hasValidEditTarget())
-            static_cast<uiAssemblyDoc_c*>(doc)->iDoEditSketch(target->getOwnerComponent(), route->getRouteSketch(), 1,
-                                                              0);
+        // A page the edit's start waited on may have closed the document,
+        // and this command with it.
+        if (route && doc->hasValidEditTarget() &&
+            !static_cast<uiAssemblyDoc_c*>(doc)->iDoEditSketch(target->getOwnerComponent(), route->getRouteSketch(), 1,
+                                                               0) &&
+            !stillOpen(doc))
+            return 1;
     }
     m_notEscape = saved;
     return 1;

@@ -99,6 +99,10 @@ uiModelDoc_c* CAmApp::findDocument(const CString& path) const {
     return nullptr;
 }
 
+bool CAmApp::isOpen(const uiModelDoc_c* doc) const {
+    return doc && std::find(m_docs.begin(), m_docs.end(), doc) != m_docs.end();
+}
+
 uiModelDoc_c* CAmApp::openDocument(const CString& path) {
     return openDocumentFile(path, true);
 }
@@ -190,8 +194,11 @@ void loadElectricalStreams(uiModelDoc_c* doc) {
             // A route that read its wires from its own document keeps them;
             // its segment data and wire routes still come from the streams.
             if (route->getWireList()) {
-                fab->updateRouteFromElectricalStore(kSegmentStreamOnly);
-                fab->updateRouteFromElectricalStore(kWireRouteStreamOnly);
+                // 2: the route has no document to read in, or a page's wait
+                // while its segments were read closed the top document:
+                // nothing more is read into it.
+                if (fab->updateRouteFromElectricalStore(kSegmentStreamOnly) != 2)
+                    fab->updateRouteFromElectricalStore(kWireRouteStreamOnly);
             } else {
                 fab->updateRouteFromElectricalStore(kAllStreams);
             }

@@ -48,6 +48,9 @@ public:
     void closeAllDocuments();
     void activateDocument(uiModelDoc_c* doc);
     uiModelDoc_c* findDocument(const CString& path) const;
+    // Whether the pointer names one of the open documents: a message handled
+    // while a caller waited may have closed (and freed) the one it holds.
+    bool isOpen(const uiModelDoc_c* doc) const;
 
     void setUserTypeLibReferences(const std::vector<CString>& names);
     void removeUserTypeLibReferences(const std::vector<CString>& names);

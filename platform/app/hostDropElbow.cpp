@@ -1,4 +1,5 @@
 // An elbow dropped at the end of the route being edited.
+#include "app/CAmApp.h"
 #include "app/hostDrop.h"
 #include "app/hostRouteHooks.h"
 #include "geom/mgXform.h"
@@ -84,8 +85,15 @@ int hostDrop_c::dropElbow(uiAssemblyDoc_c* top, const CString& name, const CStri
     comp->setModel(part.release());
     comp->setTransform(x);
     edited->addComponent(comp);
+    CAmApp* app = am_GetApp();
+    const bool listed = app->isOpen(top);
     const int answer = hostRouteHooks_c::addCompCPointsToRoute(routeDoc, comp, 0);
     hostLogLine("elbow dropped answered " + std::to_string(answer));
+    // A page the route waited on closed the document, the elbow with it.
+    if (listed && !app->isOpen(top)) {
+        *why = "the document closed while the route took the elbow";
+        return 0;
+    }
     if (!answer) {
         edited->removeComponent(comp);
         delete comp;

@@ -1,5 +1,6 @@
 #include "app/hostRouteOpsScript.h"
 #include "afx/CString.h"
+#include "app/CAmApp.h"
 #include "app/hostRouteHooks.h"
 #include "app/hostRouting.h"
 #include "app/hostScriptSupport.h"
@@ -300,6 +301,8 @@ int penetrationStep(const editedRoute_s& e, const hostScriptStep_s& s, const mgP
     if (s.name == "route-op penetrate") {
         const int status = e.routeDoc->penetratePipe(&point, 0);
         hostLogLine("penetrate pipe answered " + std::to_string(status));
+        // A page of the penetration may have closed the document.
+        if (!am_GetApp()->isOpen(e.top)) return scriptFail(why, "the document closed during the penetration");
         if (line.isValid()) logPipeOnLine(e.route, line);
         return 1;
     }

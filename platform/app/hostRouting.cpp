@@ -295,8 +295,15 @@ int hostRouting_c::addConnectionPoints(uiAssemblyDoc_c* top, const CString& comp
         *why = "no component " + utf8(compName) + " in the assembly";
         return 0;
     }
+    CAmApp* app = am_GetApp();
+    const bool listed = app->isOpen(top);
     int added = hostRouteHooks_c::addCompCPointsToRoute(route, comp, 0);
     hostLogLine("connection points added answered " + std::to_string(added));
+    // A page the route waited on may have closed the document.
+    if (listed && !app->isOpen(top)) {
+        *why = "the document closed while the route took the connection points of " + utf8(compName);
+        return 0;
+    }
     if (!added) *why = "the route took no connection points of " + utf8(compName);
     return added;
 }
@@ -389,13 +396,26 @@ int hostRouting_c::editRoute(uiAssemblyDoc_c* top, const CString& routeName, std
         ctrl->setActiveRoute(static_cast<uiAssemblyDoc_c*>(rd), 1);
         ctrl->setAmRouting(1);
         hostLogLine("route edited " + utf8(top->GetTitle()));
-        return top->iDoEditSketch(comp, route->getRouteSketch(), 0, 0);
+        // A page the route waited on may have closed the document.
+        if (!top->iDoEditSketch(comp, route->getRouteSketch(), 0, 0)) {
+            *why = "no sketch edit started in " + utf8(routeName);
+            return 0;
+        }
+        return 1;
     }
     // The person picked the route and chose Edit Route: the route document
     // is made from the selected route, and it starts the sketch edit or
     // refuses with its message.
     uoSelFabRoute_c sel(route);
+    CAmApp* app = am_GetApp();
+    const bool listed = app->isOpen(top);
     uiBaseDoc_c* rd = CAmApp::routeDocCreator->newUiRouteFab_c(&sel, 1);
+    // The edit's start may have waited on a page that closed the document,
+    // its route controller and the route document with it.
+    if (listed && !app->isOpen(top)) {
+        *why = "no sketch edit started in " + utf8(routeName);
+        return 0;
+    }
     if (!rd || ctrl->getActiveRoute() != rd || !top->getSketchInProgress()) {
         if (ctrl->getActiveRoute() == rd) ctrl->removeActiveRoute(1, 0);
         delete rd;

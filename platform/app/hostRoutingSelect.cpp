@@ -80,5 +80,10 @@ int hostRouting_c::editRouteSketch(uiAssemblyDoc_c* top, const CString& routeNam
         return 0;
     }
     if (top->getSketchInProgress()) top->endSketchEdit(0);
-    return top->iDoEditSketch(comp, route->getRouteSketch(), 0, 0);
+    // A page the route waited on may have closed the document.
+    if (!top->iDoEditSketch(comp, route->getRouteSketch(), 0, 0)) {
+        *why = "no sketch edit started in " + toUtf8(routeName.str());
+        return 0;
+    }
+    return 1;
 }

@@ -285,7 +285,14 @@ int uiAssemblyDoc_c::iDoEditSketch(moComponent_c* editComp, sgSketch* feature, i
     setSketchInProgress(new uoSketch(this, editComp, feature));
     hostLogLine("sketch edit started");
     moFiledConceptManager_c::broadcast("sketch edit started");
-    if (uiAssemblyDoc_c* route = getActiveRoute()) hostRouteHooks_c::prepareForEditSketch(route, feature, editComp);
+    if (uiAssemblyDoc_c* route = getActiveRoute()) {
+        CAmApp* app = am_HasApp() ? am_GetApp() : nullptr;
+        const bool listed = app && app->isOpen(this);
+        hostRouteHooks_c::prepareForEditSketch(route, feature, editComp);
+        // A page the route document waited on may have closed this document:
+        // no edit was started, and nothing of it is touched.
+        if (listed && !app->isOpen(this)) return 0;
+    }
     return 1;
 }
 
@@ -294,7 +301,14 @@ int uiAssemblyDoc_c::endSketchEdit(int rebuild) {
     setSketchInProgress(nullptr);
     hostLogLine("sketch edit ended");
     if (uiAssemblyDoc_c* route = getActiveRoute()) {
-        if (rebuild) hostRouteHooks_c::updateFabRoute(route);
+        if (rebuild) {
+            CAmApp* app = am_HasApp() ? am_GetApp() : nullptr;
+            const bool listed = app && app->isOpen(this);
+            hostRouteHooks_c::updateFabRoute(route);
+            // A page of the rebuild may have closed this document and its
+            // route document: nothing of them is left to clean up.
+            if (listed && !app->isOpen(this)) return 0;
+        }
         hostRouteHooks_c::cleanupSketchHelper(route);
     }
     return 1;

@@ -465,7 +465,7 @@ public:
     // (the two ints are the host's): the sketch becomes the document's
     // sketch in progress, and when it is the sketch of the active route, the
     // route document prepares for the edit (its iPrepareForEditSketch hook).
-    // Logged as "sketch edit started". Answers 0 without a sketch.
+    // Logged as "sketch edit started". 0: no sketch, or the document closed.
     int iDoEditSketch(moComponent_c* editComp, sgSketch* feature, int, int);
     // Ends the sketch edit: the sketch in progress goes, and the active route
     // document rebuilds its route (updateFabRoute hook, when rebuild is 1)

@@ -15,4 +15,7 @@ public:
 
 private:
     uiModelDoc_c* m_doc;
+    // Whether the host listed the document when held: one that a page's
+    // wait closed meanwhile is not touched on letting go.
+    bool m_listed;
 };

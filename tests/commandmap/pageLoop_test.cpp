@@ -2,6 +2,8 @@
 #include "commandmap/commandMapFixture.h"
 #include "sketch/sgSketch.h"
 #include "ui/uiCommandManager.h"
+#include "ui/uiSelectionMan.h"
+#include "ui/uiUndoStack.h"
 
 #include <functional>
 
@@ -37,6 +39,22 @@ protected:
         ASSERT_EQ(call(L"OnAutoRoute"), S_OK);
     }
     int messagesPosted(UINT msg) { return logCount("message posted " + std::to_string(msg)); }
+    // What a person sees of an assembly editing its first route: the route's
+    // sketch and properties, its components, its edit target, its selection,
+    // its undo list and its shown page.
+    static std::string otherState(uiAssemblyDoc_c* doc) {
+        auto* ra = static_cast<moRouteAssembly_c*>(doc->getModel()->getComponents()[0]->getModel(1));
+        moFabricatedRoute_c* route = ra->getRoute();
+        std::string s =
+            hostRouting_c::describeSketch(*route->getRouteSketch()) + hostRouting_c::describeRouteProperties(*route);
+        s += "\ncomponents " + std::to_string(doc->getModel()->getComponents().size()) + " of route " +
+             std::to_string(ra->getComponents().size());
+        s += "\nedit target " + std::string(doc->getEditTargetModel() == ra ? "route" : "other");
+        s += "\nselected " + std::to_string(doc->getSelectionMan()->getSelectionCount());
+        s += "\nundo " + std::to_string(doc->getUndoStack()->size());
+        s += "\npage " + std::string(doc->activeDvePage() ? "up" : "none");
+        return s;
+    }
     uiAssemblyDoc_c* m_doc = nullptr;
 };
 
@@ -129,23 +147,44 @@ TEST_F(pageLoop, ClosingTheDocumentDuringTheLoopEndsIt) {
 // Handlers that go on after the select-route page touch nothing of a
 // document the loop closed (its command map and its models went with it):
 // nothing is asked, no page opens and no command is posted or started after
-// the close. Split and repair go on with the active document, so they are
-// tried with a second assembly open that is editing a route: it becomes
-// active when the first one closes.
+// the close. Most are tried with a second assembly open that is editing a
+// route: it becomes active when the first one closes, and a handler that
+// went on with whichever document is active would act on it. It is left as
+// it was. Split route, which works on the active document's selection, also
+// stops when the other one only became active while the page waited.
 TEST_F(pageLoop, HandlersGoingOnAfterThePageStopWhenTheLoopClosedTheirDocument) {
     const struct {
         unsigned id;
         int routeType;
         bool otherEditing;
-    } cases[] = {{58694, moRoutePiping, false},
-                 {20618, moRouteElectrical, false},
-                 {24722, moRouteElectrical, false},
-                 {19196, moRoutePiping, true},
-                 {20632, moRoutePiping, true}};
+        // The person, while the page waits, closes the assembly, or edits
+        // its route, makes the other one active and picks on the page.
+        bool closes = true;
+    } cases[] = {{58694, moRoutePiping, false},        // route extend
+                 {20618, moRouteElectrical, false},    // add bends
+                 {24722, moRouteElectrical, false},    // re-import from-to list
+                 {19196, moRoutePiping, true},         // split route
+                 {20632, moRoutePiping, true},         // repair route
+                 {59314, moRouteElectrical, true},     // add splice
+                 {43656, moRouteTubing, true},         // fixed-length route
+                 {54769, moRouteElectrical, true},     // insert connector
+                 {5100, moRoutePiping, true},          // add slope
+                 {23728, moRoutePiping, true},         // end piping route on the fly
+                 {23730, moRouteElectrical, true},     // end electrical route on the fly
+                 {19492, moRouteTubing, true},         // unhook from clip
+                 {37450, moRouteTubing, true},         // rotate clip
+                 {19196, moRoutePiping, true, false},  // split route, the other one made active
+                 {20759, moRoutePiping, true},         // add covering
+                 {52570, moRoutePiping, true},         // add fixed-length covering
+                 {20761, moRoutePiping, true},         // add fitting
+                 {59151, moRoutePiping, true},         // derive spool
+                 {59220, moRoutePiping, true},         // edit spool
+                 {20614, moRouteTubing, true}};        // rotate through
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
         if (m_doc) am_GetApp()->closeDocument(m_doc);
         uiAssemblyDoc_c* other = nullptr;
+        std::string otherBefore;
         if (c.otherEditing) {
             writeRouteAssembly(L"C:\\yard\\routes\\Line_1.qmlasm", moRoutePiping);
             writeAssembly(L"C:\\yard\\yard.qmlasm", {{"Line_1-yard", "routes\\Line_1.qmlasm"}});
@@ -158,6 +197,7 @@ TEST_F(pageLoop, HandlersGoingOnAfterThePageStopWhenTheLoopClosedTheirDocument) 
             std::string why;
             ASSERT_EQ(hostRouting_c::editRoute(other, L"Line_1-yard", &why), 1) << why;
             ASSERT_NE(other->getSketchInProgress(), nullptr);
+            otherBefore = otherState(other);
         }
         writeRouteAssembly(L"C:\\plant\\routes\\Run_1.qmlasm", c.routeType);
         writeAssembly(L"C:\\plant\\plant.qmlasm", {{"Run_1-plant", "routes\\Run_1.qmlasm"}});
@@ -165,17 +205,28 @@ TEST_F(pageLoop, HandlersGoingOnAfterThePageStopWhenTheLoopClosedTheirDocument) 
         ASSERT_NE(m_doc, nullptr);
         ASSERT_EQ(am_GetApp()->activeRecipeDoc(), m_doc);
         answerPage(9683, pageAnswer_s::stay);
-        whenIdle([] { am_GetApp()->closeDocument(am_GetApp()->activeRecipeDoc()); });
+        uiAssemblyDoc_c* plant = m_doc;
+        if (c.closes) whenIdle([] { am_GetApp()->closeDocument(am_GetApp()->activeRecipeDoc()); });
+        else
+            whenIdle([this, plant, other] {
+                // The plant's route is edited, so the split would go on.
+                std::string why;
+                hostRouting_c::editRoute(plant, L"Run_1-plant", &why);
+                am_GetApp()->activateDocument(other);
+                pageRegistry_c::postAnswer(*pageUp(plant), pageAnswer_s{pageAnswer_s::ok, 0});
+            });
         const size_t runningBefore = uiCommandManager_c::get().runningCommands().size();
         log().clear();
         post(c.id);
-        m_doc = nullptr;
-        EXPECT_TRUE(inOrder({"page opened 9683 qmlroutingdve with closure", "document closed plant"})) << log().text();
-        const std::string after = log().text().substr(log().text().find("document closed plant"));
+        const std::string anchor = c.closes ? "document closed plant" : "page closed 9683 ok";
+        m_doc = c.closes ? nullptr : plant;
+        EXPECT_TRUE(inOrder({"page opened 9683 qmlroutingdve with closure", anchor})) << log().text();
+        const std::string after = log().text().substr(log().text().find(anchor));
         EXPECT_EQ(after.find("message box"), std::string::npos) << after;
         EXPECT_EQ(after.find("page opened"), std::string::npos) << after;
         EXPECT_EQ(after.find("command posted"), std::string::npos) << after;
         EXPECT_EQ(after.find("command started"), std::string::npos) << after;
+        EXPECT_EQ(after.find("message posted"), std::string::npos) << after;
         EXPECT_EQ(after.find("post-selection requested"), std::string::npos) << after;
         if (other) {
             // The other assembly is left as it was: still editing its route,
@@ -183,6 +234,7 @@ TEST_F(pageLoop, HandlersGoingOnAfterThePageStopWhenTheLoopClosedTheirDocument) 
             EXPECT_EQ(am_GetApp()->activeRecipeDoc(), other);
             EXPECT_NE(other->getSketchInProgress(), nullptr);
             EXPECT_LE(uiCommandManager_c::get().runningCommands().size(), runningBefore) << after;
+            EXPECT_EQ(otherState(other), otherBefore);
             am_GetApp()->closeDocument(other);
         }
     }

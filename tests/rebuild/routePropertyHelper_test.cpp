@@ -1,8 +1,13 @@
 // Route properties of fittings' connection points and branch points: taken
 // from the routing library when it decides them, else asked on the
 // route-properties page.
+#include "afx/CStringArray.h"
+#include "afx/suObList.h"
 #include "app/CAmApp.h"
+#include "app/hostRouting.h"
 #include "app/uiEnvironment.h"
+#include "editing/rtuRouteCpointsCmd.h"
+#include "model/moChainComponent.h"
 #include "model/moComponent.h"
 #include "model/moConnectionPoint.h"
 #include "model/moModel.h"
@@ -16,15 +21,19 @@
 #include "routing/moDuctingRouteProperty.h"
 #include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabricatedRoute.h"
+#include "routing/moPipeSketchMap.h"
 #include "routing/moPropertySketchMap.h"
 #include "routing/moRoutingResourceTranslator.h"
 #include "routing/moSimpleRoute.h"
+#include "routing/pipeLineData.h"
 #include "sketch/sgPointHandle.h"
 #include "sketch/sgSketch.h"
 #include "ui/dlgLoader.h"
+#include "ui/uiCommandManager.h"
 #include "ui/uiDocTemplate.h"
 #include "ui/uiDvePage.h"
 #include "ui/uiModelDoc.h"
+#include "ui/uiRouteAppCtrl.h"
 #include "ui/uiSelectionMan.h"
 #include "ui/uoSelectedObj.h"
 #include "ui/uoSketch.h"
@@ -32,7 +41,9 @@
 #include "win/moduleLoader.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -317,12 +328,96 @@ TEST_F(routePropertyHelperTest, AWindowCloseDuringThePageAsksNoMore) {
     EXPECT_EQ(m.message, static_cast<UINT>(WM_SYSCOMMAND));
 }
 
+// A second assembly, "yard", whose route Line_1 holds tees of two piping
+// points that the library decides nothing for (each asks the page), and
+// whose close comes, once, when a page waits for the person.
+struct yard_s {
+    uiAssemblyDoc_c* doc = nullptr;
+    moRouteAssembly_c* lineAsm = nullptr;
+    moFabricatedRoute_c* line = nullptr;
+    std::vector<moFabRouteInLineFittingRef_c*> tees;
+    std::shared_ptr<bool> closed = std::make_shared<bool>(false);
+};
+
+class closingYardTest : public routePropertyHelperTest {
+protected:
+    void TearDown() override {
+        messageQueue_c::get().setIdleSupplier(nullptr);
+        routePropertyHelperTest::TearDown();
+    }
+    // A tee component of the yard's route assembly at x, not yet a fitting.
+    moComponent_c* teeComponent(yard_s& y, int t) {
+        const std::wstring file = L"C:\\library\\piping\\flanges\\tee.qmlprt";
+        auto* comp = new moComponent_c(CString(L"Tee-" + std::to_wstring(t)), CString(file));
+        auto* part = new moModel_c(moModel_c::kindPart);
+        part->setPathName(CString(file));
+        for (int i = 0; i < 2; ++i)
+            part->addConnectionPoint(new moConnectionPoint_c(CString(L"CPoint" + std::to_wstring(i + 1)),
+                                                             mgPoint_c(t, 0, 0), mgUnitVector_c(1, 0, 0), kOD,
+                                                             moRoutePiping, 0));
+        comp->setModel(part);
+        y.lineAsm->addComponent(comp);
+        return comp;
+    }
+    // With routeOnItsOwn the route assembly is the document opened.
+    yard_s openYard(int fittings, bool routeOnItsOwn = false) {
+        yard_s y;
+        writeRouteAssembly(L"C:\\yard\\routes\\Line_1.qmlasm", moRoutePiping);
+        writeAssembly(L"C:\\yard\\yard.qmlasm", {{"Line_1-yard", "routes\\Line_1.qmlasm"}});
+        y.doc = static_cast<uiAssemblyDoc_c*>(
+            open(routeOnItsOwn ? L"C:\\yard\\routes\\Line_1.qmlasm" : L"C:\\yard\\yard.qmlasm"));
+        if (!y.doc) return y;
+        y.lineAsm = static_cast<moRouteAssembly_c*>(routeOnItsOwn ? y.doc->getModel()
+                                                                  : y.doc->getModel()->getComponents()[0]->getModel(1));
+        y.line = y.lineAsm->getRoute();
+        sgSketch* sk = y.line->getRouteSketch();
+        y.line->getPropertySketchMap()->getDefaultProperty()->setComponentId(L"");
+        for (int t = 0; t < fittings; ++t) {
+            const int at = sk->addNewPoint(mgPoint_c(t, 0, 0));
+            auto* f = new moFabRouteInLineFittingRef_c(y.line, teeComponent(y, t));
+            f->setHandle(new sgPointHandle(sk, at));
+            f->setCompPointHandle(new sgPointHandle(sk, at));
+            y.line->addFitting(f);
+            y.tees.push_back(f);
+        }
+        pageRegistry_c::get().queueAnswer(14520, pageAnswer_s::stay);
+        uiAssemblyDoc_c* doc = y.doc;
+        std::shared_ptr<bool> closed = y.closed;
+        messageQueue_c::get().setIdleSupplier([doc, closed] {
+            if (*closed) return false;
+            *closed = true;
+            am_GetApp()->closeDocument(doc);
+            return true;
+        });
+        return y;
+    }
+    // After the close: only the one page was asked, nothing runs, and the
+    // plant stays open with its route.
+    void expectTheRestUntouched(const yard_s& y) {
+        messageQueue_c::get().setIdleSupplier(nullptr);
+        pageRegistry_c::get().clearAnswers();
+        ASSERT_TRUE(*y.closed) << log().text();
+        const std::string text = log().text();
+        const size_t at = text.find("document closed ");
+        ASSERT_NE(at, std::string::npos) << text;
+        const std::string after = text.substr(at);
+        EXPECT_EQ(pagesOpened(), 1) << after;
+        EXPECT_EQ(after.find("message box"), std::string::npos) << after;
+        EXPECT_EQ(after.find("command started"), std::string::npos) << after;
+        EXPECT_EQ(uiFabRoutePropertyHelper_c::iInstanceCount, 0u);
+        EXPECT_EQ(uiCommandManager_c::get().getRunningCommand(), nullptr);
+        const auto& docs = am_GetApp()->documents();
+        EXPECT_NE(std::find(docs.begin(), docs.end(), top()), docs.end());
+        EXPECT_EQ(top()->getModel()->getComponents()[0]->getModel(0), routeAssembly());
+    }
+};
+
 // A message of the page's loop may close the assembly the route lives in:
 // the route, its fittings and its property map go with it, so nothing of
 // them is read afterwards (no further page is asked, for the fitting's
 // other point or for the next waiting fitting) and the rest of the host
 // goes on.
-TEST_F(routePropertyHelperTest, ClosingTheAssemblyWhileThePageWaitsAsksNoMore) {
+TEST_F(closingYardTest, ClosingTheAssemblyWhileThePageWaitsAsksNoMore) {
     const struct {
         const char* name;
         int fittings;
@@ -331,61 +426,187 @@ TEST_F(routePropertyHelperTest, ClosingTheAssemblyWhileThePageWaitsAsksNoMore) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         log().clear();
-        writeRouteAssembly(L"C:\\yard\\routes\\Line_1.qmlasm", moRoutePiping);
-        writeAssembly(L"C:\\yard\\yard.qmlasm", {{"Line_1-yard", "routes\\Line_1.qmlasm"}});
-        auto* yard = static_cast<uiAssemblyDoc_c*>(open(L"C:\\yard\\yard.qmlasm"));
-        ASSERT_NE(yard, nullptr);
-        auto* lineAsm = static_cast<moRouteAssembly_c*>(yard->getModel()->getComponents()[0]->getModel(1));
-        moFabricatedRoute_c* line = lineAsm->getRoute();
-        sgSketch* sk = line->getRouteSketch();
-        line->getPropertySketchMap()->getDefaultProperty()->setComponentId(L"");
-        // Tees of two piping points, none of them decided by the library.
-        std::vector<moFabRouteInLineFittingRef_c*> tees;
-        for (int t = 0; t < c.fittings; ++t) {
-            const int at = sk->addNewPoint(mgPoint_c(t, 0, 0));
-            const std::wstring file = L"C:\\library\\piping\\flanges\\tee.qmlprt";
-            auto* comp = new moComponent_c(CString(L"Tee-" + std::to_wstring(t)), CString(file));
-            auto* part = new moModel_c(moModel_c::kindPart);
-            part->setPathName(CString(file));
-            for (int i = 0; i < 2; ++i)
-                part->addConnectionPoint(new moConnectionPoint_c(CString(L"CPoint" + std::to_wstring(i + 1)),
-                                                                 mgPoint_c(t, 0, 0), mgUnitVector_c(1, 0, 0), kOD,
-                                                                 moRoutePiping, 0));
-            comp->setModel(part);
-            lineAsm->addComponent(comp);
-            auto* f = new moFabRouteInLineFittingRef_c(line, comp);
-            f->setHandle(new sgPointHandle(sk, at));
-            f->setCompPointHandle(new sgPointHandle(sk, at));
-            line->addFitting(f);
-            tees.push_back(f);
-        }
-        if (c.throughTheList) { ASSERT_EQ(line->getPropertySketchMap()->getFittingsWhichNeedUIupdate().size(), 2u); }
-
-        pageRegistry_c::get().queueAnswer(14520, pageAnswer_s::stay);
-        bool closedYard = false;
-        messageQueue_c::get().setIdleSupplier([&] {
-            if (closedYard) return false;
-            closedYard = true;
-            am_GetApp()->closeDocument(yard);
-            return true;
-        });
+        yard_s y = openYard(c.fittings);
+        ASSERT_NE(y.doc, nullptr);
+        if (c.throughTheList) { ASSERT_EQ(y.line->getPropertySketchMap()->getFittingsWhichNeedUIupdate().size(), 2u); }
         int changed = 0;
         {
-            uiFabRoutePropertyHelper_c helper(line, yard);
+            uiFabRoutePropertyHelper_c helper(y.line, y.doc);
             if (c.throughTheList) helper.updateFittingsWhichNeedUIUpdate(1, 0);
-            else helper.setPropsForConnPoints(tees[0], 1, &changed);
+            else helper.setPropsForConnPoints(y.tees[0], 1, &changed);
         }
-        messageQueue_c::get().setIdleSupplier(nullptr);
-        pageRegistry_c::get().clearAnswers();
-        ASSERT_TRUE(closedYard);
-        EXPECT_TRUE(logged("document closed yard")) << log().text();
-        EXPECT_EQ(pagesOpened(), 1);
+        expectTheRestUntouched(y);
         EXPECT_EQ(changed, 0);
-        EXPECT_EQ(uiFabRoutePropertyHelper_c::iInstanceCount, 0u);
-        // The plant stays open with its route.
-        const auto& docs = am_GetApp()->documents();
-        EXPECT_NE(std::find(docs.begin(), docs.end(), top()), docs.end());
-        EXPECT_EQ(top()->getModel()->getComponents()[0]->getModel(0), routeAssembly());
+    }
+}
+
+// The route document's steps that ask for fitting properties and then go
+// on with the route stop when the wait closed the assembly: they read
+// nothing more of it and report no success.
+TEST_F(closingYardTest, RouteStepsAfterThePropertiesStopWhenTheWaitClosedTheAssembly) {
+    const struct {
+        const char* name;
+        // The step on the yard's route document; its answer (1 when it
+        // answers nothing).
+        std::function<int(uiRouteFab_c*, yard_s&)> step;
+        int answer;
+        bool routeOnItsOwn = false;
+    } cases[] = {
+        {"wire routing with its property refresh",
+         [](uiRouteFab_c* rd, yard_s&) { return rd->updateWireRouting(0, 1, 0); }, 0},
+        {"segment data read from the store",
+         [](uiRouteFab_c* rd, yard_s&) {
+             rd->updateSegmentDataFromStore();
+             return 1;
+         },
+         1},
+        {"finishing the route changes",
+         [](uiRouteFab_c* rd, yard_s&) {
+             rd->onFinishRouteChanges();
+             return 1;
+         },
+         1},
+        {"preparing the route sketch's edit",
+         [](uiRouteFab_c* rd, yard_s& y) {
+             rd->iPrepareForEditSketch(y.line->getRouteSketch(), y.doc->getModel()->getComponents()[0]);
+             return 1;
+         },
+         1},
+        {"a fitting added at a connection point",
+         [this](uiRouteFab_c* rd, yard_s& y) {
+             moComponent_c* comp = teeComponent(y, 5);
+             return rd->addInLineFittingAtCPoint(comp, comp->getModel(0)->getConnectionPoints()[0], 0, 0, 1);
+         },
+         0},
+        {"a P&ID component placed on the route",
+         [this](uiRouteFab_c* rd, yard_s& y) {
+             y.doc->setEditTarget(y.doc->getModel()->getComponents()[0]);
+             CStringArray ports;
+             ports.Add(L"CPoint1");
+             ports.Add(L"CPoint2");
+             return rd->addPnIDCompToRoute(teeComponent(y, 5), ports);
+         },
+         0},
+        {"elbows brought up to date",
+         [](uiRouteFab_c* rd, yard_s& y) {
+             moPipeSketchMap_c pipes(y.line);
+             int changed = 0;
+             return rd->updateAndCreateNewElbows(&pipes, &changed);
+         },
+         0},
+        {"the properties of a line marked as a mismatch",
+         [](uiRouteFab_c* rd, yard_s& y) {
+             sgSketch* sk = y.line->getRouteSketch();
+             const int l = sk->addLine(sk->addNewPoint(mgPoint_c(0, 0, 1)), sk->addNewPoint(mgPoint_c(1, 0, 1)));
+             const sgEntHandle ent(sk, l, sgEntHandle::typeLine);
+             y.line->getPropertySketchMap()->markMisMatch(ent);
+             return rd->getRouteProperty(&ent);
+         },
+         0},
+        {"the connection-point command's add pass",
+         [this](uiRouteFab_c*, yard_s& y) {
+             // The yard edits its route; the tee is placed in it.
+             y.doc->setEditTarget(y.doc->getModel()->getComponents()[0]);
+             moComponent_c* comp = teeComponent(y, 5);
+             std::unique_ptr<moChainComponent_c> placed(moChainComponent_c::chainOf(comp));
+             auto* cmd = new rtuRouteCpointsCmd_c(y.doc, comp, y.line, 1);
+             if (!cmd->run()) return -1;
+             cmd->addConnectionPtsTobeUsedInRoute(comp->getModel(0)->getConnectionPoints()[0], placed.get());
+             return cmd->done();
+         },
+         0},
+        // The callers of those steps stop in turn.
+        {"a rebuild whose elbow step asks",
+         [](uiRouteFab_c* rd, yard_s& y) {
+             // A line from the tee keeps it on the route through the
+             // in-line step.
+             sgSketch* sk = y.line->getRouteSketch();
+             int at = -1;
+             sk->pointExists(mgPoint_c(0, 0, 0), &at, 1e-9);
+             sk->addLine(at, sk->addNewPoint(mgPoint_c(1, 0, 0)));
+             return rd->updateFabRoute();
+         },
+         0},
+        {"the route's sketch edited",
+         [](uiRouteFab_c*, yard_s& y) {
+             std::string why;
+             return hostRouting_c::editRouteSketch(y.doc, L"Line_1-yard", &why);
+         },
+         0},
+        {"the route edited in its own document",
+         [](uiRouteFab_c*, yard_s& y) {
+             std::string why;
+             return hostRouting_c::editRoute(y.doc, L".", &why);
+         },
+         0, true},
+        {"the picked route edited",
+         [](uiRouteFab_c*, yard_s& y) {
+             std::string why;
+             return hostRouting_c::editRoute(y.doc, L"Line_1-yard", &why, true);
+         },
+         0},
+        {"a penetration at a point of the sketch in edit",
+         [](uiRouteFab_c* rd, yard_s& y) {
+             sgSketch* sk = y.line->getRouteSketch();
+             int at = -1;
+             sk->pointExists(mgPoint_c(0, 0, 0), &at, 1e-9);
+             sk->addLine(at, sk->addNewPoint(mgPoint_c(0, 1, 0)));
+             y.doc->setSketchInProgress(new uoSketch(y.doc, nullptr, sk));
+             sgEntHandle point(sk, at, sgEntHandle::typePoint);
+             return rd->penetratePipe(&point, 1);
+         },
+         1},
+        {"a dropped component's connection points, all of them",
+         [this](uiRouteFab_c* rd, yard_s& y) {
+             y.doc->setEditTarget(y.doc->getModel()->getComponents()[0]);
+             return rd->addCompCPointsToRoute(teeComponent(y, 5), 0, 0, 1);
+         },
+         0},
+        {"a component's connection points by its drop mode",
+         [this](uiRouteFab_c* rd, yard_s& y) {
+             y.doc->setEditTarget(y.doc->getModel()->getComponents()[0]);
+             return rd->addAllCompCPointsToRoute(teeComponent(y, 5), 0);
+         },
+         0},
+        {"the connection points of every component of the route assembly",
+         [this](uiRouteFab_c* rd, yard_s& y) {
+             y.doc->setEditTarget(y.doc->getModel()->getComponents()[0]);
+             teeComponent(y, 5);
+             return rd->addAllCPointsToRoute();
+         },
+         0},
+        {"the P&ID links of the route's line",
+         [this](uiRouteFab_c* rd, yard_s& y) {
+             y.doc->setEditTarget(y.doc->getModel()->getComponents()[0]);
+             moComponent_c* tee = teeComponent(y, 5);
+             pipeLineData_c line;
+             line.inlineLines.push_back({tee->name(), L"CPoint1", tee->name(), L"CPoint2"});
+             y.line->setPnIDPipeLine(line);
+             suObList comps;
+             comps.AddTail(tee);
+             std::vector<std::pair<sgPointHandle*, sgPointHandle*>*> links;
+             rd->generatePnIDPipeLinks(&links, &comps);
+             return static_cast<int>(links.size());
+         },
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        log().clear();
+        yard_s y = openYard(1, c.routeOnItsOwn);
+        ASSERT_NE(y.doc, nullptr);
+        // The yard is the top document, editing its route: its route
+        // controller holds the route document, which goes with the yard.
+        uiAssemblyDoc_c::getOrSetTop(nullptr, y.doc, 0);
+        uiRouteAppCtrl_c* ctrl = y.doc->getActiveRouteApp();
+        ASSERT_NE(ctrl, nullptr);
+        auto* rd = new uiRouteFab_c(y.line, y.doc);
+        rd->setMoFabricatedRoute(y.line);
+        ctrl->setActiveRoute(rd, 1);
+        const int answer = c.step(rd, y);
+        uiAssemblyDoc_c::getOrSetTop(nullptr, top(), 0);
+        expectTheRestUntouched(y);
+        EXPECT_EQ(answer, c.answer);
     }
 }
 

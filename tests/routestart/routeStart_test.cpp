@@ -1,6 +1,7 @@
 // Starting a route at a component, the starts' refusals and the
 // route-on-drop modes.
 #include "afx/suPtrArray.h"
+#include "app/CAmApp.h"
 #include "app/appApiBridge.h"
 #include "app/hostDocument.h"
 #include "app/hostDocumentEvents.h"
@@ -17,7 +18,9 @@
 #include "routing/moPropertySketchMap.h"
 #include "sketch/sgDimension.h"
 #include "sketch/sgRelation.h"
+#include "ui/dlgLoader.h"
 #include "ui/uiBaseView.h"
+#include "ui/uiCommandManager.h"
 #include "ui/uiRedoList.h"
 #include "ui/uiSelectionMan.h"
 #include "ui/uiUndoObject.h"
@@ -225,6 +228,35 @@ TEST_F(routeStartFixture, EmptyRoute) {
     moFabricatedRoute_c* first = route();
     EXPECT_EQ(doc->startEmptyRoute(), 0);
     EXPECT_EQ(route(), first);
+}
+
+// The start asks for the properties of its fitting's connection point on a
+// page; a message of the page's wait may close the assembly. The start then
+// stops: it reports no route and touches nothing of what went.
+TEST_F(routeStartFixture, AStartStopsWhenItsPropertyPageClosedTheAssembly) {
+    openPair();
+    moBaseRouteProperty_c property = pipeProperty();
+    moRouteOptions_c options;
+    uiRouteFab_c* doc = prepare(L"FlangeA");
+    pageRegistry_c::get().queueAnswer(14520, pageAnswer_s{pageAnswer_s::stay, 0});
+    auto closed = std::make_shared<bool>(false);
+    messageQueue_c::get().setIdleSupplier([pair = top(), closed] {
+        if (*closed) return false;
+        *closed = true;
+        am_GetApp()->closeDocument(pair);
+        return true;
+    });
+    log().clear();
+    const int started = doc->startRoute(nullptr, nullptr, &property, &options, comp(L"FlangeA"), 0);
+    messageQueue_c::get().setIdleSupplier(nullptr);
+    pageRegistry_c::get().clearAnswers();
+    m_top = nullptr;
+    ASSERT_TRUE(*closed) << log().text();
+    EXPECT_EQ(started, 0);
+    const std::string after = log().text().substr(log().text().find("document closed"));
+    for (const char* none : {"page opened", "message box", "command posted", "command started", "selection cleared"})
+        EXPECT_EQ(after.find(none), std::string::npos) << none << "\n" << after;
+    EXPECT_EQ(uiCommandManager_c::get().getRunningCommand(), nullptr);
 }
 
 // A component that starts routes without connection points (kinds 2 and 5)

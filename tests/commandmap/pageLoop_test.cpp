@@ -208,7 +208,7 @@ TEST_F(pageLoop, HandlersGoingOnAfterThePageStopWhenTheLoopClosedTheirDocument) 
         uiAssemblyDoc_c* plant = m_doc;
         if (c.closes) whenIdle([] { am_GetApp()->closeDocument(am_GetApp()->activeRecipeDoc()); });
         else
-            whenIdle([this, plant, other] {
+            whenIdle([plant, other] {
                 // The plant's route is edited, so the split would go on.
                 std::string why;
                 hostRouting_c::editRoute(plant, L"Run_1-plant", &why);

@@ -1,6 +1,7 @@
 #include "autoRouteFixture.h"
 #include "autoroute/uiAutoRouteFactory.h"
 #include "autoroute/uiCircFlexRoute.h"
+#include "sketch/sgKeptState.h"
 #include "sketch/sgRelation.h"
 #include "sketch/sgSketchSnapshot.h"
 #include "sketch/sketchSupport.h"
@@ -168,6 +169,7 @@ TEST_F(flexibleTest, DirectModeMakesATwoPointSpline) {
     ASSERT_EQ(gen->generate(&pa, &pb, true), 1);
     EXPECT_EQ(pointIndexes(*gen->getCreatedSpline()), (std::vector<int>{a, b}));
     EXPECT_EQ(gen->getCreatedSpline()->getTanCond(), 0);
+    EXPECT_EQ(sgIsSplineCurveCurrent(*gen->getCreatedSpline()), 1);
     EXPECT_EQ(route()->getUpdateMode(), 1);
     EXPECT_EQ(route()->getSuppressPropertyDialog(), 1);
     EXPECT_EQ(logCount("not built yet uiRouteFab_c::autoRouteAddEndTangency"), 0);
@@ -187,6 +189,8 @@ TEST_F(flexibleTest, DirectModeMakesATwoPointSpline) {
     ASSERT_EQ(generate(), 1);
     EXPECT_EQ(pointIndexes(*gen->getCreatedSpline()), (std::vector<int>{start.end, end.end}));
     EXPECT_EQ(gen->getCreatedSpline()->getTanCond(), 3);
+    // Its curve is that of the end tangents it was given.
+    EXPECT_EQ(sgIsSplineCurveCurrent(*gen->getCreatedSpline()), 1);
     EXPECT_EQ(gen->generate(&pa, &pa, true), 0);
 }
 

@@ -728,6 +728,31 @@ TEST_F(bundleTest, WireMergeMakesOneBundleSpline) {
     }
 }
 
+// Guidelines that no wire of the route's wire data joins make no bundle and
+// still go. A route without wire data (not electrical) has no wires to merge
+// them into: its guidelines stay as they were drawn.
+TEST_F(bundleTest, WireMergeWithoutMatchingWires) {
+    for (int type : {moRouteElectrical, moRouteTubing}) {
+        const bool wires = type == moRouteElectrical;
+        SCOPED_TRACE(wires ? "no wire joins them" : "no wire data");
+        open(type);
+        const int s = stub({0, 0, 0}, {0, 1, 0}), e = stub({0, 1, 0}, {0, -1, 0});
+        draw({{s, e}});
+        ASSERT_EQ(guidelines().size(), 1u);
+        suObList sel;
+        listOf(guidelines(), sel);
+        EXPECT_EQ(rats->mergeToBundle(sel, 0, true), 1);
+        EXPECT_TRUE(sel.IsEmpty());
+        sel.deleteAll();
+        EXPECT_EQ(guidelines().size(), wires ? 0u : 1u);
+        EXPECT_EQ(logCount("discrete wires created"), 0);
+        const moDiscreteWire_c* data = route()->getDiscreteWire();
+        EXPECT_EQ(data != nullptr, wires);
+        EXPECT_TRUE(!data || data->bundles().empty());
+        startAfresh();
+    }
+}
+
 // Wires that all run from splices are merged one splice at a time, and
 // each splice's wires make their own bundle: a merge keeps only its own
 // wires for the creation, and the next splice's merge still finds its
@@ -781,28 +806,42 @@ TEST_F(bundleTest, WireMergeRunsOncePerSplice) {
     EXPECT_TRUE(guidelines().empty());
 }
 
-// The wire merge looks beyond each end: the far stubs lead to a clip whose
-// other line is a line of a bundle of discrete wires. The lines at the clip
-// reach the route model with the bundle, and 48684 asks whether that side
-// is routed from them: Yes marks the side, No leaves both sides plain.
+// The wire merge looks beyond each end: one side's stubs lead to a clip
+// whose other line is a line of a bundle of discrete wires. The lines at the
+// clip reach the route model with the bundle, and 48684 asks whether that
+// side is routed from them: Yes marks the side and starts its trunk from the
+// clip's far points, No leaves both sides plain, their trunks from the stubs
+// as without the clip.
 TEST_F(bundleTest, WireMergeLooksBeyondTheFittingsAtItsEnds) {
-    for (int answer : {IDYES, IDNO}) {
-        SCOPED_TRACE(answer == IDYES ? "Yes" : "No");
+    const struct {
+        const char* what;
+        bool endSide;
+        int answer;
+    } cases[] = {
+        {"end side, Yes", true, IDYES},
+        {"end side, No", true, IDNO},
+        {"start side, Yes", false, IDYES},
+        {"start side, No", false, IDNO},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         build(tiedNone);
         wiresFromJ1ToJ2();
-        // The clip at the connection end of b[0]'s stub, a bundle line beyond.
-        const sgLineHandle stub0(sketch(), stubLine[b[0]]);
-        const int clipPoint = stub0.getStartPointHandle().isSame(pt(b[0])) ? stub0.getEndPointHandle().getIndex()
-                                                                           : stub0.getStartPointHandle().getIndex();
+        // The clip at the connection end of the side's first stub, a bundle
+        // line beyond.
+        const int at = c.endSide ? b[0] : a[0];
+        const sgLineHandle stub0(sketch(), stubLine[at]);
+        const int clipPoint = stub0.getStartPointHandle().isSame(pt(at)) ? stub0.getEndPointHandle().getIndex()
+                                                                         : stub0.getStartPointHandle().getIndex();
         auto* clipComp = new moComponent_c(CString(L"Clip1"), CString(L"C:\\library\\clip.qmlprt"));
         owned.emplace_back(clipComp);
         auto* clip = new moFabRouteFittingRef_c(route(), clipComp);
         clip->setHandle(new sgEntHandle(sketch(), clipPoint, sgEntHandle::typePoint));
         route()->addFitting(clip);
-        const int beyond = line(clipPoint, point(0, 1.3, 0));
+        const int beyond = line(clipPoint, point(0, c.endSide ? 1.3 : -0.3, 0));
         route()->getDiscreteWire()->addLineBundle({beyond});
 
-        messageBoxResponder_c::get().queueAnswer(answer);
+        messageBoxResponder_c::get().queueAnswer(c.answer);
         const int asked = logCount("message box 48684");
         suObList sel;
         listOf(guidelines(), sel);
@@ -813,12 +852,25 @@ TEST_F(bundleTest, WireMergeLooksBeyondTheFittingsAtItsEnds) {
         ASSERT_EQ(route()->getDiscreteWire()->bundles().size(), 1u);
         const auto& bundle = route()->getDiscreteWire()->bundles().front();
         EXPECT_EQ(bundle.wires, (std::vector<std::pair<int, int>>{{a[0], b[0]}, {a[1], b[1]}}));
-        // Nothing beyond the start side; the clip's two lines at the end side,
+        // Nothing beyond the plain side; the clip's two lines at the other,
         // the stub's first as the clip's lines come.
-        const int first = std::min(stubLine[b[0]], beyond), second = std::max(stubLine[b[0]], beyond);
-        EXPECT_TRUE(logged("discrete wire ends on spline " + std::to_string(bundle.spline) + ": fitting lines none | " +
-                           std::to_string(first) + "," + std::to_string(second) + ", splice 0 " +
-                           (answer == IDYES ? "1" : "0")));
+        const int first = std::min(stubLine[at], beyond), second = std::max(stubLine[at], beyond);
+        const std::string clipLines = std::to_string(first) + "," + std::to_string(second);
+        const bool yes = c.answer == IDYES;
+        EXPECT_TRUE(logged("discrete wire ends on spline " + std::to_string(bundle.spline) + ": fitting lines " +
+                           (c.endSide ? "none | " + clipLines : clipLines + " | none") + ", splice " +
+                           (yes && !c.endSide ? "1 " : "0 ") + (yes && c.endSide ? "1" : "0")))
+            << log().text();
+        // A plain side's trunk ends 8 + 4 sizes out of its stubs' centre; a
+        // side routed from the clip's far points has its trunk end out there,
+        // beyond the clip.
+        const mgPoint_c plain[2] = {{0.01, 0.02 + 0.048, 0}, {0.01, 1 - 0.02 - 0.048, 0}};
+        for (int side = 0; side < 2; ++side) {
+            const mgPoint_c end = pt(bundle.trunkEnd[side]).getPoint();
+            if (yes && side == (c.endSide ? 1 : 0))
+                EXPECT_GT(side ? end.y() : -end.y(), side ? 1.05 : 0.05) << "trunk end " << side;
+            else expectAt(end, plain[side], side ? "trunk end B" : "trunk end A");
+        }
         startAfresh();
     }
 }

@@ -84,6 +84,14 @@ TEST_F(filteredDlgTest, OneDialogLaunchedAndClosed) {
     doc.closeFilteredGuidelinesDlg();
     EXPECT_EQ(uiRouteFab_c::getFilteredGuidelinesDlg(), nullptr);
     EXPECT_TRUE(logged("dialog location saved 11287"));
+    // The end of a route edit takes the dialog down with the guidelines.
+    doc.launchFilteredGuidelinesDlg(list);
+    ASSERT_NE(uiRouteFab_c::getFilteredGuidelinesDlg(), nullptr);
+    log().clear();
+    doc.removeFilteredConnectionsDlgAndGuidelines();
+    EXPECT_EQ(uiRouteFab_c::getFilteredGuidelinesDlg(), nullptr);
+    EXPECT_TRUE(logged("command sent 58717")) << log().text();
+    EXPECT_TRUE(logged("dialog location saved 11287"));
     list.RemoveAll();
 }
 }  // namespace

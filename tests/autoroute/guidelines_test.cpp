@@ -12,6 +12,7 @@
 #include "model/moComponent.h"
 #include "model/moConnectionPoint.h"
 #include "model/moModel.h"
+#include "routing/StdCableData.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteFittingRef.h"
 #include "routing/moFabRouteInLineFittingRef.h"
@@ -209,6 +210,70 @@ TEST_F(guidelinesTest, ColoursTellOddEnds) {
         draw({{a, b}});
         ASSERT_EQ(guidelines().size(), 1u);
         EXPECT_EQ(guidelines().front().getColor(), c.colour);
+        startAfresh();
+    }
+}
+
+// A show draws the pairs the route keeps for fitting movement, then the
+// from-to links of its wires: those only when the options ask for them (the
+// creation mode leaves them out unless wires are re-routed first, which the
+// refresh after a flexible route asks for).
+TEST_F(guidelinesTest, ShowDrawsFittingPairsThenTheWiresAsAsked) {
+    const struct {
+        const char* what;
+        int creationMode, refreshFromTo;
+        bool wires, rerouted;
+    } cases[] = {
+        {"plain", 0, 0, true, false},
+        {"creation mode", 1, 0, false, false},
+        {"creation mode, refresh", 1, 1, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        open(moRouteElectrical);
+        options.creationMode = c.creationMode;
+        options.refreshFromTo = c.refreshFromTo;
+        const int a = stub({0, 0, 0}, {1, 0, 0}), b = stub({1, 0.3, 0}, {-1, 0, 0});
+        route()->addConnectionForFittingRotation(a, b);
+        const int j1 = stub({0, 2, 0}, {1, 0, 0}), j2 = stub({1, 2.3, 0}, {-1, 0, 0});
+        auto* list = new fromToWireList_t;
+        auto* w = new fromToData_c;
+        w->wireName = L"W1", w->fromRef = L"J1", w->toRef = L"J2", w->fromPin = w->toPin = L"1";
+        list->Add(w);
+        route()->setWireList(list, 1);
+        route()->setConnectorPinPoint(L"J1", L"1", j1);
+        route()->setConnectorPinPoint(L"J2", L"1", j2);
+        hostLog_c::get().clear();
+        rats->showGuidelines();
+        std::set<std::pair<int, int>> drawn;
+        for (const sgSplineHandle& g : guidelines())
+            drawn.emplace(g.getStartPointHandle().getIndex(), g.getEndPointHandle().getIndex());
+        std::set<std::pair<int, int>> want{{a, b}};
+        if (c.wires) want.emplace(j1, j2);
+        EXPECT_EQ(drawn, want);
+        EXPECT_EQ(logCount("wires routed ") > 0, c.rerouted) << log().text();
+        startAfresh();
+    }
+}
+
+// While a standard cable is being added, its relations that keep the
+// routing chain from flipping stay on a new guideline's ends; otherwise
+// they go with the guideline.
+TEST_F(guidelinesTest, StopRelationsStayWhileAStandardCableIsAdded) {
+    StdCableData_c cable;
+    for (bool adding : {false, true}) {
+        SCOPED_TRACE(adding ? "adding a standard cable" : "no cable added");
+        open(moRoutePiping);
+        const int a = stub({0, 0, 0}, {1, 0, 0}), b = stub({1, 0.3, 0}, {-1, 0, 0});
+        sgPointHandle pa = pt(a);
+        ASSERT_EQ(sketch()->addConstraint(sgConstraintFixed, &pa), 1);
+        const int stop = sketch()->relationCount() - 1;
+        ASSERT_EQ(sketch()->setRelationStopRoutingFlipping(stop, 1), 1);
+        top()->setAddingStandardCable(adding ? &cable : nullptr);
+        draw({{a, b}});
+        top()->setAddingStandardCable(nullptr);
+        EXPECT_EQ(guidelines().size(), 1u);
+        EXPECT_EQ(sketch()->getRelation(stop)->deleted, !adding);
         startAfresh();
     }
 }
@@ -1082,6 +1147,43 @@ TEST_F(guidelinesTest, PnIDConvertModes) {
     EXPECT_TRUE(logged("auto route modes 1 3"));
     list.deleteAll();
     if (uiBaseCommand_c* still = uiCommandManager_c::get().getRunningCommand()) still->abort();
+}
+
+// Converting tubing asks for a flexible route first when the line at either
+// end of a guideline is flexible; the property of each end is read only
+// where its line is the one route entity there. Piping never routes
+// flexibly.
+TEST_F(guidelinesTest, PnIDConvertOfTubingTriesFlexibleFirst) {
+    const struct {
+        const char* what;
+        int routeType;
+        bool flexibleEnd, secondLineAtEnd;
+        const char* modes;
+    } cases[] = {
+        {"tubing, a flexible end", moRouteTubing, true, false, "auto route modes 2 1 3"},
+        {"tubing, no flexible end", moRouteTubing, false, false, "auto route modes 1 3"},
+        {"tubing, flexible end among two lines", moRouteTubing, true, true, "auto route modes 1 3"},
+        {"piping, a flexible end", moRoutePiping, true, false, "auto route modes 1 3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        open(c.routeType);
+        const int a = stub({0, 0, 0}, {1, 0, 0}, 0.0127), b = stub({1, 0.3, 0}, {-1, 0, 0}, 0.0127);
+        draw({{a, b}});
+        lineProperty(stubLine[b], 77, 0.0127, 0.05)->setFlexible(c.flexibleEnd ? 1 : 0);
+        if (c.secondLineAtEnd) line(b, point(1, 1, 0));
+        suObList list;
+        listOf(guidelines(), list);
+        ASSERT_EQ(list.GetCount(), 1);
+        auto* running = new rtuiARConversionCmd_c(top(), doc.get(), nullptr, nullptr);
+        ASSERT_EQ(running->run(), 1);
+        hostLog_c::get().clear();
+        rats->convertToRoute(list, c.routeType);
+        EXPECT_TRUE(logged(c.modes)) << log().text();
+        list.deleteAll();
+        if (uiBaseCommand_c* still = uiCommandManager_c::get().getRunningCommand()) still->abort();
+        startAfresh();
+    }
 }
 }  // namespace
 

@@ -608,6 +608,66 @@ TEST_F(bundleTest, RefusedSplineLeavesNothingHalfMade) {
     }
 }
 
+// A side whose guidelines all meet at one stub makes no trunk: the other
+// side's trunk end is joined straight to that stub, along its line.
+TEST_F(bundleTest, ASingleSideIsJoinedAtItsStub) {
+    for (bool startSingle : {true, false}) {
+        SCOPED_TRACE(startSingle ? "start side single" : "end side single");
+        open(moRouteElectrical);
+        const int one = startSingle ? stub({0, 0, 0}, {0, 1, 0}, 0.004) : stub({0, 1, 0}, {0, -1, 0}, 0.004);
+        const double y = startSingle ? 1 : 0, dir = startSingle ? -1 : 1;
+        const int two[2] = {stub({0, y, 0}, {0, dir, 0}, 0.004), stub({0.02, y, 0}, {0, dir, 0}, 0.004)};
+        if (startSingle) draw({{one, two[0]}, {one, two[1]}});
+        else draw({{two[0], one}, {two[1], one}});
+        const int linesBefore = sketch()->slotCount(sgEntHandle::typeLine);
+        messageBoxResponder_c::get().queueAnswer(IDYES);
+        suObList list;
+        listOf(guidelines(), list);
+        EXPECT_EQ(rats->mergeToBundle(list, 0, false), 1);
+        list.deleteAll();
+        EXPECT_EQ(sketch()->slotCount(sgEntHandle::typeLine), linesBefore + 1) << "one trunk";
+        const auto made = routeSplines();
+        ASSERT_EQ(made.size(), 3u);
+        expectTangentToLines(made);
+        int atOne = 0;
+        for (const sgSplineHandle& sp : made)
+            atOne += sp.getStartPointHandle().isSame(pt(one)) || sp.getEndPointHandle().isSame(pt(one));
+        EXPECT_EQ(atOne, 1);
+        startAfresh();
+    }
+}
+
+// With a routing path sketch set on the running command, the new segment
+// that joins two route entities at each end (the one between the trunks)
+// is made to follow the path; without one nothing is converted.
+TEST_F(bundleTest, TheSplineBetweenTheTrunksFollowsTheRoutingPath) {
+    for (bool withPath : {false, true}) {
+        SCOPED_TRACE(withPath ? "routing path set" : "no routing path");
+        build(tiedNone);
+        sgSketch path;
+        auto* running = new rtuiARConversionCmd_c(top(), doc.get(), nullptr, nullptr);
+        ASSERT_EQ(running->run(), 1);
+        if (withPath) running->setRoutingPathSketch(&path);
+        messageBoxResponder_c::get().queueAnswer(IDYES);
+        hostLog_c::get().clear();
+        suObList list;
+        listOf(guidelines(), list);
+        EXPECT_EQ(rats->mergeToBundle(list, 0, false), 1);
+        list.deleteAll();
+        std::string between;
+        for (const sgSplineHandle& sp : routeSplines()) {
+            const mgPoint_c s = sp.getStartPointHandle().getPoint(), e = sp.getEndPointHandle().getPoint();
+            if (std::fabs(s.y() - e.y()) > 0.5) between = std::to_string(sp.getIndex());
+        }
+        ASSERT_FALSE(between.empty());
+        EXPECT_EQ(logCount("routing path followed by spline"), withPath ? 1 : 0) << log().text();
+        if (withPath) { EXPECT_TRUE(logged("routing path followed by spline " + between)); }
+        running->setRoutingPathSketch(nullptr);
+        if (uiBaseCommand_c* still = uiCommandManager_c::get().getRunningCommand()) still->abort();
+        startAfresh();
+    }
+}
+
 // Two path lines: the second is joined from the end of the first, and the
 // trunks aim at the path's ends.
 TEST_F(bundleTest, MergeAlongTwoPathLines) {
@@ -731,6 +791,46 @@ TEST_F(bundleTest, JoinGathersAConnectorsPinsInATrunk) {
         EXPECT_EQ(made.size(), c.made);
         expectTangentToLines(made);
         EXPECT_EQ(rats->getJoinMode(), c.joinMode);
+        startAfresh();
+    }
+}
+
+// The line at the picked point decides where a guideline joins: of
+// another route value than the near stub, the near end is joined; of the
+// near stub's value, the near end is in the bundle already and the far end
+// is joined, unless the far stub carries that value too: then the guideline
+// is joined already and the join stops with 0.
+TEST_F(bundleTest, JoinTakesTheEndNotYetInTheBundle) {
+    const struct {
+        const char* what;
+        const wchar_t *pickedValue, *farValue;
+        int result;
+        bool farJoined;
+    } cases[] = {
+        {"picked line of another value", L"bundle", L"stub", 1, false},
+        {"picked line of the near stub's value", L"stub", L"other", 1, true},
+        {"both stubs of the picked line's value", L"stub", L"stub", 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        build(tiedNone);
+        const int picked = point(0.3, 0.2, 0);
+        const int l = line(picked, point(0.5, 0.2, 0));
+        lineProperty(l, 900, 0.004, 0.05)->setText(moBaseRouteProperty_c::txtRouteString, c.pickedValue);
+        lineProperty(stubLine[b[0]], 901, 0.004, 0.05)->setText(moBaseRouteProperty_c::txtRouteString, c.farValue);
+        suObList list;
+        for (const sgSplineHandle& g : guidelines())
+            if (g.getEndPointHandle().isSame(pt(b[0]))) list.AddTail(new sgSplineHandle(g));
+        ASSERT_EQ(list.GetCount(), 1);
+        sgEntHandle p = pt(picked);
+        EXPECT_EQ(rats->joinToBundle(list, &p, pt(picked).getPoint()), c.result);
+        list.deleteAll();
+        const auto made = routeSplines();
+        ASSERT_EQ(made.size(), c.result ? 1u : 0u);
+        if (c.result) {
+            EXPECT_TRUE(made.front().getStartPointHandle().isSame(pt(picked)));
+            EXPECT_TRUE(made.front().getEndPointHandle().isSame(pt(c.farJoined ? b[0] : a[0])));
+        }
         startAfresh();
     }
 }

@@ -707,12 +707,19 @@ TEST_F(fittingDragTest, InEditSlideTheSolverCannotMakeIsTakenBack) {
         EXPECT_EQ(digest(), before);
         EXPECT_TRUE(c->getDragXform().equals(mgXform_c::rotation({0, 0, 1}, 0.3), -1.0));
         sketch()->setDragStatus(t.status);
+        // The host's other step call takes the step alike and answers 0.
         mgXform_c step = mgXform_c::translation(mgVector_c(0.1, 0, 0));
-        c->updateDragXform(step);
+        EXPECT_EQ(c->updateDragXformAlt(step), 0);
         sketch()->setDragStatus(-1);
         EXPECT_EQ(sgPointHandle(sketch(), mid).getPoint().isSame({1.1, 0, 0}, 1e-12), t.kept);
         EXPECT_EQ(step.getTranslation().isZero(), !t.kept);
         if (!t.kept) { EXPECT_EQ(digest(), before); }
+        // The final transform is the one the drag ends with; the sketch
+        // already has the step.
+        const std::string stepped = digest();
+        EXPECT_EQ(c->applyFinalXform(step), 1);
+        EXPECT_TRUE(c->getDragXform().equals(step, -1.0));
+        EXPECT_EQ(digest(), stepped);
         c.reset();
         TearDown();
     }

@@ -232,8 +232,10 @@ TEST_F(elbowJoinTest, AnElbowOfOneSizeJoinsFromItsEndsAReducingOneFromItsCorner)
     }
 }
 
-// An elbow of one size joins from its ends: a suppressed end gets no stub,
-// and a second pass over ends that have their stubs draws nothing more.
+// A suppressed end of an elbow gets no stub: the elbow is left with one end
+// and joins it from its route point at the corner. An elbow of one size
+// joins from its ends, and a second pass over ends that have their stubs
+// draws nothing more.
 TEST_F(elbowJoinTest, AnElbowsSuppressedOrJoinedEndGetsNoStub) {
     for (bool suppressed : {true, false}) {
         SCOPED_TRACE(suppressed ? "first end suppressed" : "joined again");
@@ -252,6 +254,9 @@ TEST_F(elbowJoinTest, AnElbowsSuppressedOrJoinedEndGetsNoStub) {
         if (suppressed) {
             ASSERT_EQ(fittingsOf(comp("Elbow1")).size(), 1u);
             EXPECT_EQ(fittingsOf(comp("Elbow1"))[0]->getSketchConstrainingPoint(), cp("Elbow1", 1));
+            std::unique_ptr<sgPointHandle> start(fittingsOf(comp("Elbow1"))[0]->getSketchPoint());
+            ASSERT_TRUE(start);
+            EXPECT_TRUE(start->getPoint().isSame({0, 0, 0}, 1e-12));
         } else {
             EXPECT_EQ(dumpSketch(*sketch), before);
         }

@@ -4,6 +4,7 @@
 #include "autoroute/uiAutoRouteGenerator.h"
 #include "routeservices/sketchEntityId.h"
 #include "sketch/sgConstraintType.h"
+#include "sketch/sgKeptState.h"
 #include "sketch/sgSketch.h"
 #include "sketch/suDynamicArray.h"
 
@@ -209,7 +210,7 @@ sgSplineHandle* uiAutoRouteGenerator::createSplineBetweenPorts(sgSegmentHandle* 
     if (outSplineIndex) *outSplineIndex = index;
     sgSplineHandle spline(sk, index);
     spline.makeSelfPermanent();
-    spline.updateSplineCurve(1);
+    sgUpdateSplineCurve(spline);
     if (endTangent) makeEndTangent(sk, spline, endRef, uEnd, e);
     if (startTangent) makeEndTangent(sk, spline, startRef, uStart, s);
     // The end directions are kept by the tangency; the points go.
@@ -233,7 +234,7 @@ sgSplineHandle* uiAutoRouteGenerator::createTwoPointSpline(sgPointHandle* p1, sg
     if (index < 0) return keepIfSound(sk, index);
     sgSplineHandle spline(sk, index);
     spline.makeSelfPermanent();
-    spline.updateSplineCurve(1);
+    sgUpdateSplineCurve(spline);
     spline.reParameterise();
     return keepIfSound(sk, index);
 }

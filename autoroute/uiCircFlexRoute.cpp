@@ -1,6 +1,7 @@
 #include "autoroute/uiCircFlexRoute.h"
 #include "afx/suObList.h"
 #include "routedoc/uiRouteFab.h"
+#include "sketch/sgKeptState.h"
 #include "sketch/sgSketch.h"
 #include "sketch/suDynamicArray.h"
 
@@ -29,13 +30,14 @@ int uiCircFlexRoute::generate(sgPointHandle* start, sgPointHandle* end, bool cor
         sgPointHandle p1(*start), p2(*end);
         std::unique_ptr<sgSplineHandle> spline(createTwoPointSpline(&p1, &p2, 1));
         if (!spline) return 0;
-        spline->updateSplineCurve(1);
+        sgUpdateSplineCurve(*spline);
         // The ends follow the port lines whatever addEndTangency says.
         for (sgPointHandle* p : {&p2, &p1}) {
             sgLineHandle port = portLineAt(*p);
             if (!port.isValid()) continue;
             routeDoc->autoRouteAddEndTangency(p, &port);
-            spline->updateSplineCurve(1);
+            // The curve follows the end tangent just imposed.
+            sgUpdateSplineCurve(*spline);
         }
         createdSpline = std::move(spline);
         routeDoc->setUpdateMode(1);

@@ -23,6 +23,7 @@
 #include "ui/uiModelDoc.h"
 #include "ui/uiRouteAppCtrl.h"
 #include "ui/uoSketch.h"
+#include "ui/uoSuppressionStateSetter.h"
 #include "win/messageQueue.h"
 
 #include <algorithm>
@@ -280,11 +281,14 @@ void uiRouteFab_c::AddPnIDInlineComponents(suObList* comps) {
 int uiRouteFab_c::addPnIDCompToRoute(moComponent_c* comp, const CStringArray& ports) {
     moFabricatedRoute_c* route = getMoFabricatedRoute();
     if (!comp || !route) return 0;
-    // A light-weight component is resolved before its points are read.
-    if (comp->isLightWeightComponent(0)) comp->setLightWeight(0);
     moComponent_c* reference = comp->IsKindOf(RUNTIME_CLASS(moChainComponent_c))
                                    ? static_cast<moChainComponent_c*>(comp)->getReference()
                                    : comp;
+    // A light-weight component is resolved in its assembly before its
+    // points are read: the component itself, not the chain seen from the
+    // edit target.
+    if (reference && reference->isLightWeightComponent(0))
+        uoSuppressionStateSetter_c::autoResolveLightWeight(reference->parent(), reference);
     moModel_c* model = reference ? reference->getModel(0) : nullptr;
     if (!model) return 0;
     // The mates that hold the component: its own, then those of the active

@@ -10,6 +10,7 @@
 #include "routing/moPropertySketchMap.h"
 #include "routing/moRouteType.h"
 #include "sketch/sgConstraintType.h"
+#include "sketch/sgKeptState.h"
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgRelation.h"
 #include "sketch/sgSketch.h"
@@ -72,7 +73,7 @@ int fittingHasName(const moFabRouteCompFactory_c* f) {
 void applyEndTangency(sgSketch* sk, sgSplineHandle& s, const sgLineHandle& line, const sgPointHandle& q,
                       const mgVector_c& dir) {
     s.addTangencyCondition(q, dir, 0);
-    s.updateSplineCurve(1);
+    sgUpdateSplineCurve(s);
     sk->addSplineTangentConstraint(s, &line, dir, &q, 1);
 }
 }  // namespace

@@ -556,9 +556,6 @@ public:
     // neither is known (references and pins match without regard to case).
     void setConnectorPinPoint(const CString& ref, const CString& pin, int pointIndex);
     int getConnectorPinPoint(const CString& ref, const CString& pin) const;
-    // Every pin point of the connector that has a pin at the point, in pin
-    // order; empty when no connector pin lies there.
-    std::vector<int> getPinPointsOfConnectorAt(int pointIndex) const;
     // The discrete-wire data (owned, made on first use; null for a route
     // that is not electrical).
     moDiscreteWire_c* getDiscreteWire();

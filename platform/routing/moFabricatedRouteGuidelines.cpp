@@ -150,17 +150,6 @@ moGuidelineFollowRoutingPath_c* moFabricatedRoute_c::getGuidelineFollowRoutingPa
     return m_pathConverter.get();
 }
 
-std::vector<int> moFabricatedRoute_c::getPinPointsOfConnectorAt(int pointIndex) const {
-    std::wstring ref;
-    for (const auto& [key, point] : m_pinPoints)
-        if (point == pointIndex) ref = key.substr(0, key.find(L'\n'));
-    std::vector<int> out;
-    if (ref.empty()) return out;
-    for (const auto& [key, point] : m_pinPoints)
-        if (key.substr(0, key.find(L'\n')) == ref) out.push_back(point);
-    return out;
-}
-
 void moFabricatedRoute_c::setPnIDPipeLine(const pipeLineData_c& line) {
     m_pnidPipe = std::make_unique<pipeLineData_c>(line);
 }

@@ -123,4 +123,22 @@ TEST_F(filteredDlgOnPlant, ARowPickStartsTheAutoRoutePageOver) {
     EXPECT_TRUE(logged("command sent 43924"));
     list.deleteAll();
 }
+
+// The end of a route edit takes the dialog down with the guidelines: the
+// delete-guidelines command goes to the main window.
+TEST_F(filteredDlgOnPlant, TheEndOfARouteEditTakesTheDialogDownWithTheGuidelines) {
+    uiAssemblyDoc_c* doc = openPlant({{"Pipe1", moRoutePiping}});
+    editInPlace(doc, "Pipe1");
+    suObList list;
+    list.AddTail(new filteredGuideline);
+    uiRouteFab_c launcher(static_cast<moFabricatedRoute_c*>(nullptr), nullptr);
+    launcher.launchFilteredGuidelinesDlg(list);
+    ASSERT_NE(uiRouteFab_c::getFilteredGuidelinesDlg(), nullptr);
+    log().clear();
+    launcher.removeFilteredConnectionsDlgAndGuidelines();
+    EXPECT_EQ(uiRouteFab_c::getFilteredGuidelinesDlg(), nullptr);
+    EXPECT_TRUE(inOrder({"command sent 58717", "dialog location saved 11287"}));
+    if (uiBaseCommand_c* still = uiCommandManager_c::get().getRunningCommand()) still->abort();
+    list.deleteAll();
+}
 }  // namespace

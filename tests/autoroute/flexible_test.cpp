@@ -1,6 +1,7 @@
 #include "autoRouteFixture.h"
 #include "autoroute/uiAutoRouteFactory.h"
 #include "autoroute/uiCircFlexRoute.h"
+#include "sketch/sgKeptState.h"
 #include "sketch/sgRelation.h"
 #include "sketch/sgSketchSnapshot.h"
 #include "sketch/sketchSupport.h"
@@ -161,6 +162,35 @@ TEST_F(flexibleTest, BendRadiusCorrectionOfTwoPointSplines) {
     EXPECT_EQ(logCount("bend radius corrected"), 0);
 }
 
+// The direction in which a line leaves at one of its ends: away from its
+// other end; a line of no length leaves along its ray; at a point that is
+// no end of it, or for a line of no sketch, there is none.
+TEST_F(flexibleTest, LineDirectionLeavesAtTheGivenEnd) {
+    const int a = point(2, 0, 0), b = point(2, 0.5, 0), off = point(3, 3, 0);
+    sgLineHandle l(sketch(), line(a, b));
+    int p = -1, q = -1;
+    ASSERT_GE(p = sketch()->addNewPoint(mgPoint_c(5, 5, 5), 1), 0);
+    ASSERT_GE(q = sketch()->addNewPoint(mgPoint_c(5, 5, 5), 1), 0);
+    ASSERT_NE(p, q);
+    sgLineHandle zero(sketch(), line(p, q));
+    mgUnitVector_c ray;
+    ASSERT_EQ(zero.getRay(nullptr, &ray), 1);
+    sgLineHandle none;
+    const struct {
+        const char* what;
+        sgLineHandle* line;
+        int at;
+        mgVector_c want;
+    } cases[] = {
+        {"at its start", &l, a, {0, -0.5, 0}}, {"at its end", &l, b, {0, 0.5, 0}}, {"at no end of it", &l, off, {}},
+        {"of no length", &zero, q, ray},       {"of no sketch", &none, a, {}},
+    };
+    for (const auto& c : cases) {
+        sgPointHandle at = pt(c.at);
+        EXPECT_LT((gen->getLineDirectionAtPoint(c.line, &at) - c.want).length(), 1e-12) << c.what;
+    }
+}
+
 TEST_F(flexibleTest, DirectModeMakesATwoPointSpline) {
     gen->directMode = 1;
     int a = point(2, 0, 0), b = point(3, 1, 0);
@@ -168,6 +198,7 @@ TEST_F(flexibleTest, DirectModeMakesATwoPointSpline) {
     ASSERT_EQ(gen->generate(&pa, &pb, true), 1);
     EXPECT_EQ(pointIndexes(*gen->getCreatedSpline()), (std::vector<int>{a, b}));
     EXPECT_EQ(gen->getCreatedSpline()->getTanCond(), 0);
+    EXPECT_EQ(sgIsSplineCurveCurrent(*gen->getCreatedSpline()), 1);
     EXPECT_EQ(route()->getUpdateMode(), 1);
     EXPECT_EQ(route()->getSuppressPropertyDialog(), 1);
     EXPECT_EQ(logCount("not built yet uiRouteFab_c::autoRouteAddEndTangency"), 0);
@@ -187,6 +218,8 @@ TEST_F(flexibleTest, DirectModeMakesATwoPointSpline) {
     ASSERT_EQ(generate(), 1);
     EXPECT_EQ(pointIndexes(*gen->getCreatedSpline()), (std::vector<int>{start.end, end.end}));
     EXPECT_EQ(gen->getCreatedSpline()->getTanCond(), 3);
+    // Its curve is that of the end tangents it was given.
+    EXPECT_EQ(sgIsSplineCurveCurrent(*gen->getCreatedSpline()), 1);
     EXPECT_EQ(gen->generate(&pa, &pa, true), 0);
 }
 

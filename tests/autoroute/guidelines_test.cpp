@@ -12,6 +12,7 @@
 #include "model/moComponent.h"
 #include "model/moConnectionPoint.h"
 #include "model/moModel.h"
+#include "routing/StdCableData.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteFittingRef.h"
 #include "routing/moFabRouteInLineFittingRef.h"
@@ -209,6 +210,70 @@ TEST_F(guidelinesTest, ColoursTellOddEnds) {
         draw({{a, b}});
         ASSERT_EQ(guidelines().size(), 1u);
         EXPECT_EQ(guidelines().front().getColor(), c.colour);
+        startAfresh();
+    }
+}
+
+// A show draws the pairs the route keeps for fitting movement, then the
+// from-to links of its wires: those only when the options ask for them (the
+// creation mode leaves them out unless wires are re-routed first, which the
+// refresh after a flexible route asks for).
+TEST_F(guidelinesTest, ShowDrawsFittingPairsThenTheWiresAsAsked) {
+    const struct {
+        const char* what;
+        int creationMode, refreshFromTo;
+        bool wires, rerouted;
+    } cases[] = {
+        {"plain", 0, 0, true, false},
+        {"creation mode", 1, 0, false, false},
+        {"creation mode, refresh", 1, 1, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        open(moRouteElectrical);
+        options.creationMode = c.creationMode;
+        options.refreshFromTo = c.refreshFromTo;
+        const int a = stub({0, 0, 0}, {1, 0, 0}), b = stub({1, 0.3, 0}, {-1, 0, 0});
+        route()->addConnectionForFittingRotation(a, b);
+        const int j1 = stub({0, 2, 0}, {1, 0, 0}), j2 = stub({1, 2.3, 0}, {-1, 0, 0});
+        auto* list = new fromToWireList_t;
+        auto* w = new fromToData_c;
+        w->wireName = L"W1", w->fromRef = L"J1", w->toRef = L"J2", w->fromPin = w->toPin = L"1";
+        list->Add(w);
+        route()->setWireList(list, 1);
+        route()->setConnectorPinPoint(L"J1", L"1", j1);
+        route()->setConnectorPinPoint(L"J2", L"1", j2);
+        hostLog_c::get().clear();
+        rats->showGuidelines();
+        std::set<std::pair<int, int>> drawn;
+        for (const sgSplineHandle& g : guidelines())
+            drawn.emplace(g.getStartPointHandle().getIndex(), g.getEndPointHandle().getIndex());
+        std::set<std::pair<int, int>> want{{a, b}};
+        if (c.wires) want.emplace(j1, j2);
+        EXPECT_EQ(drawn, want);
+        EXPECT_EQ(logCount("wires routed ") > 0, c.rerouted) << log().text();
+        startAfresh();
+    }
+}
+
+// While a standard cable is being added, its relations that keep the
+// routing chain from flipping stay on a new guideline's ends; otherwise
+// they go with the guideline.
+TEST_F(guidelinesTest, StopRelationsStayWhileAStandardCableIsAdded) {
+    StdCableData_c cable;
+    for (bool adding : {false, true}) {
+        SCOPED_TRACE(adding ? "adding a standard cable" : "no cable added");
+        open(moRoutePiping);
+        const int a = stub({0, 0, 0}, {1, 0, 0}), b = stub({1, 0.3, 0}, {-1, 0, 0});
+        sgPointHandle pa = pt(a);
+        ASSERT_EQ(sketch()->addConstraint(sgConstraintFixed, &pa), 1);
+        const int stop = sketch()->relationCount() - 1;
+        ASSERT_EQ(sketch()->setRelationStopRoutingFlipping(stop, 1), 1);
+        top()->setAddingStandardCable(adding ? &cable : nullptr);
+        draw({{a, b}});
+        top()->setAddingStandardCable(nullptr);
+        EXPECT_EQ(guidelines().size(), 1u);
+        EXPECT_EQ(sketch()->getRelation(stop)->deleted, !adding);
         startAfresh();
     }
 }
@@ -543,6 +608,66 @@ TEST_F(bundleTest, RefusedSplineLeavesNothingHalfMade) {
     }
 }
 
+// A side whose guidelines all meet at one stub makes no trunk: the other
+// side's trunk end is joined straight to that stub, along its line.
+TEST_F(bundleTest, ASingleSideIsJoinedAtItsStub) {
+    for (bool startSingle : {true, false}) {
+        SCOPED_TRACE(startSingle ? "start side single" : "end side single");
+        open(moRouteElectrical);
+        const int one = startSingle ? stub({0, 0, 0}, {0, 1, 0}, 0.004) : stub({0, 1, 0}, {0, -1, 0}, 0.004);
+        const double y = startSingle ? 1 : 0, dir = startSingle ? -1 : 1;
+        const int two[2] = {stub({0, y, 0}, {0, dir, 0}, 0.004), stub({0.02, y, 0}, {0, dir, 0}, 0.004)};
+        if (startSingle) draw({{one, two[0]}, {one, two[1]}});
+        else draw({{two[0], one}, {two[1], one}});
+        const int linesBefore = sketch()->slotCount(sgEntHandle::typeLine);
+        messageBoxResponder_c::get().queueAnswer(IDYES);
+        suObList list;
+        listOf(guidelines(), list);
+        EXPECT_EQ(rats->mergeToBundle(list, 0, false), 1);
+        list.deleteAll();
+        EXPECT_EQ(sketch()->slotCount(sgEntHandle::typeLine), linesBefore + 1) << "one trunk";
+        const auto made = routeSplines();
+        ASSERT_EQ(made.size(), 3u);
+        expectTangentToLines(made);
+        int atOne = 0;
+        for (const sgSplineHandle& sp : made)
+            atOne += sp.getStartPointHandle().isSame(pt(one)) || sp.getEndPointHandle().isSame(pt(one));
+        EXPECT_EQ(atOne, 1);
+        startAfresh();
+    }
+}
+
+// With a routing path sketch set on the running command, the new segment
+// that joins two route entities at each end (the one between the trunks)
+// is made to follow the path; without one nothing is converted.
+TEST_F(bundleTest, TheSplineBetweenTheTrunksFollowsTheRoutingPath) {
+    for (bool withPath : {false, true}) {
+        SCOPED_TRACE(withPath ? "routing path set" : "no routing path");
+        build(tiedNone);
+        sgSketch path;
+        auto* running = new rtuiARConversionCmd_c(top(), doc.get(), nullptr, nullptr);
+        ASSERT_EQ(running->run(), 1);
+        if (withPath) running->setRoutingPathSketch(&path);
+        messageBoxResponder_c::get().queueAnswer(IDYES);
+        hostLog_c::get().clear();
+        suObList list;
+        listOf(guidelines(), list);
+        EXPECT_EQ(rats->mergeToBundle(list, 0, false), 1);
+        list.deleteAll();
+        std::string between;
+        for (const sgSplineHandle& sp : routeSplines()) {
+            const mgPoint_c s = sp.getStartPointHandle().getPoint(), e = sp.getEndPointHandle().getPoint();
+            if (std::fabs(s.y() - e.y()) > 0.5) between = std::to_string(sp.getIndex());
+        }
+        ASSERT_FALSE(between.empty());
+        EXPECT_EQ(logCount("routing path followed by spline"), withPath ? 1 : 0) << log().text();
+        if (withPath) { EXPECT_TRUE(logged("routing path followed by spline " + between)); }
+        running->setRoutingPathSketch(nullptr);
+        if (uiBaseCommand_c* still = uiCommandManager_c::get().getRunningCommand()) still->abort();
+        startAfresh();
+    }
+}
+
 // Two path lines: the second is joined from the end of the first, and the
 // trunks aim at the path's ends.
 TEST_F(bundleTest, MergeAlongTwoPathLines) {
@@ -670,6 +795,46 @@ TEST_F(bundleTest, JoinGathersAConnectorsPinsInATrunk) {
     }
 }
 
+// The line at the picked point decides where a guideline joins: of
+// another route value than the near stub, the near end is joined; of the
+// near stub's value, the near end is in the bundle already and the far end
+// is joined, unless the far stub carries that value too: then the guideline
+// is joined already and the join stops with 0.
+TEST_F(bundleTest, JoinTakesTheEndNotYetInTheBundle) {
+    const struct {
+        const char* what;
+        const wchar_t *pickedValue, *farValue;
+        int result;
+        bool farJoined;
+    } cases[] = {
+        {"picked line of another value", L"bundle", L"stub", 1, false},
+        {"picked line of the near stub's value", L"stub", L"other", 1, true},
+        {"both stubs of the picked line's value", L"stub", L"stub", 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        build(tiedNone);
+        const int picked = point(0.3, 0.2, 0);
+        const int l = line(picked, point(0.5, 0.2, 0));
+        lineProperty(l, 900, 0.004, 0.05)->setText(moBaseRouteProperty_c::txtRouteString, c.pickedValue);
+        lineProperty(stubLine[b[0]], 901, 0.004, 0.05)->setText(moBaseRouteProperty_c::txtRouteString, c.farValue);
+        suObList list;
+        for (const sgSplineHandle& g : guidelines())
+            if (g.getEndPointHandle().isSame(pt(b[0]))) list.AddTail(new sgSplineHandle(g));
+        ASSERT_EQ(list.GetCount(), 1);
+        sgEntHandle p = pt(picked);
+        EXPECT_EQ(rats->joinToBundle(list, &p, pt(picked).getPoint()), c.result);
+        list.deleteAll();
+        const auto made = routeSplines();
+        ASSERT_EQ(made.size(), c.result ? 1u : 0u);
+        if (c.result) {
+            EXPECT_TRUE(made.front().getStartPointHandle().isSame(pt(picked)));
+            EXPECT_TRUE(made.front().getEndPointHandle().isSame(pt(c.farJoined ? b[0] : a[0])));
+        }
+        startAfresh();
+    }
+}
+
 TEST_F(bundleTest, JoinFreeNearEndAndJoinedAlready) {
     build(tiedNone);
     // A free point near the picked spot: a two-point spline to the far end.
@@ -728,6 +893,31 @@ TEST_F(bundleTest, WireMergeMakesOneBundleSpline) {
     }
 }
 
+// Guidelines that no wire of the route's wire data joins make no bundle and
+// still go. A route without wire data (not electrical) has no wires to merge
+// them into: its guidelines stay as they were drawn.
+TEST_F(bundleTest, WireMergeWithoutMatchingWires) {
+    for (int type : {moRouteElectrical, moRouteTubing}) {
+        const bool wires = type == moRouteElectrical;
+        SCOPED_TRACE(wires ? "no wire joins them" : "no wire data");
+        open(type);
+        const int s = stub({0, 0, 0}, {0, 1, 0}), e = stub({0, 1, 0}, {0, -1, 0});
+        draw({{s, e}});
+        ASSERT_EQ(guidelines().size(), 1u);
+        suObList sel;
+        listOf(guidelines(), sel);
+        EXPECT_EQ(rats->mergeToBundle(sel, 0, true), 1);
+        EXPECT_TRUE(sel.IsEmpty());
+        sel.deleteAll();
+        EXPECT_EQ(guidelines().size(), wires ? 0u : 1u);
+        EXPECT_EQ(logCount("discrete wires created"), 0);
+        const moDiscreteWire_c* data = route()->getDiscreteWire();
+        EXPECT_EQ(data != nullptr, wires);
+        EXPECT_TRUE(!data || data->bundles().empty());
+        startAfresh();
+    }
+}
+
 // Wires that all run from splices are merged one splice at a time, and
 // each splice's wires make their own bundle: a merge keeps only its own
 // wires for the creation, and the next splice's merge still finds its
@@ -781,28 +971,42 @@ TEST_F(bundleTest, WireMergeRunsOncePerSplice) {
     EXPECT_TRUE(guidelines().empty());
 }
 
-// The wire merge looks beyond each end: the far stubs lead to a clip whose
-// other line is a line of a bundle of discrete wires. The lines at the clip
-// reach the route model with the bundle, and 48684 asks whether that side
-// is routed from them: Yes marks the side, No leaves both sides plain.
+// The wire merge looks beyond each end: one side's stubs lead to a clip
+// whose other line is a line of a bundle of discrete wires. The lines at the
+// clip reach the route model with the bundle, and 48684 asks whether that
+// side is routed from them: Yes marks the side and starts its trunk from the
+// clip's far points, No leaves both sides plain, their trunks from the stubs
+// as without the clip.
 TEST_F(bundleTest, WireMergeLooksBeyondTheFittingsAtItsEnds) {
-    for (int answer : {IDYES, IDNO}) {
-        SCOPED_TRACE(answer == IDYES ? "Yes" : "No");
+    const struct {
+        const char* what;
+        bool endSide;
+        int answer;
+    } cases[] = {
+        {"end side, Yes", true, IDYES},
+        {"end side, No", true, IDNO},
+        {"start side, Yes", false, IDYES},
+        {"start side, No", false, IDNO},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         build(tiedNone);
         wiresFromJ1ToJ2();
-        // The clip at the connection end of b[0]'s stub, a bundle line beyond.
-        const sgLineHandle stub0(sketch(), stubLine[b[0]]);
-        const int clipPoint = stub0.getStartPointHandle().isSame(pt(b[0])) ? stub0.getEndPointHandle().getIndex()
-                                                                           : stub0.getStartPointHandle().getIndex();
+        // The clip at the connection end of the side's first stub, a bundle
+        // line beyond.
+        const int at = c.endSide ? b[0] : a[0];
+        const sgLineHandle stub0(sketch(), stubLine[at]);
+        const int clipPoint = stub0.getStartPointHandle().isSame(pt(at)) ? stub0.getEndPointHandle().getIndex()
+                                                                         : stub0.getStartPointHandle().getIndex();
         auto* clipComp = new moComponent_c(CString(L"Clip1"), CString(L"C:\\library\\clip.qmlprt"));
         owned.emplace_back(clipComp);
         auto* clip = new moFabRouteFittingRef_c(route(), clipComp);
         clip->setHandle(new sgEntHandle(sketch(), clipPoint, sgEntHandle::typePoint));
         route()->addFitting(clip);
-        const int beyond = line(clipPoint, point(0, 1.3, 0));
+        const int beyond = line(clipPoint, point(0, c.endSide ? 1.3 : -0.3, 0));
         route()->getDiscreteWire()->addLineBundle({beyond});
 
-        messageBoxResponder_c::get().queueAnswer(answer);
+        messageBoxResponder_c::get().queueAnswer(c.answer);
         const int asked = logCount("message box 48684");
         suObList sel;
         listOf(guidelines(), sel);
@@ -813,12 +1017,25 @@ TEST_F(bundleTest, WireMergeLooksBeyondTheFittingsAtItsEnds) {
         ASSERT_EQ(route()->getDiscreteWire()->bundles().size(), 1u);
         const auto& bundle = route()->getDiscreteWire()->bundles().front();
         EXPECT_EQ(bundle.wires, (std::vector<std::pair<int, int>>{{a[0], b[0]}, {a[1], b[1]}}));
-        // Nothing beyond the start side; the clip's two lines at the end side,
+        // Nothing beyond the plain side; the clip's two lines at the other,
         // the stub's first as the clip's lines come.
-        const int first = std::min(stubLine[b[0]], beyond), second = std::max(stubLine[b[0]], beyond);
-        EXPECT_TRUE(logged("discrete wire ends on spline " + std::to_string(bundle.spline) + ": fitting lines none | " +
-                           std::to_string(first) + "," + std::to_string(second) + ", splice 0 " +
-                           (answer == IDYES ? "1" : "0")));
+        const int first = std::min(stubLine[at], beyond), second = std::max(stubLine[at], beyond);
+        const std::string clipLines = std::to_string(first) + "," + std::to_string(second);
+        const bool yes = c.answer == IDYES;
+        EXPECT_TRUE(logged("discrete wire ends on spline " + std::to_string(bundle.spline) + ": fitting lines " +
+                           (c.endSide ? "none | " + clipLines : clipLines + " | none") + ", splice " +
+                           (yes && !c.endSide ? "1 " : "0 ") + (yes && c.endSide ? "1" : "0")))
+            << log().text();
+        // A plain side's trunk ends 8 + 4 sizes out of its stubs' centre; a
+        // side routed from the clip's far points has its trunk end out there,
+        // beyond the clip.
+        const mgPoint_c plain[2] = {{0.01, 0.02 + 0.048, 0}, {0.01, 1 - 0.02 - 0.048, 0}};
+        for (int side = 0; side < 2; ++side) {
+            const mgPoint_c end = pt(bundle.trunkEnd[side]).getPoint();
+            if (yes && side == (c.endSide ? 1 : 0))
+                EXPECT_GT(side ? end.y() : -end.y(), side ? 1.05 : 0.05) << "trunk end " << side;
+            else expectAt(end, plain[side], side ? "trunk end B" : "trunk end A");
+        }
         startAfresh();
     }
 }
@@ -1030,6 +1247,43 @@ TEST_F(guidelinesTest, PnIDConvertModes) {
     EXPECT_TRUE(logged("auto route modes 1 3"));
     list.deleteAll();
     if (uiBaseCommand_c* still = uiCommandManager_c::get().getRunningCommand()) still->abort();
+}
+
+// Converting tubing asks for a flexible route first when the line at either
+// end of a guideline is flexible; the property of each end is read only
+// where its line is the one route entity there. Piping never routes
+// flexibly.
+TEST_F(guidelinesTest, PnIDConvertOfTubingTriesFlexibleFirst) {
+    const struct {
+        const char* what;
+        int routeType;
+        bool flexibleEnd, secondLineAtEnd;
+        const char* modes;
+    } cases[] = {
+        {"tubing, a flexible end", moRouteTubing, true, false, "auto route modes 2 1 3"},
+        {"tubing, no flexible end", moRouteTubing, false, false, "auto route modes 1 3"},
+        {"tubing, flexible end among two lines", moRouteTubing, true, true, "auto route modes 1 3"},
+        {"piping, a flexible end", moRoutePiping, true, false, "auto route modes 1 3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        open(c.routeType);
+        const int a = stub({0, 0, 0}, {1, 0, 0}, 0.0127), b = stub({1, 0.3, 0}, {-1, 0, 0}, 0.0127);
+        draw({{a, b}});
+        lineProperty(stubLine[b], 77, 0.0127, 0.05)->setFlexible(c.flexibleEnd ? 1 : 0);
+        if (c.secondLineAtEnd) line(b, point(1, 1, 0));
+        suObList list;
+        listOf(guidelines(), list);
+        ASSERT_EQ(list.GetCount(), 1);
+        auto* running = new rtuiARConversionCmd_c(top(), doc.get(), nullptr, nullptr);
+        ASSERT_EQ(running->run(), 1);
+        hostLog_c::get().clear();
+        rats->convertToRoute(list, c.routeType);
+        EXPECT_TRUE(logged(c.modes)) << log().text();
+        list.deleteAll();
+        if (uiBaseCommand_c* still = uiCommandManager_c::get().getRunningCommand()) still->abort();
+        startAfresh();
+    }
 }
 }  // namespace
 

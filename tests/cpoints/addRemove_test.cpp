@@ -232,6 +232,38 @@ TEST_F(elbowJoinTest, AnElbowOfOneSizeJoinsFromItsEndsAReducingOneFromItsCorner)
     }
 }
 
+// A suppressed end of an elbow gets no stub: the elbow is left with one end
+// and joins it from its route point at the corner. An elbow of one size
+// joins from its ends, and a second pass over ends that have their stubs
+// draws nothing more.
+TEST_F(elbowJoinTest, AnElbowsSuppressedOrJoinedEndGetsNoStub) {
+    for (bool suppressed : {true, false}) {
+        SCOPED_TRACE(suppressed ? "first end suppressed" : "joined again");
+        SetUp();
+        writePartFile("elbow.qmlprt", elbowEnds(0.0889), R"([{"name":"RP1","position":[0,0,0]}])",
+                      R"({"RouteComponentType":"Elbow"})");
+        openPlant({{"Elbow1", "elbow.qmlprt", ""}});
+        if (!suppressed) { ASSERT_EQ(doc->iAddCompCPointsToRoute(comp("Elbow1"), nullptr, 1, 1, 1), 1); }
+        cp("Elbow1", 0)->setSuppressed(suppressed);
+        const std::string before = dumpSketch(*sketch);
+        const int lines = sketch->count(sgEntHandle::typeLine);
+        rtuRouteCpointsCmd_c cmd(top, comp("Elbow1"), route, 1);
+        for (int i : {0, 1}) cmd.addConnectionPtsTobeUsedInRoute(cp("Elbow1", i), comp("Elbow1"));
+        EXPECT_EQ(cmd.addCpointsToRouteAlongDirection(), suppressed ? 1 : 0);
+        EXPECT_EQ(sketch->count(sgEntHandle::typeLine) - lines, suppressed ? 1 : 0);
+        if (suppressed) {
+            ASSERT_EQ(fittingsOf(comp("Elbow1")).size(), 1u);
+            EXPECT_EQ(fittingsOf(comp("Elbow1"))[0]->getSketchConstrainingPoint(), cp("Elbow1", 1));
+            std::unique_ptr<sgPointHandle> start(fittingsOf(comp("Elbow1"))[0]->getSketchPoint());
+            ASSERT_TRUE(start);
+            EXPECT_TRUE(start->getPoint().isSame({0, 0, 0}, 1e-12));
+        } else {
+            EXPECT_EQ(dumpSketch(*sketch), before);
+        }
+        TearDown();
+    }
+}
+
 // A component whose references into another assembly's context broke has
 // them made again when its fitting joins the route, on either path: from
 // its ends (an elbow of one size) or from its route point (a reducing one).
@@ -390,4 +422,53 @@ TEST_F(addRemoveTest, AFittingAlreadyOnTheRouteIsWhereTheStubStarts) {
     const sgLineHandle stub(sketch, f->getStubLines(cp("FlangeB"))[0]);
     EXPECT_TRUE(stub.getStartPointHandle().isSame(at));
     EXPECT_TRUE(stub.getEndPoint().isSame({1.65, 0.5, 0}, 1e-12));
+}
+
+// The pass along the direction needs its route: without one it answers 0
+// and draws nothing. A route sketch point already where the stub starts
+// (the flange's route point) is taken for the start, not doubled.
+TEST_F(addRemoveTest, ThePassNeedsItsRouteAndTakesAPointAlreadyAtTheStart) {
+    ASSERT_EQ(doc->iAddCompCPointsToRoute(comp("FlangeA"), nullptr, 1, 1, 1), 1);
+    const std::string withA = dumpSketch(*sketch);
+    {
+        rtuRouteCpointsCmd_c none(top, comp("FlangeB"), nullptr, 1);
+        none.addConnectionPtsTobeUsedInRoute(cp("FlangeB"), comp("FlangeB"));
+        EXPECT_EQ(none.addCpointsToRouteAlongDirection(), 0);
+        EXPECT_EQ(none.addCpointsToRoute(), 0);
+        EXPECT_EQ(dumpSketch(*sketch), withA);
+    }
+    sgPointHandle there;
+    ASSERT_GE(sketch->addNewPoint({2, 0.5, 0}, 1, 0, &there), 0);
+    there.makeSelfPermanent();
+    const int points = sketch->count(sgEntHandle::typePoint);
+    rtuRouteCpointsCmd_c cmd(top, comp("FlangeB"), route, 1);
+    cmd.addConnectionPtsTobeUsedInRoute(cp("FlangeB"), comp("FlangeB"));
+    ASSERT_EQ(cmd.addCpointsToRouteAlongDirection(), 1);
+    EXPECT_EQ(sketch->count(sgEntHandle::typePoint) - points, 1) << "only the stub's far end is new";
+    const auto fb = fittingsOf(comp("FlangeB"));
+    ASSERT_EQ(fb.size(), 1u);
+    std::unique_ptr<sgPointHandle> start(fb[0]->getSketchPoint());
+    ASSERT_TRUE(start);
+    EXPECT_TRUE(start->isSame(there));
+}
+
+// While the points join, the route's fittings take no property dialog; a
+// finishing command gives it back at the end, another leaves it off for
+// the commands after it.
+TEST_F(addRemoveTest, AFinishingJoinGivesThePropertyDialogBack) {
+    struct done_c : rtuRouteCpointsCmd_c {
+        using rtuRouteCpointsCmd_c::iDone;
+        using rtuRouteCpointsCmd_c::rtuRouteCpointsCmd_c;
+    };
+    for (int finishing : {1, 0}) {
+        SCOPED_TRACE(finishing ? "finishing" : "not finishing");
+        SetUp();
+        route->setSuppressPropertyDialog(0);
+        done_c cmd(top, comp("FlangeB"), route, finishing);
+        cmd.addConnectionPtsTobeUsedInRoute(cp("FlangeB"), comp("FlangeB"));
+        cmd.iDone();
+        EXPECT_EQ(fittingsOf(comp("FlangeB")).size(), 1u);
+        EXPECT_EQ(route->getSuppressPropertyDialog(), finishing ? 0 : 1);
+        TearDown();
+    }
 }

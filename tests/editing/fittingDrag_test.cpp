@@ -671,9 +671,19 @@ TEST_F(fittingDragTest, InEditTurnTheSolverCannotMakeIsTakenBack) {
         c.initForComponent(f->getComponent(), &id);  // an in-line fitting: refused, but bound
         sketch()->setDragStatus(t.status);
         const std::string before = digest();
+        const int updated = logCount("in-line fitting updated"), aligned = logCount("in-line fitting aligned"),
+                  placed = logCount("move manipulator at");
+        auto manipulator = std::make_unique<uoAxisManipulator_c>(top());
         EXPECT_EQ(c.applyFinalXform(mgXform_c::rotation({0, 0, 1}, M_PI / 2)), t.answer) << t.what;
         EXPECT_EQ(sgPointHandle(sketch(), aEnd).getPoint().isSame({0, 1, 0}, 1e-12), t.answer == 1) << t.what;
         if (!t.answer) { EXPECT_EQ(digest(), before) << t.what; }
+        // A turn made brings the in-line fitting up to it, once, and puts
+        // the move manipulator on its point; one taken back leaves both.
+        EXPECT_EQ(logCount("in-line fitting updated") - updated, t.answer) << t.what;
+        EXPECT_EQ(logCount("in-line fitting aligned") - aligned, t.answer) << t.what;
+        EXPECT_EQ(logCount("move manipulator at") - placed, t.answer) << t.what;
+        if (t.answer) { EXPECT_TRUE(logged("move manipulator at 0 0 0")) << t.what; }
+        manipulator.reset();
         sketch()->setDragStatus(-1);
     }
 }
@@ -707,12 +717,19 @@ TEST_F(fittingDragTest, InEditSlideTheSolverCannotMakeIsTakenBack) {
         EXPECT_EQ(digest(), before);
         EXPECT_TRUE(c->getDragXform().equals(mgXform_c::rotation({0, 0, 1}, 0.3), -1.0));
         sketch()->setDragStatus(t.status);
+        // The host's other step call takes the step alike and answers 0.
         mgXform_c step = mgXform_c::translation(mgVector_c(0.1, 0, 0));
-        c->updateDragXform(step);
+        EXPECT_EQ(c->updateDragXformAlt(step), 0);
         sketch()->setDragStatus(-1);
         EXPECT_EQ(sgPointHandle(sketch(), mid).getPoint().isSame({1.1, 0, 0}, 1e-12), t.kept);
         EXPECT_EQ(step.getTranslation().isZero(), !t.kept);
         if (!t.kept) { EXPECT_EQ(digest(), before); }
+        // The final transform is the one the drag ends with; the sketch
+        // already has the step.
+        const std::string stepped = digest();
+        EXPECT_EQ(c->applyFinalXform(step), 1);
+        EXPECT_TRUE(c->getDragXform().equals(step, -1.0));
+        EXPECT_EQ(digest(), stepped);
         c.reset();
         TearDown();
     }

@@ -446,24 +446,46 @@ TEST_F(reUseBendTest, AlignedTangentsCompareArrivalDirections) {
     }
 }
 
-// A spline that still crosses itself after the tangency at a fitting's stub
-// loses that tangency, gains a defining point at its half length and is
-// made tangent again.
-TEST_F(reUseBendTest, SelfIntersectingSplineGetsItsMidPointAndTangencyAgain) {
-    const int p = point(0, 0, 0), q = point(1, 0, 0);
-    sgLineHandle stub(sketch(), line(p, q));
-    const int k = sketch()->addSpline({q, point(3, 1, 0), point(3, 0, 0), point(1, 1, 0)}, 0);
-    sgSplineHandle s(sketch(), k);
-    ASSERT_TRUE(s.isSelfIntersecting());
+// A spline at a fitting's stub end is made tangent to the stub and its
+// curve computed for that tangent. One that then crosses itself loses that
+// tangency, gains a defining point at its half length and is made tangent
+// again. The two stubs leave one fitting on either side.
+TEST_F(reUseBendTest, StubEndSplinesGetTheStubsTangentAndALoopItsMidPoint) {
+    const struct {
+        const char* what;
+        double side;                  // the stub runs from the fitting along x times this
+        std::vector<mgPoint_c> rest;  // defining points after the stub's end, for side 1
+        size_t points;
+    } cases[] = {
+        {"plain", 1, {{2, 1, 0}, {3, 1, 0}}, 3},
+        {"loop", -1, {{3, 1, 0}, {3, 0, 0}, {1, 1, 0}}, 5},
+    };
+    const int p = point(0, 0, 0);
+    std::vector<std::pair<sgLineHandle, sgSplineHandle>> made;
+    for (const auto& c : cases) {
+        const int q = point(c.side, 0, 0);
+        std::vector<int> defining{q};
+        for (const mgPoint_c& r : c.rest) defining.push_back(point(c.side * r.x(), r.y(), r.z()));
+        made.emplace_back(sgLineHandle(sketch(), line(p, q)),
+                          sgSplineHandle(sketch(), sketch()->addSpline(defining, 0)));
+        ASSERT_EQ(made.back().second.isSelfIntersecting(), c.points > defining.size()) << c.what;
+    }
     fittingAt(p);
     reUseRouteAssemblyWrapperCmd_c w(top(), route());
     w.addTangentsForfittings(route());
-    ASSERT_EQ(s.getPoints().size(), 5u);
-    suDynamicArray<sgPointHandle> defining;
-    s.getPointList(&defining);
-    EXPECT_EQ(defining[2].getPointType(), 4);
-    EXPECT_GE(sketch()->findConstraint(sgConstraintTangent, &s, &stub), 0);
-    EXPECT_TRUE(parallel(s.getEndTangent(0), mgVector_c(1, 0, 0)));
+    for (size_t i = 0; i < made.size(); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        const auto& [stub, s] = made[i];
+        ASSERT_EQ(s.getPoints().size(), cases[i].points);
+        if (cases[i].points > cases[i].rest.size() + 1) {
+            suDynamicArray<sgPointHandle> now;
+            s.getPointList(&now);
+            EXPECT_EQ(now[2].getPointType(), 4);
+        }
+        EXPECT_GE(sketch()->findConstraint(sgConstraintTangent, &s, &stub), 0);
+        EXPECT_TRUE(parallel(s.getEndTangent(0), mgVector_c(1, 0, 0)));
+        EXPECT_EQ(sgIsSplineCurveCurrent(s), 1);
+    }
 }
 
 // A spline's recorded length becomes its driving length dimension, kept

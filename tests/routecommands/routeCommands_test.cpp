@@ -8,7 +8,10 @@
 #include "model/moConnectionPoint.h"
 #include "model/moPlaneRef.h"
 #include "model/moRoutingSpoolFolder.h"
+#include "pagedata/pipeSlopeClosure.h"
+#include "pagedata/uiSelRouteClosure.h"
 #include "routedoc/uiRouteFab.h"
+#include "routing/filteredGuideline.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moCoveringData.h"
 #include "routing/moFabRouteInLineFittingRef.h"
@@ -18,6 +21,7 @@
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgPointHandle.h"
 #include "sketch/sgSketch.h"
+#include "ui/uiDvePage.h"
 #include "ui/uiRouteAppCtrl.h"
 #include "ui/uiSelectionMan.h"
 #include "ui/uiUndoStack.h"
@@ -255,6 +259,85 @@ TEST_F(routeCommands, EditConnectorsNeedsRouteAndData) {
     post(28821);
     EXPECT_EQ(logCount("page opened"), 0) << log().text();
     EXPECT_EQ(logCount("message box"), 0) << log().text();
+}
+
+// The electrical commands that hand over to a page or a host command: the
+// attributes of a picked route segment go to host command 17803, without a
+// pick the select-route page offers the cable routes; editing wires opens
+// the wire page of the edited route; inserting a connector hands over to
+// host command 24720. Without a route sketch in edit, the last two do
+// nothing.
+TEST_F(routeCommands, ElectricalCommandsHandOverToTheirPageOrHostCommand) {
+    uiAssemblyDoc_c* doc = openPlant({{"H", moRouteElectrical}});
+    log().clear();
+    answerPage(9683, pageAnswer_s::stay);
+    post(55477);
+    uiDvePage_c* page = pageUp(doc);
+    ASSERT_NE(page, nullptr) << log().text();
+    ASSERT_EQ(page->getTemplateId(), 9683);
+    auto* offered = static_cast<uiSelRouteClosure_c*>(page->getClosure());
+    EXPECT_EQ(offered->m_selFlag10, 1);
+    EXPECT_EQ(offered->m_routeType, moRouteElectrical);
+    page->close(PAGE_IDCANCEL);
+    log().clear();
+    post(20574);
+    post(54769);
+    EXPECT_EQ(logCount("page opened 14539"), 0) << log().text();
+    EXPECT_EQ(logCount("command posted 24720"), 0);
+
+    sgLineHandle line = editRoute(doc, "H");
+    activateRouteDocument(doc, "H");
+    doc->getSelectionMan()->submit(new uoSelSketchSegment_c(line), 1, 0);
+    log().clear();
+    post(55477);
+    EXPECT_TRUE(logged("command posted 17803")) << log().text();
+    EXPECT_EQ(logCount("page opened"), 0);
+    doc->getSelectionMan()->clear(1, 1, 1, 0, 0, 1);
+    log().clear();
+    post(20574);
+    EXPECT_EQ(logCount("page opened 14539"), 1) << log().text();
+    log().clear();
+    post(54769);
+    EXPECT_TRUE(logged("command posted 24720")) << log().text();
+}
+
+// Editing a slope opens the slope page in its edit mode, only with a route
+// sketch in edit; the elbow angles page opens with its own closure.
+TEST_F(routeCommands, SlopeEditAndElbowAnglePages) {
+    uiAssemblyDoc_c* doc = openPlant({{"P", moRoutePiping}});
+    log().clear();
+    post(49041);
+    EXPECT_EQ(logCount("page opened"), 0) << log().text();
+    editRoute(doc, "P");
+    answerPage(21696, pageAnswer_s::stay);
+    post(49041);
+    uiDvePage_c* page = pageUp(doc);
+    ASSERT_NE(page, nullptr) << log().text();
+    ASSERT_EQ(page->getTemplateId(), 21696);
+    EXPECT_EQ(static_cast<pipeSlopeClosure_c*>(page->getClosure())->m_mode, 1);
+    page->close(PAGE_IDCANCEL);
+    log().clear();
+    post(44091);
+    EXPECT_EQ(logCount("page opened 55009 qmlroutingdve with closure"), 1) << log().text();
+}
+
+// Closing the filtered-guidelines dialog goes through the active route
+// document; without one the dialog stays.
+TEST_F(routeCommands, CloseFilteredGuidelinesDialog) {
+    uiAssemblyDoc_c* doc = openPlant({{"P", moRoutePiping}});
+    suObList list;
+    filteredGuideline g;
+    g.fromComponent = L"FL1";
+    list.AddTail(&g);
+    uiRouteFab_c launcher(static_cast<moFabricatedRoute_c*>(nullptr), nullptr);
+    launcher.launchFilteredGuidelinesDlg(list);
+    post(54879);
+    EXPECT_NE(uiRouteFab_c::getFilteredGuidelinesDlg(), nullptr) << "no route document";
+    editRoute(doc, "P");
+    activateRouteDocument(doc, "P");
+    post(54879);
+    EXPECT_EQ(uiRouteFab_c::getFilteredGuidelinesDlg(), nullptr);
+    list.RemoveAll();
 }
 
 // The library pages need routing loaded; the closure is the handler's.

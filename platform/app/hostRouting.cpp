@@ -338,7 +338,7 @@ int hostRouting_c::undo(uiAssemblyDoc_c* top, std::string* why) {
     }
     const std::string name = utf8(top->getUndoStack()->top()->getName());
     if (!top->getUndoStack()->pop()) {
-        *why = "the undo of \"" + name + "\" failed";
+        *why = am_GetApp()->isOpen(top) ? "the undo of \"" + name + "\" failed" : "the document closed during the undo";
         return 0;
     }
     return 1;

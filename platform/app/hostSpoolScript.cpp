@@ -1,5 +1,6 @@
 #include "app/hostSpoolScript.h"
 #include "afx/CString.h"
+#include "app/CAmApp.h"
 #include "app/hostScriptSupport.h"
 #include "app/hostSpoolOps.h"
 #include "log/hostLog.h"
@@ -217,6 +218,10 @@ int runHostSpoolStep(const hostScriptStep_s& s, std::string* why) {
         // step that does not come back failed.
         const bool refusal = !step->isRedoSupported();
         if (top->getRedoList()->pop()) return 1;
+        if (!am_GetApp()->isOpen(top)) {
+            *why = "the document closed during the redo";
+            return 0;
+        }
         *why = refusal ? "the redo was refused: \"" + name + "\" cannot be made again"
                        : "the redo of \"" + name + "\" failed";
         return 0;

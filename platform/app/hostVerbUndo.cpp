@@ -27,6 +27,7 @@
 #include "ui/uiCommandManager.h"
 #include "ui/uiComponentMoveUndoObject.h"
 #include "ui/uiModelDoc.h"
+#include "ui/uiStepRun.h"
 #include "ui/uiUndoStack.h"
 #include "ui/uoSketch.h"
 #include "win/files.h"
@@ -566,7 +567,15 @@ private:
             if (!c) rollsBack = false;
             uiUndoObject_c* mates = p->getAttachedMateUndo();
             if (c && mates) c->setAttachedMateUndo(mates->makeCounterpart());
-            if (!(redo ? p->redo() : p->undo())) {
+            const int done = redo ? p->redo() : p->undo();
+            if (uiStepRun_c::innermostListGone()) {
+                // The part closed the document: this step, its parts and
+                // the list went with it; only what is held here is let go.
+                delete c;
+                for (uiUndoObject_c* made : back) delete made;
+                return 0;
+            }
+            if (!done) {
                 delete c;
                 // The parts already run are put back, newest first, so that
                 // the step fails as a whole and stays as it was: the stack or

@@ -98,16 +98,21 @@ asmRouteCompUndoObject::asmRouteCompUndoObject(uiModelDoc_c* doc, moComponent_c*
     g_startNote = {};
 }
 
-void asmRouteCompUndoObject::resumeRouteEdit(moComponent_c* comp) {
+int asmRouteCompUndoObject::resumeRouteEdit(moComponent_c* comp) {
     held_s& h = *m_held;
-    if (!m_doc->isAssemblyDoc() || !h.routeDoc) return;
+    if (!m_doc->isAssemblyDoc() || !h.routeDoc) return 1;
     auto* asmDoc = static_cast<uiAssemblyDoc_c*>(m_doc);
     uiRouteAppCtrl_c* ctrl = asmDoc->getActiveRouteApp();
-    if (!ctrl) return;
+    if (!ctrl) return 1;
     ctrl->setActiveRoute(h.routeDoc, 1);
     m_doc->setEditTargetModel(comp->getModel(0));
     if (h.routing) ctrl->setAmRouting(1);
-    if (h.sketch) asmDoc->iDoEditSketch(comp, h.sketch, 0, 0);
+    // The route document asks for the properties a fitting still waits
+    // for; the page's wait may close the document, and this step with its
+    // lists goes with it. The edit start then answers 0 and nothing here
+    // is touched again.
+    if (h.sketch) return asmDoc->iDoEditSketch(comp, h.sketch, 0, 0);
+    return 1;
 }
 
 moComponent_c* asmRouteCompUndoObject::getComponent() const {
@@ -142,8 +147,7 @@ int asmRouteCompUndoObject::undo() {
         h.streams.clear();
         if (h.start && m && h.startFrom && h.startFrom->removeComponent(h.start)) m->addComponent(h.start);
         hostLogLine("route component restored " + toUtf8(comp->name().str()));
-        resumeRouteEdit(comp);
-        return 1;
+        return resumeRouteEdit(comp);
     }
     if (h.out || !holds(m_doc->getModel(), comp)) return 0;
     // What the document edits inside the component ends before it goes.

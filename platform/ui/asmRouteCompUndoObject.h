@@ -29,7 +29,8 @@ public:
     const CString& getComponentName() const { return m_compName; }
     // Logged as "route component removed <name>"; 0 when the component is
     // no longer in an assembly of the document. The redo step logs "route
-    // component restored <name>".
+    // component restored <name>" and answers 0 when the document closed
+    // while the route edit started again.
     int undo() override;
     // The counterpart of the undone step makes it again.
     int redo() override { return undo(); }
@@ -38,8 +39,10 @@ public:
 
 private:
     // The redo's end: the route document active again, the sub-assembly
-    // edited and the route sketch in edit, as the start left them.
-    void resumeRouteEdit(moComponent_c* comp);
+    // edited and the route sketch in edit, as the start left them. Answers
+    // 0 when the edit's start closed the document (a page's wait), which
+    // freed this step.
+    int resumeRouteEdit(moComponent_c* comp);
     // The route sub-assembly's component, shared by a step and its
     // counterpart: freed with the last of them while it is out of its
     // assembly.

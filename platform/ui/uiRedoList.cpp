@@ -2,6 +2,7 @@
 #include "app/messageBox.h"
 #include "log/hostLog.h"
 #include "resources/stringTable.h"
+#include "ui/uiStepRun.h"
 #include "ui/uiUndoObject.h"
 #include "ui/uiUndoStack.h"
 
@@ -21,6 +22,7 @@ void uiRedoList_c::pushRefusal(const CString& stepName) {
 }
 
 uiRedoList_c::~uiRedoList_c() {
+    uiStepRun_c::listFreed(this);
     clear();
 }
 
@@ -39,7 +41,14 @@ int uiRedoList_c::pop() {
     uiUndoObject_c* mates = u->getAttachedMateUndo();
     if (back && mates) back->setAttachedMateUndo(mates->makeCounterpart());
     ++m_redoing;
+    uiStepRun_c run(this);
     const int done = u->redo();
+    if (run.listGone()) {
+        // The step closed the document: the list, its undo stack and the
+        // step went with it.
+        delete back;
+        return 0;
+    }
     // A redo step's mates are the state after the step: put back by undo.
     if (done && mates) mates->undo();
     if (back && done) m_undo->push(back);

@@ -25,8 +25,8 @@ public:
     // The newest step, or null.
     const uiUndoObject_c* top() const { return m_steps.empty() ? nullptr : m_steps.back(); }
     // Redoes and frees the newest step; answers what its redo answered, 0
-    // when there is none. A step with a counterpart leaves it on the
-    // document's undo stack.
+    // when there is none or when the step closed the document. A step with
+    // a counterpart leaves it on the document's undo stack.
     int pop();
     void setUndoStack(uiUndoStack_c* undo) { m_undo = undo; }
     int size() const { return static_cast<int>(m_steps.size()); }

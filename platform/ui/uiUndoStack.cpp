@@ -3,6 +3,7 @@
 #include "log/hostLog.h"
 #include "resources/stringTable.h"
 #include "ui/uiRedoList.h"
+#include "ui/uiStepRun.h"
 #include "ui/uiUndoObject.h"
 
 namespace {
@@ -10,6 +11,7 @@ constexpr int kMsgStepNotUndone = 90006;
 }  // namespace
 
 uiUndoStack_c::~uiUndoStack_c() {
+    uiStepRun_c::listFreed(this);
     clear();
 }
 
@@ -33,7 +35,14 @@ int uiUndoStack_c::pop() {
     uiUndoObject_c* forward = redoable && m_redo ? u->makeCounterpart() : nullptr;
     uiUndoObject_c* mates = u->getAttachedMateUndo();
     if (forward && mates) forward->setAttachedMateUndo(mates->makeCounterpart());
-    if (!u->undo()) {
+    uiStepRun_c run(this);
+    const int undone = u->undo();
+    if (run.listGone()) {
+        // The step closed the document: the stack and the step went with it.
+        delete forward;
+        return 0;
+    }
+    if (!undone) {
         // The step stays where it was and nothing new can be redone: the
         // designer is told, and the next undo tries the same step again.
         delete forward;

@@ -1,3 +1,4 @@
+#include "app/CAmApp.h"
 #include "app/hostRouting.h"
 #include "app/hostSpoolScript.h"
 #include "app/hostVerbUndo.h"
@@ -41,6 +42,28 @@ private:
     int m_to;
     const bool* m_undoFails;
     const bool* m_redoFails;
+};
+
+// A step that, once armed, closes its document when it runs, and then
+// answers as if it had done its work.
+class closingStep_c : public uiUndoObject_c {
+public:
+    closingStep_c(uiModelDoc_c* doc, bool* armed) : uiUndoObject_c(CString(L"Close")), m_doc(doc), m_armed(armed) {}
+    int undo() override { return run(); }
+    int redo() override { return run(); }
+    int isRedoSupported() const override { return 1; }
+    uiUndoObject_c* makeCounterpart() override { return new closingStep_c(m_doc, m_armed); }
+
+private:
+    int run() {
+        if (*m_armed) {
+            *m_armed = false;
+            am_GetApp()->closeDocument(m_doc);
+        }
+        return 1;
+    }
+    uiModelDoc_c* m_doc;
+    bool* m_armed;
 };
 
 class undoRedo : public hostFixture {
@@ -198,6 +221,56 @@ TEST_F(undoRedo, TheScriptNamesAFailedUndoOrRedo) {
     ASSERT_EQ(undoStack()->pop(), 1);
     EXPECT_EQ(runHostSpoolStep(redo, &why), 0);
     EXPECT_EQ(why, "the redo was refused: \"Fixed\" cannot be made again");
+}
+
+// A step may close its document while it runs (a page's wait): the stack
+// or list, the step and a joined step's other parts go with it. The undo or
+// redo is not done, nothing more of them is run or touched, and the script
+// says why.
+TEST_F(undoRedo, AStepThatClosesItsDocumentLeavesItsListsAlone) {
+    const struct {
+        const char* name;
+        bool joined;
+        bool redo;
+    } cases[] = {{"an undo", false, false},
+                 {"a redo", false, true},
+                 {"a joined step's undo", true, false},
+                 {"a joined step's redo", true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!m_doc) m_doc = open(L"C:\\work\\top.qmlasm");
+        ASSERT_NE(m_doc, nullptr);
+        auto* top = static_cast<uiAssemblyDoc_c*>(m_doc);
+        uiAssemblyDoc_c::getOrSetTop(nullptr, top, 0);
+        bool armed = false;
+        if (c.joined) {
+            hostScriptStep_s line;
+            line.verbText = "command";
+            hostVerbUndo_c verb(line);
+            undoStack()->push(new closingStep_c(m_doc, &armed));
+            undoStack()->push(new closingStep_c(m_doc, &armed));
+            verb.finish(1);
+        } else {
+            undoStack()->push(new closingStep_c(m_doc, &armed));
+        }
+        ASSERT_EQ(undoStack()->size(), 1);
+        std::string why;
+        if (c.redo) { ASSERT_EQ(hostRouting_c::undo(top, &why), 1) << why; }
+        armed = true;
+        hostLog_c::get().clear();
+        hostScriptStep_s redo;
+        redo.name = "redo";
+        const int answer = c.redo ? runHostSpoolStep(redo, &why) : hostRouting_c::undo(top, &why);
+        m_doc = nullptr;
+        ASSERT_FALSE(armed);
+        EXPECT_EQ(answer, 0);
+        EXPECT_EQ(why, c.redo ? "the document closed during the redo" : "the document closed during the undo");
+        const std::string text = hostLog_c::get().text();
+        const std::string after = text.substr(text.find("document closed"));
+        for (const char* none :
+             {"undo popped", "redo popped", "undo pushed", "redo pushed", "undo failed", "redo failed", "message box"})
+            EXPECT_EQ(after.find(none), std::string::npos) << none << "\n" << after;
+    }
 }
 
 // The records a step's undo is judged by take the top's streams as its save

@@ -5,6 +5,7 @@
 #include "app/appApiBridge.h"
 #include "app/hostDocument.h"
 #include "app/hostDocumentEvents.h"
+#include "app/hostSpoolScript.h"
 #include "app/uiEnvironment.h"
 #include "com/comRefCounted.h"
 #include "model/documentReader.h"
@@ -230,33 +231,95 @@ TEST_F(routeStartFixture, EmptyRoute) {
     EXPECT_EQ(route(), first);
 }
 
+// The next property page waits until a message of its wait closes the
+// pair; what follows the close is checked by expectNothingAfterTheClose.
+class closingPairTest : public routeStartFixture {
+protected:
+    void TearDown() override {
+        messageQueue_c::get().setIdleSupplier(nullptr);
+        routeStartFixture::TearDown();
+    }
+    void closeWhenThePageWaits() {
+        pageRegistry_c::get().queueAnswer(14520, pageAnswer_s{pageAnswer_s::stay, 0});
+        messageQueue_c::get().setIdleSupplier([pair = top(), closed = m_closed] {
+            if (*closed) return false;
+            *closed = true;
+            am_GetApp()->closeDocument(pair);
+            return true;
+        });
+        log().clear();
+    }
+    // Nothing more is asked, posted or started, and nothing of the pair's
+    // lists is touched: no step goes onto them or leaves them.
+    void expectNothingAfterTheClose() {
+        messageQueue_c::get().setIdleSupplier(nullptr);
+        pageRegistry_c::get().clearAnswers();
+        m_top = nullptr;
+        ASSERT_TRUE(*m_closed) << log().text();
+        const std::string after = log().text().substr(log().text().find("document closed"));
+        for (const char* none : {"page opened", "message box", "command posted", "command started", "selection cleared",
+                                 "undo pushed", "redo pushed", "undo popped", "redo popped"})
+            EXPECT_EQ(after.find(none), std::string::npos) << none << "\n" << after;
+        EXPECT_EQ(uiCommandManager_c::get().getRunningCommand(), nullptr);
+    }
+    // A start whose property page the person cancelled: the flange still
+    // waits for its properties.
+    void startCancelled() {
+        openPair();
+        moBaseRouteProperty_c property = pipeProperty();
+        moRouteOptions_c options;
+        uiRouteFab_c* doc = prepare(L"FlangeA");
+        pageRegistry_c::get().queueAnswer(14520, pageAnswer_s{pageAnswer_s::cancel, 0});
+        ASSERT_EQ(doc->startRoute(nullptr, nullptr, &property, &options, comp(L"FlangeA"), 0), 1);
+        ASSERT_EQ(route()->getPropertySketchMap()->getFittingsWhichNeedUIupdate().size(), 1u);
+    }
+    std::shared_ptr<bool> m_closed = std::make_shared<bool>(false);
+};
+
 // The start asks for the properties of its fitting's connection point on a
 // page; a message of the page's wait may close the assembly. The start then
 // stops: it reports no route and touches nothing of what went.
-TEST_F(routeStartFixture, AStartStopsWhenItsPropertyPageClosedTheAssembly) {
+TEST_F(closingPairTest, AStartStopsWhenItsPropertyPageClosedTheAssembly) {
     openPair();
     moBaseRouteProperty_c property = pipeProperty();
     moRouteOptions_c options;
     uiRouteFab_c* doc = prepare(L"FlangeA");
-    pageRegistry_c::get().queueAnswer(14520, pageAnswer_s{pageAnswer_s::stay, 0});
-    auto closed = std::make_shared<bool>(false);
-    messageQueue_c::get().setIdleSupplier([pair = top(), closed] {
-        if (*closed) return false;
-        *closed = true;
-        am_GetApp()->closeDocument(pair);
-        return true;
-    });
-    log().clear();
+    closeWhenThePageWaits();
     const int started = doc->startRoute(nullptr, nullptr, &property, &options, comp(L"FlangeA"), 0);
-    messageQueue_c::get().setIdleSupplier(nullptr);
-    pageRegistry_c::get().clearAnswers();
-    m_top = nullptr;
-    ASSERT_TRUE(*closed) << log().text();
+    expectNothingAfterTheClose();
     EXPECT_EQ(started, 0);
-    const std::string after = log().text().substr(log().text().find("document closed"));
-    for (const char* none : {"page opened", "message box", "command posted", "command started", "selection cleared"})
-        EXPECT_EQ(after.find(none), std::string::npos) << none << "\n" << after;
-    EXPECT_EQ(uiCommandManager_c::get().getRunningCommand(), nullptr);
+}
+
+// The person cancelled the start's property page, so the flange still waits
+// for its properties; the start is undone. Its redo edits the route sketch
+// again, which asks the page once more, and that wait closes the assembly:
+// the redo is not done and nothing of the freed assembly, its lists or the
+// step is touched.
+TEST_F(closingPairTest, ARedoneStartStopsWhenItsPropertyPageClosedTheAssembly) {
+    ASSERT_NO_FATAL_FAILURE(startCancelled());
+    std::string why;
+    ASSERT_EQ(hostRouting_c::undo(top(), &why), 1) << why;
+    ASSERT_EQ(top()->getRedoList()->size(), 1);
+    closeWhenThePageWaits();
+    hostScriptStep_s redo;
+    redo.name = "redo";
+    EXPECT_EQ(runHostSpoolStep(redo, &why), 0);
+    expectNothingAfterTheClose();
+    EXPECT_EQ(why, "the document closed during the redo");
+    EXPECT_EQ(log().count("route component restored Route1"), 1);
+}
+
+// The start's step itself, held outside the assembly's lists, answers that
+// its redo was not done.
+TEST_F(closingPairTest, TheStartsRedoAnswersNotDoneWhenItsPageClosedTheAssembly) {
+    ASSERT_NO_FATAL_FAILURE(startCancelled());
+    std::unique_ptr<uiUndoObject_c> start(undo()->takeTop());
+    ASSERT_NE(start, nullptr);
+    ASSERT_EQ(start->undo(), 1);
+    std::unique_ptr<uiUndoObject_c> again(start->makeCounterpart());
+    closeWhenThePageWaits();
+    EXPECT_EQ(again->redo(), 0);
+    expectNothingAfterTheClose();
 }
 
 // A component that starts routes without connection points (kinds 2 and 5)

@@ -9,6 +9,7 @@
 #include "pagedata/routePageIds.h"
 #include "plantFixture.h"
 #include "routedoc/uiRouteFab.h"
+#include "routeservices/uiFabRoutePropertyHelper.h"
 #include "routing/StdCableData.h"
 #include "sketch/sgLineHandle.h"
 #include "sketch/sketchSupport.h"
@@ -17,6 +18,7 @@
 #include "ui/uiDvePage.h"
 #include "ui/uoSelectedObj.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -471,4 +473,32 @@ TEST_F(addRemoveTest, AFinishingJoinGivesThePropertyDialogBack) {
         EXPECT_EQ(route->getSuppressPropertyDialog(), finishing ? 0 : 1);
         TearDown();
     }
+}
+// Either add pass sets the properties of the fittings it made itself (the
+// page is asked for what the library leaves open), unless it runs inside
+// another property flow, which keeps that work for itself.
+TEST_F(addRemoveTest, ThePropertyPassAsksOnlyWhenNoOtherPropertyFlowRuns) {
+    for (bool alongDirection : {true, false})
+        for (bool nested : {false, true}) {
+            SCOPED_TRACE(std::string(alongDirection ? "along the direction" : "single route point") +
+                         (nested ? ", inside another flow" : ""));
+            SetUp();
+            ASSERT_EQ(doc->iAddCompCPointsToRoute(comp("FlangeA"), nullptr, 1, 1, 1), 1);
+            const int asked = logCount("page not opened 14520");
+            {
+                std::optional<uiFabRoutePropertyHelper_c> outer;
+                if (nested) outer.emplace(route, top);
+                rtuRouteCpointsCmd_c cmd(top, comp("FlangeB"), route, 1);
+                cmd.addConnectionPtsTobeUsedInRoute(cp("FlangeB"), comp("FlangeB"));
+                ASSERT_EQ(alongDirection ? cmd.addCpointsToRouteAlongDirection() : cmd.addCpointsToRoute(), 1);
+                EXPECT_EQ(uiFabRoutePropertyHelper_c::iInstanceCount, nested ? 1u : 0u);
+            }
+            EXPECT_EQ(logCount("page not opened 14520") - asked, nested ? 0 : 1);
+            const auto fb = fittingsOf(comp("FlangeB"));
+            ASSERT_EQ(fb.size(), 1u);
+            // The nested pass leaves the fitting's properties to the outer flow.
+            EXPECT_EQ(fb[0]->getConnectionPointProperty(cp("FlangeB")) != nullptr, !nested);
+            EXPECT_EQ(fb[0]->needsPropertyPass(), 1);
+            TearDown();
+        }
 }

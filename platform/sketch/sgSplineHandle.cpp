@@ -1,5 +1,6 @@
 #include "sketch/sgSplineHandle.h"
 #include "sketch/gcCurve.h"
+#include "sketch/sgKeptState.h"
 #include "sketch/sgSketchImpl.h"
 
 #include <algorithm>
@@ -125,6 +126,10 @@ int sgSplineHandle::replaceEndPoint(int oldPoint, int newPoint, int) {
     m.removeUse(oldPoint, {typeSpline, m_index, 0});
     m.addUse(newPoint, {typeSpline, m_index, 0});
     return 1;
+}
+
+int sgSplineHandle::updateSplineCurve(int) {
+    return sgUpdateSplineCurve(*this);
 }
 
 double sgSplineHandle::getParameterOfPoint(const sgPointHandle& p) const {

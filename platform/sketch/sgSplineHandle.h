@@ -45,8 +45,10 @@ public:
     int removeSplinePoint(const sgPointHandle& p);
     // Chord-length parameter in [0, 1] of a defining point; -1 when p is not one.
     double getParameterOfPoint(const sgPointHandle& p) const;
-    // The curve is recomputed on every read; kept for callers that ask.
-    int updateSplineCurve(int = 1) { return isValid(); }
+    // Computes the curve the sketch keeps for the spline from its points and
+    // end tangents as they are now (sgUpdateSplineCurve); 0 for an invalid
+    // handle. The int is the host's and not used.
+    int updateSplineCurve(int = 1);
     int reParameterise() { return isValid(); }
     // Whether the host checks the spline's handles (manipulators) against
     // its shape when it is next shown: 1 for a new spline, 0 once switched

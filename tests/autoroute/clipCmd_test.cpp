@@ -15,6 +15,7 @@
 #include "routing/moDiscreteWire.h"
 #include "routing/moFabricatedRoute.h"
 #include "sketch/sgDimension.h"
+#include "sketch/sgKeptState.h"
 #include "sketch/sgRefWrapper.h"
 #include "sketch/sgRelation.h"
 #include "sketch/sgSketch.h"
@@ -744,11 +745,20 @@ TEST_F(clipCmd, AGuidelineSplineIsJoinedToTheRouteLineEndAwayFromItsOldEnd) {
     cmd->setRouteLine(l);
     const int a = point(0.1, 0, -0.05), m = point(0.05, 0.01, -0.02), q = point(0.001, 0, -0.001);
     sgSplineHandle sp(sketch(), spline(a, m, q));
+    // A stub held tangent to the spline at its old end: that relation goes,
+    // and the spline takes the route line's tangent at its new end instead.
+    const sgLineHandle stub = ln(line(q, point(0.001, 0, -0.01)));
+    const sgPointHandle oldEnd = pt(q);
+    ASSERT_TRUE(sketch()->addConstraint(sgConstraintTangent, &sp, &stub, &oldEnd));
     sgPointHandle out;
     cmd->getClipLineStartPoint(out, &sp, nullptr, 0);
     EXPECT_EQ(out.getIndex(), q) << "the spline's former end";
     EXPECT_EQ(sp.getEndPointHandle(), l.getEndPointHandle()) << "joined to the far end";
     EXPECT_EQ(sp.getPoints().size(), 2u);
+    EXPECT_LT(sketch()->findConstraint(sgConstraintTangent, &sp, &stub, &oldEnd), 0);
+    expectNear(mgPoint_c() + sp.getEndTangent(1), mgPoint_c(0, 0, -0.1), "into the line, against its direction");
+    EXPECT_GE(sketch()->findConstraint(sgConstraintTangent, &sp, &l), 0);
+    EXPECT_EQ(sgIsSplineCurveCurrent(sp), 1) << "the curve is computed with the new tangent";
     EXPECT_TRUE(pt(q).isValid()) << "the old end stays for the next piece";
     // A spline that already ends on the line is left alone.
     const auto before = sp.getPoints();

@@ -9,6 +9,7 @@
 #include "pagedata/routePageIds.h"
 #include "plantFixture.h"
 #include "routedoc/uiRouteFab.h"
+#include "routeservices/uiFabRoutePropertyHelper.h"
 #include "routing/StdCableData.h"
 #include "sketch/sgLineHandle.h"
 #include "sketch/sketchSupport.h"
@@ -17,6 +18,7 @@
 #include "ui/uiDvePage.h"
 #include "ui/uoSelectedObj.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -264,6 +266,58 @@ TEST_F(elbowJoinTest, AnElbowsSuppressedOrJoinedEndGetsNoStub) {
     }
 }
 
+// A part without route points joins from its connection point. Inside the
+// route assembly its stub is driven and its fitting takes the stub as the
+// line at its point; beside the route assembly (placed in its context) the
+// fitting drives. A point recorded without its component gets no stub.
+TEST_F(elbowJoinTest, APartWithoutRoutePointsJoinsFromItsEnd) {
+    // A 2 in pipe cap (ASME B16.9), its one end at its origin facing +x.
+    const char kCapEnd[] = R"([{"name":"C1","position":[0,0,0],"direction":[1,0,0],"diameter":0.0603,"routeType":2}])";
+    const struct {
+        const char* what;
+        bool beside, recorded;
+        mgPoint_c start;
+        int driving;
+    } cases[] = {
+        {"inside the route assembly", false, true, {1, 0, 0}, 0},
+        {"beside the route assembly", true, true, {1, 0, 0}, 1},
+        {"recorded without its component", false, false, {}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        writePartFile("cap.qmlprt", kCapEnd, "[]");
+        if (c.beside) openPlant({}, 0.3, 0.1, moRoutePiping, {{"Cap1", "cap.qmlprt", R"({"translation":[11,0,0]})"}});
+        else openPlant({{"Cap1", "cap.qmlprt", R"({"translation":[1,0,0]})"}});
+        moComponent_c* cap = c.beside ? routeComp->parent()->getComponents().back() : comp("Cap1");
+        ASSERT_EQ(cap->name(), CString(L"Cap1"));
+        moConnectionPoint_c* end = cap->getModel(0)->getConnectionPoints().at(0);
+        rtuRouteCpointsCmd_c cmd(top, cap, route, 1);
+        cmd.addConnectionPtsTobeUsedInRoute(end, c.recorded ? cap : nullptr);
+        EXPECT_EQ(cmd.addCpointsToRouteAlongDirection(), c.recorded ? 1 : 0);
+        std::vector<moFabRouteInLineFittingRef_c*> fittings;
+        for (int i = 0; i < route->getSkConArray().GetSize(); ++i)
+            if (auto* f = dynamic_cast<moFabRouteInLineFittingRef_c*>(route->getSkConArray().GetAt(i));
+                f && f->getComponent() == cap)
+                fittings.push_back(f);
+        if (!c.recorded) {
+            EXPECT_EQ(sketch->count(sgEntHandle::typeLine), 0);
+            EXPECT_TRUE(fittings.empty());
+            TearDown();
+            continue;
+        }
+        ASSERT_EQ(fittings.size(), 1u);
+        moFabRouteInLineFittingRef_c* f = fittings[0];
+        ASSERT_EQ(sketch->count(sgEntHandle::typeLine), 1);
+        const sgLineHandle stub = sketch->lineBegin();
+        EXPECT_TRUE(stub.getStartPoint().isSame(c.start, 1e-12));
+        EXPECT_EQ(f->isDriving(), c.driving);
+        EXPECT_EQ(f->isInContext(), c.beside ? 1 : 0);
+        EXPECT_EQ(f->getPointLineIndex(), c.driving ? -1 : stub.getIndex());
+        TearDown();
+    }
+}
+
 // A component whose references into another assembly's context broke has
 // them made again when its fitting joins the route, on either path: from
 // its ends (an elbow of one size) or from its route point (a reducing one).
@@ -424,6 +478,39 @@ TEST_F(addRemoveTest, AFittingAlreadyOnTheRouteIsWhereTheStubStarts) {
     EXPECT_TRUE(stub.getEndPoint().isSame({1.65, 0.5, 0}, 1e-12));
 }
 
+// A fitting record of the component on a sketch point, held by no route
+// point, ends the walk over the component's fittings when it does not drive:
+// the stub then starts at the connection point itself, with a new driving
+// fitting held by that point. One that drives is walked past, and the route
+// point behind the connection point is the start as usual.
+TEST_F(addRemoveTest, AFittingThatDoesNotDriveMakesTheStubStartAtTheConnectionPoint) {
+    for (bool drives : {false, true}) {
+        SCOPED_TRACE(drives ? "driving record" : "driven record");
+        SetUp();
+        ASSERT_EQ(doc->iAddCompCPointsToRoute(comp("FlangeA"), nullptr, 1, 1, 1), 1);
+        sgPointHandle elsewhere;
+        ASSERT_GE(sketch->addNewPoint({2, 1, 0}, 1, 0, &elsewhere), 0);
+        elsewhere.makeSelfPermanent();
+        auto* old = new moFabRouteInLineFittingRef_c(route, comp("FlangeB"), cp("FlangeB"));
+        old->setHandle(elsewhere, nullptr);
+        if (drives) old->makeDriving();
+        route->addFitting(old);
+        rtuRouteCpointsCmd_c cmd(top, comp("FlangeB"), route, 1);
+        cmd.addConnectionPtsTobeUsedInRoute(cp("FlangeB"), comp("FlangeB"));
+        ASSERT_EQ(cmd.addCpointsToRouteAlongDirection(), 1);
+        const auto fb = fittingsOf(comp("FlangeB"));
+        ASSERT_EQ(fb.size(), 2u);
+        moFabRouteInLineFittingRef_c* made = fb[0] == old ? fb[1] : fb[0];
+        std::unique_ptr<sgPointHandle> start(made->getSketchPoint());
+        ASSERT_TRUE(start);
+        EXPECT_TRUE(start->getPoint().isSame(drives ? mgPoint_c(2, 0.5, 0) : mgPoint_c(1.95, 0.5, 0), 1e-12));
+        EXPECT_EQ(made->isDriving(), drives ? 0 : 1);
+        EXPECT_EQ(made->getSketchConstrainingPoint(), cp("FlangeB"));
+        EXPECT_EQ(made->getSketchConstrainingRoutePoint(), nullptr);
+        TearDown();
+    }
+}
+
 // The pass along the direction needs its route: without one it answers 0
 // and draws nothing. A route sketch point already where the stub starts
 // (the flange's route point) is taken for the start, not doubled.
@@ -471,4 +558,32 @@ TEST_F(addRemoveTest, AFinishingJoinGivesThePropertyDialogBack) {
         EXPECT_EQ(route->getSuppressPropertyDialog(), finishing ? 0 : 1);
         TearDown();
     }
+}
+// Either add pass sets the properties of the fittings it made itself (the
+// page is asked for what the library leaves open), unless it runs inside
+// another property flow, which keeps that work for itself.
+TEST_F(addRemoveTest, ThePropertyPassAsksOnlyWhenNoOtherPropertyFlowRuns) {
+    for (bool alongDirection : {true, false})
+        for (bool nested : {false, true}) {
+            SCOPED_TRACE(std::string(alongDirection ? "along the direction" : "single route point") +
+                         (nested ? ", inside another flow" : ""));
+            SetUp();
+            ASSERT_EQ(doc->iAddCompCPointsToRoute(comp("FlangeA"), nullptr, 1, 1, 1), 1);
+            const int asked = logCount("page not opened 14520");
+            {
+                std::optional<uiFabRoutePropertyHelper_c> outer;
+                if (nested) outer.emplace(route, top);
+                rtuRouteCpointsCmd_c cmd(top, comp("FlangeB"), route, 1);
+                cmd.addConnectionPtsTobeUsedInRoute(cp("FlangeB"), comp("FlangeB"));
+                ASSERT_EQ(alongDirection ? cmd.addCpointsToRouteAlongDirection() : cmd.addCpointsToRoute(), 1);
+                EXPECT_EQ(uiFabRoutePropertyHelper_c::iInstanceCount, nested ? 1u : 0u);
+            }
+            EXPECT_EQ(logCount("page not opened 14520") - asked, nested ? 0 : 1);
+            const auto fb = fittingsOf(comp("FlangeB"));
+            ASSERT_EQ(fb.size(), 1u);
+            // The nested pass leaves the fitting's properties to the outer flow.
+            EXPECT_EQ(fb[0]->getConnectionPointProperty(cp("FlangeB")) != nullptr, !nested);
+            EXPECT_EQ(fb[0]->needsPropertyPass(), 1);
+            TearDown();
+        }
 }

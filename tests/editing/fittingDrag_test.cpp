@@ -686,6 +686,14 @@ TEST_F(fittingDragTest, InEditTurnTheSolverCannotMakeIsTakenBack) {
         manipulator.reset();
         sketch()->setDragStatus(-1);
     }
+    // A turn bound to no fitting does nothing at its steps.
+    rtFittingRotationCustomisationInEditRoute_c unbound(owner(), nullptr);
+    unbound.setDocument(top());
+    const std::string before = digest();
+    mgXform_c turn = mgXform_c::rotation({0, 0, 1}, M_PI / 2);
+    unbound.updateDragXform(turn);
+    EXPECT_EQ(digest(), before);
+    EXPECT_EQ(unbound.isSketchChanged(), 0);
 }
 
 // In route editing a valve slid along its run keeps the step the solver

@@ -18,6 +18,7 @@
 #include "routing/moPropertySketchMap.h"
 #include "routing/rtFixedLengthData.h"
 #include "sketch/sgDimension.h"
+#include "sketch/sgKeptState.h"
 #include "sketch/sgRelation.h"
 #include "sketch/sgSketch.h"
 #include "sketch/sgSketchSnapshot.h"
@@ -234,6 +235,7 @@ TEST_F(reRouteTest, AnswerYesStraightensToTheFarEndAndUndoRestores) {
     sgSplineHandle s = sketch()->splineBegin();
     ASSERT_EQ(s.getPoints().size(), 2u);
     EXPECT_TRUE(s.getEndPoint().isSame(mgPoint_c(0.12, 0.05, 0)));
+    EXPECT_EQ(sgIsSplineCurveCurrent(s), 1) << "the curve is computed at its new end";
     // The host tells of the clamp's change, and of the undo's.
     EXPECT_EQ(logCount("component suppressed Clamp1 in Default"), 1);
     EXPECT_EQ(logCount("component hidden Clamp1 in Default"), 1);
@@ -535,8 +537,10 @@ TEST_F(flipTest, FlipMovesTheEndThroughTheClipAndBack) {
     EXPECT_TRUE(h.getEndPoint().isSame(mgPoint_c(0.02, 0, 0)));
     EXPECT_GE(sketch()->findConstraint(sgConstraintTangent, &h, &lh), 0);
     EXPECT_TRUE(h.getEndTangent(1).isSameDirection(mgVector_c(-1, 0, 0)));
+    EXPECT_EQ(sgIsSplineCurveCurrent(h), 1) << "the curve is computed with the reversed tangent";
     ASSERT_EQ(doc->iFlipSplineAtClip(&lh, false), 1);
     EXPECT_TRUE(h.getEndPoint().isSame(mgPoint_c(0, 0, 0)));
+    EXPECT_EQ(sgIsSplineCurveCurrent(h), 1);
     EXPECT_GE(sketch()->findConstraint(sgConstraintTangent, &h, &lh), 0);
 }
 

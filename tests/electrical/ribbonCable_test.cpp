@@ -11,6 +11,7 @@
 #include "routing/moPropertySketchMap.h"
 #include "routing/rtmoRibbonCableMgrBase.h"
 #include "sketch/sgConstraintType.h"
+#include "sketch/sgKeptState.h"
 #include "sketch/sgSketch.h"
 #include "support/routeFixture.h"
 #include "ui/uiBaseView.h"
@@ -356,6 +357,14 @@ TEST_F(ribbonTest, RingTurnsTheRibbonAboutThePath) {
     ASSERT_NE(profile, nullptr);
     EXPECT_EQ(profile->modificationNotifications(), 4);
     EXPECT_EQ(profile->lastModificationKind(), 3);
+    // The other ring turns the path itself: the spline takes the turned
+    // tangent at b, and its curve is computed with it.
+    const sgSplineHandle path(sketch(), s);
+    const mgVector_c leaving = path.getDirectionAtEnd(0);
+    turnRing(manipulatorAt(b), 8, 20, 1);
+    ASSERT_EQ(path.getTanCond() & sgSplineHandle::tanAtStart, sgSplineHandle::tanAtStart);
+    EXPECT_NEAR(mgUnitVector_c(path.getEndTangent(0)).dot(mgUnitVector_c(leaving)), std::cos(M_PI / 9), 1e-9);
+    EXPECT_EQ(sgIsSplineCurveCurrent(path), 1);
 }
 
 // A ring turns only while the left or right button holds it, and only

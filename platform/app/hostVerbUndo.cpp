@@ -582,11 +582,14 @@ private:
                 // the list that asked tries it again the next time.
                 if (rollsBack)
                     for (uiUndoObject_c* done : back) {
-                        if (!(redo ? done->undo() : done->redo()))
-                            hostLogLine("part not put back " + toUtf8(done->getName().str()));
+                        const int putBack = redo ? done->undo() : done->redo();
+                        // Putting a part back may close the document too.
+                        if (uiStepRun_c::innermostListGone()) break;
+                        if (!putBack) hostLogLine("part not put back " + toUtf8(done->getName().str()));
                         if (uiUndoObject_c* m = done->getAttachedMateUndo()) m->undo();
                     }
                 for (uiUndoObject_c* done : back) delete done;
+                if (uiStepRun_c::innermostListGone()) return 0;
                 m_counterpart = nullptr;
                 return 0;
             }

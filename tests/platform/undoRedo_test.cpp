@@ -44,26 +44,35 @@ private:
     const bool* m_redoFails;
 };
 
-// A step that, once armed, closes its document when it runs, and then
-// answers as if it had done its work.
+// A step that closes its document at the run `*closeIn` counts down to 0
+// (its counterparts count with it; 0 from the start: never), and answers
+// as if it had done its work.
 class closingStep_c : public uiUndoObject_c {
 public:
-    closingStep_c(uiModelDoc_c* doc, bool* armed) : uiUndoObject_c(CString(L"Close")), m_doc(doc), m_armed(armed) {}
+    closingStep_c(uiModelDoc_c* doc, int* closeIn)
+        : uiUndoObject_c(CString(L"Close")), m_doc(doc), m_closeIn(closeIn) {}
     int undo() override { return run(); }
     int redo() override { return run(); }
     int isRedoSupported() const override { return 1; }
-    uiUndoObject_c* makeCounterpart() override { return new closingStep_c(m_doc, m_armed); }
+    uiUndoObject_c* makeCounterpart() override { return new closingStep_c(m_doc, m_closeIn); }
 
 private:
     int run() {
-        if (*m_armed) {
-            *m_armed = false;
-            am_GetApp()->closeDocument(m_doc);
-        }
+        if (*m_closeIn > 0 && --*m_closeIn == 0) am_GetApp()->closeDocument(m_doc);
         return 1;
     }
     uiModelDoc_c* m_doc;
-    bool* m_armed;
+    int* m_closeIn;
+};
+
+// A step whose undo and redo fail.
+class failingStep_c : public uiUndoObject_c {
+public:
+    failingStep_c() : uiUndoObject_c(CString(L"Fail")) {}
+    int undo() override { return 0; }
+    int redo() override { return 0; }
+    int isRedoSupported() const override { return 1; }
+    uiUndoObject_c* makeCounterpart() override { return new failingStep_c(); }
 };
 
 class undoRedo : public hostFixture {
@@ -228,41 +237,46 @@ TEST_F(undoRedo, TheScriptNamesAFailedUndoOrRedo) {
 // redo is not done, nothing more of them is run or touched, and the script
 // says why.
 TEST_F(undoRedo, AStepThatClosesItsDocumentLeavesItsListsAlone) {
+    // The last: a joined step whose older part fails, so its newer part is
+    // put back, and that closes the document.
     const struct {
         const char* name;
         bool joined;
         bool redo;
-    } cases[] = {{"an undo", false, false},
-                 {"a redo", false, true},
-                 {"a joined step's undo", true, false},
-                 {"a joined step's redo", true, true}};
+        bool olderFails;
+    } cases[] = {{"an undo", false, false, false},
+                 {"a redo", false, true, false},
+                 {"a joined step's undo", true, false, false},
+                 {"a joined step's redo", true, true, false},
+                 {"a joined step's part put back", true, false, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         if (!m_doc) m_doc = open(L"C:\\work\\top.qmlasm");
         ASSERT_NE(m_doc, nullptr);
         auto* top = static_cast<uiAssemblyDoc_c*>(m_doc);
         uiAssemblyDoc_c::getOrSetTop(nullptr, top, 0);
-        bool armed = false;
+        int closeIn = 0;
         if (c.joined) {
             hostScriptStep_s line;
             line.verbText = "command";
             hostVerbUndo_c verb(line);
-            undoStack()->push(new closingStep_c(m_doc, &armed));
-            undoStack()->push(new closingStep_c(m_doc, &armed));
+            if (c.olderFails) undoStack()->push(new failingStep_c());
+            else undoStack()->push(new closingStep_c(m_doc, &closeIn));
+            undoStack()->push(new closingStep_c(m_doc, &closeIn));
             verb.finish(1);
         } else {
-            undoStack()->push(new closingStep_c(m_doc, &armed));
+            undoStack()->push(new closingStep_c(m_doc, &closeIn));
         }
         ASSERT_EQ(undoStack()->size(), 1);
         std::string why;
         if (c.redo) { ASSERT_EQ(hostRouting_c::undo(top, &why), 1) << why; }
-        armed = true;
+        closeIn = c.olderFails ? 2 : 1;
         hostLog_c::get().clear();
         hostScriptStep_s redo;
         redo.name = "redo";
         const int answer = c.redo ? runHostSpoolStep(redo, &why) : hostRouting_c::undo(top, &why);
         m_doc = nullptr;
-        ASSERT_FALSE(armed);
+        ASSERT_EQ(closeIn, 0);
         EXPECT_EQ(answer, 0);
         EXPECT_EQ(why, c.redo ? "the document closed during the redo" : "the document closed during the undo");
         const std::string text = hostLog_c::get().text();

@@ -1,5 +1,6 @@
 #include "routing/rtFittingDetachFromRoute.h"
 #include "afx/suObList.h"
+#include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgSegmentHandle.h"
@@ -7,20 +8,70 @@
 #include "sketch/sgSketchImpl.h"
 
 #include <algorithm>
+#include <memory>
 
-sgEntHandle* rtFittingDetachFromRoute_c::getLineToSplit(moFabRouteCompFactory_c**, moFabricatedRoute_c*,
-                                                        const sgEntHandle* line, const sgPointHandle*,
-                                                        suObList* splitLines, suObList*, int) {
+sgEntHandle* rtFittingDetachFromRoute_c::getLineToSplit(moFabRouteCompFactory_c** fitting, moFabricatedRoute_c* route,
+                                                        const sgEntHandle* line, const sgPointHandle* point,
+                                                        suObList* splitLines, suObList* detachedFittings, int) {
     if (!line || line->getType() != sgEntHandle::typeLine || !line->isValid()) return nullptr;
-    for (const auto& [kept, gone] : m_cut)
-        if (kept == line->getIndex() || gone == line->getIndex()) return nullptr;
-    if (splitLines) {
+    auto wasCut = [&](const sgEntHandle& l) {
+        for (const auto& [kept, gone] : m_cut)
+            if (kept == l.getIndex() || gone == l.getIndex()) return true;
+        return false;
+    };
+    if (wasCut(*line)) return nullptr;
+    const moFabRouteCompFactory_c* origin = fitting ? *fitting : nullptr;
+    auto has = [](const auto& list, const moFabRouteCompFactory_c* f) {
+        return std::find(list.begin(), list.end(), f) != list.end();
+    };
+    // A fitting goes with the drag when the detacher was told it moves, or
+    // when the line is its own stub too: nothing lies between it and the
+    // fitting the line leaves.
+    auto goesAlong = [&](moFabRouteCompFactory_c* g, const sgEntHandle& l) {
+        if (!g || g == origin || has(m_walkedFrom, g)) return false;
+        if (has(m_movable, g)) return true;
+        return g->IsKindOf(RUNTIME_CLASS(moFabRouteInLineFittingRef_c)) &&
+               static_cast<moFabRouteInLineFittingRef_c*>(g)->usesLine(l.getIndex());
+    };
+    std::unique_ptr<sgEntHandle> at(line->clone());
+    bool walked = false;
+    if (route && point && point->isValid()) {
+        sgPointHandle from = *point;
+        for (int guard = 0; guard < 64; ++guard) {
+            sgSegmentHandle seg(*at);
+            sgPointHandle s = seg.getStartPointHandle(), e = seg.getEndPointHandle();
+            if (!s.isSame(from) && !e.isSame(from)) break;
+            sgPointHandle far = s.isSame(from) ? e : s;
+            moFabRouteCompFactory_c* g = route->findFitting(&far, 1);
+            if (!goesAlong(g, *at)) break;
+            suDynamicArray<sgEntHandle> users;
+            far.getEntitiesUsingPoint(sgEntHandle::typeLine, 0, nullptr, &users);
+            const sgEntHandle* beyond = nullptr;
+            for (const sgEntHandle& u : users)
+                if (!beyond && !u.isConstructionGeom() && u != *at) beyond = &u;
+            if (!beyond) break;
+            if (!walked && origin) m_walkedFrom.push_back(origin);
+            walked = true;
+            if (detachedFittings) {
+                bool listed = false;
+                for (POSITION pos = detachedFittings->GetHeadPosition(); pos && !listed;)
+                    listed = detachedFittings->GetNext(pos) == g;
+                if (!listed) detachedFittings->AddTail(g);
+            }
+            if (fitting) *fitting = g;
+            at.reset(beyond->clone());
+            from = far;
+            if (wasCut(*at)) return nullptr;
+        }
+    }
+    // The lines beyond a fitting that goes along are the caller's to cut.
+    if (splitLines && !walked) {
         bool listed = false;
         for (POSITION pos = splitLines->GetHeadPosition(); pos && !listed;)
-            listed = *static_cast<sgEntHandle*>(splitLines->GetNext(pos)) == *line;
-        if (!listed) splitLines->AddTail(line->clone());
+            listed = *static_cast<sgEntHandle*>(splitLines->GetNext(pos)) == *at;
+        if (!listed) splitLines->AddTail(at->clone());
     }
-    return line->clone();
+    return at.release();
 }
 
 void rtFittingDetachFromRoute_c::registerConstraints(const sgEntHandle& entity) {

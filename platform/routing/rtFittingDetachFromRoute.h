@@ -22,10 +22,14 @@ public:
     void setRouteSegmentsForMultipleSelection(const std::vector<unsigned>& ids) { m_pathIds = ids; }
     // The fittings that move with the drag (not owned).
     void setMovableFittingList(const std::vector<moFabRouteCompFactory_c*>& fittings) { m_movable = fittings; }
-    // The line to split for the fitting (*fitting; the in/out fitting is
-    // kept) at point: the line itself unless it was split already (it is
-    // then one of splitLines, or a piece of one). A copy of the answer joins
-    // splitLines (when given and not there yet). Null when there is none.
+    // The line to split for the fitting (*fitting) at point. A fitting at
+    // the line's far end that goes with the drag (one of the movable
+    // fittings, or one joined straight to the line as its own stub) is
+    // detached: it joins detachedFittings, becomes *fitting, and the walk
+    // goes on along the next route line beyond it; that line is the answer.
+    // A fitting the walk started from is never walked past. Without a walk
+    // the answer is the line itself, and a copy joins splitLines (when given
+    // and not there yet). Null when the answer was split already.
     sgEntHandle* getLineToSplit(moFabRouteCompFactory_c** fitting, moFabricatedRoute_c* route, const sgEntHandle* line,
                                 const sgPointHandle* point, suObList* splitLines, suObList* detachedFittings, int);
     // Keeps the entity's relations to be put back by restoreConstraints.
@@ -46,6 +50,7 @@ public:
 private:
     std::vector<unsigned> m_pathIds;
     std::vector<moFabRouteCompFactory_c*> m_movable;
+    std::vector<const moFabRouteCompFactory_c*> m_walkedFrom;
     std::vector<sgRelation_s> m_kept;
     std::vector<std::pair<sgPointHandle, sgPointHandle>> m_pairs;
     std::vector<std::pair<int, int>> m_cut;  // (line kept at the fitting, piece let go)

@@ -50,6 +50,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 namespace {
 constexpr double kStep15 = 0.2617993877991494;
@@ -438,6 +439,103 @@ TEST_F(fittingDragTest, BoundedValveIsCutLooseAcrossItsLine) {
             EXPECT_EQ(splines, 0);
         }
         c.reset();
+        TearDown();
+    }
+}
+
+// A flange joined straight to the dragged fitting (the line between them is
+// a stub of both) goes with the drag: the detacher walks past it, and the
+// line beyond the flange is the one cut there. A flange that is not the
+// drag's second component is carried by the drag's transform; as the second
+// component the host moves it, and every route line at it but the one
+// between the two is cut there, even for a slide along the run (which cuts
+// nothing when the flange is not the second).
+TEST_F(fittingDragTest, AFlangeJoinedToTheDraggedFittingGoesWithIt) {
+    const struct {
+        const char* what;
+        bool turn, second;
+        mgXform_c step;
+        int cutAtFlange, cutAtFitting;  // route lines cut where they leave each
+    } cases[] = {
+        {"slid along", false, false, mgXform_c::translation(mgVector_c(0.1, 0, 0)), 0, 0},
+        {"turned", true, false, mgXform_c::rotationAt({1, 0, 0}, {0, 0, 1}, M_PI / 2), 1, 1},
+        {"slid along with the flange", false, true, mgXform_c::translation(mgVector_c(0.1, 0, 0)), 2, 0},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.what);
+        SetUp();
+        route()->setRouteSubType(2);
+        // The run (0,0,0)-(1,0,0)-(2,0,0) goes on to (3,0,0) and, for the
+        // second component, branches to (2,1,0) at the flange; its far ends
+        // are held by a line each.
+        const int a = point(0, 0, 0), m = point(1, 0, 0), b = point(2, 0, 0), c = point(3, 0, 0);
+        const int before = line(a, m), between = line(m, b), beyond = line(b, c);
+        std::vector<int> atFlange = {beyond};
+        if (t.second) atFlange.push_back(line(b, point(2, 1, 0)));
+        line(a, point(0, 1, 0));
+        line(c, point(3, 1, 0));
+        moFabRouteFittingRef_c* f = nullptr;
+        if (t.turn) {
+            // An in-line fitting may not be turned in route editing.
+            auto* comp = new moComponent_c(CString(L"Tee-1"), CString(L"C:\\library\\tee.qmlprt"));
+            comp->setModel(new moModel_c(moModel_c::kindPart));
+            routeAssembly()->addComponent(comp);
+            f = new moFabRouteFittingRef_c(route(), comp);
+            f->setHandle(new sgPointHandle(sketch(), m));
+            route()->addFitting(f);
+        } else {
+            moFabRouteInLineFittingRef_c* valve = inLineFitting(m, L"C:\\library\\valve.qmlprt");
+            valve->attachStubLine(sgLineHandle(sketch(), before), nullptr);
+            valve->attachStubLine(sgLineHandle(sketch(), between), nullptr);
+            f = valve;
+        }
+        moFabRouteInLineFittingRef_c* flange = inLineFitting(b, L"C:\\library\\flange.qmlprt");
+        flange->attachStubLine(sgLineHandle(sketch(), between), nullptr);
+        for (int l : atFlange) flange->attachStubLine(sgLineHandle(sketch(), l), nullptr);
+        unsigned segment = 1;
+        for (sgLineHandle l = sketch()->lineBegin(); l != sketch()->lineEnd(); sketch()->nextHandle(l))
+            lineProperty(l.getIndex(), segment++, 0.06, 0.1);
+        std::unique_ptr<rouiFittingMoveCustomisation_c> drag(
+            t.turn ? createFittingRotationCustomisationInEditRoute(route(), owner(), f->getComponent(), nullptr)
+                   : createFittingTranslationCustomisationInEditRoute(route(), owner(), f->getComponent()));
+        ASSERT_TRUE(drag->IsKindOf(t.turn ? RUNTIME_CLASS(rtBoundedFittingRotationCustomisationInEditRoute_c)
+                                          : RUNTIME_CLASS(rtBoundedFittingTranslationCustomisationInEditRoute_c)));
+        drag->setDocument(top());
+        unsigned id = 0;
+        ASSERT_EQ(drag->initForComponent(f->getComponent(), &id), 1);
+        if (t.second) { ASSERT_EQ(drag->initForSecondComponent(flange->getComponent(), &id), 1); }
+        const mgXform_c flangeAt = flange->getComponent()->getTransform();
+        const int linesBefore = sketch()->count(1);
+        drag->onDragStart();
+        mgXform_c step = t.step;
+        if (t.turn) {
+            EXPECT_EQ(drag->applyFinalXform(step), 1);
+        } else {
+            drag->updateDragXform(step);
+        }
+        suObList detached(10);
+        drag->getDetachedFittings(&detached);
+        ASSERT_EQ(detached.GetCount(), 1);
+        EXPECT_EQ(detached.GetHead(), flange);
+        // Carried by the drag, unless the host moves it as the second.
+        EXPECT_TRUE(flange->getComponent()->getTransform().equals(t.second ? flangeAt : flangeAt * t.step, 1e-9));
+        // The cuts: one piece of each cut line keeps the flange's end, the
+        // other gets a point of its own where it was cut. The line between
+        // the two fittings goes with them whole.
+        EXPECT_EQ(sketch()->count(1) - linesBefore, t.cutAtFlange + t.cutAtFitting);
+        for (int l : atFlange) {
+            if (!t.cutAtFlange) break;
+            sgSegmentHandle kept{sgLineHandle(sketch(), l)};
+            EXPECT_TRUE(kept.getStartPointHandle().getIndex() == b || kept.getEndPointHandle().getIndex() == b) << l;
+            EXPECT_NEAR((kept.getEndPoint() - kept.getStartPoint()).length(), 0.5, 1e-9) << l;
+        }
+        sgSegmentHandle whole{sgLineHandle(sketch(), between)};
+        EXPECT_EQ(whole.getStartPointHandle().getIndex(), m);
+        EXPECT_EQ(whole.getEndPointHandle().getIndex(), b);
+        drag->onDragEnd();
+        EXPECT_EQ(static_cast<int>(route()->getConnectioListForFittingMovement().size()),
+                  t.cutAtFlange + t.cutAtFitting);
+        drag.reset();
         TearDown();
     }
 }

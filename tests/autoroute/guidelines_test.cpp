@@ -352,6 +352,16 @@ TEST_F(guidelinesTest, FromToWireSizeThroughTheFittingAtTheLine) {
 
 class bundleTest : public guidelinesTest {
 protected:
+    // Every guideline merged into one bundle, the merge's question answered
+    // `answer` (none asked for 0); the merge's answer.
+    int mergeAllGuidelines(int answer = IDYES) {
+        if (answer) messageBoxResponder_c::get().queueAnswer(answer);
+        suObList list;
+        listOf(guidelines(), list);
+        const int merged = rats->mergeToBundle(list, 0, false);
+        list.deleteAll();
+        return merged;
+    }
     enum tied_e { tiedNone, tiedAll, tiedASide, heldByClipAxes, heldByAxesNamedLikePorts };
     // Two clusters of two stubs each, 1 m apart, with guidelines between. A
     // tied stub is held parallel to the axis of its connector's connection
@@ -491,11 +501,7 @@ TEST_F(bundleTest, GroupingAsksAndStops) {
         SCOPED_TRACE(c.name);
         build(c.tied);
         hostLog_c::get().clear();
-        if (c.answer) messageBoxResponder_c::get().queueAnswer(c.answer);
-        suObList list;
-        listOf(guidelines(), list);
-        EXPECT_EQ(rats->mergeToBundle(list, 0, false), 1);
-        list.deleteAll();
+        EXPECT_EQ(mergeAllGuidelines(c.answer), 1);
         EXPECT_EQ(logCount("message box 19726 style 0x04"), c.answer ? 1 : 0);
         EXPECT_EQ(logCount("message box"), c.answer ? 1 : 0);
         const auto made = routeSplines();
@@ -524,12 +530,8 @@ TEST_F(bundleTest, OneGuidelineCannotBeGrouped) {
 // its bend radius.
 TEST_F(bundleTest, MergeBuildsTrunksAndTangentSplines) {
     build(tiedNone);
-    messageBoxResponder_c::get().queueAnswer(IDYES);
     hostLog_c::get().clear();
-    suObList list;
-    listOf(guidelines(), list);
-    EXPECT_EQ(rats->mergeToBundle(list, 0, false), 1);
-    list.deleteAll();
+    EXPECT_EQ(mergeAllGuidelines(), 1);
     const auto made = routeSplines();
     ASSERT_EQ(made.size(), 5u);
     expectTangentToLines(made);
@@ -620,11 +622,7 @@ TEST_F(bundleTest, ASingleSideIsJoinedAtItsStub) {
         if (startSingle) draw({{one, two[0]}, {one, two[1]}});
         else draw({{two[0], one}, {two[1], one}});
         const int linesBefore = sketch()->slotCount(sgEntHandle::typeLine);
-        messageBoxResponder_c::get().queueAnswer(IDYES);
-        suObList list;
-        listOf(guidelines(), list);
-        EXPECT_EQ(rats->mergeToBundle(list, 0, false), 1);
-        list.deleteAll();
+        EXPECT_EQ(mergeAllGuidelines(), 1);
         EXPECT_EQ(sketch()->slotCount(sgEntHandle::typeLine), linesBefore + 1) << "one trunk";
         const auto made = routeSplines();
         ASSERT_EQ(made.size(), 3u);
@@ -648,12 +646,8 @@ TEST_F(bundleTest, TheSplineBetweenTheTrunksFollowsTheRoutingPath) {
         auto* running = new rtuiARConversionCmd_c(top(), doc.get(), nullptr, nullptr);
         ASSERT_EQ(running->run(), 1);
         if (withPath) running->setRoutingPathSketch(&path);
-        messageBoxResponder_c::get().queueAnswer(IDYES);
         hostLog_c::get().clear();
-        suObList list;
-        listOf(guidelines(), list);
-        EXPECT_EQ(rats->mergeToBundle(list, 0, false), 1);
-        list.deleteAll();
+        EXPECT_EQ(mergeAllGuidelines(), 1);
         std::string between;
         for (const sgSplineHandle& sp : routeSplines()) {
             const mgPoint_c s = sp.getStartPointHandle().getPoint(), e = sp.getEndPointHandle().getPoint();
@@ -676,11 +670,7 @@ TEST_F(bundleTest, MergeAlongTwoPathLines) {
     sgLineHandle l1(sketch(), line(p1, p2)), l2(sketch(), line(p3, p4));
     selectSegment(l2);
     selectSegment(l1);
-    messageBoxResponder_c::get().queueAnswer(IDYES);
-    suObList list;
-    listOf(guidelines(), list);
-    EXPECT_EQ(rats->mergeToBundle(list, 0, false), 1);
-    list.deleteAll();
+    EXPECT_EQ(mergeAllGuidelines(), 1);
     const auto made = routeSplines();
     // Two stubs a side, the joint between the path lines, and a spline from
     // each path end to a trunk.

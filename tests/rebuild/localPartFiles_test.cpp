@@ -167,6 +167,25 @@ TEST_F(localPartFilesTest, NoPartIsInsertedIntoAnAssemblyRolledBackAboveItsMates
     EXPECT_EQ(routeAssembly()->getComponents().size(), before + 1);
 }
 
+// A part file written for a tube the assembly cannot take goes again: the
+// route's folder holds what it held before. Taken, the file stays.
+TEST_F(localPartFilesTest, APartFileWhoseComponentIsRefusedGoesAgain) {
+    auto* assembly = static_cast<moAssembly_c*>(top()->getModel());
+    moBaseRouteProperty_c property;
+    property.setRouteType(moRouteTubing);
+    property.setSharedPart(1);
+    property.setValue(moBaseRouteProperty_c::valDiameter, 0.01);
+    const std::vector<std::wstring> before = partFiles();
+    int reused = -1;
+    assembly->setRolledbackBeforeFirstMateGroup(1);
+    EXPECT_EQ(doc()->getNewPipeOrTubeComp(&property, &reused, 0), nullptr);
+    EXPECT_EQ(partFiles(), before);
+    EXPECT_EQ(logCount("part file removed, not inserted "), 1);
+    assembly->setRolledbackBeforeFirstMateGroup(0);
+    ASSERT_NE(doc()->getNewPipeOrTubeComp(&property, &reused, 0), nullptr);
+    EXPECT_EQ(partFiles().size(), before.size() + 1);
+}
+
 // Of the configurations of a pipe identifier the first is made, unless a
 // later one bears the route's pipe configuration name.
 TEST_F(localPartFilesTest, APipeIdentifierOfSeveralConfigurationsTakesTheRoutesOne) {

@@ -2317,6 +2317,14 @@ invoke OnAutoRoute
 key enter
 )";
 
+// The plant closed, its route assembly opened as a document of its own,
+// edited and rebuilt there (what follows is the caller's).
+const std::string kRouteRebuiltOnItsOwn = R"(close
+open C:\examples\flange-auto-route\plant\Route1.qmlasm
+edit-route .
+rebuild
+)";
+
 class plantRunTest : public e2eTest {
 protected:
     plantRun_s runPlant(const std::string& name, const std::string& script) {
@@ -2728,15 +2736,9 @@ TEST_F(plantRunTest, ARouteOpenedOnItsOwnMakesItsParts) {
     // own: the second rebuild replaces the parts the plant made.
     for (const char* builtInPlant : {"", "rebuild\n"}) {
         SCOPED_TRACE(*builtInPlant ? "built in the plant first" : "first built on its own");
-        plantRun_s p = runPlant(*builtInPlant ? "route-alone-rebuilt" : "route-alone",
-                                kFlangePairAutoRouted + builtInPlant + R"(save
-close
-open C:\examples\flange-auto-route\plant\Route1.qmlasm
-edit-route .
-rebuild
-save
-quit
-)");
+        plantRun_s p =
+            runPlant(*builtInPlant ? "route-alone-rebuilt" : "route-alone",
+                     kFlangePairAutoRouted + builtInPlant + "save\n" + kRouteRebuiltOnItsOwn + "save\nquit\n");
         ASSERT_EQ(p.r.exitCode, 0) << p.r.err << lastLines(p.r.out, 30);
         EXPECT_EQ(countLines(p.r.out, "part file removed, not inserted"), 0) << p.r.out;
         const nlohmann::json route =
@@ -2785,13 +2787,8 @@ quit
     EXPECT_EQ(readAll(plant / "alone/Route1.pcf"), inPlant);
     EXPECT_FALSE(fs::exists(plant / "alone/.pcf"));
 
-    plantRun_s f = runPlant("pcf-alone-refused", kFlangePairAutoRouted + R"(rebuild
-save
-close
-open C:\examples\flange-auto-route\plant\Route1.qmlasm
-edit-route .
-rebuild
-pcf C:\examples\flange-auto-route\plant\alone\x
+    plantRun_s f = runPlant("pcf-alone-refused", kFlangePairAutoRouted + "rebuild\nsave\n" + kRouteRebuiltOnItsOwn +
+                                                     R"(pcf C:\examples\flange-auto-route\plant\alone\x
 quit
 )");
     EXPECT_NE(f.r.exitCode, 0);
@@ -2812,13 +2809,7 @@ TEST_F(plantRunTest, ARouteRebuiltOnItsOwnKeepsItsPipesAtThePlantsFittings) {
     const std::string built = kFlangePairAutoRouted + "rebuild\nsave\n";
     plantRun_s inPlant = runPlant("rebuilt-in-plant", built + "quit\n");
     ASSERT_EQ(inPlant.r.exitCode, 0) << inPlant.r.err << lastLines(inPlant.r.out, 30);
-    plantRun_s alone = runPlant("rebuilt-alone", built + R"(close
-open C:\examples\flange-auto-route\plant\Route1.qmlasm
-edit-route .
-rebuild
-save
-quit
-)");
+    plantRun_s alone = runPlant("rebuilt-alone", built + kRouteRebuiltOnItsOwn + "save\nquit\n");
     ASSERT_EQ(alone.r.exitCode, 0) << alone.r.err << lastLines(alone.r.out, 30);
     const std::string routeFile = "examples/flange-auto-route/plant/Route1.qmlasm";
     const std::string saved = readAll(inPlant.out / routeFile);

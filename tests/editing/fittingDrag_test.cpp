@@ -85,6 +85,23 @@ protected:
         if (mid) *mid = m;
         return f;
     }
+    // The drag of a bounded fitting in the route's edit, a turn or a slide,
+    // its kind checked and started on `comp`; null when either fails.
+    std::unique_ptr<rouiFittingMoveCustomisation_c> boundedDrag(moComponent_c* comp, bool turn, unsigned* id) {
+        std::unique_ptr<rouiFittingMoveCustomisation_c> drag(
+            turn ? createFittingRotationCustomisationInEditRoute(route(), owner(), comp, nullptr)
+                 : createFittingTranslationCustomisationInEditRoute(route(), owner(), comp));
+        const bool bounded =
+            drag->IsKindOf(turn ? RUNTIME_CLASS(rtBoundedFittingRotationCustomisationInEditRoute_c)
+                                : RUNTIME_CLASS(rtBoundedFittingTranslationCustomisationInEditRoute_c));
+        EXPECT_TRUE(bounded);
+        drag->setDocument(top());
+        *id = 0;
+        const int started = drag->initForComponent(comp, id);
+        EXPECT_EQ(started, 1);
+        if (!bounded || started != 1) drag.reset();
+        return drag;
+    }
     // A valve at m with a wire to a, a construction guide from a to c and a
     // spline from m to far, as an electrical drag finds them.
     gatheredAtFitting_s valveWithWireGuideAndSpline(moFabRouteInLineFittingRef_c** f) {
@@ -375,14 +392,9 @@ TEST_F(fittingDragTest, BoundedValveIsCutLooseAcrossItsLine) {
         // The run's far ends are held: each meets another line.
         line(0, point(0, 1, 0));
         line(2, point(2, 1, 0));
-        std::unique_ptr<rouiFittingMoveCustomisation_c> c(
-            t.turn ? createFittingRotationCustomisationInEditRoute(route(), owner(), f->getComponent(), nullptr)
-                   : createFittingTranslationCustomisationInEditRoute(route(), owner(), f->getComponent()));
-        ASSERT_TRUE(c->IsKindOf(t.turn ? RUNTIME_CLASS(rtBoundedFittingRotationCustomisationInEditRoute_c)
-                                       : RUNTIME_CLASS(rtBoundedFittingTranslationCustomisationInEditRoute_c)));
-        c->setDocument(top());
         unsigned id = 0;
-        ASSERT_EQ(c->initForComponent(f->getComponent(), &id), 1);
+        std::unique_ptr<rouiFittingMoveCustomisation_c> c = boundedDrag(f->getComponent(), t.turn, &id);
+        ASSERT_TRUE(c);
         int linesBefore = sketch()->count(1);
         uiEnvironment_c::get()->m_guidelinesShown = 0;
         c->onDragStart();
@@ -495,14 +507,9 @@ TEST_F(fittingDragTest, AFlangeJoinedToTheDraggedFittingGoesWithIt) {
         unsigned segment = 1;
         for (sgLineHandle l = sketch()->lineBegin(); l != sketch()->lineEnd(); sketch()->nextHandle(l))
             lineProperty(l.getIndex(), segment++, 0.06, 0.1);
-        std::unique_ptr<rouiFittingMoveCustomisation_c> drag(
-            t.turn ? createFittingRotationCustomisationInEditRoute(route(), owner(), f->getComponent(), nullptr)
-                   : createFittingTranslationCustomisationInEditRoute(route(), owner(), f->getComponent()));
-        ASSERT_TRUE(drag->IsKindOf(t.turn ? RUNTIME_CLASS(rtBoundedFittingRotationCustomisationInEditRoute_c)
-                                          : RUNTIME_CLASS(rtBoundedFittingTranslationCustomisationInEditRoute_c)));
-        drag->setDocument(top());
         unsigned id = 0;
-        ASSERT_EQ(drag->initForComponent(f->getComponent(), &id), 1);
+        std::unique_ptr<rouiFittingMoveCustomisation_c> drag = boundedDrag(f->getComponent(), t.turn, &id);
+        ASSERT_TRUE(drag);
         if (t.second) { ASSERT_EQ(drag->initForSecondComponent(flange->getComponent(), &id), 1); }
         const mgXform_c flangeAt = flange->getComponent()->getTransform();
         const int linesBefore = sketch()->count(1);

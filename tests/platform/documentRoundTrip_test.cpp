@@ -61,6 +61,21 @@ protected:
         moModel_c* m = c ? c->getModel(0) : nullptr;
         return routeOfModel(m);
     }
+    // The plant with its route below a sub-assembly Skid (a skid holding
+    // its own line), the host started on it.
+    void startWithRouteInASkid() {
+        writeFile(L"C:\\plant\\skid.qmlasm",
+                  R"({"type":"assembly","components":[{"name":"Route1","file":"Route1.qmlasm"}]})");
+        writeFile(L"C:\\plant\\top.qmlasm",
+                  R"({"type":"assembly","components":[{"name":"Skid","file":"skid.qmlasm"}]})");
+        startHost();
+    }
+    static moFabricatedRoute_c* routeInSkid(uiAssemblyDoc_c* top) {
+        moComponent_c* skid = top ? top->findComponentByName(CString(L"Skid")) : nullptr;
+        moModel_c* skidModel = skid ? skid->getModel(0) : nullptr;
+        moComponent_c* route = skidModel ? skidModel->findComponentByName(CString(L"Route1")) : nullptr;
+        return routeOfModel(route ? route->getModel(0) : nullptr);
+    }
     // A plant whose route holds one fitting of its own (A) beside three
     // fittings of the plant (B, C, D), all of one library part.
     static constexpr const char* kFittingsPlant =
@@ -908,14 +923,10 @@ TEST_F(routeRoundTrip, ACopyOverThePlantsOwnFileIsItsSave) {
 // plant cannot be copied without copying that sub-assembly: the copy is
 // refused, names the route and writes nothing.
 TEST_F(routeRoundTrip, ACopyOfAnEditedRouteInASubAssemblyIsRefused) {
-    writeFile(L"C:\\plant\\skid.qmlasm",
-              R"({"type":"assembly","components":[{"name":"Route1","file":"Route1.qmlasm"}]})");
-    writeFile(L"C:\\plant\\top.qmlasm", R"({"type":"assembly","components":[{"name":"Skid","file":"skid.qmlasm"}]})");
-    startHost();
+    startWithRouteInASkid();
     uiAssemblyDoc_c* top = openTop();
     ASSERT_TRUE(top);
-    moModel_c* skid = top->findComponentByName(CString(L"Skid"))->getModel(0);
-    moFabricatedRoute_c* route = routeOfModel(skid->findComponentByName(CString(L"Route1"))->getModel(0));
+    moFabricatedRoute_c* route = routeInSkid(top);
     ASSERT_TRUE(route);
     const std::string before = bytesOf("/plant/Route1.qmlasm");
     route->setRouteValues(0.2, 0.0762, 0.0603);
@@ -930,29 +941,21 @@ TEST_F(routeRoundTrip, ACopyOfAnEditedRouteInASubAssemblyIsRefused) {
 // written with the plant and checked before it: its change comes back
 // after a reopen, and a value it could not keep stops the whole save.
 TEST_F(routeRoundTrip, ARouteInsideASubAssemblyIsSavedWithThePlant) {
-    writeFile(L"C:\\plant\\skid.qmlasm",
-              R"({"type":"assembly","components":[{"name":"Route1","file":"Route1.qmlasm"}]})");
-    writeFile(L"C:\\plant\\top.qmlasm", R"({"type":"assembly","components":[{"name":"Skid","file":"skid.qmlasm"}]})");
-    startHost();
+    startWithRouteInASkid();
     uiAssemblyDoc_c* top = openTop();
     ASSERT_TRUE(top);
-    auto nested = [](uiAssemblyDoc_c* t) {
-        moModel_c* skid = t->findComponentByName(CString(L"Skid"))->getModel(0);
-        moModel_c* m = skid ? skid->findComponentByName(CString(L"Route1"))->getModel(0) : nullptr;
-        return routeOfModel(m);
-    };
-    ASSERT_TRUE(nested(top));
+    ASSERT_TRUE(routeInSkid(top));
     const std::string before = bytesOf("/plant/Route1.qmlasm");
-    nested(top)->setRouteValues(std::nan(""), 0.0762, 0.0603);
+    routeInSkid(top)->setRouteValues(std::nan(""), 0.0762, 0.0603);
     EXPECT_EQ(top->save(), 0);
     EXPECT_EQ(bytesOf("/plant/Route1.qmlasm"), before);
     EXPECT_FALSE(logged("document saved C:\\plant\\top.qmlasm")) << log().text();
-    nested(top)->setRouteValues(0.2, 0.0762, 0.0603);
+    routeInSkid(top)->setRouteValues(0.2, 0.0762, 0.0603);
     ASSERT_EQ(top->save(), 1);
     ASSERT_EQ(am_GetApp()->closeDocument(top), 1);
     top = openTop();
-    ASSERT_TRUE(top && nested(top));
-    EXPECT_EQ(nested(top)->getStubLength(0), 0.2);
+    ASSERT_TRUE(top && routeInSkid(top));
+    EXPECT_EQ(routeInSkid(top)->getStubLength(0), 0.2);
 }
 
 // A tube part's route-part folder is read back as that folder: a route

@@ -34,7 +34,17 @@
 using Quellmarin::Routing::Errors::rtErrorManager;
 
 namespace {
-class pipeStepTest : public rebuildFixture {};
+class pipeStepTest : public rebuildFixture {
+protected:
+    // A run of two lines, an elbow's corner between them, rebuilt: the pipe
+    // of its second line.
+    moFabRoutePipeRef_c* rebuiltBendsSecondPipe() {
+        polyline({{0, 0, 0}, {1, 0, 0}, {1, 0.5, 0}});
+        rebuild();
+        sgLineHandle last(sketch(), 1);
+        return route()->getPipe(&last);
+    }
+};
 }  // namespace
 
 // A line for which no pipe part can be made stays without a pipe, and the
@@ -62,11 +72,9 @@ TEST_F(pipeStepTest, ALineWithoutAPipePartMarksTheRoute) {
 // part document takes the change in and lists its configurations again;
 // an unchanged pipe's document is left alone.
 TEST_F(pipeStepTest, AnOpenPipePartTakesInItsNewLength) {
-    polyline({{0, 0, 0}, {1, 0, 0}, {1, 0.5, 0}});
-    rebuild();
-    sgLineHandle last(sketch(), 1);
-    moFabRoutePipeRef_c* pipe = route()->getPipe(&last);
+    moFabRoutePipeRef_c* pipe = rebuiltBendsSecondPipe();
     ASSERT_NE(pipe, nullptr);
+    sgLineHandle last(sketch(), 1);
     uiModelDoc_c* partDoc = am_GetApp()->openDocument(pipe->getComponent()->file());
     ASSERT_NE(partDoc, nullptr);
     const std::string processed = "document post-processed " + toUtf8(partDoc->GetTitle().str());
@@ -103,11 +111,9 @@ TEST_F(pipeStepTest, APipeLengthThatCannotBeWrittenIsToldAndChangesNothing) {
         SCOPED_TRACE(readOnly ? "read-only part file" : "no part file");
         TearDown();
         SetUp();
-        polyline({{0, 0, 0}, {1, 0, 0}, {1, 0.5, 0}});
-        rebuild();
-        sgLineHandle last(sketch(), 1);
-        moFabRoutePipeRef_c* pipe = route()->getPipe(&last);
+        moFabRoutePipeRef_c* pipe = rebuiltBendsSecondPipe();
         ASSERT_NE(pipe, nullptr);
+        sgLineHandle last(sketch(), 1);
         const CString path = pipe->getPathName();
         const std::string bytes = fileBytes(path.str());
         ASSERT_NE(bytes.find("\"Length\""), std::string::npos);
@@ -154,11 +160,9 @@ TEST_F(pipeStepTest, AChangedPartTakesItsMaterialsWhenANewPipeWasMade) {
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
-        polyline({{0, 0, 0}, {1, 0, 0}, {1, 0.5, 0}});
-        rebuild();
-        sgLineHandle last(sketch(), 1);
-        moFabRoutePipeRef_c* pipe = route()->getPipe(&last);
+        moFabRoutePipeRef_c* pipe = rebuiltBendsSecondPipe();
         ASSERT_NE(pipe, nullptr);
+        sgLineHandle last(sketch(), 1);
         uiModelDoc_c* partDoc = am_GetApp()->openDocument(pipe->getComponent()->file());
         ASSERT_NE(partDoc, nullptr);
         moModel_c* part = partDoc->getModel();

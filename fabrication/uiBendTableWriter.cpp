@@ -6,6 +6,7 @@
 #include "app/suFullPath.h"
 #include "app/uiEnvironment.h"
 #include "fabrication/reportIds.h"
+#include "fabrication/routeFittingsAtPoints.h"
 #include "geom/mgLineIntersection.h"
 #include "geom/mgUnitVector.h"
 #include "model/moComponent.h"
@@ -215,16 +216,7 @@ void uiBendTableWriter_c::writeTables(uiRouteFab_c* doc) {
             m_routeLength = route->getRouteLength(&t->getTubeSegments().front());
             break;
         }
-    m_fittingAtPoint.clear();
-    suObArray& fittings = route->getSkConArray();
-    for (int i = 0; i < fittings.GetSize(); ++i) {
-        CObject* o = fittings.GetAt(i);
-        if (!o || !o->IsKindOf(RUNTIME_CLASS(moFabRouteFittingRef_c))) continue;
-        auto* f = static_cast<moFabRouteFittingRef_c*>(o);
-        const sgEntHandle* h = f->getHandle();
-        // The first fitting on a point answers, as the route's own look-up does.
-        if (h && h->isValid() && h->isPoint()) m_fittingAtPoint.emplace(h->getIndex(), f);
-    }
+    m_fittingAtPoint = routeFittingsAtPoints(route);
     std::set<moFabRouteTubeRef_c*> skipped;
     for (moFabRouteTubeRef_c* t : tubes)
         for (const sgEntHandle& e : t->getTubeSegments()) {
@@ -294,12 +286,8 @@ void uiBendTableWriter_c::writeTube(uiRouteFab_c* doc, moFabRouteTubeRef_c* tube
         if (!firstLine) reversed = orientLine(s, e, prevEnd);
         prevEnd = e;
         sgPointHandle startPt = line.getStartPointHandle(), endPt = line.getEndPointHandle();
-        auto fittingAt = [this](const sgPointHandle& p) -> moFabRouteFittingRef_c* {
-            auto it = m_fittingAtPoint.find(p.getIndex());
-            return it == m_fittingAtPoint.end() ? nullptr : it->second;
-        };
-        moFabRouteFittingRef_c* f1 = fittingAt(startPt);
-        moFabRouteFittingRef_c* f2 = fittingAt(endPt);
+        moFabRouteFittingRef_c* f1 = fittingAtPoint(m_fittingAtPoint, startPt.getIndex());
+        moFabRouteFittingRef_c* f2 = fittingAtPoint(m_fittingAtPoint, endPt.getIndex());
         if (reversed) std::swap(f1, f2);
         mgUnitVector_c u;
         if (firstLine) {

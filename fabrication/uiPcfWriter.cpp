@@ -4,6 +4,7 @@
 #include "app/suFullPath.h"
 #include "app/uiEnvironment.h"
 #include "fabrication/reportIds.h"
+#include "fabrication/routeFittingsAtPoints.h"
 #include "geom/mgLine.h"
 #include "geom/mgLineIntersection.h"
 #include "model/moBaseConfiguration.h"
@@ -525,6 +526,7 @@ void uiPcfWriter_c::writeFile() {
         // The route's fittings, then its pipes and tubes, in the route's
         // order. Parts gathered by name empty their entries as they go.
         m_entries.clear();
+        m_fittingAtPoint = routeFittingsAtPoints(route);
         suObArray& fittings = route->getSkConArray();
         for (int i = 0; i < fittings.GetSize(); ++i)
             m_entries.push_back(static_cast<moFabRouteCompFactory_c*>(fittings.GetAt(i)));
@@ -1989,9 +1991,8 @@ int uiPcfWriter_c::writeTubeLineRecord(moComponent_c* comp, const sgLineHandle& 
     // runs up to the fitting's connection point on the line, short of it.
     const mgPoint_c s = tubeLine.getLineStartPoint(), e = tubeLine.getLineEndPoint();
     const sgPointHandle startPt = tubeLine.getStartPointHandle(), endPt = tubeLine.getEndPointHandle();
-    moFabricatedRoute_c* route = m_source.route;
-    moFabRouteFittingRef_c* f1 = route ? route->findFitting(&startPt, 1) : nullptr;
-    moFabRouteFittingRef_c* f2 = route ? route->findFitting(&endPt, 1) : nullptr;
+    moFabRouteFittingRef_c* f1 = fittingAtPoint(m_fittingAtPoint, startPt.getIndex());
+    moFabRouteFittingRef_c* f2 = fittingAtPoint(m_fittingAtPoint, endPt.getIndex());
     mgUnitVector_c u;
     // Each distance runs from the line's other end.
     const double toStart = moFabRouteTubeRef_c::getActualEndPoint(f1, f2, &tubeLine, s, &u);

@@ -22,6 +22,7 @@ class moComponent_c;
 class moConnectionPoint_c;
 class sgArcHandle;
 class moFabRouteCompFactory_c;
+class moFabRouteFittingRef_c;
 class moFabRoutePipeRef_c;
 class moFabricatedRoute_c;
 class moModel_c;
@@ -362,5 +363,8 @@ private:
     mutable std::vector<lineSpan_s> m_lineSpans;
     mutable std::vector<double> m_lineBores;  // by line index
     mutable bool m_lineEndsBuilt = false;
+    // The fitting on each route point, by point index, for the tube lines'
+    // ends: gathered once per file.
+    std::unordered_map<int, moFabRouteFittingRef_c*> m_fittingAtPoint;
     std::vector<std::unique_ptr<uiTextDialog_c>> m_problemDialogs;
 };

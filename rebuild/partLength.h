@@ -8,7 +8,8 @@ class uiModelDoc_c;
 
 // Writes a pipe's cut length into its part file and into the part open in
 // the session, whose mass follows it. Answers 0, changing nothing, when
-// there is no part file or it cannot be written.
+// there is no part file or it cannot be written: the designer is told
+// (the route would look rebuilt with a wrong cut length and mass on disk).
 int writePartLength(const CString& pathName, moComponent_c* comp, double length);
 // The part document of a component's part file when it is open in the
 // session, else null.

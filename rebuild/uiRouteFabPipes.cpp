@@ -595,8 +595,7 @@ void uiRouteFab_c::writePipeLength(moFabRoutePipeRef_c* pipe) {
     }
     // A part file that cannot take the length would leave the pipe's cut
     // length and mass wrong on disk while the route looks rebuilt.
-    if (comp && !writePartLength(pipe->getPathName(), comp, pipe->getLength()))
-        ui_MessageBox(ut_FormatString1(rebuildIds::kMsgPipeLengthNotWritten, comp->name()), MB_ICONEXCLAMATION);
+    if (comp) writePartLength(pipe->getPathName(), comp, pipe->getLength());
 }
 
 uiModelDoc_c* openPartDocument(const moComponent_c* comp) {
@@ -604,9 +603,12 @@ uiModelDoc_c* openPartDocument(const moComponent_c* comp) {
 }
 
 int writePartLength(const CString& pathName, moComponent_c* comp, double length) {
-    if (pathName.IsEmpty()) return 0;
     const CString text = moLocalPartFile_c::lengthText(length);
-    if (!moLocalPartFile_c::setConfigValue(pathName, L"Length", text)) return 0;
+    if (pathName.IsEmpty() || !moLocalPartFile_c::setConfigValue(pathName, L"Length", text)) {
+        ui_MessageBox(ut_FormatString1(rebuildIds::kMsgPipeLengthNotWritten, comp ? comp->name() : CString()),
+                      MB_ICONEXCLAMATION);
+        return 0;
+    }
     // The part open in the session reads the same length (its mass follows it).
     if (moModel_c* model = comp ? comp->getModel(0) : nullptr) moLocalPartFile_c::setModelLength(model, text);
     return 1;

@@ -245,10 +245,7 @@ int uiRouteFab_c::updateAndCreateNewTubes(moPipeSketchMap_c* pipeMap, int* chang
                         length += (line.getLineEndPoint() - line.getLineStartPoint()).length();
                     }
                 // A length the part file cannot take would leave the cut length wrong on disk.
-                if (!writePartLength(tube->getPathName(), tube->getComponent(), length))
-                    ui_MessageBox(ut_FormatString1(rebuildIds::kMsgPipeLengthNotWritten,
-                                                   tube->getComponent() ? tube->getComponent()->name() : CString()),
-                                  MB_ICONEXCLAMATION);
+                writePartLength(tube->getPathName(), tube->getComponent(), length);
             }
         } else {
             addOnce(doomed, tube);

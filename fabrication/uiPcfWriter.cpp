@@ -1637,29 +1637,27 @@ void uiPcfWriter_c::writeSkey(moComponent_c* comp) {
         lineWith("    SKEY ", own);
         return;
     }
-    CString skey;
     moModel_c* model = comp ? comp->getModel(0) : nullptr;
-    if (skey.IsEmpty()) {
-        if (!model) return;
-        // Without the property the key is read from the part file's name.
-        CString name = suFullPath_c(model->pathName()).getName();
-        std::wstring lower = lowerW(name.str());
-        static const std::pair<const wchar_t*, const wchar_t*> byName[] = {
-            {L"socket weld flange", L"FLSW"},
-            {L"slip on weld flange", L"FLSO"},
-            {L"welding neck flange", L"FLWN"},
-            {L"elbow", L"ELBW"},
-            {L"tee", L"TEBW"},
-            {L"reducer", L"RCBW"},
-        };
-        for (const auto& [words, key] : byName)
-            if (lower.find(words) != std::wstring::npos) {
-                skey = key;
-                break;
-            }
-        if (skey.IsEmpty()) m_problems.push_back(ut_FormatString1(kMsgNoSkey, model->pathName()));
-        m_problems.push_back(ut_FormatString1(kMsgSkeyFromName, model->pathName()));
-    }
+    if (!model) return;
+    // Without the property the key is read from the part file's name.
+    CString name = suFullPath_c(model->pathName()).getName();
+    std::wstring lower = lowerW(name.str());
+    static const std::pair<const wchar_t*, const wchar_t*> byName[] = {
+        {L"socket weld flange", L"FLSW"},
+        {L"slip on weld flange", L"FLSO"},
+        {L"welding neck flange", L"FLWN"},
+        {L"elbow", L"ELBW"},
+        {L"tee", L"TEBW"},
+        {L"reducer", L"RCBW"},
+    };
+    CString skey;
+    for (const auto& [words, key] : byName)
+        if (lower.find(words) != std::wstring::npos) {
+            skey = key;
+            break;
+        }
+    if (skey.IsEmpty()) m_problems.push_back(ut_FormatString1(kMsgNoSkey, model->pathName()));
+    m_problems.push_back(ut_FormatString1(kMsgSkeyFromName, model->pathName()));
     if (!skey.IsEmpty()) lineWith("    SKEY ", skey);
 }
 

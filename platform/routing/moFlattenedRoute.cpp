@@ -120,6 +120,8 @@ int moFlattenedRoute_c::deleteSmartTubeRef(moFabRouteTubeRef_c* tube) {
     auto it = std::find(m_tubeRefs.begin(), m_tubeRefs.end(), tube);
     if (it == m_tubeRefs.end()) return 0;
     m_tubeRefs.erase(it);
+    // Its body's faces are let go with it (their holders keep them).
+    m_tubeFaces.erase(tube);
     // Its body goes from the tube part unless another tube keeps the name.
     moComponent_c* comp = tube->getComponent();
     const CString& name = tube->getTubeName();
@@ -181,10 +183,6 @@ moFabRouteTubeRef_c* moFlattenedRoute_c::getTube(const std::pair<int, int>& enti
 }
 
 const std::vector<std::shared_ptr<moFace_c>>& moFlattenedRoute_c::getTubeBodyFaces(const moFabRouteTubeRef_c* tube) {
-    // Faces of bodies that left the route are let go (their holders keep them).
-    for (auto it = m_tubeFaces.begin(); it != m_tubeFaces.end();)
-        if (std::find(m_tubeRefs.begin(), m_tubeRefs.end(), it->first) == m_tubeRefs.end()) it = m_tubeFaces.erase(it);
-        else ++it;
     static const std::vector<std::shared_ptr<moFace_c>> none;
     if (!tube || std::find(m_tubeRefs.begin(), m_tubeRefs.end(), tube) == m_tubeRefs.end()) return none;
     std::vector<std::pair<mgPoint_c, mgPoint_c>> runs;

@@ -135,6 +135,8 @@ void moLocalPartFile_c::keepPartFilesOf(moModel_c* savedModel) {
 
 std::vector<CString> moLocalPartFile_c::restoreUnsavedPartFiles(moModel_c* closed,
                                                                 const std::vector<moModel_c*>& stillOpen) {
+    // Nothing kept: no document's tree need be walked.
+    if (keptBytes().empty()) return {};
     std::set<std::wstring> below, inUse;
     std::set<moModel_c*> seen;
     if (closed) filesBelow(closed, &seen, &below);

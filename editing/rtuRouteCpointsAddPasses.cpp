@@ -9,7 +9,6 @@
 #include "model/moModel.h"
 #include "model/moRoutePoint.h"
 #include "routedoc/uiRouteFab.h"
-#include "routeservices/pageMessageLoop.h"
 #include "routeservices/uiFabRoutePropertyHelper.h"
 #include "routing/StdCableData.h"
 #include "routing/moFabRouteInLineFittingRef.h"
@@ -142,16 +141,12 @@ int rtuRouteCpointsCmd_c::propertyPass(const std::vector<moFabRouteInLineFitting
     moPropertySketchMap_c* map = m_route->getPropertySketchMap();
     if (withList) map->addInlineFittingsToList();
     uiAssemblyDoc_c* top = topDocument();
-    const docCloseWatch_c watch(top);
     for (moFabRouteInLineFittingRef_c* f : touched) {
         if (!f->needsPropertyPass()) continue;
-        {
-            uiFabRoutePropertyHelper_c helper(m_route, top);
-            helper.setPropsForConnPoints(f, 0);
-        }
+        uiFabRoutePropertyHelper_c helper(m_route, top);
         // The page's loop closed the document: the fittings, the map and
         // the route went with it.
-        if (watch.closedSince()) return 0;
+        if (!helper.setPropsForConnPoints(f, 0)) return 0;
     }
     if (withList) map->clearInlineFittingList();
     return 1;

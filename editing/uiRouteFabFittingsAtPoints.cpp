@@ -192,10 +192,9 @@ int uiRouteFab_c::addInLineFittingAtCPoint(moComponent_c* comp, moConnectionPoin
     {
         uiFabRoutePropertyHelper_c helper(route, top);
         int changed = update;
-        helper.setPropsForConnPoints(ref, 0, &changed);
+        // The property page's loop may have closed the document, the route with it.
+        if (!helper.setPropsForConnPoints(ref, 0, &changed)) return 0;
     }
-    // The property page's loop may have closed the document, the route with it.
-    if (watch.closedSince()) return 0;
     // 6.10
     if (newInLine) addCompToFeatureFolder(comp, 1);
     // 6.11

@@ -13,7 +13,6 @@
 #include "pagedata/routePageIds.h"
 #include "routedoc/uiRouteFab.h"
 #include "routedoc/uiRouteFabRepairIds.h"
-#include "routeservices/pageMessageLoop.h"
 #include "routeservices/routeMessageIds.h"
 #include "routeservices/uiFabRoutePropertyHelper.h"
 #include "routing/moFabRouteInLineFittingRef.h"
@@ -112,13 +111,11 @@ int uiRouteFab_c::onRealignInLineFitting(moComponent_c* comp, moFabricatedRoute_
     }
     uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
     propertyDepth_s depth;
-    const docCloseWatch_c watch(top);
     {
         uiFabRoutePropertyHelper_c helper(route, top);
-        helper.updateFittingsWhichNeedUIUpdate(0, 0);
+        // A property page's loop may have closed the document, the route with it.
+        if (!helper.updateFittingsWhichNeedUIUpdate(0, 0)) return 0;
     }
-    // A property page's loop may have closed the document, the route with it.
-    if (watch.closedSince()) return 0;
     if (!toRealign) {
         ui_MessageBoxId(kMsgCannotRealign, MB_ICONSTOP);
         return 0;

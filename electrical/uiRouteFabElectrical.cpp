@@ -1,7 +1,6 @@
 // Electrical services of the route document: junctions and splices, the
 // electrical sub-types and duct lines.
 #include "routedoc/uiRouteFab.h"
-#include "routeservices/pageMessageLoop.h"
 #include "routeservices/uiFabRoutePropertyHelper.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteCompFactory.h"
@@ -155,14 +154,9 @@ int uiRouteFab_c::updateWireRouting(int, int refreshProps, unsigned flags) {
     if (!refreshProps) return 1;
     if (map && map->needsUpdate()) map->update();
     if (r->getProfileFeature()) r->updateSolidSegmentInfo();
-    uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
-    const docCloseWatch_c watch(top);
-    uiFabRoutePropertyHelper_c helper(r, top);
-    helper.updateFittingsWhichNeedUIUpdate(1, 1);
-    // A page's loop may have closed the top document, and the route with it.
-    if (watch.closedSince()) return 0;
-    helper.updatePropertiesAtBranchPoints(1);
-    return watch.closedSince() ? 0 : 1;
+    uiFabRoutePropertyHelper_c helper(r, uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0));
+    // 0 when a page's loop closed the top document, and the route with it.
+    return helper.updateFittingsWhichNeedUIUpdate(1, 1) && helper.updatePropertiesAtBranchPoints(1) ? 1 : 0;
 }
 
 // ---- duct lines ---------------------------------------------------------------------

@@ -9,7 +9,6 @@
 #include "pagedata/elecLibClosure.h"
 #include "pagedata/routePageIds.h"
 #include "routedoc/uiRouteFab.h"
-#include "routeservices/pageMessageLoop.h"
 #include "routeservices/uiFabRoutePropertyHelper.h"
 #include "routing/SAXRoutingContentHandler.h"
 #include "routing/XMLFile.h"
@@ -50,13 +49,8 @@ int afterSegmentData(moFabricatedRoute_c* r) {
     if (!map) return 1;
     map->update();
     if (r->getProfileFeature()) r->updateSolidSegmentInfo();
-    uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
-    const docCloseWatch_c watch(top);
-    uiFabRoutePropertyHelper_c helper(r, top);
-    helper.updateFittingsWhichNeedUIUpdate(1, 1);
-    if (watch.closedSince()) return 0;
-    helper.updatePropertiesAtBranchPoints(1);
-    return watch.closedSince() ? 0 : 1;
+    uiFabRoutePropertyHelper_c helper(r, uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0));
+    return helper.updateFittingsWhichNeedUIUpdate(1, 1) && helper.updatePropertiesAtBranchPoints(1) ? 1 : 0;
 }
 
 std::map<std::wstring, std::string>* storageOf(uiBaseDoc_c* doc) {

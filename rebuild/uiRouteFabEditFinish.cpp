@@ -9,7 +9,6 @@
 #include "routedoc/rtuiSketchEditHelper.h"
 #include "routedoc/uiRouteFab.h"
 #include "routedoc/uiRouteStatusBarUtils.h"
-#include "routeservices/pageMessageLoop.h"
 #include "routeservices/routeMessageIds.h"
 #include "routeservices/uiFabRoutePropertyHelper.h"
 #include "routing/moFabRouteInLineFittingRef.h"
@@ -112,14 +111,13 @@ void uiRouteFab_c::onFinishRouteChanges() {
     // Fittings whose connection points still wait for their properties.
     moFabricatedRoute_c* route = getMoFabricatedRoute();
     uiAssemblyDoc_c* top = topDocument();
-    const docCloseWatch_c watch(top);
     if (route) {
         uiFabRoutePropertyHelper_c helper(route, top);
-        helper.updateFittingsWhichNeedUIUpdate(0, 1);
+        // A property page's loop may have closed the document: nothing of it
+        // is finished or rebuilt then.
+        if (!helper.updateFittingsWhichNeedUIUpdate(0, 1)) return;
     }
-    // A property page's loop may have closed the document: nothing of it is
-    // finished or rebuilt then.
-    if (watch.closedSince() || !top || !top->getSketchInProgress()) return;
+    if (!top || !top->getSketchInProgress()) return;
     if (sgSketch* sk = top->getSketchInProgress()->getSketch()) sk->update();
     top->iConfigure(nullptr, 1, 0, 1, 0, 1, false);
     // The person finished the edit: what it changed goes into the route's
@@ -143,9 +141,8 @@ void uiRouteFab_c::onFinishRouteChanges() {
     if (profile && profile->hasPendingEdit()) {
         {
             uiFabRoutePropertyHelper_c helper(route, top);
-            helper.updateFittingsWhichNeedUIUpdate(0, 1);
+            if (!helper.updateFittingsWhichNeedUIUpdate(0, 1)) return;
         }
-        if (watch.closedSince()) return;
         if (moPropertySketchMap_c* map = route->getPropertySketchMap()) map->update();
         profile->runPendingEdit();
     }

@@ -20,7 +20,6 @@
 #include "routedoc/rtuiSketchEditHelper.h"
 #include "routedoc/uiRouteFab.h"
 #include "routeservices/ADisplayError.h"
-#include "routeservices/pageMessageLoop.h"
 #include "routeservices/routeMessageIds.h"
 #include "routeservices/rtErrorManager.h"
 #include "routeservices/uiFabRoutePropertyHelper.h"
@@ -169,14 +168,9 @@ int uiRouteFab_c::updateAndCreateNewElbows(moPipeSketchMap_c* pipeMap, int* chan
     deleteFittings(&stale, &scratch, changed, anyChange);
     // Fittings left without their properties are asked for them now.
     if (firstPassCount > 0 || !map->getFittingsWhichNeedUIupdate().empty()) {
-        uiAssemblyDoc_c* top = topDocument();
-        const docCloseWatch_c watch(top);
-        {
-            uiFabRoutePropertyHelper_c helper(route, top);
-            helper.updateFittingsWhichNeedUIUpdate(route->getSuppressPropertyDialog() ? 0 : 1, 0);
-        }
+        uiFabRoutePropertyHelper_c helper(route, topDocument());
         // The page's loop closed the document: its route and maps are gone.
-        if (watch.closedSince()) return 0;
+        if (!helper.updateFittingsWhichNeedUIUpdate(route->getSuppressPropertyDialog() ? 0 : 1, 0)) return 0;
     }
     if (deleteOldElbowSegments(pipeMap)) *changed = 1;
 

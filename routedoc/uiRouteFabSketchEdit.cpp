@@ -13,7 +13,6 @@
 #include "routedoc/rtuiFlattenedRouteSketchEditHelper.h"
 #include "routedoc/uiRouteFab.h"
 #include "routedoc/uiRouteFabIds.h"
-#include "routeservices/pageMessageLoop.h"
 #include "routeservices/routeMessageIds.h"
 #include "routeservices/uiFabRoutePropertyHelper.h"
 #include "routing/moFabRouteCompFactory.h"
@@ -87,15 +86,13 @@ void uiRouteFab_c::iPrepareForEditSketch(CObject* feature, moComponent_c* comp) 
     }
 
     moChainComponent_c* copy = moChainComponent_c::chainOf(comp);
-    const docCloseWatch_c watch(top);
     {
         uiFabRoutePropertyHelper_c helper(route, top);
-        helper.updateFittingsWhichNeedUIUpdate(0, 1);
-    }
-    // A property page's loop may have closed the document: no edit begins.
-    if (watch.closedSince()) {
-        delete copy;
-        return;
+        // A property page's loop may have closed the document: no edit begins.
+        if (!helper.updateFittingsWhichNeedUIUpdate(0, 1)) {
+            delete copy;
+            return;
+        }
     }
     if (moPropertySketchMap_c* map = route->getPropertySketchMap()) map->clearJunctionsIfNoFittingsInRoute();
     route->clearReplacedPenPipeConfigNameList();

@@ -415,15 +415,15 @@ int uiFabRoutePropertyHelper_c::iDontDoDialog(moBaseRouteProperty_c* property, m
     return answer;
 }
 
-void uiFabRoutePropertyHelper_c::setPropsForConnPoints(moFabRouteInLineFittingRef_c* fitting, int highlightOn,
-                                                       int* changed) {
-    if (!m_route || !fitting) return;
-    if (iInstanceCount != 1) return;
+int uiFabRoutePropertyHelper_c::setPropsForConnPoints(moFabRouteInLineFittingRef_c* fitting, int highlightOn,
+                                                      int* changed) {
+    if (!m_route || !fitting) return 1;
+    if (iInstanceCount != 1) return 1;
     moComponent_c* comp = fitting->getComponent();
-    if (!comp) return;
+    if (!comp) return 1;
     const CString first = ut_LoadString(kStrWaitForPage), second = comp->name();
     moPropertySketchMap_c* map = m_route->getPropertySketchMap();
-    if (!map) return;
+    if (!map) return 1;
     int cancelled = 0;
     int pending = 0;
     for (moConnectionPoint_c* cp : fitting->getConnectionPoints()) {
@@ -436,7 +436,7 @@ void uiFabRoutePropertyHelper_c::setPropsForConnPoints(moFabRouteInLineFittingRe
                 // The document went with the page: its fitting, map and
                 // properties are gone.
                 freeAll(ents);
-                return;
+                return 0;
             }
             takeNewDefault(map, p);
         }
@@ -448,11 +448,12 @@ void uiFabRoutePropertyHelper_c::setPropsForConnPoints(moFabRouteInLineFittingRe
         if (changed) *changed = 1;
     }
     updateMapIfNeeded(map);
+    return 1;
 }
 
-void uiFabRoutePropertyHelper_c::setDefaultBranchPointProps(int highlightOn) {
+int uiFabRoutePropertyHelper_c::setDefaultBranchPointProps(int highlightOn) {
     moPropertySketchMap_c* map = m_route ? m_route->getPropertySketchMap() : nullptr;
-    if (!map) return;
+    if (!map) return 1;
     suObArray& a = m_route->getSkConArray();
     for (int i = 0; i < a.GetSize(); ++i) {
         CObject* o = a.GetAt(i);
@@ -464,31 +465,29 @@ void uiFabRoutePropertyHelper_c::setDefaultBranchPointProps(int highlightOn) {
             if (!p || !p->isPending()) continue;
             if (!iDoDialog(p, cp, nullptr, ut_LoadString(kStrWaitForPage), comp ? comp->name() : CString(), highlightOn,
                            nullptr, 0))
-                return;
+                return 0;
             takeNewDefault(map, p);
         }
     }
     updateMapIfNeeded(map);
+    return 1;
 }
 
-void uiFabRoutePropertyHelper_c::updateFittingsWhichNeedUIUpdate(int highlightOn, int) {
+int uiFabRoutePropertyHelper_c::updateFittingsWhichNeedUIUpdate(int highlightOn, int) {
     moPropertySketchMap_c* map = m_route ? m_route->getPropertySketchMap() : nullptr;
-    if (!map) return;
+    if (!map) return 1;
     std::vector<moFabRouteInLineFittingRef_c*> fittings = map->getFittingsWhichNeedUIupdate();
-    const docCloseWatch_c watch(m_doc);
-    for (moFabRouteInLineFittingRef_c* f : fittings) {
-        setPropsForConnPoints(f, highlightOn);
+    for (moFabRouteInLineFittingRef_c* f : fittings)
         // A page's loop closed the document: the other fittings went too.
-        if (watch.closedSince()) return;
-    }
+        if (!setPropsForConnPoints(f, highlightOn)) return 0;
     if (fittings.empty()) updateMapIfNeeded(map);
+    return 1;
 }
 
-void uiFabRoutePropertyHelper_c::updatePropertiesAtBranchPoints(int highlightOn) {
-    const docCloseWatch_c watch(m_doc);
-    setDefaultBranchPointProps(highlightOn);
-    if (watch.closedSince()) return;
+int uiFabRoutePropertyHelper_c::updatePropertiesAtBranchPoints(int highlightOn) {
+    if (!setDefaultBranchPointProps(highlightOn)) return 0;
     updateMapIfNeeded(m_route ? m_route->getPropertySketchMap() : nullptr);
+    return 1;
 }
 
 int uiFabRoutePropertyHelper_c::isSizeChanged(const moBaseRouteProperty_c* property) const {

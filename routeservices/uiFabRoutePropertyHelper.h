@@ -39,13 +39,16 @@ public:
     // Resolves the property of a connection point from its library parts
     // alone; 1 when it was.
     int iDontDoDialog(moBaseRouteProperty_c* property, moConnectionPoint_c* cp);
+    // The four below answer 0 when a page's loop closed the document (the
+    // route, its map and fittings went with it: the caller reads nothing of
+    // them), else 1.
     // Sets the pending properties of the fitting's connection points:
     // silently where the library allows, else on the page. *changed becomes
     // 1 when none is left pending.
-    void setPropsForConnPoints(moFabRouteInLineFittingRef_c* fitting, int highlightOn, int* changed = nullptr);
-    void setDefaultBranchPointProps(int highlightOn);
-    void updateFittingsWhichNeedUIUpdate(int highlightOn, int flag);
-    void updatePropertiesAtBranchPoints(int highlightOn);
+    int setPropsForConnPoints(moFabRouteInLineFittingRef_c* fitting, int highlightOn, int* changed = nullptr);
+    int setDefaultBranchPointProps(int highlightOn);
+    int updateFittingsWhichNeedUIUpdate(int highlightOn, int flag);
+    int updatePropertiesAtBranchPoints(int highlightOn);
     // A new selection object of a route sketch entity while the route
     // sketch is being edited in the document, else null.
     uoSelectedObj_c* createSelectedEntity(const sgEntHandle* ent) const;

@@ -113,12 +113,8 @@ void uiFabRoutePropertyHelperDispatcher_c::displayFabRouteProperty(const sgEntHa
     const bool entValid = ent && ent->isValid();
     const bool misMatch = entValid && map->isEntAMisMatch(ent);
     map->update();
-    if (misMatch) {
-        const docCloseWatch_c watch(m_doc);
-        helper.updateFittingsWhichNeedUIUpdate(0, 0);
-        // A page's loop may have closed the document, the route and map with it.
-        if (watch.closedSince()) return;
-    }
+    // A page's loop may have closed the document, the route and map with it.
+    if (misMatch && !helper.updateFittingsWhichNeedUIUpdate(0, 0)) return;
 
     moBaseRouteProperty_c* property = nullptr;
     moConnectionPoint_c* cp = nullptr;

@@ -35,8 +35,9 @@ CString format(int id, const CString& a, const CString& b) {
 
 // The component in the assembly that a component or a chain stands for.
 const moComponent_c* held(const moComponent_c* c) {
-    const moChainComponent_c* chain = dynamic_cast<const moChainComponent_c*>(c);
-    return chain && chain->getReference() ? chain->getReference() : c;
+    if (!c || !c->IsKindOf(RUNTIME_CLASS(moChainComponent_c))) return c;
+    const moComponent_c* reference = static_cast<const moChainComponent_c*>(c)->getReference();
+    return reference ? reference : c;
 }
 
 // The component of an object already selected that stands for the same

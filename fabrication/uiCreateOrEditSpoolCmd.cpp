@@ -622,13 +622,9 @@ void uiCreateOrEditSpoolCmd_c::fileNewPartInSpool(const CString& spool, unsigned
     cmd.setSpoolColor(color);
     // Filing sets both of the folder's colours: the adjoining components
     // keep the one the spool has, not the command's white.
-    if (moModel_c* model = top->getModel())
-        for (moFtrFolder_c* f : model->getFeatureFolders())
-            if (f->IsKindOf(RUNTIME_CLASS(moRoutingSpoolFolder_c)) && !f->getName().IsEmpty() &&
-                f->getName().CompareNoCase(spool.GetString()) == 0) {
-                cmd.setAdjoiningCompColor(static_cast<moRoutingSpoolFolder_c*>(f)->getAdjoiningColor());
-                break;
-            }
+    moFtrFolder_c* plain = nullptr;
+    if (moRoutingSpoolFolder_c* existing = cmd.folderFor(0, &plain, nullptr))
+        cmd.setAdjoiningCompColor(existing->getAdjoiningColor());
     cmd.addSpoolComponents(comp);
     cmd.addComponentToFolder(comp);
 }

@@ -18,6 +18,7 @@
 #include "routing/moFromToEntry.h"
 #include "routing/moLocalPartFile.h"
 #include "routing/moPropertySketchMap.h"
+#include "routing/moRouteOfSketch.h"
 #include "routing/routeStorageNodes.h"
 #include "routing/rtFixedLengthData.h"
 #include "routing/rtmoFabRoutePenetratingPipe.h"
@@ -137,13 +138,6 @@ std::string savedStateOf(uiAssemblyDoc_c* top) {
     return out;
 }
 
-moFabricatedRoute_c* routeOfSketch(sgSketch* sketch) {
-    CObject* owner = sketch ? sketch->getOwner() : nullptr;
-    if (!owner || !owner->IsKindOf(RUNTIME_CLASS(moFabricatedRoute_c))) return nullptr;
-    auto* r = static_cast<moFabricatedRoute_c*>(owner);
-    return r->getRouteSketch() == sketch ? r : nullptr;
-}
-
 }  // namespace
 
 // The route sketch step, and beside it what such verbs change on the route
@@ -203,7 +197,7 @@ public:
 
     int undo() override {
         const int done = m_sketchStep ? m_sketchStep->undo() : 1;
-        if (!done || !m_route || !m_sketchStep || routeOfSketch(m_sketchStep->getSketch()) != m_route) return done;
+        if (!done || !m_route || !m_sketchStep || moRouteOfSketch(m_sketchStep->getSketch()) != m_route) return done;
         m_route->restoreFixedLengthData(m_fixedLengths);
         m_route->setStandardCableData(m_cable, m_cableSecond, m_cableLength);
         m_route->setRibbonCablePartName(m_ribbonPart);
@@ -666,7 +660,7 @@ uiUndoObject_c* hostVerbUndo_c::routeStateStep(const std::string& name, uiAssemb
     if (!top || !routeSketch) return nullptr;
     const CString text(fromUtf8(name));
     return new hostRouteStateUndo_c(text, new skUndoObject(top, routeSketch, text, 0, nullptr, 0),
-                                    routeOfSketch(routeSketch), top, top->getEditTargetModel());
+                                    moRouteOfSketch(routeSketch), top, top->getEditTargetModel());
 }
 
 uiUndoObject_c* hostVerbUndo_c::flattenStep(moFabricatedRoute_c* route) {

@@ -3,6 +3,7 @@
 #include "model/moModel.h"
 #include "routing/moDiscreteWire.h"
 #include "routing/moFabricatedRoute.h"
+#include "routing/moRouteOfSketch.h"
 #include "sketch/sgSketch.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uoSketch.h"
@@ -29,10 +30,8 @@ void collectStates(moModel_c* model, std::vector<std::pair<moModel_c*, moConfigu
 }
 
 moDiscreteWire_c* discreteWireOf(const sgSketch* sketch) {
-    CObject* owner = sketch ? sketch->getOwner() : nullptr;
-    if (!owner || !owner->IsKindOf(RUNTIME_CLASS(moFabricatedRoute_c))) return nullptr;
-    auto* route = static_cast<moFabricatedRoute_c*>(owner);
-    return route->getRouteSketch() == sketch ? route->getDiscreteWire() : nullptr;
+    moFabricatedRoute_c* route = moRouteOfSketch(sketch);
+    return route ? route->getDiscreteWire() : nullptr;
 }
 }  // namespace
 

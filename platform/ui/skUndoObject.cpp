@@ -4,6 +4,7 @@
 #include "routing/moFabricatedRoute.h"
 #include "routing/moJunction.h"
 #include "routing/moPropertySketchMap.h"
+#include "routing/moRouteOfSketch.h"
 #include "routing/rtmoRibbonCableMgrBase.h"
 #include "sketch/sgSketch.h"
 #include "sketch/sgSketchSnapshot.h"
@@ -15,18 +16,9 @@ struct skUndoObject::ribbonCopy_s {
     std::set<int> marked;
 };
 
-namespace {
-moFabricatedRoute_c* routeOf(const sgSketch* sketch) {
-    CObject* owner = sketch ? sketch->getOwner() : nullptr;
-    if (!owner || !owner->IsKindOf(RUNTIME_CLASS(moFabricatedRoute_c))) return nullptr;
-    auto* r = static_cast<moFabricatedRoute_c*>(owner);
-    return r->getRouteSketch() == sketch ? r : nullptr;
-}
-}  // namespace
-
 skUndoObject::skUndoObject(uiModelDoc_c* doc, sgSketch* sketch, const CString& name, int, void*, int)
     : uiUndoObject_c(name), m_doc(doc), m_snapshot(sketch ? sketch->takeSnapshot() : nullptr) {
-    if (moFabricatedRoute_c* r = routeOf(sketch)) {
+    if (moFabricatedRoute_c* r = moRouteOfSketch(sketch)) {
         m_routeSketch = true;
         m_fittings = r->cloneFittings();
         if (const sgPointHandle* cur = r->getCurrentRoutingPoint(); cur && cur->getSketch() == sketch)
@@ -68,7 +60,7 @@ sgSketch* skUndoObject::getSketch() const {
 int skUndoObject::undo() {
     if (!m_snapshot || !m_snapshot->restore()) return 0;
     if (m_routeSketch)
-        if (moFabricatedRoute_c* r = routeOf(m_snapshot->sketch())) {
+        if (moFabricatedRoute_c* r = moRouteOfSketch(m_snapshot->sketch())) {
             r->replaceFittings(m_fittings);
             const sgPointHandle was(m_snapshot->sketch(), m_routingPoint);
             r->setCurrentRoutingPointEnt(m_routingPoint >= 0 ? &was : nullptr);

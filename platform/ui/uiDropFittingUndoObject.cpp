@@ -7,6 +7,7 @@
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"
+#include "routing/moRouteOfSketch.h"
 #include "sketch/sgSketch.h"
 #include "ui/uiBrowserMgr.h"
 #include "ui/uiModelDoc.h"
@@ -26,10 +27,8 @@ struct uiDropFittingUndoObject_c::held_s {
 
 namespace {
 moPropertySketchMap_c* propertyMapOf(sgSketch* sketch) {
-    CObject* owner = sketch ? sketch->getOwner() : nullptr;
-    if (!owner || !owner->IsKindOf(RUNTIME_CLASS(moFabricatedRoute_c))) return nullptr;
-    auto* r = static_cast<moFabricatedRoute_c*>(owner);
-    return r->getRouteSketch() == sketch ? r->getPropertySketchMap() : nullptr;
+    moFabricatedRoute_c* r = moRouteOfSketch(sketch);
+    return r ? r->getPropertySketchMap() : nullptr;
 }
 
 std::vector<moBaseRouteProperty_c*> propertiesOf(moPropertySketchMap_c* map) {

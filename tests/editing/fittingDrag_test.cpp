@@ -85,6 +85,16 @@ protected:
         if (mid) *mid = m;
         return f;
     }
+    // A tee at point `at` of the route, a fitting record of its own.
+    moFabRouteFittingRef_c* teeAt(int at) {
+        auto* comp = new moComponent_c(CString(L"Tee-1"), CString(L"C:\\library\\tee.qmlprt"));
+        comp->setModel(new moModel_c(moModel_c::kindPart));
+        routeAssembly()->addComponent(comp);
+        auto* f = new moFabRouteFittingRef_c(route(), comp);
+        f->setHandle(new sgPointHandle(sketch(), at));
+        route()->addFitting(f);
+        return f;
+    }
     // The drag of a bounded fitting in the route's edit, a turn or a slide,
     // its kind checked and started on `comp`; null when either fails.
     std::unique_ptr<rouiFittingMoveCustomisation_c> boundedDrag(moComponent_c* comp, bool turn, unsigned* id) {
@@ -380,12 +390,7 @@ TEST_F(fittingDragTest, BoundedValveIsCutLooseAcrossItsLine) {
             mid = point(1, 0, 0);
             const int b = point(2, 0, 0);
             line(a, mid), line(mid, b);
-            auto* comp = new moComponent_c(CString(L"Tee-1"), CString(L"C:\\library\\tee.qmlprt"));
-            comp->setModel(new moModel_c(moModel_c::kindPart));
-            routeAssembly()->addComponent(comp);
-            f = new moFabRouteFittingRef_c(route(), comp);
-            f->setHandle(new sgPointHandle(sketch(), mid));
-            route()->addFitting(f);
+            f = teeAt(mid);
         } else {
             f = valveOnRun(&mid);
         }
@@ -489,12 +494,7 @@ TEST_F(fittingDragTest, AFlangeJoinedToTheDraggedFittingGoesWithIt) {
         moFabRouteFittingRef_c* f = nullptr;
         if (t.turn) {
             // An in-line fitting may not be turned in route editing.
-            auto* comp = new moComponent_c(CString(L"Tee-1"), CString(L"C:\\library\\tee.qmlprt"));
-            comp->setModel(new moModel_c(moModel_c::kindPart));
-            routeAssembly()->addComponent(comp);
-            f = new moFabRouteFittingRef_c(route(), comp);
-            f->setHandle(new sgPointHandle(sketch(), m));
-            route()->addFitting(f);
+            f = teeAt(m);
         } else {
             moFabRouteInLineFittingRef_c* valve = inLineFitting(m, L"C:\\library\\valve.qmlprt");
             valve->attachStubLine(sgLineHandle(sketch(), before), nullptr);

@@ -73,9 +73,11 @@ int uiRouteFab_c::autoRouteOnDrop(sgPointHandle* start, moComponent_c* comp) {
     auto* undo = new skAutoRouteOnDropUndoObject(top, sk, undoName(), 0, nullptr, 1);
     top->getUndoStack()->push(undo);
     auto rollBack = [&]() {
-        // Undone at once; the step stays on the list, where undoing it again
-        // puts back the same sketch and so changes nothing.
+        // Undone at once and taken off the list: the user's next Undo takes
+        // back their own previous step, not this one replayed on a sketch
+        // that no longer matches it.
         undo->doUndo();
+        if (top->getUndoStack()->top() == undo) top->getUndoStack()->discardTop();
         return 0;
     };
 
@@ -101,10 +103,10 @@ int uiRouteFab_c::routeThroughRoutePoints(sgPointHandle* start, sgEntHandle* tar
     updateFasteners();
     uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
     moFabricatedRoute_c* route = getMoFabricatedRoute();
-    // The spline goes into the sketch being edited; with none there is
-    // nothing to draw in, and nothing went wrong.
+    // The spline goes into the sketch being edited. With none nothing was
+    // routed, and the caller must roll back what it drew for the target.
     uoSketch* editing = top ? modelDocSketch_c::moSketchInProgr(top) : nullptr;
-    if (!editing) return 1;
+    if (!editing) return 0;
     sgSketch* sk = editing->getSketch();
     if (!route || !sk || !start || !start->isValid() || !target || !target->isValid()) return 0;
     const sgPointHandle& P0 = *start;

@@ -21,6 +21,7 @@
 #include "sketch/sgSketch.h"
 #include "support/routeFixture.h"
 #include "ui/modelDocSketch.h"
+#include "ui/skUndoObject.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiSelectionMan.h"
 #include "ui/uiUndoStack.h"
@@ -266,26 +267,56 @@ TEST_F(splitMergeTest, RemovedPipeRefusalsLeaveSketchAndUndoListAlone) {
     EXPECT_EQ(undoCount(), 0);
 }
 
-TEST_F(splitMergeTest, RouteOnDropRefusedLeavesEverythingAsItWas) {
+// A drop that cannot be routed is rolled back and leaves no step of its own:
+// the user's next Undo takes back the point they drew before it.
+TEST_F(splitMergeTest, AFailedRouteOnDropLeavesNoUndoStep) {
     int a = point(0, 0, 0), b = point(1, 0, 0);
     lineProperty(line(a, b), 1, 0.01, 0.05);
+    const std::string beforeUser = state();
+    top()->getUndoStack()->push(new skUndoObject(top(), sketch(), CString(L"Point"), 0, nullptr, 1));
+    point(5, 5, 5);
     auto* part = new moModel_c(moModel_c::kindPart);
     moComponent_c comp(L"Clip-1", L"C:\\parts\\clip.qmlprt");
     comp.setModel(part);
     const std::string before = state();
     uiEnvironment_c::get()->setBOOL(prefRouteOnDrop, 0);
     EXPECT_EQ(doc->autoRouteOnDrop(nullptr, &comp), 0);
-    EXPECT_EQ(undoCount(), 0);
-    // On, but the clip has no route point: rolled back at once. Its step
-    // stays on the list, and undoing it changes nothing and does not fail.
+    EXPECT_EQ(undoCount(), 1);
+    // On, but the clip has no route point: rolled back and taken off.
     uiEnvironment_c::get()->setBOOL(prefRouteOnDrop, 1);
     EXPECT_EQ(doc->autoRouteOnDrop(nullptr, &comp), 0);
     EXPECT_EQ(state(), before);
     ASSERT_EQ(undoCount(), 1);
-    EXPECT_EQ(top()->getUndoStack()->top()->getName(), uiUndoObject_c::nameOfString(17880));
+    EXPECT_EQ(top()->getUndoStack()->top()->getName(), CString(L"Point"));
+    EXPECT_TRUE(logged("undo discarded " + toUtf8(uiUndoObject_c::nameOfString(17880).str()))) << log().text();
     EXPECT_EQ(top()->getUndoStack()->pop(), 1);
-    EXPECT_EQ(state(), before);
+    EXPECT_EQ(state(), beforeUser);
     EXPECT_EQ(undoCount(), 0);
+}
+
+// Routing through the clip's route points needs a sketch in edit to draw in.
+// Without one nothing is routed, so the drop answers 0 and rolls back what it
+// drew for the clip: no two-point line, no external points, no undo step.
+TEST_F(splitMergeTest, RouteOnDropWithNoSketchInEditIsRolledBackWithoutATrace) {
+    int a = point(0, 0, 0), b = point(1, 0, 0);
+    lineProperty(line(a, b), 1, 0.01, 0.05);
+    const sgPointHandle B(sketch(), b);
+    route()->setCurrentRoutingPointEnt(&B);
+    const std::string before = state();
+    const int lines = sketch()->count(sgEntHandle::typeLine);
+    for (moComponent_c* comp : {dropClipAcrossTheLine(), dropClipBesideTheLine()}) {
+        EXPECT_EQ(doc->autoRouteOnDrop(nullptr, comp), 0);
+        EXPECT_EQ(state(), before);
+        EXPECT_EQ(sketch()->count(sgEntHandle::typeLine), lines);
+        EXPECT_EQ(sketch()->count(sgEntHandle::typeSpline), 0);
+        EXPECT_EQ(undoCount(), 0);
+        ASSERT_TRUE(route()->getCurrentRoutingPoint());
+        EXPECT_EQ(route()->getCurrentRoutingPoint()->getIndex(), b);
+    }
+    // Asked directly, with nothing in edit, it answers 0 too.
+    sgPointHandle P(sketch(), b);
+    EXPECT_EQ(doc->routeThroughRoutePoints(&P, &P, nullptr), 0);
+    EXPECT_EQ(state(), before);
 }
 
 TEST_F(splitMergeTest, RouteOnDropReachesTheClipTangentToBothLines) {
@@ -340,19 +371,14 @@ TEST_F(splitMergeTest, RouteOnDropWithALightweightSplineStillReachesTheClip) {
     EXPECT_EQ(sketch()->count(sgEntHandle::typeSpline), 0);
 }
 
-// The spline is drawn only in a sketch being edited; with none the drop has
-// nothing to extend, which is no failure.
-TEST_F(splitMergeTest, RouteOnDropDrawsOnlyInTheSketchBeingEdited) {
+// The spline is drawn in the sketch being edited, which is asked whether it
+// carries a flexible route.
+TEST_F(splitMergeTest, RouteOnDropDrawsInTheSketchBeingEdited) {
     int a = point(0, 0, 0), b = point(1, 0, 0);
     lineProperty(line(a, b), 1, 0.01, 0.05);
     const sgPointHandle B(sketch(), b);
     route()->setCurrentRoutingPointEnt(&B);
     moComponent_c* comp = dropClipBesideTheLine();
-    EXPECT_EQ(doc->autoRouteOnDrop(nullptr, comp), 1);
-    EXPECT_EQ(sketch()->count(sgEntHandle::typeSpline), 0);
-    ASSERT_TRUE(route()->getCurrentRoutingPoint());
-    EXPECT_EQ(route()->getCurrentRoutingPoint()->getIndex(), b);
-
     editRouteSketch();
     EXPECT_EQ(doc->autoRouteOnDrop(nullptr, comp), 1);
     EXPECT_EQ(sketch()->count(sgEntHandle::typeSpline), 1);

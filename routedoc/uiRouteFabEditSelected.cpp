@@ -60,9 +60,15 @@ void uiRouteFab_c::makeRouteFromSel(uoSelFabRoute_c* sel, int activate) {
             ctrl->setAmRouting(1);
         }
     }
-    // A refused edit shows why and ends there: this document stays the
-    // active route, as made above, and goes when the host lets go of it.
-    auto refuse = [&](int message, unsigned style) { ui_MessageBoxId(message, style); };
+    // A refused edit shows why and takes back what was made above: no
+    // document is left active for routing and routing is off, so that no
+    // command routes into a route that is not being edited.
+    auto refuse = [&](int message, unsigned style) {
+        ui_MessageBoxId(message, style);
+        if (!ctrl) return;
+        ctrl->removeActiveRoute(1, 0);
+        ctrl->setAmRouting(0);
+    };
 
     m_route = sel ? sel->getRoute() : nullptr;
     uiAssemblyDoc_c* holder = nullptr;

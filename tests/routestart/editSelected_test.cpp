@@ -103,8 +103,8 @@ TEST_F(editSelectedTest, EditingMakesTheActiveRouteAndEditsItsSketch) {
     EXPECT_EQ(static_cast<uiRouteFab_c*>(bound.get())->getMoFabricatedRoute(), route());
 }
 
-// A refused edit shows why and enters no sketch edit; the refused document
-// stays the active route, routing, until it goes.
+// A refused edit shows why, enters no sketch edit and takes back what it
+// made: no document is left active for routing and routing is off.
 struct refusedEdit_s {
     const char* what;
     int message;
@@ -115,7 +115,7 @@ void PrintTo(const refusedEdit_s& c, std::ostream* os) {
 }
 class refusedEditTest : public editSelectedTest, public ::testing::WithParamInterface<refusedEdit_s> {};
 
-TEST_P(refusedEditTest, StaysTheActiveRouteWithoutAnEdit) {
+TEST_P(refusedEditTest, ARefusedEditLeavesNoActiveRouteAndRoutingOff) {
     const refusedEdit_s& c = GetParam();
     moFabricatedRoute_c loose;
     moFabricatedRoute_c* edited = route();
@@ -137,13 +137,12 @@ TEST_P(refusedEditTest, StaysTheActiveRouteWithoutAnEdit) {
     char box[64];
     std::snprintf(box, sizeof box, "message box %d style 0x%02X answered 1: ", c.message, c.style);
     EXPECT_EQ(log().count(box), 1);
-    EXPECT_EQ(ctrl()->getActiveRoute(), doc.get());
-    EXPECT_TRUE(ctrl()->isAmRouting());
+    EXPECT_EQ(ctrl()->getActiveRoute(), nullptr);
+    EXPECT_EQ(top()->getActiveRoute(), nullptr);
+    EXPECT_FALSE(ctrl()->isAmRouting());
     EXPECT_EQ(top()->getSketchInProgress(), nullptr);
     EXPECT_EQ(route()->getRouteSketch(), own);
     EXPECT_EQ(route()->getPropertySketchMap(), ownMap);
-    doc.reset();
-    EXPECT_EQ(ctrl()->getActiveRoute(), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(editSelected, refusedEditTest,

@@ -46,7 +46,6 @@ struct run_s {
     double coupling = 0.0;  // c
     double gap = 0.0;       // g
     CString file;           // coupling part, empty without one
-    bool named = false;     // the property names a coupling part
     CString config;         // the couplings' configuration, empty: the part's
     CString spool;          // the spool the line belongs to
     mgPoint_c start, end;   // S, E
@@ -156,7 +155,6 @@ void uiRouteFab_c::AddCouplingsAtStockLengths() {
         double len = getRequiredPipeLength(route, &h, &r.start, &r.dir);
         r.end = r.start + r.dir * len;
         r.file = couplingFile(route, r.property);
-        r.named = !r.property->couplingPartFileName().IsEmpty();
         r.coupling = r.property->couplingLength();
         r.gap = startGap(route, h, r.property);
         r.config = r.property->couplingConfiguration();
@@ -202,7 +200,11 @@ void uiRouteFab_c::AddCouplingsAtStockLengths() {
     int switches[2] = {0, 0};
     bool switched = false;
     for (const run_s& r : runs) {
-        if (!r.named) continue;
+        // Without a coupling part that can be found the line gets no break
+        // point: a point without its coupling would be deleted by the next
+        // rebuild's checking pass and added again, so that every rebuild
+        // changed the sketch. Nothing is reported.
+        if (r.file.IsEmpty()) continue;
         for (const mgPoint_c& p : breaks(r)) {
             bool taken = false;
             for (sgPointHandle* pt : route->getStockLengthPoints()) taken = taken || same(pt->getPoint(), p);
@@ -210,12 +212,6 @@ void uiRouteFab_c::AddCouplingsAtStockLengths() {
             int index = sk->addNewPoint(p, 1, 0, nullptr);
             if (index < 0) continue;
             route->addStockLengthPoint(new sgPointHandle(sk, index));
-            if (r.file.IsEmpty()) {
-                // The break is marked and the line gets no coupling. No box:
-                // the step runs on every rebuild, and the point without a
-                // coupling makes the next one try again.
-                break;
-            }
             if (parts && !switched) {
                 switched = true;
                 for (int i = 0; i < 2; ++i) switches[i] = parts->getSwitch(i);

@@ -1,5 +1,6 @@
 // Couplings where a pipe run passes its stock length.
 #include "app/CAmApp.h"
+#include "app/hostRouting.h"
 #include "geom/mgXform.h"
 #include "log/hostLog.h"
 #include "model/documentReader.h"
@@ -130,19 +131,23 @@ TEST_F(couplingsTest, ALineNotYetFinishedTakesNoCoupling) {
     EXPECT_EQ(route()->getStockLengthPoints().size(), 2u);
 }
 
-// A coupling part that cannot be found keeps the break marked and the pipe
-// whole, and shows no box: the step runs on every rebuild, and a box there
-// would come back each time.
-TEST_F(couplingsTest, AMissingCouplingPartKeepsTheBreakAndShowsNoBox) {
+// A coupling part that cannot be found adds no break point, so a rebuild
+// with nothing changed leaves the sketch as it was: a point without its
+// coupling would be deleted and added again by every rebuild. The pipe stays
+// whole and no box is shown.
+TEST_F(couplingsTest, AMissingCouplingPartAddsNoBreakPointSoARebuildChangesNothing) {
     props()->setUsesStockLength(1);
     props()->setCouplingPartFileName(L"piping\\no such folder\\coupling NPS 2.qmlprt");
     polyline({{0, 0, 0}, {15, 0, 0}});
-    for (int pass = 1; pass <= 2; ++pass) {
+    std::string first;
+    for (int pass = 1; pass <= 3; ++pass) {
         SCOPED_TRACE(pass);
         rebuild();
+        if (pass == 1) first = hostRouting_c::describeSketch(*sketch());
+        // Every slot as it was: no point deleted and added again.
+        EXPECT_EQ(hostRouting_c::describeSketch(*sketch()), first);
         EXPECT_TRUE(couplings().empty());
-        ASSERT_EQ(route()->getStockLengthPoints().size(), 1u);
-        EXPECT_NEAR((route()->getStockLengthPoints().front()->getPoint() - mgPoint_c(kStock, 0, 0)).length(), 0, 1e-9);
+        EXPECT_TRUE(route()->getStockLengthPoints().empty());
         EXPECT_EQ(logCount("message box"), 0);
         ASSERT_EQ(route()->getPipes().size(), 1u);
         EXPECT_NEAR(route()->getPipes().front()->getLength(), 15, 1e-9);
@@ -370,7 +375,7 @@ TEST_F(couplingsTest, TheCouplingPartComesFromTheRoutesProperty) {
         const wchar_t* part;
         size_t couplings;
         const wchar_t* component;
-        size_t points;  // a missing part marks its first break only
+        size_t points;  // a missing part marks no break
     };
     for (const case_s& k : {
              case_s{"a name in the library", L"piping\\test couplings\\coupling NPS 2.qmlprt", 2, L"coupling NPS 2", 2},
@@ -378,7 +383,7 @@ TEST_F(couplingsTest, TheCouplingPartComesFromTheRoutesProperty) {
                     L"socket weld coupling NPS 2", 2},
              case_s{"none", L"", 0, L"coupling", 0},
              case_s{"a part that is not there", L"piping\\couplings\\coupling NPS 2 class 9000.qmlprt", 0, L"coupling",
-                    1},
+                    0},
          }) {
         SCOPED_TRACE(k.name);
         TearDown();

@@ -111,7 +111,7 @@ struct junctionPlacement_s {
     mgBBox_c box;
     mgVector_c weighted;
     int withFitting = 0;
-    double totalLength = 0.0;  // all members, with or without a fitting
+    double fittedLength = 0.0;  // the members that went into weighted
     int boxRuleAllowed = 1;
     sgPointHandle fittingEnd, junctionEnd;
 };
@@ -179,8 +179,6 @@ int reUseRouteAssemblyWrapperCmd_c::repositionJunctionPointsAndAddTangents(moFab
             const sgEntHandle& item = member->getEntity();
             const unsigned s = item.isValid() ? map->getSegmentID(&item) : moBaseRouteProperty_c::kNoSegment;
             const double length = s == moBaseRouteProperty_c::kNoSegment ? 0.0 : map->getRouteSegmentLength(s);
-            // Every branch counts in the total, fitted or not.
-            at.totalLength += length;
             int from = -1, to = -1;
             if (const RTGraph::edge_s* edge =
                     s == moBaseRouteProperty_c::kNoSegment ? nullptr : graph->getEdgefromSegID(s)) {
@@ -201,6 +199,7 @@ int reUseRouteAssemblyWrapperCmd_c::repositionJunctionPointsAndAddTangents(moFab
             at.fittingEnd = f1 ? p : q;
             at.junctionEnd = f1 ? q : p;
             at.weighted += (at.fittingEnd.getPoint() - mgPoint_c()) * length;
+            at.fittedLength += length;
             ++at.withFitting;
             if (!at.fittingEnd.isValid()) continue;
             // The branch's entity at the fitting and the way it leaves it.
@@ -230,10 +229,11 @@ int reUseRouteAssemblyWrapperCmd_c::repositionJunctionPointsAndAddTangents(moFab
         }
         if (at.box.isValid()) {
             if (at.boxRuleAllowed && at.junctionEnd.isValid()) at.junctionEnd.set(at.box.sphCenter(), nullptr);
-        } else if (at.withFitting > 0 && at.junctionEnd.isValid() && at.totalLength > 0.0) {
-            // Divided by the length of all branches: those without a
-            // fitting draw the junction towards the sketch origin.
-            at.junctionEnd.set(mgPoint_c() + at.weighted / at.totalLength, nullptr);
+        } else if (at.withFitting > 0 && at.junctionEnd.isValid() && at.fittedLength > 0.0) {
+            // Divided by the lengths that went into the sum only: a branch
+            // without a fitting must not pull the junction towards the
+            // sketch origin, whose place is arbitrary.
+            at.junctionEnd.set(mgPoint_c() + at.weighted / at.fittedLength, nullptr);
         }
     }
 

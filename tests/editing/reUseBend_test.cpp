@@ -297,9 +297,11 @@ TEST_F(reUseBendTest, JunctionOnRemovedLineMovesToTheSpline) {
 // boxes put the junction at the centre of the boxes' common part, a box
 // that would empty it is ignored; branches of one entity leave it where it
 // is; without connection points the junction goes to the length-weighted
-// position of the fittings, divided by the length of all branches, fitted
-// or not. A branch whose segment the fresh graph lacks (the map's segments
-// are held while the sketch changed) still counts with the map's ends.
+// position of the fittings, divided by the lengths of those branches alone,
+// so that its place does not depend on where the model's origin is (the
+// same junction 100 along X lands 100 along X). A branch whose segment the
+// fresh graph lacks (the map's segments are held while the sketch changed)
+// still counts with the map's ends.
 TEST_F(reUseBendTest, JunctionsMoveWhereTheirBranchesFittingsPutThem) {
     struct branch_s {
         mgVector_c dir;
@@ -326,13 +328,18 @@ TEST_F(reUseBendTest, JunctionsMoveWhereTheirBranchesFittingsPutThem) {
          {10, 0, 0},
          {{X, true, true, 1, 2}, {Y, true, true, 1, 2}, {Z, true, true, 1, 2}},
          {10, 0, 0}},
-        // One branch of 2 to a fitting at (1, 0, 0), one of 2 without.
-        {"weighted", {1, -2, 0}, {{Y, true, false, 1, 2}, {Y * -1, false, false, 1, 2}}, {0.5, 0, 0}},
-        // (21, 0, 0) x 2 over three branches of 2.
+        // One branch of 2 to a fitting at (1, 0, 0), one of 2 without: the
+        // fitting's place, not half of it.
+        {"weighted", {1, -2, 0}, {{Y, true, false, 1, 2}, {Y * -1, false, false, 1, 2}}, {1, 0, 0}},
+        // The same with the origin 100 further back: 100 further along.
+        {"weighted, origin moved", {101, -2, 0}, {{Y, true, false, 1, 2}, {Y * -1, false, false, 1, 2}}, {101, 0, 0}},
+        // (21, 0, 0) x 2 over the one fitted branch of 2.
         {"weighted, two unfitted",
          {19, 0, 0},
          {{X, true, false, 1, 2}, {Y, false, false, 1, 2}, {Z, false, false, 1, 2}},
-         {7, 0, 0}},
+         {21, 0, 0}},
+        // Fitted branches of 4 and 6 along X and -X: (54 x 4 + 44 x 6) / 10.
+        {"weighted, two fitted", {50, 0, 0}, {{X, true, false, 1, 4}, {X * -1, true, false, 1, 6}}, {48, 0, 0}},
     };
     std::vector<moJunction_c*> junctions;
     for (const case_s& c : cases) {
@@ -372,7 +379,7 @@ TEST_F(reUseBendTest, JunctionsMoveWhereTheirBranchesFittingsPutThem) {
     EXPECT_TRUE(at(j).isSame(mgPoint_c(30, 0, 0), 1e-12));
     reUseRouteAssemblyWrapperCmd_c w(top(), route());
     EXPECT_EQ(w.repositionJunctionPointsAndAddTangents(route()), 1);
-    EXPECT_TRUE(at(j).isSame(mgPoint_c(16, 0, 0), 1e-9)) << at(j).x() << " " << at(j).y() << " " << at(j).z();
+    EXPECT_TRUE(at(j).isSame(mgPoint_c(32, 0, 0), 1e-9)) << at(j).x() << " " << at(j).y() << " " << at(j).z();
     for (size_t i = 0; i < std::size(cases); ++i) {
         const mgPoint_c got = at(junctions[i]->pointIndex());
         EXPECT_TRUE(got.isSame(cases[i].want, 1e-9))

@@ -963,9 +963,11 @@ TEST_F(e2eTest, ReUseConnectorDragEscapeEditsTheSketchAPageCancelDoesNot) {
 TEST_F(e2eTest, PnIDGuidelineConvertedToAnOrthogonalRoute) {
     runResult_s r = runExample("pnid-guidelines", "pnid-guidelines.script", (m_tmp / "pnid"));
     ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 30);
-    EXPECT_TRUE(hasLine(r.out,
-                        "dialog 11287 row 1 unmatched FlangeB (Port CPoint1) <----> FlangeA (Port CPoint9): "
-                        "#25813 (port CPoint9 of FlangeA not found). #25814"));
+    EXPECT_TRUE(
+        hasLine(r.out,
+                "dialog 11287 row 1 unmatched FlangeB (Port CPoint1) <----> FlangeA (Port CPoint9): "
+                "The connection is not matched (port CPoint9 of FlangeA not found). Check the connection in the "
+                "guideline list."));
     const size_t enter = r.out.find("\nkey enter\n");
     const size_t done = r.out.find("\ncommand done rtuiARConversionCmd_c\n", enter);
     const size_t dump = r.out.find("\nroute sketch Route1 entities ");

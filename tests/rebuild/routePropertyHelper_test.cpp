@@ -293,7 +293,7 @@ TEST_F(routePropertyHelperTest, ThePageIsWaitedOnAndEscapeLeavesThePropertyPendi
     pageRegistry_c::get().queueAnswer(14520, pageAnswer_s::escape);
     int changed = 0;
     setProps(f, &changed);
-    EXPECT_TRUE(logged("page 14520 property of #12773 on Fitting-" + std::to_string(a) +
+    EXPECT_TRUE(logged("page 14520 property of Route properties of the component on Fitting-" + std::to_string(a) +
                        " route type 2 caller 0 result wanted 1"))
         << log().text();
     EXPECT_EQ(logCount("page closed 14520 ok"), 1);
@@ -922,7 +922,8 @@ TEST_F(routePropertyHelperTest, WithoutAnEntityTheFirstDefaultThereIsShown) {
     map->setDefaultProperty(2, tubing);
     map->setDefaultProperty(nullptr);
     { uiFabRoutePropertyHelperDispatcher_c show(route(), top(), nullptr, nullptr, 0); }
-    EXPECT_TRUE(logged("page 14520 property of #12768 route type 1 caller 0 result wanted 0")) << log().text();
+    EXPECT_TRUE(logged("page 14520 property of Default route properties route type 1 caller 0 result wanted 0"))
+        << log().text();
     map->setDefaultProperty(2, nullptr);
     log().clear();
     { uiFabRoutePropertyHelperDispatcher_c show(route(), top(), nullptr, nullptr, 0); }

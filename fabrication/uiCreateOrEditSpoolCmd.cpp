@@ -102,13 +102,22 @@ public:
         moPropertySketchMap_c* map = route->getPropertySketchMap();
         // Each entity's segment and property, looked up in constant time by
         // the walk, so its work per segment stays the same on long routes.
-        for (const auto& s : m_graph->segments())
+        for (const auto& s : m_graph->segments()) {
+            // A line of a route segment without a property of its own (the
+            // stub a route starts with) carries its segment's: only a line
+            // whose whole segment has none joins two fittings inside.
+            moBaseRouteProperty_c* ofSegment = nullptr;
             for (auto [t, i] : s.entities) {
                 sgEntHandle e(sk, i, t);
                 moBaseRouteProperty_c* prop = map ? map->getProperty(&e) : nullptr;
                 m_byEntity.emplace(key(t, i), entity_s{&s, prop});
                 if (prop) m_segmentOf.emplace(prop, s.id);
+                if (!ofSegment) ofSegment = prop;
             }
+            if (ofSegment)
+                for (auto [t, i] : s.entities)
+                    if (entity_s& e = m_byEntity[key(t, i)]; !e.property) e.property = ofSegment;
+        }
     }
 
     moFabricatedRoute_c* route() const { return m_route; }
@@ -128,7 +137,8 @@ public:
         auto it = c ? m_entries.find(c) : m_entries.end();
         return it == m_entries.end() ? none : it->second;
     }
-    // The route property of a route entity; null for none.
+    // The route property of a route entity, its own or its segment's; null
+    // for none.
     moBaseRouteProperty_c* propertyOf(const sgEntHandle& e) const {
         auto it = m_byEntity.find(key(e.getType(), e.getIndex()));
         if (it != m_byEntity.end()) return it->second.property;

@@ -154,6 +154,27 @@ TEST_F(spoolWalk, LinesOfOneSegmentCountAsOneSegment) {
     }
 }
 
+// A route starts at a flange with a stub that has no route property of its
+// own: it carries that of its route segment, which the line after it holds.
+// The flange and that line alone make a spool; the stub is no connecting
+// line inside a fitting, which stops the walk.
+TEST_F(spoolWalk, AStubWithoutAPropertyOfItsOwnIsWalkedAlongItsSegment) {
+    const int a = point(0, 0, 0), b = point(0.1, 0, 0), c = point(6, 0, 0);
+    line(a, b);
+    moBaseRouteProperty_c* rest = run(b, c);
+    moComponent_c* flange = fittingAt(a, L"FlangeT");
+    utStatus_c status;
+    EXPECT_EQ(command({rest}, {flange}, {})->isValidDataForSpool(&status), 1);
+    EXPECT_EQ(status.getMsgId(), 0);
+    auto cmd = command({rest}, {flange}, {});
+    cmd->setSpoolName(L"DR-1");
+    ASSERT_EQ(cmd->done(), 1);
+    moRoutingSpoolFolder_c* folder = spoolFolder(L"DR-1");
+    ASSERT_NE(folder, nullptr);
+    EXPECT_EQ(folder->getIncludedComponents(), std::vector<moComponent_c*>{flange});
+    EXPECT_EQ(folder->getSegments(), std::vector<moBaseRouteProperty_c*>{rest});
+}
+
 TEST_F(spoolWalk, AnOletLoopEnds) {
     // O1 sits on the header and on the second branch, which starts at O2 on
     // the first branch: each olet leads to the other.

@@ -10,6 +10,7 @@
 #include "model/moModel.h"
 #include "routeservices/sketchEntityId.h"
 #include "routing/RTGraph.h"
+#include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteCompFactory.h"
 #include "routing/moFabRouteFittingRef.h"
 #include "routing/moFabRouteInLineFittingRef.h"
@@ -66,6 +67,17 @@ std::vector<int> valueDimsAt(sgSketch* sk, const sgPointHandle& p) {
     return out;
 }
 
+// A split is recorded in the property map: the line and the piece cut from
+// it each carry a route property (a copy of the line's, or of its
+// segment's), so the new piece stays on the route segment it was part of.
+void recordSplit(moPropertySketchMap_c* map, const sgEntHandle& line, const sgEntHandle& made) {
+    const moBaseRouteProperty_c* from = map->getPropertyEx(&line);
+    if (!from) return;
+    const moBaseRouteProperty_c copy(*from);
+    for (const sgEntHandle& e : {line, made})
+        if (e.isValid() && !map->getProperty(&e)) map->setProperty(e, new moBaseRouteProperty_c(copy));
+}
+
 bool usesPoint(const sgSegmentHandle& line, const sgEntHandle& p) {
     return p.getType() == sgEntHandle::typePoint && (line.getStartPointHandle().getIndex() == p.getIndex() ||
                                                      line.getEndPointHandle().getIndex() == p.getIndex());
@@ -105,7 +117,10 @@ int reUseTubingRouteDragDropCmd_c::AddSplitsAndAddDimensionsForRouteSegments(moF
                     if (n > 1) {
                         const sgEntHandle made =
                             rtReuseFittingDetachFromRoute_c::singleSplitSegment(e, route, loose, 0);
-                        if (made.isValid()) record(e, s);
+                        if (made.isValid()) {
+                            recordSplit(map, e, made);
+                            record(e, s);
+                        }
                     } else if (n == 1) {
                         record(e, s);
                     }

@@ -695,6 +695,39 @@ TEST_F(reUseBendTest, TubeRoutesSplitAtFittingsAsOneTable) {
     EXPECT_EQ(cmd.SplitSegment(route(), sgPointHandle(sketch(), u0), sgPointHandle(sketch(), u1), &free), nullptr);
 }
 
+// A single split is recorded in the property map: the piece cut from a stub
+// carries the stub's route values as a property of its own, so it stays on
+// the route segment; the stub keeps its property.
+TEST_F(reUseBendTest, ASingleSplitGivesTheNewPieceItsRouteProperty) {
+    reUseRouteAssemblyWrapperCmd_c w(top(), route());
+    reUseTubingRouteDragDropCmd_c cmd(top(), CString(L"C:\\plant\\Copy.qmlasm"), nullptr);
+    cmd.setInvokingCommand(&w);
+    const int f0 = point(0, 6, 0), f1 = point(0.4, 6, 0);
+    const int stub = line(f0, f1), other = line(f1, point(1, 6, 0));
+    fittingAt(f0);
+    moBaseRouteProperty_c* own = lineProperty(stub, 7, 0.00635, 0.02);
+    moPropertySketchMap_c* map = route()->getPropertySketchMap();
+    const int linesBefore = sketch()->count(sgEntHandle::typeLine);
+    EXPECT_EQ(cmd.AddSplitsAndAddDimensionsForRouteSegments(route()), 0);
+    ASSERT_EQ(sketch()->count(sgEntHandle::typeLine), linesBefore + 1);
+    const sgEntHandle kept(sketch(), stub, sgEntHandle::typeLine);
+    EXPECT_EQ(map->getProperty(&kept), own);
+    suDynamicArray<sgEntHandle> atFree;
+    sgPointHandle(sketch(), f1).getEntitiesUsingPoint(-1, 8, nullptr, &atFree);
+    int pieces = 0;
+    for (const sgEntHandle& e : atFree) {
+        if (e.getIndex() == stub || e.getIndex() == other) continue;
+        ++pieces;
+        const moBaseRouteProperty_c* got = map->getProperty(&e);
+        ASSERT_NE(got, nullptr) << "the new piece has a route property of its own";
+        EXPECT_NE(got, own);
+        EXPECT_EQ(got->diameter(), 0.00635);
+        EXPECT_EQ(got->bendRadius(), 0.02);
+        EXPECT_EQ(got->routeSegmentId(), own->routeSegmentId());
+    }
+    EXPECT_EQ(pieces, 1);
+}
+
 // Bending starts from the assemblies as the top shows them: the route
 // assembly being edited and every assembly above it are brought up to date
 // (their configurations rebuilt) under the edited assembly's update flag,

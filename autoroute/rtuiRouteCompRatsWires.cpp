@@ -114,6 +114,7 @@ bool rtuiRouteCompRats_c::mergeGuidelinesAsWires(suObList& guidelines) {
     wires->setCableIdToStubEndPointIndexMap(kept);
 
     sgPointHandle trunkA, trunkB;
+    bool cancelled = false;
     if (!first.empty()) {
         if (!allSplice) wires->removeSpliceSegments(list);
         std::vector<sgEntHandle> lines;
@@ -123,8 +124,10 @@ bool rtuiRouteCompRats_c::mergeGuidelinesAsWires(suObList& guidelines) {
         if (z.size() == 1 && y.size() == 1) {
             ui_MessageBoxId(kMsgCannotGroup, MB_ICONEXCLAMATION);
             go = false;
+            cancelled = true;
         } else if (!grouped && ui_MessageBoxId(kMsgRelaxedGrouping, MB_YESNO) == IDNO) {
             go = false;
+            cancelled = true;
         }
         if (go && !z.empty() && !y.empty()) {
             // What lies beyond each end: the fitting segments its stub lines
@@ -168,6 +171,16 @@ bool rtuiRouteCompRats_c::mergeGuidelinesAsWires(suObList& guidelines) {
         }
         for (auto* p : z) delete p;
         for (auto* p : y) delete p;
+    }
+    if (cancelled) {
+        // Nothing was made: the user's guidelines stay to be merged again,
+        // and the wire data keeps the cables of the guidelines not selected.
+        wires->setCableIdToStubEndPointIndexMap(cables);
+        freePairs(first);
+        freePairs(further);
+        for (auto* p : multiStub) delete p;
+        list.deleteAll();
+        return true;
     }
     for (sgSplineHandle& g : ordered) g.doDelete();
 

@@ -883,6 +883,60 @@ TEST_F(bundleTest, WireMergeMakesOneBundleSpline) {
     }
 }
 
+// A wire merge the user cancels at the grouping question (No to 19726), or
+// that cannot group its ends at all (19795), makes nothing and loses
+// nothing: the guidelines stay in the sketch to be merged again and the wire
+// data keeps its cables. The question shows its text. A third guideline
+// ending where no line leads on is what the grouping cannot place.
+TEST_F(bundleTest, ACancelledWireMergeKeepsTheGuidelinesAndTheWireData) {
+    struct {
+        const char* name;
+        bool one;    // one guideline alone: both ends single
+        int answer;  // 0: no answer given, the box's default
+        const char* box;
+    } cases[] = {
+        {"No to the relaxed grouping", false, IDNO,
+         "message box 19726 style 0x04 answered 7: The guidelines can be grouped into two ends only by loosening "
+         "the grouping rules. Continue?"},
+        {"both ends single", true, 0,
+         "message box 19795 style 0x30 answered 1: The guidelines cannot be grouped into two ends: at least one end "
+         "needs two or more points."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        build(tiedNone);
+        wiresFromJ1ToJ2();
+        if (!c.one) {
+            // A third guideline to a stub whose line then goes: its end is
+            // left where no line leads on.
+            const int loose = stub({0.5, 0.5, 0}, {0, 1, 0});
+            draw({{a[0], loose}});
+            sgEntHandle(sketch(), stubLine[loose], sgEntHandle::typeLine).doDelete();
+        }
+        const std::vector<sgSplineHandle> before = guidelines();
+        ASSERT_EQ(before.size(), c.one ? 2u : 3u);
+        const std::string drawn = hostRouting_c::describeSketch(*sketch(), true);
+        const moDiscreteWire_c::cableIdMap_t cables = route()->getDiscreteWire()->getCableIdToStubEndPointIndexMap();
+        ASSERT_FALSE(cables.empty());
+        hostLog_c::get().clear();
+        if (c.answer) messageBoxResponder_c::get().queueAnswer(c.answer);
+        suObList sel;
+        if (c.one) sel.AddTail(new sgSplineHandle(before.front()));
+        else listOf(before, sel);
+        EXPECT_EQ(rats->mergeToBundle(sel, 0, true), 1);
+        sel.deleteAll();
+        messageBoxResponder_c::get().clear();
+        EXPECT_TRUE(logged(c.box)) << log().text();
+        EXPECT_EQ(logCount("message box"), 1);
+        EXPECT_EQ(guidelines().size(), before.size());
+        EXPECT_EQ(hostRouting_c::describeSketch(*sketch(), true), drawn);
+        EXPECT_TRUE(route()->getDiscreteWire()->bundles().empty());
+        EXPECT_EQ(logCount("discrete wires created"), 0);
+        EXPECT_EQ(route()->getDiscreteWire()->getCableIdToStubEndPointIndexMap(), cables);
+        startAfresh();
+    }
+}
+
 // Guidelines that no wire of the route's wire data joins make no bundle and
 // still go. A route without wire data (not electrical) has no wires to merge
 // them into: its guidelines stay as they were drawn.

@@ -6,6 +6,7 @@
 #include "app/uiEnvironment.h"
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
+#include "pagedata/routeCommandIds.h"
 #include "pagedata/routePageIds.h"
 #include "resources/stringTable.h"
 #include "routing/moFabricatedRoute.h"
@@ -151,15 +152,15 @@ int getActiveRoutePageId() {
     }
     int id = page->getTemplateId();
     // The split command shows its page under a template of its own.
-    if (id == 26749 && askRoutingUIExport("isSplitRtCmdRunning", nullptr)) return 19196;
+    if (id == kPageSplitRoute && askRoutingUIExport("isSplitRtCmdRunning", nullptr)) return kCmdSplitRoute;
     return id;
 }
 
 int isRouteTypeAvailable(int type, int checkEditedRoute, int altType) {
     int edited = routeKindNone;
     if (checkEditedRoute && getEditedRouteType(&edited) && edited != type && edited != altType) return 0;
-    if (oneOf(getActiveRoutePageId(), {6659, kPageRouteExtend, 7508, 9683, kPageNewRoute, kPageWireData, 15185, 15711,
-                                       15714, kPageSplice, 19196, 23026, kPageChangeRoute}))
+    if (oneOf(getActiveRoutePageId(), {6659, kPageRouteExtend, 7508, kPageSelectRoute, kPageNewRoute, kPageWireData,
+                                       15185, 15711, 15714, kPageSplice, kCmdSplitRoute, 23026, kPageChangeRoute}))
         return 0;
     return isRouteTypeCached(type) || (altType != -1 && isRouteTypeCached(altType)) ? 1 : 0;
 }
@@ -169,8 +170,8 @@ int canStartNewRoute() {
     moModel_c* model = modelDocInterface_c::getModel(doc);
     if (!modelDocState_c::isAssemblyDoc(doc) || !model || model->getEditRestriction() || isRouteAssembly(model))
         return 0;
-    if (oneOf(getActiveRoutePageId(), {kPageRouteExtend, 7508, 9683, kPageNewRoute, kPageWireData, 15711, kPageSplice,
-                                       19196, kPageChangeRoute}))
+    if (oneOf(getActiveRoutePageId(), {kPageRouteExtend, 7508, kPageSelectRoute, kPageNewRoute, kPageWireData, 15711,
+                                       kPageSplice, kCmdSplitRoute, kPageChangeRoute}))
         return 0;
     return getSketchEditedRouteType(nullptr) ? 0 : 1;
 }

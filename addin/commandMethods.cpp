@@ -395,7 +395,7 @@ void routingAddinObject::OnRepairRoute() {
 }
 
 void routingAddinObject::OnSplitRoute() {
-    postRoutingCommand(19196);
+    postRoutingCommand(kCmdSplitRoute);
 }
 
 void routingAddinObject::OnFixedLengthRoute() {

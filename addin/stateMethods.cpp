@@ -9,6 +9,7 @@
 #include "model/moComponent.h"
 #include "model/moDrawing.h"
 #include "model/moRouteAssembly.h"
+#include "pagedata/routeCommandIds.h"
 #include "pagedata/routePageIds.h"
 #include "ui/baseDocInterface.h"
 #include "ui/modelDocInterface.h"
@@ -313,7 +314,7 @@ int routingAddinObject::OnEditFlattenRouteUpdate() {
 
 int routingAddinObject::OnReUseRouteUpdate() {
     uiModelDoc_c* doc = activeDoc();
-    if (!A() || pageIn({7508, 9683, kPageNewRoute, kPageWireData, 21774}) || R() ||
+    if (!A() || pageIn({7508, kPageSelectRoute, kPageNewRoute, kPageWireData, 21774}) || R() ||
         !modelDocState_c::isAssemblyDoc(doc))
         return kDisabled;
     moModel_c* target = doc->getEditTargetModel();
@@ -450,7 +451,7 @@ int routingAddinObject::OnShowHideFixedLengthRouteManipulatorsUpdate() {
 }
 
 int routingAddinObject::OnHilightRouteFixedDiaUpdate() {
-    if (!A() || R() || pageIn({kPageNewRoute, kPageSplice, 19196}) || !isElectricalRouteSketchEdited() ||
+    if (!A() || R() || pageIn({kPageNewRoute, kPageSplice, kCmdSplitRoute}) || !isElectricalRouteSketchEdited() ||
         !isElectricalRouteSketchReady())
         return kDisabled;
     if (g_highlightFirstPoll) {
@@ -464,5 +465,5 @@ int routingAddinObject::OnLaunchRoutingOptionsUpdate() {
     uiModelDoc_c* doc = activeDoc();
     return on(doc && !isDocModifyBlocked(doc) && !doc->isRouteCompWizDlgActive() &&
               !uiEnvironment_c::get()->isLibFeatWndActive() && !doc->isAbbrViewActive(1) &&
-              !pageIn({7508, kPageNewRoute, kPageWireData, 19196, kPageChangeRoute}));
+              !pageIn({7508, kPageNewRoute, kPageWireData, kCmdSplitRoute, kPageChangeRoute}));
 }

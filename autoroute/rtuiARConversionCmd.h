@@ -163,7 +163,7 @@ public:
     void appendSegmentEnds(const sgSegmentHandle& segment, std::vector<sgPointHandle>& chain);
 
     // ---- generation requests (rtuiARConversionCmdModes.cpp) ----
-    // Six axis orders; command state 1969 on success.
+    // Six axis orders; command state uiBaseCommand_c::kHostStateAlternatives on success.
     int generateOrthRoute();
     int generateRoute(std::vector<converionModeType_e>& modes);
     int generatePointToSurfaceRoute();

@@ -13,11 +13,6 @@ constexpr int kMergingPrompt = 24270;
 // Tab with the last alternative on show, handed to the page.
 constexpr UINT kPageLastAlternativeMsg = 0x8087;
 
-// Host command states: alternatives on show, waiting for Tab or Enter;
-// a point-to-surface route on show.
-constexpr int kAlternativesWait = 1969;
-constexpr int kPointToSurfaceShown = 45633;
-
 // The command's own states: one alternative left (also after a
 // conversion), point-to-surface routing, Tab handed to the page.
 constexpr int kStateOneLeft = 3;

@@ -67,7 +67,7 @@ int rtuiARConversionCmd_c::generateOrthRoute() {
         m_queue.push_back(g);
     }
     const int made = handleGeneratorQueue();
-    if (made) setCommandState(kAlternativesWait);
+    if (made) setCommandState(uiBaseCommand_c::kHostStateAlternatives);
     return made;
 }
 
@@ -96,7 +96,7 @@ int rtuiARConversionCmd_c::generateRoute(std::vector<converionModeType_e>& modes
     const size_t asked = modes.size();
     const int made = handleGeneratorQueue();
     if (asked > 1 || (asked == 1 && made && !flexible)) {
-        setCommandState(kAlternativesWait);
+        setCommandState(uiBaseCommand_c::kHostStateAlternatives);
         return made;
     }
     // While the guideline page is up, the P&ID guidelines are drawn again.
@@ -122,7 +122,7 @@ int rtuiARConversionCmd_c::generatePointToSurfaceRoute() {
                        make<uiOrthRouteZXY>, make<uiOrthRouteZYX>, make<uiCoplanarRoute>, make<uiCircShortestRoute>})
         m_queue.push_back(maker(m_assemblyDoc, m_routeDoc));
     const int made = handleSurfaceGeneratorQueue();
-    if (made) setCommandState(kPointToSurfaceShown);
+    if (made) setCommandState(uiBaseCommand_c::kHostStatePointToSurface);
     return made;
 }
 

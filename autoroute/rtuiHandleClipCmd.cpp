@@ -462,7 +462,7 @@ void rtuiHandleClipCmd_c::placeRouteLineAtAxis() {
     if (!m_routeLine || !m_routeLine->isValid() || !m_useOffset) return;
     moFabricatedRoute_c* route = getRouteModel();
     const double d = lineDiameter(m_routeLine);
-    setCommandState(kAlternativesWait);
+    setCommandState(uiBaseCommand_c::kHostStateAlternatives);
     m_pendingPlacement = 1;
     const mgPoint_c start = m_routeLine->getLineStartPoint();
     mgPoint_c p0 = start, p1 = m_routeLine->getLineEndPoint();
@@ -509,7 +509,7 @@ void rtuiHandleClipCmd_c::placeRouteLineAtAxis() {
         m_candidates.push_back(mgXform_c::translation((p0 + dir * r).asVector()));
     m_currentCandidate = m_candidates.begin();
     if (!m_relatedLines.IsEmpty() && addCandidatesAroundWires(dd)) {
-        setCommandState(kAlternativesWait);
+        setCommandState(uiBaseCommand_c::kHostStateAlternatives);
         m_pendingPlacement = 1;
     }
     moveRouteLineTo(m_currentCandidate->transform(mgPoint_c()));

@@ -3,7 +3,7 @@
 #include "fabrication/slopeScriptOps.h"
 #include "fabrication/spoolScriptOps.h"
 #include "fabrication/uoSelRoutingSpool.h"
-#include "routeservices/uiRouteDocCreator.h"
+#include "routedoc/uiRouteDocCreator.h"
 #include "routing/moFabricatedRoute.h"
 #include "ui/uoSelRoute.h"
 

@@ -53,7 +53,6 @@ constexpr int kDuctCoveringPage = 28541;
 constexpr int kFixedCoveringPage = 27045;
 constexpr int kPipeSlopePage = 21696;
 constexpr int kElbowAnglesPage = 55009;
-constexpr int kNoCoveringFlagConfig = 0x20000;
 constexpr int kUserKindDucting = 1000;
 constexpr int kCoveringKindDefault = 1020;
 constexpr int kAddFittingCmd = 20761;
@@ -179,7 +178,7 @@ int addFittingFlow(uiModelDoc_c* doc, int requireAssembly) {
 void qmlRoutingUIMap_c::OnAddCovering() {
     uiModelDoc_c* doc = activeDocument();
     if (!isAssembly(doc)) return;
-    if (activeConfigFlags(doc->getModel()) & kNoCoveringFlagConfig) {
+    if (activeConfigFlags(doc->getModel()) & moConfigurationMgr_c::kFlagFlattenedRoute) {
         ui_MessageBoxId(kMsgConfigNotEditable, MB_ICONEXCLAMATION);
         return;
     }
@@ -192,7 +191,7 @@ void qmlRoutingUIMap_c::OnAddCovering() {
 void qmlRoutingUIMap_c::OnAddFixedLengthCovering() {
     uiModelDoc_c* doc = activeDocument();
     if (!isAssembly(doc)) return;
-    if (activeConfigFlags(doc->getModel()) & kNoCoveringFlagConfig) {
+    if (activeConfigFlags(doc->getModel()) & moConfigurationMgr_c::kFlagFlattenedRoute) {
         ui_MessageBoxId(kMsgConfigNotEditable, MB_ICONEXCLAMATION);
         return;
     }

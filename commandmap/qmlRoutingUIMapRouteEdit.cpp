@@ -19,6 +19,7 @@
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
 #include "pagedata/fixedLengthRouteClosure.h"
+#include "pagedata/routeCommandIds.h"
 #include "pagedata/routePageIds.h"
 #include "rebuild/rtFixedLengthUndoObject.h"
 #include "resources/stringTable.h"
@@ -182,7 +183,7 @@ void qmlRoutingUIMap_c::OnRepairSelectedSegments() {
     if (removeDiscreteBundleSelections(1)) return;
     uiSelectionMan_c* sel = m_doc->getSelectionMan();
     if (!sel || sel->countOfType(uoSelType_sketchSegment) == 0) {
-        askForSelection(m_doc, 19566);
+        askForSelection(m_doc, kCmdRepairSelectedSegments);
         return;
     }
     if (routeDoc) routeDoc->checkContoursForBendRadius();

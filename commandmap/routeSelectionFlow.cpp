@@ -9,6 +9,7 @@
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
 #include "model/moTubeBodyFeature.h"
+#include "pagedata/routePageIds.h"
 #include "pagedata/uiSelRouteClosure.h"
 #include "resources/stringTable.h"
 #include "routing/moFabricatedRoute.h"
@@ -105,7 +106,7 @@ void openSelectRoutePage(uiModelDoc_c* doc, suObList* candidates, const selectFl
         c->m_selFlag11 = flag11;
         c->m_selFlag10 = f.f10;
     }
-    dlgLoader_c page(9683, L"qmlroutingdve", doc, c);
+    dlgLoader_c page(kPageSelectRoute, L"qmlroutingdve", doc, c);
 }
 
 // Drops candidates of route assemblies that hold a route which is not

@@ -7,6 +7,7 @@
 #include "model/moComponent.h"
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
+#include "pagedata/routePageIds.h"
 #include "routeservices/pageMessageLoop.h"
 #include "routing/moFabricatedRoute.h"
 #include "ui/uiBaseCommand.h"
@@ -40,7 +41,8 @@ moRouteAssembly_c* editedRouteAssembly() {
 int waitForSelectRoutePage() {
     uiModelDoc_c* doc = activeDoc();
     uiDvePage_c* page = doc ? doc->activeDvePage() : nullptr;
-    if (page && page->isTemplateByNumber() && page->getTemplateId() == 9683) return runPageMessageLoop(doc, 9683);
+    if (page && page->isTemplateByNumber() && page->getTemplateId() == kPageSelectRoute)
+        return runPageMessageLoop(doc, kPageSelectRoute);
     return 1;
 }
 

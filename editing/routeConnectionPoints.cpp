@@ -17,6 +17,7 @@
 #include "model/moRouteAssembly.h"
 #include "model/moRoutePoint.h"
 #include "pagedata/editRouteCpointsClosure.h"
+#include "pagedata/routePageIds.h"
 #include "resources/stringTable.h"
 #include "routedoc/routeAssemblyModel.h"
 #include "routedoc/routeDropManipulator.h"
@@ -53,7 +54,6 @@ using fromToMap_t = std::map<CString, std::vector<CString>>;
 
 // The routing library's page library: pages open by template id from it.
 const wchar_t kPageLibrary[] = L"qmlroutingdve";
-const int kCpointPage = 16407;
 
 // The model test of routing commands (refused with 25270 when it fails).
 bool passesModelTest(const moModel_c* m) {
@@ -306,7 +306,7 @@ int uiRouteFab_c::addAllCompCPointsToRoute(moComponent_c* comp, int) {
     } else if (!iAddPnIDCompCPoints(chain.get(), 0, 1) && !watch.closedSince() &&
                !model->getConnectionPoints().empty()) {
         // The page keeps the closure; the component it names lives in the model.
-        dlgLoader_c(kCpointPage, kPageLibrary, top, new editRouteCpointsClosure_c(comp, route, empty));
+        dlgLoader_c(kPageCpoints, kPageLibrary, top, new editRouteCpointsClosure_c(comp, route, empty));
     }
     if (watch.closedSince()) return 0;
     sk->update(nullptr, nullptr, nullptr, 1, 1, nullptr, 0.0);
@@ -348,7 +348,7 @@ int uiRouteFab_c::addCompCPointsToRoute(moComponent_c* comp, int, int, int addAl
         // A locked property-page area cannot take the page: the host asks
         // again once it is free.
         if (frame && frame->isDVELocked()) PostMessageW(AfxGetMainWnd(), WM_COMMAND, kSelectCpointsCmd, 0);
-        else dlgLoader_c(kCpointPage, kPageLibrary, top, new editRouteCpointsClosure_c(comp, route, empty));
+        else dlgLoader_c(kPageCpoints, kPageLibrary, top, new editRouteCpointsClosure_c(comp, route, empty));
     }
     if (watch.closedSince()) return 0;
     addCompToFeatureFolder(reference, 1);
@@ -561,7 +561,7 @@ int uiRouteFab_c::addAllCPointsToRoute() {
                 auto* own = made ? new moChainComponent_c(madeTargets.back()->links()) : nullptr;
                 auto* closure = new editRouteCpointsClosure_c(own ? own : target, route, empty);
                 closure->adoptChain(own);
-                dlgLoader_c(kCpointPage, kPageLibrary, top, closure);
+                dlgLoader_c(kPageCpoints, kPageLibrary, top, closure);
             }
         }
         // The route went with its document: nothing of it is put back.

@@ -4,6 +4,7 @@
 #include "editing/rtuiRepairRouteMessageDve.h"
 #include "editing/rtuiRepairRouteMode.h"
 #include "log/hostLog.h"
+#include "pagedata/routeCommandIds.h"
 #include "pagedata/routePageIds.h"
 #include "resources/stringTable.h"
 #include "routing/moFabricatedRoute.h"
@@ -28,11 +29,8 @@ IMPLEMENT_DYNAMIC(rtuiRepairRouteCmd_c, uiCommand_c)
 
 namespace {
 // The command state while candidates can be cycled with Tab.
-constexpr int kCyclingState = 1969;
 constexpr int kMessageText = 20338;
-constexpr unsigned kWireDataRefresh = 19566;
 // Its text after the line break names the command's undo step.
-constexpr int kUndoNameText = 19566;
 constexpr int kCurrentWidth = 3;
 constexpr int kOtherWidth = 1;
 constexpr int kPreviewColour = 16;
@@ -73,7 +71,7 @@ rtuiRepairRouteCmd_c::rtuiRepairRouteCmd_c(uiModelDoc_c* doc, suDynamicArray<sgE
         if (app) app->waitCursor(-1);
     }
     if (!m_status.isOk()) return;
-    setCommandState(kCyclingState);
+    setCommandState(uiBaseCommand_c::kHostStateAlternatives);
     for (auto& [key, s] : m_solutions) {
         m_totalCandidates += s.count();
         m_chosen[key] = s.curves[0];
@@ -165,7 +163,7 @@ void rtuiRepairRouteCmd_c::removePreview() {
 
 int rtuiRepairRouteCmd_c::iRun() {
     if (!m_status.isOk()) {
-        if (uiDvePage_c* page = wireDataPage(m_doc)) SendMessageW(page, WM_COMMAND, kWireDataRefresh, 0);
+        if (uiDvePage_c* page = wireDataPage(m_doc)) SendMessageW(page, WM_COMMAND, kCmdRepairSelectedSegments, 0);
         if (m_status.getMsgId()) ui_MessageBoxId(m_status.getMsgId(), MB_ICONEXCLAMATION);
         done();
         if (m_doc && m_doc->getSelectionMan()) m_doc->getSelectionMan()->clear(1, 1, 1, 0, 0, 1);
@@ -174,12 +172,12 @@ int rtuiRepairRouteCmd_c::iRun() {
     // The sketch as it is before any candidate is applied: the command's
     // undo step when it applies one.
     if (sgSketch* sk = m_route ? m_route->getRouteSketch() : nullptr) {
-        const CString text = ut_LoadString(kUndoNameText);
+        const CString text = ut_LoadString(kCmdRepairSelectedSegments);
         const int cut = text.Find(L'\n');
         m_undo = std::make_unique<skUndoObject>(m_doc, sk, cut < 0 ? text : text.Mid(cut + 1), 0, nullptr, 1);
     }
     if (uiDvePage_c* page = wireDataPage(m_doc)) {
-        SendMessageW(page, WM_COMMAND, kWireDataRefresh, 0);
+        SendMessageW(page, WM_COMMAND, kCmdRepairSelectedSegments, 0);
         hostLogLine(std::string("page 14539 next and back enabled ") + (m_totalCandidates >= 2 ? "1" : "0"));
         return 1;
     }
@@ -241,7 +239,7 @@ void rtuiRepairRouteCmd_c::iDone() {
         m_pageShown = 0;
         page->onESCHit();
     } else if (uiDvePage_c* wires = wireDataPage(m_doc)) {
-        SendMessageW(wires, WM_COMMAND, kWireDataRefresh, 0);
+        SendMessageW(wires, WM_COMMAND, kCmdRepairSelectedSegments, 0);
     }
     // Without the radii (no sketch was edited at the start) nothing is
     // applied.
@@ -282,6 +280,6 @@ void rtuiRepairRouteCmd_c::iAbort() {
         m_pageShown = 0;
         page->onESCHit();
     } else if (uiDvePage_c* wires = wireDataPage(m_doc)) {
-        SendMessageW(wires, WM_COMMAND, kWireDataRefresh, 0);
+        SendMessageW(wires, WM_COMMAND, kCmdRepairSelectedSegments, 0);
     }
 }

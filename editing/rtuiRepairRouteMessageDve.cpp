@@ -1,6 +1,7 @@
 #include "editing/rtuiRepairRouteMessageDve.h"
 #include "editing/rtuiRepairRouteCmd.h"
 #include "log/hostLog.h"
+#include "pagedata/routeCommandIds.h"
 #include "resources/stringTable.h"
 #include "ui/uiBaseCommand.h"
 #include "ui/uiBaseView.h"
@@ -10,7 +11,6 @@
 #include <string>
 
 namespace {
-constexpr int kRepairTitle = 19566;
 
 rtuiRepairRouteCmd_c* runningRepair() {
     uiBaseCommand_c* c = uiCommandManager_c::get().getRunningCommand();
@@ -34,7 +34,7 @@ rtuiRepairRouteMessageDve_c::rtuiRepairRouteMessageDve_c(uiModelDoc_c* doc, int 
 rtuiRepairRouteMessageDve_c::~rtuiRepairRouteMessageDve_c() = default;
 
 CString rtuiRepairRouteMessageDve_c::getDefaultTitle() const {
-    const std::wstring text = ut_LoadString(kRepairTitle).str();
+    const std::wstring text = ut_LoadString(kCmdRepairSelectedSegments).str();
     const size_t nl = text.find(L'\n');
     return CString(nl == std::wstring::npos ? text.c_str() : text.substr(nl + 1).c_str());
 }

@@ -15,9 +15,7 @@
 
 IMPLEMENT_DYNAMIC(rtuiRouteFabFittingAdderCmd_c, uiCommand_c)
 
-namespace {
-constexpr int kCyclingState = 1969;
-}  // namespace
+namespace {}  // namespace
 
 rtuiRouteFabFittingAdderCmd_c::rtuiRouteFabFittingAdderCmd_c(uiModelDoc_c* document, uiDropObject_c* drop,
                                                              sgEntHandle* picked)
@@ -37,7 +35,7 @@ rtuiRouteFabFittingAdderCmd_c::rtuiRouteFabFittingAdderCmd_c(uiModelDoc_c* docum
         done();
         return;
     }
-    setCommandState(kCyclingState);
+    setCommandState(uiBaseCommand_c::kHostStateAlternatives);
     if (document && !document->blockMan().stackHasBlockState(uiBlockMan_c::BS_MODIFY_BLOCK)) {
         document->blockMan().pushBlockState(uiBlockMan_c::BS_MODIFY_BLOCK, nullptr, 1, nullptr, 1, nullptr, 0, 0);
         m_blockPushed = 1;

@@ -29,7 +29,7 @@ namespace {
 // Pages that stay open when the repair starts: the wire data page, the
 // cable page and the repair's own message page.
 bool keepsPageOpen(int templateId) {
-    return templateId == kPageWireData || templateId == 26749 || templateId == kPageRepairMessage;
+    return templateId == kPageWireData || templateId == kPageSplitRoute || templateId == kPageRepairMessage;
 }
 
 // A segment of fixed length: the switch on, a length above 0 and in force.

@@ -38,7 +38,6 @@
 using namespace repairIds;
 
 namespace {
-constexpr int kCpointPage = 16407;
 const wchar_t kPageLibrary[] = L"qmlroutingdve";
 
 // The application's routing-update flag, raised for the life of the scope.
@@ -217,7 +216,7 @@ void uiRouteFab_c::editBackshellAlignment(uoSelectedObj_c* sel) {
         // The page keeps the closure; the chain goes with the closure.
         auto* closure = new editRouteCpointsClosure_c(chain ? static_cast<moComponent_c*>(chain) : edit, route, empty);
         closure->adoptChain(chain);
-        dlgLoader_c(kCpointPage, kPageLibrary, top, closure);
+        dlgLoader_c(kPageCpoints, kPageLibrary, top, closure);
         return;
     }
     moFabRouteCompFactory_c* fitting = route->getFittingOfReference(ref);

@@ -31,7 +31,6 @@ using Quellmarin::Routing::Errors::RotateAReducerError;
 using Quellmarin::Routing::Errors::rtErrorManager;
 
 namespace {
-constexpr int kCyclingState = 1969;
 constexpr int kOrientationPrompt = 12751;
 const wchar_t* const kRealignUndo = L"Realign Fitting";
 }  // namespace
@@ -79,7 +78,7 @@ uiRouteFabRealignCmd_c::uiRouteFabRealignCmd_c(uiModelDoc_c* document, moFabRout
         }
     }
     applySnapXform(view);
-    setCommandState(kCyclingState);
+    setCommandState(uiBaseCommand_c::kHostStateAlternatives);
     // The prompt stays while the command runs.
     m_prompt = std::make_unique<uiRouteStatusBarUtils_c>(0, 0);
     m_prompt->setPrompt(ut_FormatString1(kOrientationPrompt, CString(std::to_wstring(count).c_str())));

@@ -121,7 +121,7 @@ int rtuiFlattenRouteCmd_c::iRun() {
     m_routeAssembly = 1;
     moFabricatedRoute_c* route = static_cast<moRouteAssembly_c*>(model)->getRoute();
     const moConfigurationMgr_c::configuration_s* config = activeConfiguration(model);
-    if (config && (config->flags & kFlattenedConfigFlag)) {
+    if (config && (config->flags & moConfigurationMgr_c::kFlagFlattenedRoute)) {
         // A flattened-route configuration: the page opens without checks.
         // The page area belongs to the view's frame; without a view there
         // is none to clear and the page still opens.

@@ -16,6 +16,4 @@ constexpr unsigned kCmdSelectRouteToFlatten = 20667;
 constexpr unsigned kCmdIsoDrawElecRoute = 31370;
 // The panel assembly type whose routes are not flattened.
 constexpr int kRefusedPanelType = 8;
-// Configuration flag of a flattened-route configuration.
-constexpr int kFlattenedConfigFlag = 0x20000;
 }  // namespace rtuiFlattenRouteIds

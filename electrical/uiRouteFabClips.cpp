@@ -276,7 +276,7 @@ void uiRouteFab_c::unrouteThroughClip(int presetAnswer, int noQuestion, int noUn
                 moModel_c* holder = clip->parent();
                 if (moConfigurationMgr_c* mgr = holder ? holder->configurationMgr() : nullptr)
                     for (int i = 0; i < mgr->count(); ++i) {
-                        if (!(mgr->getConfiguration(i)->flags & 0x20000)) continue;
+                        if (!(mgr->getConfiguration(i)->flags & moConfigurationMgr_c::kFlagFlattenedRoute)) continue;
                         mgr->setSuppressionState(i, clip->name(), 0);
                         mgr->setComponentVisibility(i, clip->name(), 0);
                     }

@@ -12,6 +12,7 @@
 #include "model/moModel.h"
 #include "resources/stringTable.h"
 #include "routedoc/uiRouteFab.h"
+#include "routeservices/routeMessageIds.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteTubeRef.h"
 #include "routing/moFabricatedRoute.h"
@@ -36,8 +37,6 @@
 #include <unordered_set>
 
 namespace {
-// Routing event logged when a route update starts.
-constexpr int kRouteUpdateEvent = 59460;
 // Configuration names of the parts made for the flattened route's tube
 // and covering bodies.
 constexpr int kStrFlatTubeConfig = 23679;
@@ -344,7 +343,7 @@ int uiRouteFab_c::updateFlatRouteAnnotation(moFlattenedRoute_c* flat) {
 int uiRouteFab_c::updateFlatRoute(bool partial) {
     if (m_flatUpdateGuard) return 0;
     guardScope_c guard(m_flatUpdateGuard);
-    hostLogLine("routing event " + std::to_string(kRouteUpdateEvent));
+    hostLogLine("routing event " + std::to_string(kEventRouteRebuild));
     g_tubesChanged = 0;
     moFlattenedRoute_c* flat = m_flatRoute;
     moFabricatedRoute_c* r = getMoFabricatedRoute();
@@ -362,8 +361,7 @@ int uiRouteFab_c::updateFlatRoute(bool partial) {
             return 0;
         }
         if (!flat->m_forcedUpdate) {
-            delete m_formBoardPopup;
-            m_formBoardPopup = nullptr;
+            closeFormBoardPopup();
             if (flat->m_noteFlag) writeNotes(flat, true);
             return 0;
         }

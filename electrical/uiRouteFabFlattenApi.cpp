@@ -57,8 +57,6 @@ namespace {
 constexpr int kFlattenDone = 0;
 constexpr int kFlattenFailed = 1;
 constexpr int kFlattenNoRoute = 2;
-// Configuration flag of a flattened-route configuration.
-constexpr int kFlattenedConfigFlag = 0x20000;
 constexpr int kMsgVirtualCompDrawing = 16256;
 constexpr int kStrFlatConfigComment = 2014;
 // The host's option records of a flattened-route configuration.
@@ -258,7 +256,7 @@ int uiRouteFab_c::iApiCreateFlatRouteAfterAddingConfig(long a1, long a2, double 
     postCommandToMainWindow(kCmdAfterFlatten);
     int index = mgr->getConfigFromList(newName);
     if (index < 0) return undo(kFlattenFailed);
-    mgr->setConfigFlags(newName, mgr->getConfiguration(index)->flags | kFlattenedConfigFlag);
+    mgr->setConfigFlags(newName, mgr->getConfiguration(index)->flags | moConfigurationMgr_c::kFlagFlattenedRoute);
     // The flattened route is named as its configuration is ("Flat Route1"
     // of "Flat Route1 - Default") and belongs to it.
     flat->setConfigurationName(newName);

@@ -9,6 +9,11 @@
 #include "ui/uiSelectionMan.h"
 #include "ui/uoSelectedObj.h"
 
+void uiRouteFab_c::closeFormBoardPopup() {
+    delete m_formBoardPopup;
+    m_formBoardPopup = nullptr;
+}
+
 void uiRouteFab_c::showFormBoardEditToolsPopup() {
     moFlattenedRoute_c* flat = getFlattenedRoute();
     if (!flat || !flat->getFlatSketch()) return;

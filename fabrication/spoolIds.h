@@ -6,13 +6,13 @@ enum spoolId_e {
     kMsgAdjoiningTwice = 59218,     // an adjoining component not touching once
     kMsgSegmentNotReached = 59219,  // the segments are not one piece
     kMsgSpoolEmpty = 25922,         // nothing picked, or an edited spool emptied
+    kMsgAddedToSpool = 59324,       // a dropped fitting joined the spool of its segments
     kTextSpool = 24546,
     kTextFolder = 18769,
     kTextComponentsFolder = 24841,
     kTextEquipmentFolder = 24842,
     kTextEditSpool = 59220,
     kCmdEditSpool = 43643,
-    kPageSpool = 55007,
     // A selection type whose items leave a picked spool without a parent.
     kSelTypeStandAlone = 98,
     // The key state a member's pick is made with.

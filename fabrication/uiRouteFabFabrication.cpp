@@ -10,8 +10,10 @@
 #include "log/hostLog.h"
 #include "model/moComponent.h"
 #include "model/moModel.h"
+#include "model/moReference.h"
 #include "model/moRoutingSpoolFolder.h"
 #include "pagedata/editSpoolClosure.h"
+#include "pagedata/routePageIds.h"
 #include "resources/stringTable.h"
 #include "routedoc/routeAssemblyModel.h"
 #include "routedoc/uiRouteFab.h"
@@ -173,4 +175,55 @@ void uiRouteFab_c::editOrDeriveSpool() {
     editSpoolClosure_c closure(folder);
     dlgLoader_c loader(kPageSpool, L"qmlroutingdve", top, folder ? &closure : nullptr);
     loader.askDialog();
+}
+
+void uiRouteFab_c::joinSpoolOfSegments(moReference_c* ref, uiAssemblyDoc_c* top,
+                                       const std::vector<sgEntHandle>& segments) {
+    moFabricatedRoute_c* route = getMoFabricatedRoute();
+    moPropertySketchMap_c* map = route ? route->getPropertySketchMap() : nullptr;
+    CString spool;
+    unsigned long color = 0xffffff;
+    std::vector<moBaseRouteProperty_c*> props;
+    for (size_t i = 0; i < segments.size(); ++i) {
+        if (segments[i].isConstructionGeom()) continue;
+        moBaseRouteProperty_c* prop = map ? map->getProperty(&segments[i]) : nullptr;
+        if (prop && !prop->getSpoolName().IsEmpty()) {
+            spool = prop->getSpoolName();
+            color = prop->getSpoolColor();
+        }
+        if (prop) props.push_back(prop);
+    }
+    if (!spool.IsEmpty()) {
+        auto* cmd = new uiCreateOrEditSpoolCmd_c(top);
+        for (moBaseRouteProperty_c* p : props) cmd->addRouteSegment(p);
+        moModel_c* parentModel = getParentDoc() && getParentDoc()->IsKindOf(RUNTIME_CLASS(uiModelDoc_c))
+                                     ? static_cast<uiModelDoc_c*>(getParentDoc())->getModel()
+                                     : nullptr;
+        if (parentModel)
+            for (moFtrFolder_c* f : parentModel->getFeatureFolders()) {
+                if (f->getName().IsEmpty() || f->getName().CompareNoCase(spool.GetString()) != 0) continue;
+                if (f->IsKindOf(RUNTIME_CLASS(moRoutingSpoolFolder_c))) {
+                    auto* sf = static_cast<moRoutingSpoolFolder_c*>(f);
+                    // Members that belong to a clip or clamp are the
+                    // clip's, not the spool's: the spool leaves them out.
+                    for (moComponent_c* c : sf->getSpoolComponents())
+                        if (!c->getOwningComponent(0)) cmd->addSpoolComponents(c);
+                    for (moComponent_c* c : sf->getAdjoiningComponents())
+                        if (!c->getOwningComponent(0)) cmd->addAdjoiningComponents(c);
+                    for (moBaseRouteProperty_c* p : sf->getSegments()) cmd->addRouteSegment(p);
+                    // Filing sets both colours: the adjoining ones keep
+                    // the spool's, not the command's white.
+                    cmd->setAdjoiningCompColor(sf->getAdjoiningColor());
+                }
+                break;
+            }
+        ui_MessageBoxId(kMsgAddedToSpool, MB_ICONEXCLAMATION);
+        if (cmd->run()) {
+            cmd->setSpoolName(spool);
+            cmd->setSpoolColor(color);
+            cmd->addSpoolComponents(ref);
+            cmd->addComponentToFolder(ref);
+            cmd->done();
+        }
+    }
 }

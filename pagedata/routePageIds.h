@@ -27,6 +27,10 @@ constexpr int kPageRouteExtend = 7263;
 constexpr int kPageRules = 47216;
 // The simple-route page.
 constexpr int kPageSimpleRoute = 54808;
+// The connection-points page.
+constexpr int kPageCpoints = 16407;
+// The split command's page.
+constexpr int kPageSplitRoute = 26749;
 // The splice page.
 constexpr int kPageSplice = 16986;
 // The spool page.

@@ -1,8 +1,6 @@
 #pragma once
 // Numbers of the host the rebuild uses, each named once.
 namespace rebuildIds {
-// The routing command event a rebuild logs in the application's event log.
-constexpr int kEventRouteRebuild = 59460;
 // Messages.
 constexpr int kMsgPartFileMissing = 13769;  // "%s" the missing library part
 constexpr int kMsgFixedLengthChanged = 29560;

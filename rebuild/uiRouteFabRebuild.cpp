@@ -24,6 +24,7 @@
 #include "routedoc/uiRouteFab.h"
 #include "routeservices/ADisplayError.h"
 #include "routeservices/pageMessageLoop.h"
+#include "routeservices/routeMessageIds.h"
 #include "routeservices/rtErrorManager.h"
 #include "routeservices/sketchEntityId.h"
 #include "routing/moBaseRouteProperty.h"
@@ -174,8 +175,7 @@ int uiRouteFab_c::updateFabRoute() {
     uiEnvironment_c* env = uiEnvironment_c::get();
     const int savedSwitch = env->getUpdateSwitch();
     env->setUpdateSwitch(1);
-    if (suEventLog_c* events = suEventLog_c::ofApp())
-        events->logRoutingCommandData(0, rebuildIds::kEventRouteRebuild, 0);
+    if (suEventLog_c* events = suEventLog_c::ofApp()) events->logRoutingCommandData(0, kEventRouteRebuild, 0);
     if (route->getSketchEditFlag()) removeFilteredConnectionsDlgAndGuidelines();
     uiDocDrawMan_c::suspendRendering();
     CAmApp* app = am_HasApp() ? am_GetApp() : nullptr;

@@ -1,8 +1,6 @@
 #include "routedoc/uiRouteFab.h"
 #include "app/CAmApp.h"
 #include "app/uiEnvironment.h"
-#include "electrical/uiFormBoardEditToolsPopup.h"
-#include "electrical/uoRibbonCablePathManipulator.h"
 #include "model/moComponent.h"
 #include "model/moConfigurationMgr.h"
 #include "model/moModel.h"
@@ -171,8 +169,7 @@ uiRouteFab_c::~uiRouteFab_c() {
         m_observer = nullptr;
     }
 
-    delete m_formBoardPopup;
-    m_formBoardPopup = nullptr;
+    closeFormBoardPopup();
     m_ribbonPointMap.clear();
     m_ribbonManipulators.clear();
     m_ductLines.deleteAll();

@@ -208,6 +208,9 @@ public:
     void visibilityOfRibbonCableManipulators(int show) override;
     int isPenetrationPresent(sgEntHandle* ent, sgPointHandle* pt) override;
     int useCustomPipeConfig(moComponent_c* comp, int n) override;
+    // A fitting dropped on route segments of a spool joins that spool
+    // (fabrication's part of the drop).
+    void joinSpoolOfSegments(moReference_c* ref, uiAssemblyDoc_c* top, const std::vector<sgEntHandle>& segments);
     int dropInLineFitting(moModel_c* part, void* insertArg, const CString& text, const sgPointHandle& point,
                           const mgXform_c& placement, moReference_c** ref) override;
     void doRealignFittings(moComponent_c* comp) override;
@@ -329,6 +332,8 @@ public:
     sgSegmentHandle* getConstructionSegment() const { return m_constructionSeg; }
     rtuiSketchEditHelper_c* getSketchEditHelper() const { return m_sketchHelper; }
     uiFormBoardEditToolsPopup* getFormBoardPopup() const { return m_formBoardPopup; }
+    // Frees the form-board popup, when the document has one.
+    void closeFormBoardPopup();
     int isRebuilding() const { return m_rebuildGuard; }
 
     // Route sketch queries.

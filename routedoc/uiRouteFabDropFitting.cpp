@@ -2,16 +2,13 @@
 // part with only a reference axis) onto a point of the route being edited.
 #include "afx/CString.h"
 #include "app/messageBox.h"
-#include "fabrication/uiCreateOrEditSpoolCmd.h"
 #include "model/moChainComponent.h"
 #include "model/moConfigurationMgr.h"
 #include "model/moConnectionPoint.h"
-#include "model/moFtrFolder.h"
 #include "model/moModel.h"
 #include "model/moRefAxis.h"
 #include "model/moReference.h"
 #include "model/moRoutePoint.h"
-#include "model/moRoutingSpoolFolder.h"
 #include "resources/stringTable.h"
 #include "routedoc/uiRouteFab.h"
 #include "routedoc/uiRouteFabIds.h"
@@ -417,9 +414,6 @@ int uiRouteFab_c::dropInLineFitting(moModel_c* model, void* insertArg, const CSt
     // segments at the point; an olet that of its run and its branch stub.
     if (usable || oletStub) {
         if (map) map->update();
-        CString spool;
-        unsigned long color = 0xffffff;
-        std::vector<moBaseRouteProperty_c*> props;
         std::vector<sgEntHandle> segs;
         if (usable) {
             suDynamicArray<sgEntHandle> at;
@@ -428,48 +422,7 @@ int uiRouteFab_c::dropInLineFitting(moModel_c* model, void* insertArg, const CSt
         } else {
             segs = {*branch, sgLineHandle(sk, stubLine)};
         }
-        for (size_t i = 0; i < segs.size(); ++i) {
-            if (segs[i].isConstructionGeom()) continue;
-            moBaseRouteProperty_c* prop = map ? map->getProperty(&segs[i]) : nullptr;
-            if (prop && !prop->getSpoolName().IsEmpty()) {
-                spool = prop->getSpoolName();
-                color = prop->getSpoolColor();
-            }
-            if (prop) props.push_back(prop);
-        }
-        if (!spool.IsEmpty()) {
-            auto* cmd = new uiCreateOrEditSpoolCmd_c(top);
-            for (moBaseRouteProperty_c* p : props) cmd->addRouteSegment(p);
-            moModel_c* parentModel = getParentDoc() && getParentDoc()->IsKindOf(RUNTIME_CLASS(uiModelDoc_c))
-                                         ? static_cast<uiModelDoc_c*>(getParentDoc())->getModel()
-                                         : nullptr;
-            if (parentModel)
-                for (moFtrFolder_c* f : parentModel->getFeatureFolders()) {
-                    if (f->getName().IsEmpty() || f->getName().CompareNoCase(spool.GetString()) != 0) continue;
-                    if (f->IsKindOf(RUNTIME_CLASS(moRoutingSpoolFolder_c))) {
-                        auto* sf = static_cast<moRoutingSpoolFolder_c*>(f);
-                        // Members that belong to a clip or clamp are the
-                        // clip's, not the spool's: the spool leaves them out.
-                        for (moComponent_c* c : sf->getSpoolComponents())
-                            if (!c->getOwningComponent(0)) cmd->addSpoolComponents(c);
-                        for (moComponent_c* c : sf->getAdjoiningComponents())
-                            if (!c->getOwningComponent(0)) cmd->addAdjoiningComponents(c);
-                        for (moBaseRouteProperty_c* p : sf->getSegments()) cmd->addRouteSegment(p);
-                        // Filing sets both colours: the adjoining ones keep
-                        // the spool's, not the command's white.
-                        cmd->setAdjoiningCompColor(sf->getAdjoiningColor());
-                    }
-                    break;
-                }
-            ui_MessageBoxId(kAddedToSpool, MB_ICONEXCLAMATION);
-            if (cmd->run()) {
-                cmd->setSpoolName(spool);
-                cmd->setSpoolColor(color);
-                cmd->addSpoolComponents(ref);
-                cmd->addComponentToFolder(ref);
-                cmd->done();
-            }
-        }
+        joinSpoolOfSegments(ref, top, segs);
     }
 
     // Route errors are shown again with fitting updates held back.

@@ -36,7 +36,6 @@
 #include <memory>
 
 namespace {
-constexpr int kConfigNotEditableFlag = 0x20000;
 
 bool isAsmDragDropRunning() {
     uiBaseCommand_c* cmd = uiCommandManager_c::get().getRunningCommand();
@@ -99,7 +98,7 @@ void uiRouteFab_c::makeRouteFromSel(uoSelFabRoute_c* sel, int activate) {
     moConfigurationMgr_c* configs = owner ? owner->configurationMgr() : nullptr;
     const moConfigurationMgr_c::configuration_s* config =
         configs && configs->getActiveIndex() >= 0 ? configs->getConfiguration(configs->getActiveIndex()) : nullptr;
-    if (config && (config->flags & kConfigNotEditableFlag))
+    if (config && (config->flags & moConfigurationMgr_c::kFlagFlattenedRoute))
         return refuseEdit(kMsgConfigNotEditable, MB_ICONEXCLAMATION);
 
     uiUndoNotSupported_c marker(top, CString());

@@ -20,5 +20,4 @@ constexpr unsigned kAfterStartCmd = 8266;
 // display follows with.
 constexpr int kNoSegmentAtPoint = 23373;
 constexpr int kNoAlignmentLine = 15612;
-constexpr int kAddedToSpool = 59324;
 constexpr int kAfterRulesDisplay = 31576;

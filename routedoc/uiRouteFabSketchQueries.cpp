@@ -713,7 +713,8 @@ int uiRouteFab_c::getRouteProperty(const sgEntHandle* ent) {
         uiBaseView_c* view = top->activeBrepView();
         uiModelFrame_c* frame = view ? view->GetParentFrame() : nullptr;
         if (uiDvePage_c* page = frame ? frame->getActiveDVEDialog() : nullptr)
-            if (page->getTemplateId() != kPageWireData && page->getTemplateId() != 26749) page->close(PAGE_IDCANCEL);
+            if (page->getTemplateId() != kPageWireData && page->getTemplateId() != kPageSplitRoute)
+                page->close(PAGE_IDCANCEL);
     }
     const docCloseWatch_c watch(top);
     uiFabRoutePropertyHelperDispatcher_c show(getMoFabricatedRoute(), top, ent, nullptr, 0);

@@ -3,6 +3,7 @@
 #include "app/messageBox.h"
 #include "geom/mgVector.h"
 #include "model/moRouteAssembly.h"
+#include "pagedata/routePageIds.h"
 #include "resources/stringTable.h"
 #include "routedoc/uiRouteFab.h"
 #include "routeservices/routeMessageIds.h"
@@ -25,7 +26,6 @@
 
 namespace {
 constexpr int kStrAddBends = 19535;
-constexpr int kPageSplitRoute = 26749;
 constexpr int kChangeSplit = 10;
 constexpr int kChangeFillet = 11;
 

@@ -1,8 +1,12 @@
 #pragma once
+#include "pagedata/routeCommandIds.h"
 
 // Message and string ids that several files of the routing library use, each
 // declared here once; a class's own ids stay in its private header.
 
+// The routing command event of a route's update: logged in the
+// application's event log by a rebuild and by a flattened route's update.
+constexpr int kEventRouteRebuild = 59460;
 // The component cannot be realigned.
 constexpr int kMsgCannotRealign = 12752;
 // The route cannot be edited in the active configuration.
@@ -37,7 +41,7 @@ constexpr int kStrExcludeFromBOM = 19220;
 constexpr int kStrPartExtension = 10616;
 // "Remove Clips": the undo step and command name of an unhook.
 constexpr int kStrRemoveClips = 19492;
-// "Split Route".
-constexpr int kStrSplitRoute = 19196;
+// "Split Route": the string of the split command's own id.
+constexpr int kStrSplitRoute = static_cast<int>(kCmdSplitRoute);
 // The first label of a page that still waits for the route's data.
 constexpr int kStrWaitForPage = 12773;

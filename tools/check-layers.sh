@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Includes point down only: commandmap/ -> the subsystems -> routedoc/ and
-# routeservices/ -> pagedata/ -> platform/. Lists every include that points
-# up and exits non-zero when there is one.
+# routeservices/ -> pagedata/ -> platform/; the add-in reaches the routing
+# library only at run time, never by an include. Product code calls only
+# what the real host offers: the names in tools/standin-only.txt are the
+# stand-in's own. Lists every include that points up and every use of such
+# a name, and exits non-zero when there is one.
 #   tools/check-layers.sh [source root]
 set -u
 root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
@@ -23,7 +26,7 @@ forbid() {
 
 forbid "routedoc routeservices rebuild autoroute editing electrical fabrication" "commandmap" \
     "commandmap/ is the top room; nothing below includes it"
-forbid "routedoc routeservices" "rebuild|editing" \
+forbid "routedoc routeservices" "$subsystems" \
     "the route document's floor includes no subsystem"
 forbid "routeservices" "$subsystems|commandmap" \
     "routeservices/ includes no subsystem"
@@ -35,5 +38,24 @@ forbid "$(ls -d platform/*/ | grep -vE '^platform/(pages|conduvia)/$')" \
 forbid "platform/log" "win|com|afx|geom|sketch|model|routing|ui|app|gfx|resources" \
     "log/ is the ground floor"
 
+# The add-in calls the route document's virtual operations through the
+# pointer the host hands it (routedoc/uiRouteFab.h); nothing else of the
+# routing library is known to it before run time.
+forbid "addin" "routeservices|$subsystems|commandmap" \
+    "the add-in reaches the routing library only at run time"
+
+# Stand-in-only names used by product code.
+product="addin pagedata routedoc routeservices $(echo "$subsystems" | tr '|' ' ') commandmap"
+while read -r name _; do
+    # shellcheck disable=SC2086
+    case "$name" in ''|'#'*) continue ;; esac
+    hits=$(grep -rnw "$name" $product --include='*.cpp' --include='*.h' 2>/dev/null)
+    if [ -n "$hits" ]; then
+        echo "product code calls the stand-in's own $name:"
+        echo "$hits" | sed 's/^/  /'
+        bad=1
+    fi
+done < tools/standin-only.txt
+
 if [ $bad -ne 0 ]; then exit 1; fi
-echo "includes point down only"
+echo "includes point down only; no stand-in-only name in product code"

@@ -47,7 +47,7 @@ CString insertConfiguration(moConfigurationMgr_c* mgr, moModel_c** source) {
     if (!active.isValid()) return CString();
     CString name = active.getName();
     if (!active.isDerived()) {
-        if (active.getFlags() & reUseConfigDefault) {
+        if (active.getFlags() & moConfigurationMgr_c::kFlagFlattenedRoute) {
             name = ut_LoadString(reUseStrDefaultConfiguration);
             uiEnvironment_c::get()->setSessionEnvString(reUseSessionConfigurationName, name);
         }
@@ -55,7 +55,7 @@ CString insertConfiguration(moConfigurationMgr_c* mgr, moModel_c** source) {
     }
     moBaseConfiguration_c parent = active.getParent();
     if (parent.isValid()) name = parent.getName();
-    if (parent.isValid() && (parent.getFlags() & reUseConfigDefault))
+    if (parent.isValid() && (parent.getFlags() & moConfigurationMgr_c::kFlagFlattenedRoute))
         name = ut_LoadString(reUseStrDefaultConfiguration);
     uiEnvironment_c::get()->setSessionEnvString(reUseSessionConfigurationName, name);
     if (parent.isValid() && parent.hasOpenedModel())

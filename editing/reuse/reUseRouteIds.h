@@ -24,7 +24,6 @@ enum reUseRouteIds_e : int {
 enum reUseConfigFlags_e : int {
     reUseConfigShowAlternateName = 0x1,
     reUseConfigUseOwnName = 0x40,
-    reUseConfigDefault = 0x20000,
 };
 
 // Posted to the re-use page when a drop is over: word parameter the moved

@@ -2,6 +2,7 @@
 #include "afx/suObArray.h"
 #include "geom/mgXform.h"
 #include "log/hostLog.h"
+#include "log/qmlAssert.h"
 #include "model/annotationViewDocumentData.h"
 #include "model/documentFixedLengths.h"
 #include "model/documentFolders.h"
@@ -1326,6 +1327,9 @@ bool documentWouldOpen(const std::string& bytes, const std::wstring& path, const
     g_checkSource = source;
     docData_s d;
     const bool ok = readDocument(bytes, winFiles_c::get().absolute(path), &d, why, 0);
+    // A document refused says why: the save that asked would otherwise
+    // report a failure without its reason.
+    QML_ASSERT(ok || !why || !why->empty(), "a refused document says why");
     g_checkSource = was;
     delete d.model;
     return ok;

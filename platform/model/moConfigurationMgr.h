@@ -13,13 +13,15 @@ class moModel_c;
 // with custom properties of its own.
 class QMLAPI moConfigurationMgr_c {
 public:
+    // The host's configuration flag of a flattened route's configuration:
+    // its routes are not edited, its components get no coverings.
+    static constexpr int kFlagFlattenedRoute = 0x20000;
     struct configuration_s {
         CString name;
         // Name (lower case) -> text, and the names as they were set.
         std::map<std::wstring, std::wstring> properties;
         std::map<std::wstring, std::wstring> propertyNames;
-        // The host's flag word of the configuration (0x20000: a configuration
-        // whose routes may not be edited).
+        // The host's flag word of the configuration (kFlagFlattenedRoute...).
         int flags = 0;
         CString comment;
         // Components of the model left out of the bill of materials in this

@@ -322,7 +322,7 @@ void registerTubePropertiesPage(pageRegistry_c& reg);
 QML_EXTERN_C int DllMain(HINSTANCE, unsigned reason, void*) {
     pageRegistry_c& reg = pageRegistry_c::get();
     if (reason == DLL_PROCESS_ATTACH) {
-        reg.registerBehaviour(9683, selectRoutePage);
+        reg.registerBehaviour(kPageSelectRoute, selectRoutePage);
         reg.registerBehaviour(43827, weldGapPage);
         reg.registerBehaviour(kPageNewRoute, routePropertiesPage);
         reg.registerBehaviour(54808, simpleRoutePage);

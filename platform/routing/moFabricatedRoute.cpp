@@ -1,6 +1,7 @@
 #include "routing/moFabricatedRoute.h"
 #include "afx/suObList.h"
 #include "log/hostLog.h"
+#include "log/qmlAssert.h"
 #include "model/moComponent.h"
 #include "model/moConfigurationMgr.h"
 #include "model/moModel.h"
@@ -221,6 +222,9 @@ void moFabricatedRoute_c::setPropertySketchMap(moPropertySketchMap_c* m) {
 }
 
 void moFabricatedRoute_c::addFitting(moFabRouteFittingRef_c* f) {
+    // The route owns its fittings: one that another route lists would be
+    // freed by both.
+    QML_ASSERT(!f || !f->getRoute() || f->getRoute() == this, "a fitting belongs to one route");
     if (f && m_conArray.find(f) < 0) m_conArray.Add(f);
     m_elbowIndexStale = true;
 }

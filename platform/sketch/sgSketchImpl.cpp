@@ -1,12 +1,12 @@
 // Storage of the sketch: records, the point grid, uses, and the journal that
 // snapshots restore from.
 #include "sketch/sgSketchImpl.h"
+#include "log/qmlAssert.h"
 #include "sketch/sgSketchSnapshot.h"
 #include "sketch/sgSolveStatusDefault.h"
 #include "sketch/sgSplineHandle.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 
 using impl = sgSketch::impl_s;
@@ -99,7 +99,7 @@ void impl::near(const mgPoint_c& p, double tol, std::vector<int>* out) const {
 void impl::setPoint(int i, pointRec_s r) {
     // Callers check their handles first; an index out of range here would
     // write past the store and corrupt the sketch.
-    assert(i >= 0 && static_cast<size_t>(i) < points.size());
+    QML_ASSERT(i >= 0 && static_cast<size_t>(i) < points.size(), "a sketch point written is in the store");
     pointRec_s& cur = points[i];
     // Most changes leave the point where it is (its uses, relations): its
     // grid cell stays as it was.
@@ -128,8 +128,8 @@ int impl::appendPoint(const pointRec_s& r) {
 }
 
 void impl::setEnt(int type, int i, entRec_s r) {
-    assert(type >= sgEntHandle::typeLine && type <= sgEntHandle::typePlane);
-    assert(i >= 0 && static_cast<size_t>(i) < ents[type].size());
+    QML_ASSERT(type >= sgEntHandle::typeLine && type <= sgEntHandle::typePlane, "a sketch entity has a known kind");
+    QML_ASSERT(i >= 0 && static_cast<size_t>(i) < ents[type].size(), "a sketch entity written is in the store");
     entRec_s& cur = ents[type][i];
     if (cur.alive) indexWrappers(type, i, cur.wrappers, false);
     alive[type] += r.alive - cur.alive;
@@ -151,7 +151,7 @@ int impl::appendEnt(int type, const entRec_s& r) {
 }
 
 void impl::setRelation(int i, const sgRelation_s& r) {
-    assert(i >= 0 && static_cast<size_t>(i) < relations.size());
+    QML_ASSERT(i >= 0 && static_cast<size_t>(i) < relations.size(), "a relation written is in the store");
     if (journaling() && needsRecord(sRelation, i)) {
         journal.push_back(entry_s{sRelation, eFull, i});
         oldRelations.push_back(relations[i]);
@@ -169,7 +169,7 @@ int impl::appendRelation(const sgRelation_s& r) {
 }
 
 void impl::setDim(int i, const sgDimension_s& r) {
-    assert(i >= 0 && static_cast<size_t>(i) < dims.size());
+    QML_ASSERT(i >= 0 && static_cast<size_t>(i) < dims.size(), "a dimension written is in the store");
     if (journaling() && needsRecord(sDim, i)) {
         journal.push_back(entry_s{sDim, eFull, i});
         oldDims.push_back(dims[i]);
@@ -268,7 +268,8 @@ int impl::setColor(const sgEntHandle& h, int color) {
 // ---- uses and references --------------------------------------------------------
 
 void impl::addUse(int point, const use_s& u) {
-    assert(point >= 0 && static_cast<size_t>(point) < points.size());
+    QML_ASSERT(point >= 0 && static_cast<size_t>(point) < points.size(),
+               "a point's uses are those of a point in the store");
     auto& uses = points[point].uses;
     if (journaling()) recordEdit(sPoint, point, eUseAdded, static_cast<int>(uses.size()), u);
     uses.push_back(u);

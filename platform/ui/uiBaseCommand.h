@@ -35,8 +35,10 @@ public:
 
     uiModelDoc_c* getDocument() const { return m_doc; }
     int isRunning() const { return m_running; }
-    // The command's state as the host shows it: 1969 while alternatives can
-    // be cycled with Tab, 45633 for a point-to-surface auto route, 0 idle.
+    // The command's states as the host shows them: alternatives can be
+    // cycled with Tab; a point-to-surface auto route is shown; 0 idle.
+    static constexpr int kHostStateAlternatives = 1969;
+    static constexpr int kHostStatePointToSurface = 45633;
     int getCommandState() const { return m_commandState; }
     void setCommandState(int s) { m_commandState = s; }
     // Name used in the host's log: the run-time class name.

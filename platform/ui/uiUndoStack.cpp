@@ -1,6 +1,7 @@
 #include "ui/uiUndoStack.h"
 #include "app/messageBox.h"
 #include "log/hostLog.h"
+#include "log/qmlAssert.h"
 #include "resources/stringTable.h"
 #include "ui/uiRedoList.h"
 #include "ui/uiStepRun.h"
@@ -17,6 +18,9 @@ uiUndoStack_c::~uiUndoStack_c() {
 
 void uiUndoStack_c::push(uiUndoObject_c* u) {
     if (!u) return;
+    // The stack owns its steps: one pushed twice would be undone and freed
+    // twice.
+    QML_ASSERT(m_steps.empty() || m_steps.back() != u, "an undo step is pushed once");
     if (m_notSupported > 0) {
         hostLogLine("undo not recorded " + toUtf8(u->getName().str()));
         delete u;

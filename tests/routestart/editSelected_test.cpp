@@ -8,7 +8,7 @@
 #include "model/moConfigurationMgr.h"
 #include "model/moFiledConceptManager.h"
 #include "routedoc/rtuiSketchEditHelper.h"
-#include "routeservices/uiRouteDocCreator.h"
+#include "routedoc/uiRouteDocCreator.h"
 #include "routestart/routeStartFixture.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteInLineFittingRef.h"

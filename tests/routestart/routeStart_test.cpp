@@ -14,7 +14,7 @@
 #include "model/moConnectionPoint.h"
 #include "model/moContextChainComponent.h"
 #include "model/moModel.h"
-#include "routeservices/uiRouteDocCreator.h"
+#include "routedoc/uiRouteDocCreator.h"
 #include "routestart/routeStartFixture.h"
 #include "routing/moPropertySketchMap.h"
 #include "sketch/sgDimension.h"

@@ -1,4 +1,4 @@
-#include "routeservices/uiRouteDocCreator.h"
+#include "routedoc/uiRouteDocCreator.h"
 #include "model/moRouteAssembly.h"
 #include "routedoc/uiRouteFab.h"
 #include "routeservices/uiStartRouteDlg.h"

@@ -3222,7 +3222,7 @@ redo
 redo
 sketch Route1
 undo
-sketch-line 0 1 0.7712 0 1 5.5
+sketch-line 0 1 6.5 0 1.5 6.5
 redo
 )");
     EXPECT_EQ(p.r.exitCode, 1);

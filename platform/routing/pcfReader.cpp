@@ -1,5 +1,6 @@
 #include "routing/pcfReader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -72,12 +73,13 @@ void checkEndsMeet(const pcfCheckContext_c& c, std::vector<std::string>& problem
         const pcfRecord_s* record;
         const pcfPoint_s* point;
     };
-    std::vector<end_s> ends;
+    // A weld's ends mark a joint: across a weld gap they join the two ends
+    // either side of it, which then meet no other end themselves.
+    std::vector<end_s> ends, marks;
     for (const pcfRecord_s& r : c.document().records) {
         const pcfKindRule_s* rule = c.ruleOf(r.keyword);
-        if (rule && !rule->joinsEnds) continue;
         for (const pcfPoint_s& p : r.points)
-            if (isEnd(p)) ends.push_back({&r, &p});
+            if (isEnd(p)) (rule && !rule->joinsEnds ? marks : ends).push_back({&r, &p});
     }
     // Files are a few hundred records at most; each end against each.
     for (const pcfRecord_s& r : c.document().records) {
@@ -90,6 +92,8 @@ void checkEndsMeet(const pcfCheckContext_c& c, std::vector<std::string>& problem
             int met = 0;
             for (const end_s& e : ends)
                 if (e.record != &r && meet(*e.point, p)) ++met;
+            if (met == 0 && std::any_of(marks.begin(), marks.end(), [&](const end_s& m) { return meet(*m.point, p); }))
+                continue;
             if (met == 0) {
                 ++free;
                 freeTexts.push_back(pointText(p));

@@ -96,6 +96,11 @@ TEST(pcfReader, ChecksFindEachFault) {
         {"an open pipe end and a flange face stay free", flangeA + pipe, ""},
         {"a weld at a joint is no third end",
          flangeA + pipe + "WELD\n    END-POINT 0 0 0 88.9\n    END-POINT 3 0 0 88.9\n", ""},
+        {"a weld across a weld gap joins the ends either side",
+         "FLANGE\n    END-POINT 0 0 0 88.9\n    END-POINT 0 -62 0 88.9\n" +
+             std::string("WELD\n    END-POINT 0 -62 0 88.9\n    END-POINT 0 -65 0 88.9\n") +
+             "PIPE\n    END-POINT 0 -65 0 88.9\n    END-POINT 0 -900 0 88.9\n",
+         ""},
         {"a valve with one END-POINT", pipe + "VALVE\n    END-POINT 900 0 0 88.9\n    ITEM-DESCRIPTION V1\n",
          "VALVE (V1) has 1 END-POINT line(s), not 2"},
         {"a reducer with one END-POINT", pipe + "REDUCER-CONCENTRIC\n    END-POINT 900 0 0 88.9\n",

@@ -27,7 +27,7 @@ struct pcfAttribute_s {
 };
 
 // A component record: its keyword line and the indented lines under it.
-struct pcfRecord_s {
+struct QMLAPI pcfRecord_s {
     std::string keyword;
     int line = 0;
     std::vector<pcfPoint_s> points;          // every point line, in file order
@@ -44,7 +44,7 @@ struct pcfMaterial_s {
     std::vector<pcfAttribute_s> attributes;
 };
 
-struct pcfDocument_s {
+struct QMLAPI pcfDocument_s {
     std::vector<pcfAttribute_s> header;  // top lines with a value, and the lines indented under them
     std::vector<pcfRecord_s> records;
     std::vector<pcfMaterial_s> materials;

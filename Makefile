@@ -74,7 +74,7 @@ demo:
 	  if ! $$host $$s --check --root $(CURDIR) --out $(OUT_DIR)/$$ex | tee $(OUT_DIR)/$$ex/$$(basename $$s .script).log; then \
 	    known=$$(grep -F "$$ex/$$(basename $$s)	" tests/e2e/knownBreaches.txt | cut -f3); \
 	    [ -n "$$known" ] || exit 1; \
-	    echo "   known breach, being mended: $$known"; \
+	    echo "   known breach, not mended yet: $$known"; \
 	  fi; \
 	  ran=$$((ran + 1)); \
 	done; \

@@ -259,7 +259,9 @@ protected:
         std::ofstream(root / "plant/connector pair 6L.qmlasm", std::ios::binary) << pair;
         const fs::path script = m_tmp / "case.script";
         std::ofstream(script, std::ios::binary) << body << "quit\n";
-        return runRoutehost({script.string(), "--root", root.string(), "--out", (m_tmp / "out").string()},
+        // In check mode the host also checks the model after every step:
+        // a refusal that left an undo step, or a change without one, stops it.
+        return runRoutehost({script.string(), "--root", root.string(), "--out", (m_tmp / "out").string(), "--check"},
                             m_tmp / "run");
     }
     fs::path m_tmp;

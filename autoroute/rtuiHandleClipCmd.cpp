@@ -1,7 +1,9 @@
 #include "autoroute/rtuiHandleClipCmd.h"
 #include "app/CAmApp.h"
+#include "app/messageBox.h"
 #include "autoroute/rtuiARConversionCmdIds.h"
 #include "autoroute/rtuiHandleClipCmdIds.h"
+#include "log/utf8.h"
 #include "model/mo3DProfileFeature.h"
 #include "model/moCompRefAxis.h"
 #include "model/moComponent.h"
@@ -29,8 +31,11 @@
 #include "ui/uoSelectedObj.h"
 #include "win/messageQueue.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cwchar>
+#include <limits>
 #include <map>
 
 namespace {
@@ -1006,7 +1011,34 @@ moCompRefAxis_c* lastPickedAxis(uiAssemblyDoc_c* doc) {
 }
 }  // namespace
 
+namespace {
+// How far from the clip's axis a wire of diameter d can still touch the
+// clip: its opening's farthest point plus the wire. Without an opening
+// known, any finite distance.
+double clipReach(const std::list<clipProfileSegment_s>& profile, const mgPoint_c& axisPoint, double d) {
+    if (profile.empty()) return std::numeric_limits<double>::max();
+    double far = 0.0;
+    for (const clipProfileSegment_s& side : profile)
+        far = std::max({far, side.first.distance(axisPoint), side.second.distance(axisPoint)});
+    return far + d;
+}
+}  // namespace
+
+int rtuiHandleClipCmd_c::offsetRefused(double value) {
+    // Past the clip's reach the line would leave the clip altogether, and
+    // a number that is none places it nowhere: either is refused before
+    // anything moves.
+    if (std::isfinite(value) && value >= 0.0 &&
+        value <= clipReach(m_clipProfile, m_axisPoint, lineDiameter(m_routeLine)))
+        return 0;
+    char text[64];
+    std::snprintf(text, sizeof text, "%g", value);
+    ui_MessageBox(ut_FormatString1(kOffsetOutOfReachMsg, CString(fromUtf8(text))), MB_ICONEXCLAMATION);
+    return 1;
+}
+
 int rtuiHandleClipCmd_c::setDimensionValue(double value) {
+    if (offsetRefused(value)) return 0;
     const mgPoint_c oldStart = m_routeLine ? m_routeLine->getLineStartPoint() : mgPoint_c();
     const mgPoint_c oldEnd = m_routeLine ? m_routeLine->getLineEndPoint() : mgPoint_c();
     const double previous = m_offsetValue;
@@ -1028,6 +1060,7 @@ int rtuiHandleClipCmd_c::setDimensionValue(double value) {
 }
 
 int rtuiHandleClipCmd_c::setOtherDimensionValue(double value) {
+    if (offsetRefused(value)) return 0;
     const mgPoint_c oldStart = m_routeLine ? m_routeLine->getLineStartPoint() : mgPoint_c();
     const mgPoint_c oldEnd = m_routeLine ? m_routeLine->getLineEndPoint() : mgPoint_c();
     setOtherOffsetValue(value);

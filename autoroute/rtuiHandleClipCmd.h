@@ -123,6 +123,8 @@ public:
     void computeClipFrame(moCompRefAxis_c* axis);
     mgPoint_c projectOntoClipPlane(const mgPoint_c& p) const;
     int fitsInClipProfile(const mgPoint_c& p, double width);
+    // 1, with its message shown, when an offset cannot be taken.
+    int offsetRefused(double value);
     int isClearOfRelatedLines(const mgPoint_c& p, double width);
     int runsWithClipAxis(const sgLineHandle* line) const;
 

@@ -7,6 +7,8 @@ constexpr int kClipCommandName = 20614;
 // another wire.
 constexpr int kOutsideOpeningMsg = 52291;
 constexpr int kOnAnotherWireMsg = 52289;
+// An offset that is no number, negative, or beyond the clip's reach.
+constexpr int kOffsetOutOfReachMsg = 52292;
 // The name of the clip part's sketch feature that holds the opening.
 constexpr int kClipProfileFeatureName = 13794;
 

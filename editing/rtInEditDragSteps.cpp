@@ -2,6 +2,9 @@
 #include "app/uiEnvironment.h"
 #include "editing/rtFittingDragIds.h"
 #include "model/moComponent.h"
+#include "model/moConnectionPoint.h"
+#include "model/moModel.h"
+#include "model/moRoutePoint.h"
 #include "routeservices/isNotConstructionGeometry.h"
 #include "routing/RTGraph.h"
 #include "routing/moFabRouteInLineFittingRef.h"
@@ -18,7 +21,9 @@
 #include "sketch/sgSplineHandle.h"
 #include "ui/uoAxisManipulator.h"
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
 
 namespace rtInEditDrag {
@@ -183,8 +188,23 @@ int arcsOffCircle(sgSketch* sk) {
 }
 }  // namespace
 
+namespace {
+// How far a component's connection points lie from its route point: the
+// length of its body along the route on either side of the point.
+double portReach(const moComponent_c* comp) {
+    const moModel_c* model = comp ? comp->getModel(0) : nullptr;
+    if (!model || model->getRoutePoints().empty()) return 0.0;
+    const mgPoint_c rp = model->getRoutePoints().front()->getPoint();
+    double reach = 0.0;
+    for (const moConnectionPoint_c* cp : model->getConnectionPoints())
+        if (cp) reach = std::max(reach, cp->getPoint().distance(rp));
+    return reach;
+}
+}  // namespace
+
 stepWatch_s watchStep(moFabricatedRoute_c* route, const suObList& moving, moFabRouteCompFactory_c* dragged) {
     stepWatch_s w;
+    std::map<int, double> reachAt;  // route point index: the body of the fitting held there
     sgSketch* sk = route ? route->getRouteSketch() : nullptr;
     if (!sk) return w;
     w.brokenRelations = sk->validateAllConstraints();
@@ -194,8 +214,11 @@ stepWatch_s watchStep(moFabricatedRoute_c* route, const suObList& moving, moFabR
         CObject* o = all.GetAt(i);
         if (!o || !o->IsKindOf(RUNTIME_CLASS(moFabRouteCompFactory_c)) || contains(moving, o)) continue;
         mgPoint_c at;
-        std::unique_ptr<sgPointHandle> p(static_cast<moFabRouteCompFactory_c*>(o)->getRoutePoint(&at));
-        if (p && p->isValid()) w.heldPoints.emplace_back(p->getIndex(), p->getPoint());
+        auto* fitting = static_cast<moFabRouteCompFactory_c*>(o);
+        std::unique_ptr<sgPointHandle> p(fitting->getRoutePoint(&at));
+        if (!p || !p->isValid()) continue;
+        w.heldPoints.emplace_back(p->getIndex(), p->getPoint());
+        reachAt[p->getIndex()] = std::max(reachAt[p->getIndex()], portReach(fitting->getComponent()));
     }
     std::unique_ptr<sgPointHandle> p(dragged ? dragged->getRoutePoint() : nullptr);
     if (!p || !p->isValid()) return w;
@@ -208,7 +231,18 @@ stepWatch_s watchStep(moFabricatedRoute_c* route, const suObList& moving, moFabR
             seg.getStartPointHandle().getIndex() == p->getIndex() ? seg.getEndPointHandle() : seg.getStartPointHandle();
         mgVector_c d = p->getPoint() - far.getPoint();
         if (d.length() <= 1e-12) continue;
-        w.lines.push_back({far.getIndex(), d / d.length()});
+        w.lines.push_back({far.getIndex(), d / d.length(), 0.0});
+    }
+    // An in-line fitting sits between two runs with its body along them: it
+    // may come no nearer a run's far end than its ports lie from its route
+    // point (nearer a bend, a drop there is refused as too long), and no
+    // nearer a part held at that end than the two bodies leave room for.
+    if (w.lines.size() >= 2) {
+        const double own = portReach(dragged->getComponent());
+        for (stepWatch_s::line_s& l : w.lines) {
+            const auto held = reachAt.find(l.farEnd);
+            l.room = own + (held != reachAt.end() ? held->second : 0.0);
+        }
     }
     return w;
 }
@@ -228,6 +262,8 @@ int stepKept(const stepWatch_s& w, sgSketch* sk) {
         const mgVector_c d = p.getPoint() - far.getPoint();
         // The fitting went past the far end, or onto it.
         if (d.length() <= 1e-9 || d.dot(l.dir) <= 0) return 0;
+        // Its body would reach into a bend, or into the part at the far end.
+        if (d.dot(l.dir) < l.room - 1e-9) return 0;
     }
     return 1;
 }

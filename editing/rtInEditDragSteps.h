@@ -74,6 +74,7 @@ struct stepWatch_s {
     struct line_s {
         int farEnd;
         mgVector_c dir;  // far end to the fitting, unit
+        double room;     // the fitting's route point keeps this far from the far end
     };
     std::vector<line_s> lines;
     int routePoint = -1;

@@ -93,6 +93,9 @@ int freeze(uiRouteFab_c* doc, const sgEntHandle* ent, int flag, int* frozen) {
         if (p && p->extraLength() > kZeroLength) length += p->extraLength();
         else if (!(length > kZeroLength)) length += route->getDefaultLengthValue();
     }
+    // A line with no pipe and no length to keep would collapse onto its
+    // start, and the next rebuild would lose the parts at its ends.
+    if (!(length > kZeroLength)) return kMsgPipeNotValid;
 
     auto* undo = new skUndoObject(top, sk, L"Remove Pipe", 0, nullptr, 1);
     const mgPoint_c start = S.getPoint();

@@ -126,6 +126,55 @@ int uiRouteFab_c::fitsOnLinesAtPoint(const moModel_c* model, const mgXform_c& pl
     return 1;
 }
 
+namespace {
+// The size of the route at the port of a part dropped at `at`: the diameter
+// of the line at the point that runs towards the port (its own route
+// property, else the route's default), or 0 when no line runs that way.
+double routeSizeTowards(const moFabricatedRoute_c* route, const sgPointHandle& at, const mgPoint_c& port) {
+    moPropertySketchMap_c* map = route ? route->getPropertySketchMap() : nullptr;
+    suDynamicArray<sgEntHandle> segs;
+    at.getEntitiesUsingPoint(-1, 1, nullptr, &segs);
+    const mgPoint_c p = at.getPoint();
+    const mgVector_c toPort = port - p;
+    for (int i = 0; i < segs.count(); ++i) {
+        if (segs[i].isConstructionGeom() || segs[i].getType() != sgEntHandle::typeLine) continue;
+        const sgSegmentHandle l(segs[i]);
+        const mgPoint_c far = l.getStartPoint().isSame(p) ? l.getEndPoint() : l.getStartPoint();
+        const mgVector_c along = far - p;
+        if (along.length() <= 0.0 || (toPort.length() > 1e-9 && along.dot(toPort) <= 0.0)) continue;
+        const moBaseRouteProperty_c* prop = map ? map->getProperty(&segs[i]) : nullptr;
+        if (!prop && map) prop = map->getDefaultProperty();
+        if (prop && prop->diameter() > 0.0) return prop->diameter();
+        return route->getPipeDiameter(0);
+    }
+    return 0.0;
+}
+
+// 1 when a connection point of the part placed at `at` is not the size of
+// the route line it meets (a reducing part: when neither end is).
+int sizeMismatchAtPoint(const moFabricatedRoute_c* route, const moModel_c* model, const mgXform_c& placement,
+                        const sgPointHandle& at) {
+    if (!model || !route || !at.isValid()) return 0;
+    std::vector<moConnectionPoint_c*> cps;
+    moFabRouteCompFactory_c::getValidConnPoints(const_cast<moModel_c*>(model), &cps);
+    // A port matches when its size is the route's there, to a tenth of a
+    // millimetre (library sizes are outside diameters in metres).
+    int ports = 0, matching = 0;
+    bool reducing = false;
+    for (const moConnectionPoint_c* cp : cps) {
+        reducing = reducing || std::fabs(cp->getDiameter() - cps.front()->getDiameter()) > 1e-4;
+        const double size = routeSizeTowards(route, at, placement.transform(cp->getPoint()));
+        if (size <= 0.0 || cp->getDiameter() <= 0.0) continue;
+        ++ports;
+        if (std::fabs(size - cp->getDiameter()) <= 1e-4) ++matching;
+    }
+    // A reducing part changes the size of the route: it fits with one end
+    // on the route's size.
+    if (reducing) return ports > 0 && matching == 0;
+    return matching < ports;
+}
+}  // namespace
+
 int uiRouteFab_c::dropInLineFitting(moModel_c* model, void* insertArg, const CString& text, const sgPointHandle& drop,
                                     const mgXform_c& placement, moReference_c** out) {
     sgPointHandle P(drop);
@@ -182,6 +231,10 @@ int uiRouteFab_c::dropInLineFitting(moModel_c* model, void* insertArg, const CSt
     if (usable && !axisOnly && !isOlet && straightEnds && !fitsOnLinesAtPoint(model, placement, P)) {
         ui_MessageBox(ut_FormatString1(kMsgFittingTooLong, partNameText(model)), MB_ICONEXCLAMATION);
         return kMsgFittingTooLong;
+    }
+    if (usable && !axisOnly && !isOlet && straightEnds && sizeMismatchAtPoint(route, model, placement, P)) {
+        ui_MessageBox(ut_FormatString1(kFittingWrongSize, partNameText(model)), MB_ICONEXCLAMATION);
+        return kFittingWrongSize;
     }
     if (!usable && moFabRouteCompFactory_c::getValidConnPoints(model) == 0) return 0;
 

@@ -5,6 +5,8 @@
 
 // Messages.
 constexpr int kSketchNotMade = 12501;
+// The route's bend radius is under the smallest its tube allows.
+constexpr int kBendUnderMinimum = 12502;
 
 // Undo texts.
 constexpr int kStartAndSketchUndo = 24962;
@@ -20,4 +22,6 @@ constexpr unsigned kAfterStartCmd = 8266;
 // display follows with.
 constexpr int kNoSegmentAtPoint = 23373;
 constexpr int kNoAlignmentLine = 15612;
+// The fitting %1 does not match the size of the route here.
+constexpr int kFittingWrongSize = 12658;
 constexpr int kAfterRulesDisplay = 31576;

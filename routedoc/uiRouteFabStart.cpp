@@ -124,6 +124,18 @@ int uiRouteFab_c::startRoute(void*, suPtrArray* cpoints, CObject* routeProperty,
         return 0;
     auto* property = static_cast<moBaseRouteProperty_c*>(routeProperty);
     auto* options = static_cast<moRouteOptions_c*>(routeOptions);
+    // No bender makes a bend tighter than the tube allows: such a route is
+    // not started, rather than built into bends that cannot be made.
+    if (const double least = property->minBendRadius(), bend = property->bendRadius();
+        least > 0.0 && bend > 0.0 && bend < least - 1e-9) {
+        const auto mm = [](double v) {
+            CString s;
+            s.Format(L"%g mm", v * 1000.0);
+            return s;
+        };
+        ui_MessageBox(ut_FormatStringN(kBendUnderMinimum, {mm(bend), mm(least)}), MB_ICONEXCLAMATION);
+        return 0;
+    }
 
     const int kind = parentDoc->isRouteComp(comp);
     if (kind != moRouteCompPart && kind != moRouteCompAssembly && !cpoints) return finishRouteStart(this, top, comp);

@@ -32,6 +32,7 @@
 #include "ui/uoSelectedObj.h"
 #include "win/files.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -195,6 +196,21 @@ int hostRouting_c::startRouteAt(uiAssemblyDoc_c* top, moComponent_c* comp, const
         property.setCouplingPartFileName(coupling);
         property.setCouplingLength(length);
     }
+    // The tube's minimum bend radius, as the route's page shows it beside
+    // the bend radius: from the configuration of the route's tube part
+    // whose outside diameter is the route's.
+    CString partFile = env->getString(prefRoutePipeName);
+    if (!partFile.IsEmpty() && partFile.Find(L':') < 0) partFile = env->getRouteLibPath(0) + L"\\" + partFile;
+    if (const moRouteLibrary_c::part_s* part = partFile.IsEmpty() ? nullptr : moRouteLibrary_c::part(partFile))
+        for (const moRouteLibrary_c::config_s& c : part->configs) {
+            double od = 0.0, least = 0.0;
+            if (moRouteLibrary_c::number(c.props, L"Outside Diameter", &od) &&
+                std::fabs(od - cp->getDiameter()) <= 1e-6 &&
+                moRouteLibrary_c::number(c.props, L"Minimum Bend Radius", &least) && least > 0.0) {
+                property.setMinBendRadius(least);
+                break;
+            }
+        }
     moRouteOptions_c options;
     int started = hostRouteHooks_c::startRoute(routeDoc, nullptr, &property, &options, comp, 0);
     hostLogLine("route start answered " + std::to_string(started));

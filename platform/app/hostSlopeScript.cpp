@@ -2,6 +2,7 @@
 #include "app/hostRouteHooks.h"
 #include "app/hostScriptSupport.h"
 #include "app/hostSlopeOps.h"
+#include "app/messageBox.h"
 #include "geom/mgXform.h"
 #include "log/hostLog.h"
 #include "model/moCompRefAxis.h"
@@ -10,6 +11,7 @@
 #include "model/moRefAxis.h"
 #include "model/moRefPlane.h"
 #include "model/moRouteAssembly.h"
+#include "resources/stringTable.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"
@@ -20,6 +22,7 @@
 #include "ui/uiUndoStack.h"
 #include "ui/uoSelectedObj.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -30,6 +33,8 @@
 namespace {
 // A sketch point is met within a micrometre, as a click on it is.
 constexpr double kPointTolerance = 1e-6;
+// A line would lie along line %1 of the route sketch.
+constexpr int kMsgLineAlongLine = 90008;
 
 bool number(const std::string& w, double* out) {
     if (w.empty() || w.size() > 32) return false;
@@ -57,12 +62,38 @@ std::vector<sgLineHandle> routeLinesAt(const sgPointHandle& p) {
     return out;
 }
 
+// The live line of the sketch that the line from a to b would lie along
+// over some length (collinear with it and overlapping, not only touching at
+// an end); -1 when there is none.
+int lineOverlapped(sgSketch* sk, const mgPoint_c& a, const mgPoint_c& b) {
+    const mgVector_c ab = b - a;
+    const double len = ab.length();
+    const mgVector_c u = ab / len;
+    for (sgLineHandle h = sk->lineBegin(); h != sk->lineEnd(); sk->nextHandle(h)) {
+        if (!h.isValid() || h.isConstructionGeom()) continue;
+        const mgPoint_c s = h.getLineStartPoint(), e = h.getLineEndPoint();
+        const auto off = [&](const mgPoint_c& p) { return ((p - a) - u * (p - a).dot(u)).length(); };
+        if (off(s) > kPointTolerance || off(e) > kPointTolerance) continue;
+        const double t0 = (s - a).dot(u), t1 = (e - a).dot(u);
+        const double from = std::max(0.0, std::min(t0, t1)), to = std::min(len, std::max(t0, t1));
+        if (to - from > kPointTolerance) return h.getIndex();
+    }
+    return -1;
+}
+
 int sketchLine(const hostScriptStep_s& s, std::string* why) {
     editedRoute_s e;
     if (!findEditedRoute(&e, why)) return 0;
     sgSketch* sk = e.sketch;
     const mgPoint_c a(s.point[0], s.point[1], s.point[2]), b(s.toward[0], s.toward[1], s.toward[2]);
     if (a.distance(b) <= kPointTolerance) return scriptFail(why, "sketch-line needs two distinct points");
+    // A line drawn along one the sketch has would be a second route over the
+    // same run: the sketch tool refuses it and names the line it lies on.
+    if (const int along = lineOverlapped(sk, a, b); along >= 0) {
+        ui_MessageBox(ut_FormatString1(kMsgLineAlongLine, CString(std::to_wstring(along))), MB_ICONEXCLAMATION);
+        hostLogLine("sketch line refused: it lies along line " + std::to_string(along));
+        return 1;
+    }
     auto pointAt = [sk](const mgPoint_c& at) {
         int index = -1;
         if (sk->pointExists(at, &index, kPointTolerance)) return sgPointHandle(sk, index);

@@ -110,7 +110,8 @@ constexpr int kOrthogonalOnlyCheckBox = 7345;
 constexpr int kDiscreteWiresCheckBox = 7346;
 
 // The free end of the stub at the component's connection point: the end of
-// the route line there that is away from the connection point. A component
+// the route line there that lies out of the part along the connection
+// point's direction. A component
 // on the route (a tee on a run) has lines at several connection points; the
 // one whose far end nothing else holds is the stub to route from.
 sgPointHandle stubEndOf(uiRouteFab_c* routeDoc, sgSketch* sketch, moComponent_c* comp) {
@@ -121,8 +122,13 @@ sgPointHandle stubEndOf(uiRouteFab_c* routeDoc, sgSketch* sketch, moComponent_c*
         sgLineHandle stub;
         if (!routeDoc->sketchLineAtConnectionPoint(comp, cp, sketch, &stub)) continue;
         const mgPoint_c at = comp->getTransform().transform(cp->getPoint());
+        const mgVector_c out = comp->getTransform().transform(mgVector_c(cp->getDirection()));
         sgPointHandle s = stub.getStartPointHandle(), e = stub.getEndPointHandle();
-        const bool startIsFar = (s.getPoint() - at).length() > (e.getPoint() - at).length();
+        // The free end lies out of the part the way the connection point
+        // faces; the other end may sit farther from the point, inside the
+        // part (a stub that starts at the part's route point and is shorter
+        // beyond the port than the port lies from that point).
+        const bool startIsFar = (s.getPoint() - at).dot(out) > (e.getPoint() - at).dot(out);
         sgPointHandle far = startIsFar ? s : e;
         suDynamicArray<sgEntHandle> users;
         far.getEntitiesUsingPoint(-1, 1, nullptr, &users);

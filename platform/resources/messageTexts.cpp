@@ -9,6 +9,7 @@ const messageText_s* messageTexts() {
         {12653, L"The fitting %1 is already at this point of the route."},
         {12799, L"An elbow of the route no longer matched its arc."},
         {12654, L"The fitting %1 is too long for the route here: it reaches past the end of a run."},
+        {12658, L"The fitting %1 does not match the size of the route here."},
         {15612, L"The alignment line of the fitting cannot be found: select one center line at the point."},
         {59324, L"The component is added to the spool of the route segment."},
         {34236, L"Value of a configuration property\n<not evaluated>\n"},
@@ -100,6 +101,7 @@ const messageText_s* messageTexts() {
         {58844, L"Routing Library Manager"},
 
         {12501, L"The route sketch could not be created."},
+        {12502, L"The bend radius %1 is tighter than the tube's minimum bend radius %2: no route is started."},
         {12704, L"The route assembly of the selected route cannot be found."},
         {10146, L"The route cannot be edited while its assembly is edited in the context of another assembly."},
         {58852, L"The route cannot be edited in the active configuration."},
@@ -189,6 +191,7 @@ const messageText_s* messageTexts() {
         {90005, L"The document could not be saved as %1."},
         {90006, L"The step \"%1\" could not be undone; it stays to be undone."},
         {90007, L"The step \"%1\" could not be made again; it stays to be redone."},
+        {90008, L"The line would lie along line %1 of the route sketch: start it at that line's end instead."},
         {2014, L"Configuration of a flattened route"},
         {16256, L"A drawing cannot be made of a route in a virtual component."},
         {18365, L"The flattened route has loops; editing it may change the loops."},
@@ -243,6 +246,7 @@ const messageText_s* messageTexts() {
         {13794, L"ClipProfile"},
         {52289, L"The wire overlaps another wire through the clip."},
         {52291, L"The wire does not fit inside the clip."},
+        {52292, L"The offset %1 is refused: it must be a number from 0 up to the clip's reach."},
         // Splitting, splices, route on drop and removed pipes.
         {20819, L"Select one or more points of the route sketch first."},
         {19266, L"A junction cannot be made at this point."},

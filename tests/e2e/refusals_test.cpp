@@ -1,0 +1,366 @@
+// What cannot be built is refused, or given a result that can be: each case
+// runs routehost on a script. A refusal shows its message and leaves the
+// route sketch, what a save would write and the written files as they were,
+// with no undo step kept; a sound result is checked on the model and on the
+// files the run writes.
+#include "support/runExample.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::stringstream s(text);
+    for (std::string l; std::getline(s, l);) lines.push_back(l);
+    return lines;
+}
+
+std::string tail(const std::vector<std::string>& lines, size_t n) {
+    std::string s;
+    for (size_t i = lines.size() > n ? lines.size() - n : 0; i < lines.size(); ++i) s += lines[i] + "\n";
+    return s;
+}
+
+// The flange pair joined by Auto Route, its first alternative kept.
+const char* const kFlangePair = R"(pref bool 752 on
+start
+open C:\examples\flange-auto-route\plant\flange pair.qmlasm
+start-route FlangeA 0.1 0.0762 C:\library\routeAssembly.asmdot
+add-cpoints FlangeB
+page 7263 pick FlangeA FlangeB
+invoke OnAutoRoute
+key enter
+)";
+
+// The flange pair with a gate valve on its longest run.
+const std::string kValveOnRun = std::string(kFlangePair) +
+                                R"(drop V1 0 0 0.36265 C:\library\piping\valves\gate valve NPS 2 class 150 RF.qmlprt
+)";
+
+// FlangeA with its stub alone: the route sketch holds the stub from the
+// flange's route point at the origin to (0, 0, 0.1985).
+const char* const kFlangeStub = R"(pref bool 752 on
+start
+open C:\examples\flange-auto-route\plant\flange pair.qmlasm
+start-route FlangeA 0.1 0.0762 C:\library\routeAssembly.asmdot
+)";
+
+// The clip plant with its harness edited and rebuilt.
+const char* const kClipPlant = R"(start
+open C:\examples\clip-routing\plant\clip plant.qmlasm
+edit-route Harness1
+rebuild
+)";
+
+struct fitCase_s {
+    const char* name;
+    std::string setup;
+    std::string step;
+    const char* route;  // the route sub-assembly the snapshots read
+    const char* files;  // the files the snapshots list
+    // Refused: the start of the message-box line the step shows.
+    const char* refusal;
+    // Otherwise the sound result: lines run after the step, and lines the
+    // log then holds (in order) and does not hold.
+    std::string after;
+    std::vector<std::string> holds;
+    std::vector<std::string> lacks;
+    // A refused step that fails the script (a refused route start), after
+    // which nothing more can be read.
+    bool stops = false;
+};
+
+const char* const kPlantFiles = R"(C:\examples\flange-auto-route\plant\*)";
+
+std::vector<fitCase_s> fitCases() {
+    return {
+        {"a valve of another size than its run is refused",
+         kFlangePair,
+         R"(drop V1 0 0 0.36265 C:\library\piping\valves\gate valve NPS 3 class 150 RF.qmlprt)",
+         "Route1",
+         kPlantFiles,
+         "message box 12658 style 0x30 answered 1: The fitting gate valve NPS 3 class 150 RF does not match the size "
+         "of the route here.",
+         "",
+         {},
+         {}},
+        {"a reducer neither of whose ends is the run's size is refused",
+         kFlangePair,
+         R"(drop R1 0 0 0.36265 C:\library\piping\reducers\concentric reducer NPS 4 x 3 BW.qmlprt)",
+         "Route1",
+         kPlantFiles,
+         "message box 12658 style 0x30 answered 1: The fitting concentric reducer NPS 4 x 3 BW does not match the "
+         "size of the route here.",
+         "",
+         {},
+         {}},
+        {"a reducer with one end on the run's size is taken",
+         kFlangePair,
+         R"(drop R1 0 0 0.36265 C:\library\piping\reducers\concentric reducer NPS 3 x 2 BW.qmlprt)",
+         "Route1",
+         kPlantFiles,
+         nullptr,
+         "",
+         {"fitting dropped answered 0"},
+         {"message box 12658"}},
+        {"a valve of the run's size is taken",
+         kFlangePair,
+         R"(drop V1 0 0 0.36265 C:\library\piping\valves\gate valve NPS 2 class 150 RF.qmlprt)",
+         "Route1",
+         kPlantFiles,
+         nullptr,
+         "",
+         {"fitting dropped answered 0"},
+         {"message box 12658"}},
+        {"removing the pipe of a line that has none is refused",
+         kFlangePair,
+         "route-op remove-pipe 0 0 0.3",
+         "Route1",
+         kPlantFiles,
+         "message box 14028 style 0x30 answered 1: ",
+         "",
+         {},
+         {}},
+        {"a sketch line along a stub is refused",
+         kFlangeStub,
+         "sketch-line 0 0 0.0985 0 0 0.5",
+         "Route1",
+         kPlantFiles,
+         "message box 90008 style 0x30 answered 1: The line would lie along line ",
+         "",
+         {},
+         {}},
+        {"a sketch line from the stub's end is drawn",
+         kFlangeStub,
+         "sketch-line 0 0 0.1985 0 0 0.5",
+         "Route1",
+         kPlantFiles,
+         nullptr,
+         "",
+         {"sketch line 1 from point 1 to point 2"},
+         {"message box 90008"}},
+        {"a clip offset beyond the clip's reach is refused",
+         std::string(kClipPlant) + "page 52284 pick wire W1 axis Clamp-1 Axis1 offset 0.004 offset 1e200 ok\n",
+         "invoke OnRotateThrough",
+         "Harness1",
+         R"(C:\examples\clip-routing\plant\*)",
+         nullptr,
+         "",
+         {"message box 52292 style 0x30 answered 1: The offset 1e+200 is refused: it must be a number from 0 up to "
+          "the clip's reach.",
+          "page 52284 first offset answered 0", "page 52284 offset 0.004 position valid"},
+         {"page 52284 offset 1e+200 position valid"}},
+        {"a clip offset that is no number is refused",
+         std::string(kClipPlant) + "page 52284 pick wire W1 axis Clamp-1 Axis1 offset 0.004 offset nan other nan ok\n",
+         "invoke OnRotateThrough",
+         "Harness1",
+         R"(C:\examples\clip-routing\plant\*)",
+         nullptr,
+         "",
+         {"message box 52292 style 0x30 answered 1: The offset nan is refused: it must be a number from 0 up to the "
+          "clip's reach.",
+          "page 52284 first offset answered 0", "page 52284 offset 0.004 position valid"},
+         {"page 52284 offset nan position valid"}},
+        {"a valve dragged along its run stops short of the bend",
+         kValveOnRun,
+         "drag V1 0 0 0.5 50",
+         "Route1",
+         kPlantFiles,
+         nullptr,
+         "route-op cpoints V1\nrebuild\nroute-op callouts\n",
+         // The arc's tangent point is at z 0.7253.
+         {"undo pushed Move Component", "cpoint V1 CPoint2 0.000000 0.000000 0.721650 on segment 4", "route rebuilt",
+          "callouts 0"},
+         {"callout shown Route Error: No elbow of the route library fits this bend"}},
+        {"a valve dragged along its run stops short of the flange",
+         kValveOnRun,
+         "drag V1 0 0 -0.5 50",
+         "Route1",
+         kPlantFiles,
+         nullptr,
+         "route-op cpoints V1\nrebuild\nroute-op callouts\n",
+         // FlangeA's port is at z 0.062.
+         {"undo pushed Move Component", "cpoint V1 CPoint1 0.000000 0.000000 0.063650 on segment 0", "route rebuilt",
+          "callouts 0"},
+         {"callout shown Route Error: No elbow of the route library fits this bend"}},
+        {"auto route from stubs shorter beyond the port than inside the part keeps the ports",
+         "pref bool 752 on\npref string 1240 C:\\library\\tubing\\tubes\\precision steel tube EN 10305-4.qmlprt\n"
+         "start\nopen C:\\plant\\connector pair 6L.qmlasm\n"
+         "start-route ConnectorA 0.02 0.015 C:\\library\\routeAssembly.asmdot\nadd-cpoints ConnectorB\n"
+         "page 7263 pick ConnectorA ConnectorB\n",
+         "invoke OnAutoRoute",
+         "Route1",
+         R"(C:\plant\*)",
+         nullptr,
+         "key enter\nsketch Route1 entities\n",
+         // The connectors' route points stay the stubs' ends, and the route
+         // leaves each stub at its free end, beyond the port (z 0.024).
+         {"page 7263 picked the stub end at ConnectorA", "page 7263 auto route answered 1", "entity point 0 0 0 0",
+          "entity point 2 0.25 0.15 0.5", "entity line 0 0 11 0"},
+         {}},
+        {"sharp corners without bends are route errors",
+         std::string(kFlangeStub) +
+             "sketch-line 0 0 0.1985 0 0 0.5\nsketch-line 0 0 0.5 0.3 0 0.5\nsketch-line 0.3 0 0.5 0.3 0.2 0.5\n"
+             "sketch-line 0.3 0.2 0.5 0.3 0.2 0.9\n",
+         "rebuild",
+         "Route1",
+         kPlantFiles,
+         nullptr,
+         "route-op callouts\n",
+         {"route rebuilt",
+          "callout Route Error = No elbow of the route library fits this bend; the elbow has to be "
+          "deleted.",
+          "callouts 3"},
+         {}},
+        {"a tube bent tighter than it can be is not started",
+         "pref bool 752 on\npref string 1240 C:\\library\\tubing\\tubes\\precision steel tube EN 10305-4.qmlprt\n"
+         "start\nopen C:\\examples\\tube-bend-tables\\plant\\connector pair.qmlasm\n",
+         "start-route ConnectorA 0.02 0.02 C:\\library\\routeAssembly.asmdot",
+         ".",
+         R"(C:\examples\tube-bend-tables\plant\*)",
+         "message box 12502 style 0x30 answered 1: The bend radius 20 mm is tighter than the tube's minimum bend "
+         "radius 30 mm: no route is started.",
+         "",
+         {},
+         {},
+         true},
+    };
+}
+
+class whatDoesNotFit : public ::testing::TestWithParam<fitCase_s> {
+protected:
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "qmlfit-XXXXXX").string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        m_tmp = tmpl;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        if (!std::getenv("QML_KEEP_TEST_ROOT")) fs::remove_all(m_tmp, ec);
+    }
+    // The root holds the repository's examples and library, and a plant of
+    // its own: the tube connector pair of the examples with 6L connectors.
+    hostRun_s runScript(const std::string& body) {
+        const fs::path root = m_tmp / "root", src = QML_SOURCE_DIR;
+        fs::create_directories(root / "plant");
+        fs::create_directory_symlink(src / "examples", root / "examples");
+        fs::create_directory_symlink(src / "library", root / "library");
+        std::string pair = readWholeFile(src / "examples/tube-bend-tables/plant/connector pair.qmlasm");
+        for (size_t at; (at = pair.find("12L")) != std::string::npos;) pair.replace(at, 3, "6L");
+        std::ofstream(root / "plant/connector pair 6L.qmlasm", std::ios::binary) << pair;
+        const fs::path script = m_tmp / "case.script";
+        std::ofstream(script, std::ios::binary) << body << "quit\n";
+        // In check mode the host also checks the model after every step:
+        // a refusal that left an undo step, or a change without one, stops it.
+        return runRoutehost({script.string(), "--root", root.string(), "--out", (m_tmp / "out").string(), "--check"},
+                            m_tmp / "run");
+    }
+    fs::path m_tmp;
+};
+
+// The three lines of a snapshot: the live sketch, the records and the files.
+std::string snapshot(const fitCase_s& c) {
+    return std::string("sketch ") + c.route + " live\nrecords " + c.route + "\nfiles " + c.files + "\n";
+}
+
+TEST_P(whatDoesNotFit, IsRefusedUnchangedOrBuiltSound) {
+    const fitCase_s& c = GetParam();
+    if (c.stops) {
+        hostRun_s r = runScript(c.setup + "files " + c.files + "\n" + c.step + "\n");
+        const std::vector<std::string> log = linesOf(r.out);
+        EXPECT_EQ(r.exitCode, 1) << r.err << tail(log, 40);
+        const auto files =
+            std::find_if(log.begin(), log.end(), [](const std::string& l) { return l.rfind("files ", 0) == 0; });
+        ASSERT_NE(files, log.end()) << tail(log, 40);
+        const std::vector<std::string> step(files + 1, log.end());
+        EXPECT_TRUE(
+            std::any_of(step.begin(), step.end(), [&](const std::string& l) { return l.rfind(c.refusal, 0) == 0; }))
+            << c.name << ": no refusal\n"
+            << tail(step, 40);
+        for (const std::string& l : step)
+            EXPECT_TRUE(l.rfind("undo pushed ", 0) != 0 && l.rfind("file written ", 0) != 0) << c.name << ": " << l;
+        return;
+    }
+    hostRun_s r = runScript(c.setup + snapshot(c) + c.step + "\n" + snapshot(c) + c.after);
+    const std::vector<std::string> log = linesOf(r.out);
+    ASSERT_EQ(r.exitCode, 0) << r.err << tail(log, 40);
+    // The step's own lines lie between the two snapshots.
+    const std::string sketchLine = std::string("route sketch ") + c.route + " live:";
+    std::vector<size_t> sketches;
+    for (size_t i = 0; i < log.size(); ++i)
+        if (log[i].rfind(sketchLine, 0) == 0) sketches.push_back(i);
+    ASSERT_GE(sketches.size(), 2u) << tail(log, 40);
+    const size_t before = sketches[sketches.size() - 2], after = sketches.back();
+    // A snapshot's lines: the sketch, the records, the files line and the
+    // file lines that follow it.
+    auto stateAt = [&](size_t at) {
+        std::vector<std::string> s{log[at]};
+        for (size_t i = at + 1; i < log.size(); ++i) {
+            const std::string& l = log[i];
+            const bool listed =
+                l.rfind("file ", 0) == 0 && l.rfind("file deleted ", 0) != 0 && l.rfind("file written ", 0) != 0;
+            if (l.rfind("records ", 0) != 0 && l.rfind("files ", 0) != 0 && !listed) break;
+            s.push_back(l);
+        }
+        return s;
+    };
+    size_t stepFrom = before + 1;
+    while (stepFrom < after && (log[stepFrom].rfind("records ", 0) == 0 || log[stepFrom].rfind("file", 0) == 0))
+        ++stepFrom;
+    const std::vector<std::string> step(log.begin() + static_cast<long>(stepFrom),
+                                        log.begin() + static_cast<long>(after));
+    if (c.refusal) {
+        EXPECT_TRUE(
+            std::any_of(step.begin(), step.end(), [&](const std::string& l) { return l.rfind(c.refusal, 0) == 0; }))
+            << c.name << ": no refusal\n"
+            << tail(step, 40);
+        EXPECT_EQ(stateAt(before), stateAt(after)) << c.name;
+        int kept = 0;
+        for (const std::string& l : step) {
+            if (l.rfind("undo pushed ", 0) == 0) ++kept;
+            if (l == "undo popped" || l.rfind("undo discarded ", 0) == 0 || l.rfind("undo taken ", 0) == 0) --kept;
+        }
+        EXPECT_EQ(kept, 0) << c.name << ": an undo step was kept\n" << tail(step, 40);
+        return;
+    }
+    const std::vector<std::string> rest(log.begin() + static_cast<long>(stepFrom), log.end());
+    auto at = rest.begin();
+    for (const std::string& want : c.holds) {
+        at = std::find(at, rest.end(), want);
+        ASSERT_NE(at, rest.end()) << c.name << ": missing in order: " << want << "\n" << tail(rest, 60);
+    }
+    for (const std::string& no : c.lacks)
+        EXPECT_FALSE(std::any_of(rest.begin(), rest.end(), [&](const std::string& l) { return l.rfind(no, 0) == 0; }))
+            << c.name << ": " << no;
+}
+
+void PrintTo(const fitCase_s& c, std::ostream* out) {
+    *out << c.name;
+}
+
+std::string caseName(const ::testing::TestParamInfo<fitCase_s>& info) {
+    std::string n;
+    bool up = true;
+    for (const char* p = info.param.name; *p; ++p) {
+        if (*p == ' ' || *p == '\'') {
+            up = true;
+            continue;
+        }
+        n += up ? static_cast<char>(std::toupper(static_cast<unsigned char>(*p))) : *p;
+        up = false;
+    }
+    return n;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, whatDoesNotFit, ::testing::ValuesIn(fitCases()), caseName);
+
+}  // namespace

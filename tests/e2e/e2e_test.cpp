@@ -3856,3 +3856,40 @@ TEST_P(exampleScriptTest, SavedDocumentsOpenAndSaveTheSame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, exampleScriptTest, ::testing::ValuesIn(exampleScripts()), exampleCaseName);
+
+namespace {
+// The short scripts under regressions/: each plays a sequence of steps that
+// once broke the model and asserts, through its own expectations, what a
+// user sees instead. "route-errors-go-with-their-cause.script" is the case
+// route_errors_go_with_their_cause.
+std::vector<fs::path> regressionScripts() {
+    std::vector<fs::path> scripts;
+    for (const auto& f : fs::directory_iterator(fs::path(QML_SOURCE_DIR) / "tests" / "e2e" / "regressions"))
+        if (f.is_regular_file() && f.path().extension() == ".script") scripts.push_back(f.path());
+    std::sort(scripts.begin(), scripts.end());
+    return scripts;
+}
+
+std::string regressionCaseName(const ::testing::TestParamInfo<fs::path>& info) {
+    std::string name = info.param.stem().string();
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return name;
+}
+
+class regressionScriptTest : public e2eTest, public ::testing::WithParamInterface<fs::path> {};
+}  // namespace
+
+// Every regression script runs to its end under the host's undo check, with
+// the repository as the root of Windows paths.
+TEST_P(regressionScriptTest, RunsToItsEnd) {
+    const fs::path& s = GetParam();
+    fs::path out = m_tmp / "out" / s.stem();
+    std::vector<std::string> args = {s.string(), "--root", QML_SOURCE_DIR, "--out", out.string(), "--check-undo"};
+    runResult_s r = runRoutehost(args, out.string() + ".log", 120);
+    EXPECT_EQ(r.exitCode, 0) << r.err << "last lines of the log:\n" << lastLines(r.out, 30);
+    EXPECT_TRUE(r.err.empty()) << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Regressions, regressionScriptTest, ::testing::ValuesIn(regressionScripts()),
+                         regressionCaseName);

@@ -140,8 +140,7 @@ void uiRouteFab_c::validatePipePenetrations() {
     moFabricatedRoute_c* route = getMoFabricatedRoute();
     if (!route) return;
     rtErrorManager* errors = rtErrorManager::of(route);
-    // Judged anew: the error of a penetration taken off goes too.
-    if (errors) errors->removeAllPointErrorsOfKind(RUNTIME_CLASS(PenetrationError));
+    std::set<unsigned> invalid;
     for (rtmoFabRoutePenetratingPipe_c* p : activePenetrations(route)) {
         const sgPointHandle& at = p->getPenetrationPoint();
         const unsigned id = static_cast<unsigned>(at.getIndex());
@@ -150,6 +149,7 @@ void uiRouteFab_c::validatePipePenetrations() {
             resolveLightweightComp(p);
             p->cleanPenetrationCuts();
             if (errors && at.isValid()) errors->addPenetrationError(id, at.getPoint());
+            invalid.insert(id);
             continue;
         }
         if (!p->getComponent() || isRouteComponentAlive(p->getComponent())) continue;
@@ -162,6 +162,16 @@ void uiRouteFab_c::validatePipePenetrations() {
         p->setComponent(comp);
         p->cleanPenetrationCuts();
         if (!reused) p->useCustomConfiguration(0, 1);
+    }
+    // Every other penetration error goes: that of a penetration valid
+    // again, and that of one taken off the route.
+    if (errors) {
+        std::vector<Quellmarin::Routing::Errors::ADisplayError*> all;
+        errors->getAllErrors(&all);
+        std::set<unsigned> gone;
+        for (const auto* e : all)
+            if (e->mainTextId() == PenetrationError::kMainText && !invalid.count(e->id())) gone.insert(e->id());
+        for (unsigned id : gone) errors->removePointErrorsOfKind(id, RUNTIME_CLASS(PenetrationError));
     }
 }
 

@@ -2140,9 +2140,12 @@ TEST_F(e2eTest, HarnessFlattenedByTheAutomationIntoItsOwnConfiguration) {
         "flattened route Harness1: 3 segments, 3 tube bodies, 2 coverings (1 fixed-length), "
         "3 notes, configuration Flat Route1 - Default, digest ";
     // With the route's edit ended, the flattened route is brought up to
-    // date after the call and after each rebuild without a refusal.
+    // date after the call and after each rebuild without a refusal; not
+    // after the last rebuild, whose new branch has no flat line: both
+    // flattened routes stay as they were laid out, marked out of date.
     EXPECT_EQ(r.out.find("message box 10146"), std::string::npos);
-    EXPECT_EQ(countLines(r.out, "flattening on"), 12);
+    EXPECT_EQ(countLines(r.out, "flattening on"), 10);
+    EXPECT_EQ(countLines(r.out, "flattened route out of date"), 2);
     // Flattened; a 3D segment lengthened and rebuilt; a segment moved on the
     // form board; rebuilt, then saved, closed and opened, then rebuilt
     // again: from that rebuild on the flattened model stays the same, also
@@ -2228,8 +2231,10 @@ TEST_F(e2eTest, HarnessFlattenedByTheAutomationIntoItsOwnConfiguration) {
                           "configuration Flat Route1 - Default flags 0x20000 active", "route rebuilt",
                           "flattened route laid out again"});
     // The configuration the flattened route is suppressed in shows its
-    // bodies as they are, also after the reopen.
-    EXPECT_EQ(countLines(r.out, "flattened route Harness1 shown in Default: 5 bodies, up to date"), 14);
+    // bodies as they are, also after the reopen; once the flattened route
+    // could not follow the new branch it is stale there.
+    EXPECT_EQ(countLines(r.out, "flattened route Harness1 shown in Default: 5 bodies, up to date"), 13);
+    EXPECT_EQ(countLines(r.out, "flattened route Harness1 out of date"), 1);
     // The parts the harness made are saved in the plant's folder of virtual
     // components and read from there when it is opened again: nothing is
     // made again in place.

@@ -28,6 +28,12 @@ void uiRtFixedLengthCallouts_c::forget(const void* document) {
     delete set;
 }
 
+std::vector<const void*> uiRtFixedLengthCallouts_c::documents() {
+    std::vector<const void*> out;
+    for (const auto& [document, set] : sets()) out.push_back(document);
+    return out;
+}
+
 void uiRtFixedLengthCallouts_c::show(uoRouteFixedLengthManipulator_c* callout, uiSelectionMan_c* selection) {
     if (!callout) return;
     uiRtLengthManipulatorProxy_c* proxy = nullptr;

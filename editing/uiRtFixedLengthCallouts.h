@@ -23,6 +23,8 @@ public:
     // callouts it still has.
     static uiRtFixedLengthCallouts_c* of(const void* document, bool make);
     static void forget(const void* document);
+    // The documents that have a set now.
+    static std::vector<const void*> documents();
 
     // Takes the callout and shows it with the selection; it shares the
     // proxy of the callouts already shown there, or gets a new one.

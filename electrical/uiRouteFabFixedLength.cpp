@@ -1,3 +1,4 @@
+#include "afx/suObList.h"
 #include "app/messageBox.h"
 #include "editing/uoRouteFixedLengthManipulator.h"
 #include "electrical/uiRouteFabHarnessIds.h"
@@ -14,6 +15,7 @@
 #include "ui/uiSelectionMan.h"
 #include "ui/uoSelectedObj.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -92,33 +94,54 @@ int uiRouteFab_c::fitStandardCable(const sgEntHandle* ent) {
     // The cable's length goes to the entity's own property: none, refused.
     moBaseRouteProperty_c* prop = map->getProperty(ent);
     if (!prop) return 0;
-    const unsigned segment = map->getSegmentID(ent);
+    // The segment is measured on its own entities, those the route sketch
+    // chains with the entity. Segment numbers stored in the properties are
+    // not the ones the route's segments are counted by now: looked up by
+    // number, the length would be another segment's.
     std::vector<sgEntHandle> ents;
-    if (segment != moBaseRouteProperty_c::kNoSegment)
-        for (auto [type, index] : map->getSketchEntitiesForRouteSegment(segment, 0))
-            ents.emplace_back(ent->getSketch(), index, type);
+    {
+        suObList found;
+        map->getEntitiesOnRouteSegment(*ent, &found, nullptr, 2, nullptr, nullptr);
+        for (POSITION pos = found.GetHeadPosition(); pos;) {
+            auto* e = static_cast<sgEntHandle*>(found.GetNext(pos));
+            ents.emplace_back(ent->getSketch(), e->getIndex(), e->getType());
+        }
+        found.deleteAll();
+    }
     if (ents.empty()) return 1;
     rtFixedLengthRouteSegmentHelper measure(ents, 1);
     const double actual = measure.getActualLength();
-    // The segment takes the cable's length and diameter; a cable shorter
-    // than the segment keeps them without putting the length in force. A
-    // segment whose length is already in force keeps its own cable.
-    const bool wasFixed = prop->isFixedLengthOn() && prop->fixedLength() > 0.0;
-    const double keptLength = prop->fixedLength(), keptDiameter = prop->diameter();
-    const int keptOwn = prop->isDiameterOwn();
+    // A cable shorter than its segment is refused before anything is
+    // written: the segment keeps its length, diameter and cable.
+    if (actual > cable->m_length + kFixedLengthTol) {
+        ui_MessageBoxId(cable->m_kind == 1 ? kMsgCableTooShort : kMsgWireTooShort, MB_ICONEXCLAMATION);
+        return 0;
+    }
+    // The record names the segment by the number its property keeps, as
+    // the record's properties are looked up by; a segment without one gets
+    // its number in the route, unless another segment's property holds
+    // that number: then one past every number in use.
+    unsigned segment = prop->routeSegmentId();
+    if (segment == moBaseRouteProperty_c::kNoSegment) {
+        segment = map->getSegmentID(ent);
+        if (segment == moBaseRouteProperty_c::kNoSegment || map->getPropertyFromSegID(segment)) {
+            unsigned last = segment == moBaseRouteProperty_c::kNoSegment ? 0 : segment;
+            for (const auto& [key, p] : map->propertiesByEntity())
+                if (p->routeSegmentId() != moBaseRouteProperty_c::kNoSegment)
+                    last = std::max(last, p->routeSegmentId());
+            segment = last + 1;
+        }
+        for (const sgEntHandle& e : ents)
+            if (moBaseRouteProperty_c* p = map->getProperty(&e);
+                p && p->routeSegmentId() == moBaseRouteProperty_c::kNoSegment)
+                p->setRouteSegmentId(segment);
+        prop->setRouteSegmentId(segment);
+    }
+    // The segment takes the cable's length and diameter.
     prop->setFixedLength(cable->m_length, prop->isFixedLengthOn());
     if (prop->routeType() == moRouteElectrical && prop->subType() != moRouteSubTypeConduit) {
         prop->setValue(moBaseRouteProperty_c::valDiameter, cable->m_diameter);
         prop->setDiameterOwn(1);
-    }
-    if (actual > cable->m_length + kFixedLengthTol) {
-        if (wasFixed) {
-            prop->setFixedLength(keptLength, 1);
-            prop->setValue(moBaseRouteProperty_c::valDiameter, keptDiameter);
-            prop->setDiameterOwn(keptOwn);
-        }
-        ui_MessageBoxId(cable->m_kind == 1 ? kMsgCableTooShort : kMsgWireTooShort, MB_ICONEXCLAMATION);
-        return 0;
     }
     // The new cable takes the place of the one the segment had alone: one
     // record and one callout per segment. A length the segment shares with

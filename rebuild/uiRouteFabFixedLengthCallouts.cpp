@@ -42,6 +42,20 @@ std::vector<uoRouteFixedLengthManipulator_c*> fixedLengthManipulators(uiSelectio
                 out.push_back(static_cast<uoRouteFixedLengthManipulator_c*>(m));
     return out;
 }
+// The callouts other route documents of the route made. A document that
+// shows all of the route's callouts has taken the route over from them (a
+// second Edit Route makes a new document in place of the one that edited
+// the route): theirs go, or the route would show each callout twice, and
+// the old document's would stay after the rebuild took the new one's away.
+void removeOtherDocumentsCallouts(const uiRouteFab_c* self, moFabricatedRoute_c* route) {
+    if (!route) return;
+    for (const void* key : uiRtFixedLengthCallouts_c::documents()) {
+        // Every set is a route document's own (made with the document).
+        const auto* other = static_cast<const uiRouteFab_c*>(key);
+        if (other == self || other->getMoFabricatedRoute() != route) continue;
+        uiRtFixedLengthCallouts_c::forget(key);
+    }
+}
 }  // namespace
 
 int uiRouteFab_c::createFixedLengthManipulators(rtFixedLengthData_c* data) {
@@ -70,6 +84,7 @@ int uiRouteFab_c::createFixedLengthManipulators(rtFixedLengthData_c* data) {
             route->addFixedLengthData(record);
         }
     }
+    if (!data) removeOtherDocumentsCallouts(this, route);
     if (route->getFixedLengthData().empty() || !uiEnvironment_c::get()->getBOOL(prefFixedLengthManipulators)) return 0;
 
     const moLengthUnit_c& unit = parentModel->getDefaultLengthUnit();

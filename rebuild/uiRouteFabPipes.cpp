@@ -140,6 +140,7 @@ void uiRouteFab_c::validatePipePenetrations() {
     moFabricatedRoute_c* route = getMoFabricatedRoute();
     if (!route) return;
     rtErrorManager* errors = rtErrorManager::of(route);
+    std::set<unsigned> invalid;
     for (rtmoFabRoutePenetratingPipe_c* p : activePenetrations(route)) {
         const sgPointHandle& at = p->getPenetrationPoint();
         const unsigned id = static_cast<unsigned>(at.getIndex());
@@ -148,9 +149,9 @@ void uiRouteFab_c::validatePipePenetrations() {
             resolveLightweightComp(p);
             p->cleanPenetrationCuts();
             if (errors && at.isValid()) errors->addPenetrationError(id, at.getPoint());
+            invalid.insert(id);
             continue;
         }
-        if (errors) errors->removePointErrorsOfKind(id, RUNTIME_CLASS(PenetrationError));
         if (!p->getComponent() || isRouteComponentAlive(p->getComponent())) continue;
         moPropertySketchMap_c* map = route->getPropertySketchMap();
         moBaseRouteProperty_c* prop = map && p->getLineHandle() ? map->getProperty(p->getLineHandle()) : nullptr;
@@ -161,6 +162,16 @@ void uiRouteFab_c::validatePipePenetrations() {
         p->setComponent(comp);
         p->cleanPenetrationCuts();
         if (!reused) p->useCustomConfiguration(0, 1);
+    }
+    // Every other penetration error goes: that of a penetration valid
+    // again, and that of one taken off the route.
+    if (errors) {
+        std::vector<Quellmarin::Routing::Errors::ADisplayError*> all;
+        errors->getAllErrors(&all);
+        std::set<unsigned> gone;
+        for (const auto* e : all)
+            if (e->mainTextId() == PenetrationError::kMainText && !invalid.count(e->id())) gone.insert(e->id());
+        for (unsigned id : gone) errors->removePointErrorsOfKind(id, RUNTIME_CLASS(PenetrationError));
     }
 }
 
@@ -186,15 +197,10 @@ int uiRouteFab_c::updateAndCreateNewPipes(moPipeSketchMap_c* pipeMap, int* chang
         if (errors) errors->addSegmentDeleteElbowError(segmentIdOf(map, line), line.evaluate(0.5));
         return true;
     };
-    // The too-short errors of every piping segment go once, before either
-    // pass: each line of a segment can only add to them.
-    if (errors) {
-        std::set<unsigned> piping;
-        sgSketch* sk = route->getRouteSketch();
-        for (sgLineHandle h = sk ? sk->lineBegin() : sgLineHandle(); sk && h != sk->lineEnd(); sk->nextHandle(h))
-            if (route->getRouteTypeForSketchEntity(&h) == moRoutePiping) piping.insert(segmentIdOf(map, h));
-        for (unsigned seg : piping) errors->removeSegmentErrorsOfKind(seg, RUNTIME_CLASS(DeleteElbowError));
-    }
+    // The too-short errors go once, before either pass: each line of a
+    // segment can only add to them. All of them go, also those of lines
+    // that are no longer in the route.
+    if (errors) errors->removeAllSegmentErrorsOfKind(RUNTIME_CLASS(DeleteElbowError));
     suObList stale;
     std::set<moFabRoutePipeRef_c*> lengthChanged;
     // Penetrating pipes kept by the first pass: updated again once the new

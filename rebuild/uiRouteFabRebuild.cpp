@@ -74,8 +74,8 @@ void checkSplineRadii(moFabricatedRoute_c* route, rtErrorManager* errors) {
     sgSketch* sk = route->getRouteSketch();
     if (!errors || !map || !sk) return;
     const moRouteSegmentGraph_c segments = moRouteSegmentGraph_c::ofRoute(route);
-    for (const moRouteSegmentGraph_c::segment_s& seg : segments.segments())
-        errors->removeSegmentErrorsOfKind(seg.id, RUNTIME_CLASS(MinBendRadiusSplineError));
+    // Judged anew: also the error of a segment that is gone goes.
+    errors->removeAllSegmentErrorsOfKind(RUNTIME_CLASS(MinBendRadiusSplineError));
     for (sgSplineHandle h = sk->splineBegin(); h != sk->splineEnd(); sk->nextHandle(h)) {
         if (!h.isValid() || h.isConstructionGeom()) continue;
         const moRouteSegmentGraph_c::segment_s* seg = segments.findByEntity(h.getType(), h.getIndex());
@@ -128,6 +128,8 @@ void checkRemovedAxisRelations(moFabricatedRoute_c* route, rtErrorManager* error
 void checkStubDirections(moFabricatedRoute_c* route, rtErrorManager* errors) {
     sgSketch* sk = route->getRouteSketch();
     if (!errors || !sk) return;
+    // Judged anew: the error of a fitting no longer in the route goes too.
+    errors->removeAllPointErrorsOfKind(RUNTIME_CLASS(StubsWrongDirectionError));
     suObArray& fittings = route->getSkConArray();
     for (int i = 0; i < fittings.GetSize(); ++i) {
         auto* ref = static_cast<moFabRouteCompFactory_c*>(fittings.GetAt(i));
@@ -138,7 +140,6 @@ void checkStubDirections(moFabricatedRoute_c* route, rtErrorManager* errors) {
         moModel_c* part = comp ? comp->getModel(0) : nullptr;
         if (!at || !part) continue;
         const unsigned id = static_cast<unsigned>(at->getIndex());
-        errors->removePointErrorsOfKind(id, RUNTIME_CLASS(StubsWrongDirectionError));
         if (part->getConnectionPoints().size() != 1) continue;
         const mgVector_c out =
             comp->getTransform().transform(mgVector_c(part->getConnectionPoints()[0]->getDirection()));
@@ -372,18 +373,17 @@ void uiRouteFab_c::checkFixedLengths(moFabricatedRoute_c* route) {
     // A re-used route (one that carries a unique id) also warns by message.
     moModel_c* routeAsm = routeAssemblyModelOf(route);
     bool reused = isRouteAssembly(routeAsm) && !moRouteCompUtils_c::GetUniqIdFromCustomProperty(routeAsm).IsEmpty();
+    // Only this check's own errors go, and all of them: a segment whose
+    // fixed length was taken off, or that is gone, keeps none. The pipe
+    // step's errors stay.
+    if (mgr) mgr->removeAllSegmentErrorsOfKind(RUNTIME_CLASS(fixedLengthRouteError));
     // The warning walks every entry of the map (a segment's lines and arcs
     // each carry its fixed length) until the person answers OK; a segment
     // has its error when any of its entries misses, once.
-    std::vector<unsigned> seen, reported;
+    std::vector<unsigned> reported;
     for (moBaseRouteProperty_c* p : props) {
         if (p->fixedLength() <= 0) continue;
         const unsigned seg = p->routeSegmentId();
-        // Only this check's own errors go: the pipe step's stay.
-        if (std::find(seen.begin(), seen.end(), seg) == seen.end()) {
-            seen.push_back(seg);
-            if (mgr) mgr->removeSegmentErrorsOfKind(seg, RUNTIME_CLASS(fixedLengthRouteError));
-        }
         const double len = map->getRouteSegmentLength(seg, 0.0);
         if (std::fabs(len - p->fixedLength()) <= 1e-7) continue;
         if (mgr && std::find(reported.begin(), reported.end(), seg) == reported.end()) {

@@ -48,11 +48,41 @@
 #include "win/messageQueue.h"
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 using Quellmarin::Routing::Errors::rtErrorManager;
 
 namespace {
 const wchar_t kStartRouteUndo[] = L"Start Route";
+
+// How many steps the top document's undo list held when the route start
+// under way began: only a step pushed since then (the start's own drop's)
+// may give way to the start's own step. The list is only compared, never
+// called: a page's wait may close its document during the start.
+class startUndoMark_c {
+public:
+    explicit startUndoMark_c(uiAssemblyDoc_c* top) : m_undo(top ? top->getUndoStack() : nullptr) {
+        if (m_undo) marks().push_back({m_undo, m_undo->size()});
+    }
+    ~startUndoMark_c() {
+        if (m_undo) marks().pop_back();
+    }
+    startUndoMark_c(const startUndoMark_c&) = delete;
+    startUndoMark_c& operator=(const startUndoMark_c&) = delete;
+    static int stepsBefore(const uiUndoStack_c* undo) {
+        for (auto it = marks().rbegin(); it != marks().rend(); ++it)
+            if (it->first == undo) return it->second;
+        return 0;
+    }
+
+private:
+    static std::vector<std::pair<const uiUndoStack_c*, int>>& marks() {
+        static std::vector<std::pair<const uiUndoStack_c*, int>> all;
+        return all;
+    }
+    uiUndoStack_c* m_undo;
+};
 
 moComponent_c* editTargetComponent(uiModelDoc_c* doc) {
     moModel_c* m = doc && doc->hasValidEditTarget() ? doc->getEditTargetModel() : nullptr;
@@ -140,6 +170,8 @@ int uiRouteFab_c::startRoute(void*, suPtrArray* cpoints, CObject* routeProperty,
     const int kind = parentDoc->isRouteComp(comp);
     if (kind != moRouteCompPart && kind != moRouteCompAssembly && !cpoints) return finishRouteStart(this, top, comp);
 
+    // The steps the user made before this start stay theirs.
+    const startUndoMark_c mark(top);
     uiRouteAppCtrl_c* topCtrl = top ? top->getActiveRouteApp() : nullptr;
     if (topCtrl) topCtrl->setAmRouting(1);
     // A refused start leaves routing as it was before the start.
@@ -320,9 +352,12 @@ int uiRouteFab_c::createRouteStartUndo(uiAssemblyDoc_c* topDoc) {
     uiUndoStack_c* undo = topDoc->getUndoStack();
     if (!hasSeveralCPointComps()) {
         // The route's first component: its placement is the start, and a step
-        // left by the work before (other than the connection points' own) goes.
+        // the start's own drop left (other than the connection points' own)
+        // gives way to it. A step that was on the list before the start is
+        // the user's previous one: it stays for their next Undo.
         const CString cpointsText = ut_LoadString(kCpointsUndo);
-        if (uiUndoObject_c* last = undo->top(); last && last->getName().CompareNoCase(cpointsText) != 0)
+        if (uiUndoObject_c* last = undo->top(); last && undo->size() > startUndoMark_c::stepsBefore(undo) &&
+                                                last->getName().CompareNoCase(cpointsText) != 0)
             undo->discardTop();
         undo->push(new asmRouteCompUndoObject(topDoc, topLevel, kStartRouteUndo, editComp->name(), topLevel));
     } else {

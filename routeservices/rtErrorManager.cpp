@@ -194,6 +194,20 @@ void rtErrorManager::removeKindFrom(std::map<unsigned, std::vector<ADisplayError
     if (v.empty()) m.erase(it);
 }
 
+void rtErrorManager::removeKindFromAll(std::map<unsigned, std::vector<ADisplayError*>>& m, CRuntimeClass* kind) {
+    std::vector<unsigned> ids;
+    for (const auto& [id, v] : m) ids.push_back(id);
+    for (unsigned id : ids) removeKindFrom(m, id, kind);
+}
+
+void rtErrorManager::removeAllSegmentErrorsOfKind(CRuntimeClass* kind) {
+    removeKindFromAll(m_segments, kind);
+}
+
+void rtErrorManager::removeAllPointErrorsOfKind(CRuntimeClass* kind) {
+    removeKindFromAll(m_points, kind);
+}
+
 void rtErrorManager::removeSegmentErrorsOfKind(unsigned segmentId, CRuntimeClass* kind) {
     removeKindFrom(m_segments, segmentId, kind);
 }

@@ -52,6 +52,12 @@ public:
     // on one segment run at different times of a rebuild.
     void removeSegmentErrorsOfKind(unsigned segmentId, CRuntimeClass* kind);
     void removePointErrorsOfKind(unsigned id, CRuntimeClass* kind);
+    // Every error of one kind kept by segment (or by point), whatever its
+    // id: a check that judges its kind anew takes them all before it adds
+    // what it finds, so an error whose segment, line or fitting is gone
+    // goes too.
+    void removeAllSegmentErrorsOfKind(CRuntimeClass* kind);
+    void removeAllPointErrorsOfKind(CRuntimeClass* kind);
     void resetErrorList();
     // Point map first, then segment map, each by ascending id.
     void getAllErrors(std::vector<ADisplayError*>* out) const;
@@ -78,6 +84,7 @@ private:
     ADisplayError* addTo(std::map<unsigned, std::vector<ADisplayError*>>& m, unsigned id, ADisplayError* e);
     void removeFrom(std::map<unsigned, std::vector<ADisplayError*>>& m, unsigned id);
     void removeKindFrom(std::map<unsigned, std::vector<ADisplayError*>>& m, unsigned id, CRuntimeClass* kind);
+    void removeKindFromAll(std::map<unsigned, std::vector<ADisplayError*>>& m, CRuntimeClass* kind);
     std::map<unsigned, std::vector<ADisplayError*>> m_points;
     std::map<unsigned, std::vector<ADisplayError*>> m_segments;
 

@@ -433,6 +433,9 @@ int logFlatRoute(const std::string& name, std::string* why) {
     }
     std::sort(bodyLines.begin(), bodyLines.end());
     for (const std::string& b : bodyLines) hostLogLine(b);
+    // A flattened route that did not follow its 3D route waits for a
+    // layout that rebuilds it whole.
+    if (flat->m_fullUpdateRequest) hostLogLine("flattened route " + name + " out of date");
     // What the assembly's other configurations show of the bodies.
     std::vector<CString> configs;
     if (moConfigurationMgr_c* mgr = top && top->getModel() ? top->getModel()->configurationMgr() : nullptr)
@@ -442,7 +445,8 @@ int logFlatRoute(const std::string& name, std::string* why) {
         if (c.CompareNoCase(flat->getConfigurationName()) == 0) continue;
         const auto shown = flat->getDisplayedBodies(c);
         std::snprintf(line, sizeof line, "flattened route %s shown in %s: %zu bodies, %s", name.c_str(),
-                      toUtf8(c.str()).c_str(), shown.size(), shown == bodies ? "up to date" : "stale");
+                      toUtf8(c.str()).c_str(), shown.size(),
+                      shown == bodies && !flat->m_fullUpdateRequest ? "up to date" : "stale");
         hostLogLine(line);
     }
     return 1;

@@ -2,6 +2,7 @@
 #include "afx/CObject.h"
 #include "app/CAmApp.h"
 #include "app/appRouteDocCreator.h"
+#include "log/hostLog.h"
 #include "model/moComponent.h"
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
@@ -110,13 +111,18 @@ int hostRouteHooks_c::flattenedRouteChanged(moFabricatedRoute_c* route) {
     moFlattenedRoute_c* flat = route ? route->getFlattenedRoute() : nullptr;
     if (!flat) return 0;
     rtmoSimplifiedFlattenRoute_c flattener(route, nullptr, nullptr, 0, 0);
-    // A flattened route the layout could not take is still brought up to
-    // date as it lies, but the change is not reported as followed.
+    // A flattened route the layout could not take (a segment of the 3D
+    // route has no flat line) stays as it was laid out: its bodies, notes
+    // and flat lines agree with one another, not half with the 3D route.
+    // It is marked out of date instead: its next update rebuilds it whole,
+    // and the change is not reported as followed.
     auto update = [&](moFlattenedRoute_c* f) {
-        const int laidOut = flattener.relayout(f);
         f->m_fullUpdateRequest = 1;
-        const int updated = updateFlatRoute(f, 0);
-        return laidOut && updated ? 1 : 0;
+        if (!flattener.relayout(f)) {
+            hostLogLine("flattened route out of date");
+            return 0;
+        }
+        return updateFlatRoute(f, 0) ? 1 : 0;
     };
     int result = update(flat);
     // The flattened routes the other flat configurations keep show the

@@ -2221,9 +2221,12 @@ TEST_F(e2eTest, HarnessFlattenedByTheAutomationIntoItsOwnConfiguration) {
         "flattened route Harness1: 3 segments, 3 tube bodies, 2 coverings (1 fixed-length), "
         "3 notes, configuration Flat Route1 - Default, digest ";
     // With the route's edit ended, the flattened route is brought up to
-    // date after the call and after each rebuild without a refusal.
+    // date after the call and after each rebuild without a refusal; not
+    // after the last rebuild, whose new branch has no flat line: both
+    // flattened routes stay as they were laid out, marked out of date.
     EXPECT_EQ(r.out.find("message box 10146"), std::string::npos);
-    EXPECT_EQ(countLines(r.out, "flattening on"), 12);
+    EXPECT_EQ(countLines(r.out, "flattening on"), 10);
+    EXPECT_EQ(countLines(r.out, "flattened route out of date"), 2);
     // Flattened; a 3D segment lengthened and rebuilt; a segment moved on the
     // form board; rebuilt, then saved, closed and opened, then rebuilt
     // again: from that rebuild on the flattened model stays the same, also
@@ -2309,8 +2312,10 @@ TEST_F(e2eTest, HarnessFlattenedByTheAutomationIntoItsOwnConfiguration) {
                           "configuration Flat Route1 - Default flags 0x20000 active", "route rebuilt",
                           "flattened route laid out again"});
     // The configuration the flattened route is suppressed in shows its
-    // bodies as they are, also after the reopen.
-    EXPECT_EQ(countLines(r.out, "flattened route Harness1 shown in Default: 5 bodies, up to date"), 14);
+    // bodies as they are, also after the reopen; once the flattened route
+    // could not follow the new branch it is stale there.
+    EXPECT_EQ(countLines(r.out, "flattened route Harness1 shown in Default: 5 bodies, up to date"), 13);
+    EXPECT_EQ(countLines(r.out, "flattened route Harness1 out of date"), 1);
     // The parts the harness made are saved in the plant's folder of virtual
     // components and read from there when it is opened again: nothing is
     // made again in place.
@@ -3937,3 +3942,40 @@ TEST_P(exampleScriptTest, SavedDocumentsOpenAndSaveTheSame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, exampleScriptTest, ::testing::ValuesIn(exampleScripts()), exampleCaseName);
+
+namespace {
+// The short scripts under regressions/: each plays a sequence of steps that
+// once broke the model and asserts, through its own expectations, what a
+// user sees instead. "route-errors-go-with-their-cause.script" is the case
+// route_errors_go_with_their_cause.
+std::vector<fs::path> regressionScripts() {
+    std::vector<fs::path> scripts;
+    for (const auto& f : fs::directory_iterator(fs::path(QML_SOURCE_DIR) / "tests" / "e2e" / "regressions"))
+        if (f.is_regular_file() && f.path().extension() == ".script") scripts.push_back(f.path());
+    std::sort(scripts.begin(), scripts.end());
+    return scripts;
+}
+
+std::string regressionCaseName(const ::testing::TestParamInfo<fs::path>& info) {
+    std::string name = info.param.stem().string();
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return name;
+}
+
+class regressionScriptTest : public e2eTest, public ::testing::WithParamInterface<fs::path> {};
+}  // namespace
+
+// Every regression script runs to its end under the host's undo check, with
+// the repository as the root of Windows paths.
+TEST_P(regressionScriptTest, RunsToItsEnd) {
+    const fs::path& s = GetParam();
+    fs::path out = m_tmp / "out" / s.stem();
+    std::vector<std::string> args = {s.string(), "--root", QML_SOURCE_DIR, "--out", out.string(), "--check-undo"};
+    runResult_s r = runRoutehost(args, out.string() + ".log", 120);
+    EXPECT_EQ(r.exitCode, 0) << r.err << "last lines of the log:\n" << lastLines(r.out, 30);
+    EXPECT_TRUE(r.err.empty()) << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Regressions, regressionScriptTest, ::testing::ValuesIn(regressionScripts()),
+                         regressionCaseName);

@@ -520,16 +520,16 @@ protected:
     StdCableData_c cable;
 };
 
-TEST_F(standardCableTest, ShortCableRefusedLongerAccepted) {
+// A cable shorter than its segment is refused before anything is written:
+// the segment keeps its length, diameter and no cable; a longer one is
+// taken with its length and diameter.
+TEST_F(standardCableTest, ARefusedCableLeavesTheSegmentsPropertyAsItWas) {
     struct case_s {
         int kind;
         double length;
         int accepted;
         const char* message;
     };
-    // An electrical segment: the cable's diameter is written whatever the
-    // answer, as its length is; only an accepted cable puts the length in
-    // force.
     prop->setRouteType(moRouteElectrical);
     for (const case_s& c :
          {case_s{1, 0.5, 0, "message box 20068"}, case_s{2, 0.5, 0, "message box 19829"}, case_s{2, 0.6, 1, nullptr}}) {
@@ -537,21 +537,53 @@ TEST_F(standardCableTest, ShortCableRefusedLongerAccepted) {
         cable.m_length = c.length;
         prop->setValue(moBaseRouteProperty_c::valDiameter, 0.0);
         EXPECT_EQ(doc->updateAddedCableProps(&seg), c.accepted);
-        EXPECT_EQ(prop->fixedLength(), c.length);
-        EXPECT_EQ(prop->diameter(), 0.0016);
         if (!c.accepted) {
             EXPECT_EQ(logCount(c.message), 1);
+            EXPECT_EQ(prop->fixedLength(), 0.0);
             EXPECT_EQ(prop->isFixedLengthOn(), 0);
+            EXPECT_EQ(prop->diameter(), 0.0);
+            EXPECT_EQ(prop->isDiameterOwn(), 0);
+            EXPECT_EQ(prop->fixedLengthRecordId(), -1);
             EXPECT_TRUE(route()->getFixedLengthData().empty());
             EXPECT_NEAR(seg.getLength(), 0.55, 1e-9) << "the segment keeps its length";
             continue;
         }
+        EXPECT_EQ(prop->fixedLength(), c.length);
+        EXPECT_EQ(prop->diameter(), 0.0016);
         EXPECT_EQ(prop->isFixedLengthOn(), 1);
         EXPECT_NEAR(seg.getLength(), 0.6, 1e-9);
         ASSERT_EQ(route()->getFixedLengthData().size(), 1u);
         EXPECT_EQ(route()->getStandardCableData(), CString(L"ISO6722-T 0.5"));
         EXPECT_FALSE(callouts().empty());
     }
+}
+
+// The segment is measured on its own entities: another line whose property
+// keeps the number the route now counts this segment by does not lend it
+// its length.
+TEST_F(standardCableTest, TheCableIsMeasuredOnItsOwnSegment) {
+    sgLineHandle shortLine(sketch(), line(point(2, 0, 0), point(2.15, 0, 0)));
+    auto* other = new moBaseRouteProperty_c();
+    route()->getPropertySketchMap()->setProperty(shortLine, other);
+    other->setRouteSegmentId(route()->getPropertySketchMap()->getSegmentID(&seg));
+    prop->setRouteSegmentId(moBaseRouteProperty_c::kNoSegment);
+    cable.m_length = 0.5;
+    EXPECT_EQ(doc->updateAddedCableProps(&seg), 0);
+    EXPECT_EQ(logCount("message box 20068"), 1);
+    EXPECT_TRUE(route()->getFixedLengthData().empty());
+    EXPECT_NEAR(shortLine.getLength(), 0.15, 1e-9) << "the other line keeps its length";
+    EXPECT_NEAR(seg.getLength(), 0.55, 1e-9);
+    // Taken, the record names this segment, not the other one.
+    cable.m_length = 0.6;
+    ASSERT_EQ(doc->updateAddedCableProps(&seg), 1);
+    ASSERT_EQ(route()->getFixedLengthData().size(), 1u);
+    std::vector<moBaseRouteProperty_c*> props;
+    route()->getFixedLengthData().front()->getAllRtSegProperties(route()->getPropertySketchMap(), &props);
+    ASSERT_EQ(props.size(), 1u);
+    EXPECT_EQ(props.front(), prop);
+    EXPECT_EQ(other->isFixedLengthOn(), 0);
+    EXPECT_NEAR(shortLine.getLength(), 0.15, 1e-9);
+    EXPECT_NEAR(seg.getLength(), 0.6, 1e-9);
 }
 
 TEST_F(standardCableTest, TheHostLearnsWhetherTheAddedCableWasTaken) {

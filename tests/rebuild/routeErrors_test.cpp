@@ -489,7 +489,10 @@ TEST_F(routeErrorsTest, AStubRunningBackIntoItsFittingIsAnErrorAtTheFittingsPoin
         if (c.errors) { EXPECT_NEAR((stubs[0]->point() - mgPoint_c(0, 0, 0)).length(), 0, 1e-12); }
         // The flange turned round: the error goes at the next rebuild.
         if (c.errors) {
-            flangeAt(a, mgPoint_c(0, 0, 0), 1);
+            suObArray& fittings = route()->getSkConArray();
+            auto* flange = static_cast<moFabRouteInLineFittingRef_c*>(fittings.GetAt(fittings.GetSize() - 1));
+            flange->getComponent()->setTransform(
+                mgXform_c::frame(mgPoint_c(0, 0, 0), mgVector_c(0, 1, 0), mgVector_c(0, 0, 1), mgVector_c(1, 0, 0)));
             rebuild();
             for (ADisplayError* e : all()) EXPECT_FALSE(e->IsKindOf(RUNTIME_CLASS(StubsWrongDirectionError)));
         }
@@ -698,8 +701,10 @@ TEST_F(routeErrorsTest, ARegeneratedRouteHasItsMapUpdatedBeforeTheErrorDisplay) 
 }
 
 // A sketch point and an arc can have the same id: the elbow step clears only
-// its own errors at its arc's id, so the errors of other kinds recorded at
-// that id stay, both when the elbow is made and when it is kept.
+// its own errors at its arc's id, so an error of another kind recorded at
+// that id (a realigned reducer's, which no rebuild judges) stays, both when
+// the elbow is made and when it is kept. Stub and penetration errors with
+// no fitting or penetration there have no cause: the rebuild takes them.
 TEST_F(routeErrorsTest, AnElbowClearsOnlyElbowErrorsAtItsId) {
     polyline({{0, 0, 0}, {1, 0, 0}, {1, 0.5, 0}});
     sgEntHandle arc = sketch()->arcBegin();
@@ -709,13 +714,11 @@ TEST_F(routeErrorsTest, AnElbowClearsOnlyElbowErrorsAtItsId) {
     errors()->addRotateAReducerError(id, at);
     errors()->addStubsWrongDirectionError(id, at);
     errors()->addPenetrationError(id, at);
-    CRuntimeClass* const kinds[] = {RUNTIME_CLASS(RotateAReducerError), RUNTIME_CLASS(StubsWrongDirectionError),
-                                    RUNTIME_CLASS(PenetrationError)};
     for (const char* pass : {"elbow made", "elbow kept"}) {
         SCOPED_TRACE(pass);
         rebuild();
         EXPECT_EQ(components(L"90 degree").size(), 1u);
-        ASSERT_EQ(all().size(), std::size(kinds));
-        for (size_t i = 0; i < std::size(kinds); ++i) EXPECT_TRUE(all()[i]->IsKindOf(kinds[i]));
+        ASSERT_EQ(all().size(), 1u);
+        EXPECT_TRUE(all()[0]->IsKindOf(RUNTIME_CLASS(RotateAReducerError)));
     }
 }

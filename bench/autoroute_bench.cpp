@@ -2,6 +2,7 @@
 // size: the attempt works through the sketch's point index, so its cost
 // must not grow with the geometry elsewhere in the sketch.
 #include "autoroute/uiOrthRouteXYZ.h"
+#include "bench/benchRatio.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabricatedRoute.h"
@@ -133,4 +134,8 @@ void BM_generateAndRollBack(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_generateAndRollBack)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
-BENCHMARK_MAIN();
+// The target: the cost of one attempt at the largest sketch at most 1.5 times that at
+// the smallest.
+int main(int argc, char** argv) {
+    return benchRatio::runWithPerItemBound(argc, argv, 1.5, "attempt", benchRatio::iteration_e::handlesOne);
+}

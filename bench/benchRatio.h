@@ -4,6 +4,12 @@
 // usual, then each family's time per item (from its items processed) at its
 // largest and smallest size is printed with their ratio. The answer is the
 // program's exit code: 1 when a run failed or a family missed the bound.
+// The standard reporter the flags choose (--benchmark_format, and the file
+// of --benchmark_out) reports the runs as usual; the ratio lines come in
+// addition, on the standard output beside the console format and on the
+// standard error beside any other, so that a JSON or CSV output stays
+// whole. `--ratio_bound=X` replaces the program's bound (and fraction) with
+// X, to see a program fail against a bound it cannot meet.
 // A target of the form "at least FRACTION of an anchor's speed" compares a
 // counter of two families size by size (runWithRateAgainstAnchor).
 // Where the runs compared carry the instruction counters of
@@ -22,8 +28,46 @@
 #include <vector>
 
 namespace benchRatio {
-class perItemReporter_c : public benchmark::ConsoleReporter {
+// What an iteration of a family without an items counter handles: the
+// size it runs at (a pass over that many items) or one item (a step whose
+// cost should not change with the size).
+enum class iteration_e { handlesSize, handlesOne };
+
+// Where the ratio lines go and the bound the command line puts in place of
+// the program's own; both read (and the bound's flag taken out) before the
+// benchmark library sees the line.
+struct ratioOptions_s {
+    std::FILE* out = stdout;
+    double bound = 0.0;  // 0: the program's own
+    double orOwn(double own) const { return bound > 0.0 ? bound : own; }
+};
+
+inline ratioOptions_s takeRatioOptions(int* argc, char** argv) {
+    ratioOptions_s o;
+    const std::string format = "--benchmark_format=", bound = "--ratio_bound=";
+    int kept = argc && *argc > 0 ? 1 : 0;
+    for (int i = kept; i < *argc; ++i) {
+        const std::string a(argv[i]);
+        if (a.rfind(format, 0) == 0) o.out = a.substr(format.size()) == "console" ? stdout : stderr;
+        if (a.rfind(bound, 0) == 0) {
+            o.bound = std::strtod(a.c_str() + bound.size(), nullptr);
+            continue;
+        }
+        argv[kept++] = argv[i];
+    }
+    if (kept < *argc) argv[kept] = nullptr;
+    *argc = kept;
+    return o;
+}
+
+// Hands every run to the standard reporter the flags chose and keeps the
+// figures the comparisons need.
+class perItemReporter_c : public benchmark::BenchmarkReporter {
 public:
+    explicit perItemReporter_c(iteration_e iteration = iteration_e::handlesSize)
+        : m_display(benchmark::CreateDefaultDisplayReporter()), m_iteration(iteration) {}
+    bool ReportContext(const Context& context) override { return m_display->ReportContext(context); }
+    void Finalize() override { m_display->Finalize(); }
     // Family -> size -> seconds per item.
     std::map<std::string, std::map<long, double>> perItem;
     // The counter named by `rateCounter`: family -> size -> its value.
@@ -52,14 +96,15 @@ public:
     // Prints the per-item comparison by instructions, with the ratio of
     // times (`timeRatio`) beside, and sets `kept`; false, printing nothing,
     // when either size has no instruction count.
-    bool perItemByInstructions(const std::string& family, long small, long large, double timeRatio, double bound,
-                               const char* item, bool& kept) const {
+    bool perItemByInstructions(std::FILE* out, const std::string& family, long small, long large, double timeRatio,
+                               double bound, const char* item, bool& kept) const {
         const double atSmall = counterOf(family, small, benchInstructions::kPerItem);
         const double atLarge = counterOf(family, large, benchInstructions::kPerItem);
         if (!(atSmall > 0.0) || !(atLarge > 0.0)) return false;
         const double ratio = atLarge / atSmall;
         kept = ratio <= bound;
-        std::printf(
+        std::fprintf(
+            out,
             "%s: %.0f instructions per %s at %ld, %.0f at %ld: ratio %.2f, %s %.2f (by instructions; by time the "
             "ratio is %.2f)\n",
             family.c_str(), atLarge, item, large, atSmall, small, ratio, kept ? "within" : "MISSES", bound, timeRatio);
@@ -85,11 +130,21 @@ public:
             if (auto c = r.counters.find(rateCounter); !rateCounter.empty() && c != r.counters.end())
                 rates[family][size] = c->second.value;
             auto it = r.counters.find("items_per_second");
-            if (it == r.counters.end() || !(it->second.value > 0.0)) continue;
-            perItem[family][size] = 1.0 / it->second.value;
+            if (it != r.counters.end() && it->second.value > 0.0) {
+                perItem[family][size] = 1.0 / it->second.value;
+                continue;
+            }
+            // No items counter: the time of an iteration over what it handles.
+            const double seconds = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
+            const double items = m_iteration == iteration_e::handlesOne ? 1.0 : static_cast<double>(size);
+            if (seconds > 0.0 && items > 0.0) perItem[family][size] = seconds / items;
         }
-        ConsoleReporter::ReportRuns(runs);
+        m_display->ReportRuns(runs);
     }
+
+private:
+    benchmark::BenchmarkReporter* m_display;  // the library's own
+    iteration_e m_iteration;
 };
 
 // The command line with the flags that make a comparison of sizes hold
@@ -117,10 +172,14 @@ inline std::vector<char*> withInterleavedRepetitions(int argc, char** argv, int 
     return out;
 }
 
-inline int runWithPerItemBound(int argc, char** argv, double bound, const char* item) {
+inline int runWithPerItemBound(int argc, char** argv, double bound, const char* item,
+                               iteration_e iteration = iteration_e::handlesSize) {
+    const ratioOptions_s options = takeRatioOptions(&argc, argv);
+    bound = options.orOwn(bound);
+    std::FILE* out = options.out;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    perItemReporter_c reporter;
+    perItemReporter_c reporter(iteration);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     int code = reporter.failed ? 1 : 0;
@@ -133,26 +192,32 @@ inline int runWithPerItemBound(int argc, char** argv, double bound, const char* 
         const double ratio = atLarge / atSmall;
         compared = true;
         bool kept = ratio <= bound;
-        if (!reporter.perItemByInstructions(family, small, large, ratio, bound, item, kept))
-            std::printf("%s: %.3f us per %s at %ld, %.3f us at %ld: ratio %.2f, %s %.2f (by time: %s)\n",
-                        family.c_str(), atLarge * 1e6, item, large, atSmall * 1e6, small, ratio,
-                        kept ? "within" : "MISSES", bound, perItemReporter_c::kNoCounter);
+        if (!reporter.perItemByInstructions(out, family, small, large, ratio, bound, item, kept))
+            std::fprintf(out, "%s: %.3f us per %s at %ld, %.3f us at %ld: ratio %.2f, %s %.2f (by time: %s)\n",
+                         family.c_str(), atLarge * 1e6, item, large, atSmall * 1e6, small, ratio,
+                         kept ? "within" : "MISSES", bound, perItemReporter_c::kNoCounter);
         if (!kept) code = 1;
     }
     if (!compared) {
-        std::printf("no family has two sizes with a time per %s: nothing was compared\n", item);
+        std::fprintf(out, "no family has two sizes with a time per %s: nothing was compared\n", item);
         code = 1;
     }
     return code;
 }
 
-// Each size of family `measured` must reach at least `fraction` of family
-// `anchor`'s value of `counter` at the same size (a rate: more is faster).
+// Each size of each family `measured` must reach at least `fraction` of its
+// family `anchor`'s value of `counter` at the same size (a rate: more is faster).
 // Where both runs of a size carry instruction counts, the rate compared is
 // their `amount` (a counter per iteration, the same thing the rate counts)
 // per instruction, and the rates of time are printed beside.
-inline int runWithRateAgainstAnchor(int argc, char** argv, const char* measured, const char* anchor,
+// Each pair's sizes are compared in turn; a pair of which the filter left
+// no run is passed over, and a run in which no pair was compared misses.
+using anchoredPair_t = std::pair<const char*, const char*>;
+inline int runWithRateAgainstAnchor(int argc, char** argv, const std::vector<anchoredPair_t>& pairs,
                                     const char* counter, const char* amount, double fraction) {
+    const ratioOptions_s options = takeRatioOptions(&argc, argv);
+    fraction = options.orOwn(fraction);
+    std::FILE* out = options.out;
     // The runs of both families are interleaved, so a swing of the machine's
     // load between them falls on both sides alike. A flag given later wins.
     static char interleave[] = "--benchmark_enable_random_interleaving=true";
@@ -167,42 +232,48 @@ inline int runWithRateAgainstAnchor(int argc, char** argv, const char* measured,
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     int code = reporter.failed ? 1 : 0;
-    const auto& own = reporter.rates[measured];
-    const auto& base = reporter.rates[anchor];
-    std::set<long> sizes;
-    for (const auto& [size, value] : own) sizes.insert(size);
-    for (const auto& [size, value] : base) sizes.insert(size);
-    if (sizes.empty()) {
-        std::printf("no %s of %s or %s was reported: nothing was compared\n", counter, measured, anchor);
-        code = 1;
+    bool compared = false;
+    for (const auto& [measured, anchor] : pairs) {
+        const auto& own = reporter.rates[measured];
+        const auto& base = reporter.rates[anchor];
+        std::set<long> sizes;
+        for (const auto& [size, value] : own) sizes.insert(size);
+        for (const auto& [size, value] : base) sizes.insert(size);
+        if (!sizes.empty()) compared = true;
+        for (long size : sizes) {
+            auto m = own.find(size);
+            auto b = base.find(size);
+            if (m == own.end() || b == base.end() || !(b->second > 0.0)) {
+                std::fprintf(out, "size %ld has no pair of %s and %s with a %s: MISSES\n", size, measured, anchor,
+                             counter);
+                code = 1;
+                continue;
+            }
+            const double value = m->second;
+            const double timeRatio = value / b->second;
+            const double perInstruction = reporter.amountPerInstruction(measured, size, amount);
+            const double anchorPerInstruction = reporter.amountPerInstruction(anchor, size, amount);
+            bool kept = timeRatio >= fraction;
+            if (perInstruction > 0.0 && anchorPerInstruction > 0.0) {
+                const double ratio = perInstruction / anchorPerInstruction;
+                kept = ratio >= fraction;
+                std::fprintf(out,
+                             "%s/%ld: %s per instruction %.4g against %.4g of %s: %.0f %%, %s %.0f %% (by "
+                             "instructions; by time %s %.4g against %.4g: %.0f %%)\n",
+                             measured, size, amount, perInstruction, anchorPerInstruction, anchor, ratio * 100.0,
+                             kept ? "reaching" : "MISSES", fraction * 100.0, counter, value, b->second,
+                             timeRatio * 100.0);
+            } else {
+                std::fprintf(out, "%s/%ld: %s %.4g against %.4g of %s: %.0f %%, %s %.0f %% (by time: %s)\n", measured,
+                             size, counter, value, b->second, anchor, timeRatio * 100.0, kept ? "reaching" : "MISSES",
+                             fraction * 100.0, perItemReporter_c::kNoCounter);
+            }
+            if (!kept) code = 1;
+        }
     }
-    for (long size : sizes) {
-        auto m = own.find(size);
-        auto b = base.find(size);
-        if (m == own.end() || b == base.end() || !(b->second > 0.0)) {
-            std::printf("size %ld has no pair of %s and %s with a %s: MISSES\n", size, measured, anchor, counter);
-            code = 1;
-            continue;
-        }
-        const double value = m->second;
-        const double timeRatio = value / b->second;
-        const double perInstruction = reporter.amountPerInstruction(measured, size, amount);
-        const double anchorPerInstruction = reporter.amountPerInstruction(anchor, size, amount);
-        bool kept = timeRatio >= fraction;
-        if (perInstruction > 0.0 && anchorPerInstruction > 0.0) {
-            const double ratio = perInstruction / anchorPerInstruction;
-            kept = ratio >= fraction;
-            std::printf(
-                "%s/%ld: %s per instruction %.4g against %.4g of %s: %.0f %%, %s %.0f %% (by instructions; "
-                "by time %s %.4g against %.4g: %.0f %%)\n",
-                measured, size, amount, perInstruction, anchorPerInstruction, anchor, ratio * 100.0,
-                kept ? "reaching" : "MISSES", fraction * 100.0, counter, value, b->second, timeRatio * 100.0);
-        } else {
-            std::printf("%s/%ld: %s %.4g against %.4g of %s: %.0f %%, %s %.0f %% (by time: %s)\n", measured, size,
-                        counter, value, b->second, anchor, timeRatio * 100.0, kept ? "reaching" : "MISSES",
-                        fraction * 100.0, perItemReporter_c::kNoCounter);
-        }
-        if (!kept) code = 1;
+    if (!compared) {
+        std::fprintf(out, "no %s of any measured family or its anchor was reported: nothing was compared\n", counter);
+        code = 1;
     }
     return code;
 }

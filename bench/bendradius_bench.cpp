@@ -9,6 +9,7 @@
 //  - noSolutionSearch: 0.3 m humps on a 1 m chord, which no reshaping with
 //    those ends and tangents corrects; every one searched to the end and
 //    left as it was.
+#include "bench/benchRatio.h"
 #include "log/hostLog.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/rtmoBendRadiusCorrector.h"
@@ -126,4 +127,8 @@ void noSolutionSearch(benchmark::State& state) {
 
 BENCHMARK(correctTightSplines)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(noSolutionSearch)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+// The target: the time per spline at the largest route at most 1.5 times that at the
+// smallest.
+int main(int argc, char** argv) {
+    return benchRatio::runWithPerItemBound(argc, argv, 1.5, "spline");
+}

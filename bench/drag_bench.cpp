@@ -13,6 +13,7 @@
 #include "app/CAmApp.h"
 #include "app/qmlHost.h"
 #include "bench/benchHost.h"
+#include "bench/benchRatio.h"
 #include "editing/rouiFittingTranslationCustomisation.h"
 #include "model/moComponent.h"
 #include "model/moModel.h"
@@ -177,4 +178,8 @@ void sketchDragStepWithRollback(benchmark::State& state) {
 
 BENCHMARK(fittingTranslationStepWithRollback)->Arg(100)->Arg(1000)->Arg(10000);
 BENCHMARK(sketchDragStepWithRollback)->Arg(100)->Arg(1000)->Arg(10000);
-BENCHMARK_MAIN();
+// The target: the time of one step at the largest sketch at most 1.5 times that at the
+// smallest.
+int main(int argc, char** argv) {
+    return benchRatio::runWithPerItemBound(argc, argv, 1.5, "step", benchRatio::iteration_e::handlesOne);
+}

@@ -2,6 +2,7 @@
 // segment connected to it through segments and fittings, with their
 // entities and end points, in flat harnesses of growing size. The work per
 // segment must not grow with the harness.
+#include "bench/benchRatio.h"
 #include "routing/flatRouteMap.h"
 #include "sketch/sgSketch.h"
 
@@ -75,4 +76,8 @@ BENCHMARK(BM_flatMoveCopy)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMi
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// The target: the time per segment at the largest harness at most 1.5 times that at
+// the smallest.
+int main(int argc, char** argv) {
+    return benchRatio::runWithPerItemBound(argc, argv, 1.5, "segment");
+}

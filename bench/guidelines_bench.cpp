@@ -7,6 +7,7 @@
 #include "autoroute/rtuiRouteCompRatsData.h"
 #include "autoroute/rtuiRouteCompRatsIds.h"
 #include "bench/benchHost.h"
+#include "bench/benchRatio.h"
 #include "log/hostLog.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/moFabricatedRoute.h"
@@ -113,4 +114,8 @@ void BM_showGuidelines(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_showGuidelines)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
-BENCHMARK_MAIN();
+// The target: the time per pair at the largest size at most 1.5 times that at the
+// smallest.
+int main(int argc, char** argv) {
+    return benchRatio::runWithPerItemBound(argc, argv, 1.5, "pair");
+}

@@ -3,6 +3,7 @@
 // folder the last one the search reaches. The time per folder must not grow
 // with the library (the host's case-insensitive path lookup included).
 #include "afx/CString.h"
+#include "bench/benchRatio.h"
 #include "commandmap/qmlRoutingUIMap.h"
 #include "win/files.h"
 
@@ -110,4 +111,8 @@ void BM_FolderSearchTenToALevel(benchmark::State& state) {
 
 BENCHMARK(BM_FolderSearchFlat)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FolderSearchTenToALevel)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+// The target: the time per folder at the largest size at most 1.5 times that at the
+// smallest.
+int main(int argc, char** argv) {
+    return benchRatio::runWithPerItemBound(argc, argv, 1.5, "folder");
+}

@@ -4,9 +4,12 @@
 // route, and at every size the writer must write at least half as many
 // bytes a second as a plain formatted write of the same lines (the exit
 // code says whether it did): bytes per instruction where the machine
-// counts instructions, else bytes per second.
+// counts instructions, else bytes per second. The same holds for the file of
+// a route the rebuild made parts for (local pipe parts cut to their lines,
+// library elbows on the bends), of 501 and 5,001 segments.
 #include "app/CAmApp.h"
 #include "app/qmlHost.h"
+#include "app/uiEnvironment.h"
 #include "bench/benchHost.h"
 #include "bench/benchInstructions.h"
 #include "bench/benchRatio.h"
@@ -16,6 +19,7 @@
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
 #include "model/moRoutePoint.h"
+#include "routedoc/uiRouteFab.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteFittingRef.h"
 #include "routing/moFabRoutePipeRef.h"
@@ -45,9 +49,11 @@ namespace fs = std::filesystem;
 namespace {
 
 struct pcfHost_s : benchHost_s {
+    // Three synthetic runs, then two routes the rebuild makes parts for.
     std::vector<moRouteAssembly_c*> routes;
-    pcfHost_s() : benchHost_s("qmlpcfbench", 3, 0.0762) {
-        for (int i = 0; i < 3; ++i) routes.push_back(routeAssembly(i));
+    pcfHost_s() : benchHost_s("qmlpcfbench", 5, 0.0762, QML_SOURCE_DIR) {
+        uiEnvironment_c::get()->setBOOL(prefRoutePartsInAssemblyFolder, 1);
+        for (int i = 0; i < 5; ++i) routes.push_back(routeAssembly(i));
     }
 };
 
@@ -94,6 +100,49 @@ void buildRun(moRouteAssembly_c* routeAsm, int components) {
         m->addRoutePoint(new moRoutePoint_c(L"RoutePoint1", mgPoint_c(x + 0.9, 0, 0)));
         route->addFitting(new moFabRouteFittingRef_c(route, valve));
     }
+}
+
+constexpr double kBend = 0.0762;
+
+// A route as the rebuild makes it: a filleted zig-zag of `segments`
+// segments (lines and bends alternating, the lines of seven lengths), a
+// pipe part cut to every line and a library elbow on every bend.
+int buildRebuiltRoute(moRouteAssembly_c* routeAsm, int segments) {
+    moFabricatedRoute_c* route = routeAsm->getRoute();
+    route->setRouteSketch(new sgSketch());
+    moBaseRouteProperty_c* p = route->getPropertySketchMap()->getDefaultProperty();
+    p->setValue(moBaseRouteProperty_c::valDiameter, 0.0603);
+    p->setValue(moBaseRouteProperty_c::valBendRadius, kBend);
+    p->setPartFileName(L"piping\\pipes\\pipe ASME B36.10M.qmlprt");
+    p->setElbowFolder(L"piping\\elbows");
+    route->setLibraryPath(L"C:\\library");
+    sgSketch& sk = *route->getRouteSketch();
+    auto permanent = [&](const mgPoint_c& at) {
+        sgPointHandle h = sk.addNewPointH(at);
+        h.makeSelfPermanent();
+        return h.getIndex();
+    };
+    const int corners = (segments - 1) / 2;
+    // Legs at right angles to each other, of a few different lengths.
+    std::vector<mgPoint_c> c{mgPoint_c(0, 0, 0)};
+    for (int i = 1; i <= corners + 1; ++i) {
+        const double d = 1.0 + 0.01 * (i % 7);
+        c.push_back(c.back() + mgVector_c(d, (i % 2) ? d : -d, 0));
+    }
+    int prev = permanent(c[0]);
+    for (size_t i = 1; i + 1 < c.size(); ++i) {
+        const mgVector_c in = (c[i] - c[i - 1]).normalised(), out = (c[i + 1] - c[i]).normalised();
+        const double turn = std::acos(in.dot(out));
+        const double t = kBend * std::tan(turn / 2);
+        const int a = permanent(c[i] - in * t), b = permanent(c[i] + out * t);
+        sk.addLine(prev, a);
+        sk.addArc(a, b, c[i] + (out - in).normalised() * (kBend / std::cos(turn / 2)), in.cross(out).normalised());
+        prev = b;
+    }
+    sk.addLine(prev, permanent(c.back()));
+    uiRouteFab_c doc(route, host().top);
+    doc.updateFabRoute();
+    return static_cast<int>(route->getPipes().size()) + route->getSkConArray().GetSize();
 }
 
 // A component record read back from the file: its keyword and the
@@ -180,13 +229,46 @@ std::string check(const std::vector<record_s>& records, moFabricatedRoute_c* rou
     return "";
 }
 
-void BM_writePcf(benchmark::State& state) {
+// The route of a family at a size, built on the size's first run: the
+// synthetic runs, or (rebuilt) the routes the rebuild made parts for.
+moRouteAssembly_c* routeOf(int size, bool rebuilt, int* components) {
     auto& h = host();
-    const int components = static_cast<int>(state.range(0));
-    // One route per size, built on the size's first run.
-    const size_t which = components <= 100 ? 0 : components <= 1000 ? 1 : 2;
-    moRouteAssembly_c* routeAsm = h.routes.at(which);
-    if (routeAsm->getRoute()->getPipes().empty()) buildRun(routeAsm, components);
+    if (!rebuilt) {
+        moRouteAssembly_c* routeAsm = h.routes.at(size <= 100 ? 0 : size <= 1000 ? 1 : 2);
+        if (routeAsm->getRoute()->getPipes().empty()) buildRun(routeAsm, size);
+        *components = size;
+        return routeAsm;
+    }
+    moRouteAssembly_c* routeAsm = h.routes.at(size <= 1000 ? 3 : 4);
+    static std::map<int, int> made;
+    if (!made.count(size)) made[size] = buildRebuiltRoute(routeAsm, size);
+    *components = made[size];
+    return routeAsm;
+}
+
+// Why the file of a rebuilt route is not the route, or "": a PIPE record
+// for every pipe, an ELBOW record for every elbow, nothing else.
+std::string checkRebuilt(const std::vector<record_s>& records, moFabricatedRoute_c* route) {
+    size_t pipes = 0, elbows = 0;
+    for (const record_s& r : records) {
+        if (r.ends.size() != 2) return "a record without its two ends";
+        if (r.kind == "PIPE") ++pipes;
+        else if (r.kind == "ELBOW") ++elbows;
+        else return "a record of an unknown kind: " + r.kind;
+    }
+    if (pipes != route->getPipes().size() || elbows != static_cast<size_t>(route->getSkConArray().GetSize()))
+        return "a component without its record";
+    return "";
+}
+
+void writePcf(benchmark::State& state, bool rebuilt) {
+    auto& h = host();
+    int components = 0;
+    moRouteAssembly_c* routeAsm = routeOf(static_cast<int>(state.range(0)), rebuilt, &components);
+    if (rebuilt && components != state.range(0)) {
+        state.SkipWithError("the rebuild did not make a pipe on every line and an elbow on every bend");
+        return;
+    }
     pcfRouteSource_s source;
     source.route = routeAsm->getRoute();
     source.routeAssembly = routeAsm;
@@ -199,7 +281,9 @@ void BM_writePcf(benchmark::State& state) {
         long status = -1;
         uiPcfWriter_c writer(source, L"C:\\plant\\out\\line.pcf", L"Millimeters", &status);
         counted.pauseTiming();
-        std::string fault = status != 0 ? "not written" : check(readBack(written), source.route, components);
+        std::string fault = status != 0 ? "not written"
+                            : rebuilt   ? checkRebuilt(readBack(written), source.route)
+                                        : check(readBack(written), source.route, components);
         if (!fault.empty()) {
             state.SkipWithError(fault.c_str());
             break;
@@ -215,7 +299,14 @@ void BM_writePcf(benchmark::State& state) {
     state.counters["bytes_per_second"] = benchmark::Counter(bytes, benchmark::Counter::kIsIterationInvariantRate);
     state.counters["file_bytes"] = bytes;
 }
+void BM_writePcf(benchmark::State& state) {
+    writePcf(state, false);
+}
 BENCHMARK(BM_writePcf)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+void BM_writePcfOfRebuiltRoute(benchmark::State& state) {
+    writePcf(state, true);
+}
+BENCHMARK(BM_writePcfOfRebuiltRoute)->Arg(501)->Arg(5001)->Unit(benchmark::kMillisecond);
 
 // A line of the file as a plain formatted write makes it: printf formats
 // and the numbers they format. Each numeric field (with the spaces before
@@ -316,12 +407,10 @@ std::string contentsOf(const fs::path& file) {
 // ends), into a new file beside it each round as the writer writes a new file.
 // Each round's file must be the writer's byte for byte. The writer should keep
 // at least half this speed.
-void BM_plainFormattedWrite(benchmark::State& state) {
+void plainFormattedWrite(benchmark::State& state, bool rebuilt) {
     auto& h = host();
-    const int components = static_cast<int>(state.range(0));
-    const size_t which = components <= 100 ? 0 : components <= 1000 ? 1 : 2;
-    moRouteAssembly_c* routeAsm = h.routes.at(which);
-    if (routeAsm->getRoute()->getPipes().empty()) buildRun(routeAsm, components);
+    int components = 0;
+    moRouteAssembly_c* routeAsm = routeOf(static_cast<int>(state.range(0)), rebuilt, &components);
     const fs::path written = fs::path(h.root) / "plant" / "out" / "Route1.pcf";
     {
         pcfRouteSource_s source;
@@ -368,10 +457,19 @@ void BM_plainFormattedWrite(benchmark::State& state) {
     state.counters["bytes_per_second"] = benchmark::Counter(bytes, benchmark::Counter::kIsIterationInvariantRate);
     state.counters["file_bytes"] = bytes;
 }
+void BM_plainFormattedWrite(benchmark::State& state) {
+    plainFormattedWrite(state, false);
+}
 BENCHMARK(BM_plainFormattedWrite)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+void BM_plainFormattedWriteOfRebuiltRoute(benchmark::State& state) {
+    plainFormattedWrite(state, true);
+}
+BENCHMARK(BM_plainFormattedWriteOfRebuiltRoute)->Arg(501)->Arg(5001)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    return benchRatio::runWithRateAgainstAnchor(argc, argv, "BM_writePcf", "BM_plainFormattedWrite", "bytes_per_second",
-                                                "file_bytes", 0.5);
+    return benchRatio::runWithRateAgainstAnchor(argc, argv,
+                                                {{"BM_writePcf", "BM_plainFormattedWrite"},
+                                                 {"BM_writePcfOfRebuiltRoute", "BM_plainFormattedWriteOfRebuiltRoute"}},
+                                                "bytes_per_second", "file_bytes", 0.5);
 }

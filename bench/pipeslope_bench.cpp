@@ -3,6 +3,7 @@
 // not grow with the run.
 #include "afx/suObList.h"
 #include "bench/benchHost.h"
+#include "bench/benchRatio.h"
 #include "fabrication/rtuiPipeSlopeCmd.h"
 #include "model/moPlaneRef.h"
 #include "routedoc/uiRouteFab.h"
@@ -130,4 +131,8 @@ void BM_addAndUndoSlope(benchmark::State& state) {
 BENCHMARK(BM_addAndUndoSlope)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 }  // namespace
 
-BENCHMARK_MAIN();
+// The target: the time per line at the longest run at most 1.5 times that at the
+// shortest.
+int main(int argc, char** argv) {
+    return benchRatio::runWithPerItemBound(argc, argv, 1.5, "line");
+}

@@ -6,6 +6,7 @@
 #include "app/qmlHost.h"
 #include "app/uiEnvironment.h"
 #include "bench/benchHost.h"
+#include "bench/benchRatio.h"
 #include "log/hostLog.h"
 #include "model/moComponent.h"
 #include "model/moModel.h"
@@ -111,4 +112,8 @@ void BM_fullRebuild(benchmark::State& state) {
 BENCHMARK(BM_fullRebuild)->Arg(11)->Arg(101)->Arg(1001)->Unit(benchmark::kMillisecond);
 }  // namespace
 
-BENCHMARK_MAIN();
+// The target: the time per segment at the largest route at most 1.5 times that at the
+// smallest.
+int main(int argc, char** argv) {
+    return benchRatio::runWithPerItemBound(argc, argv, 1.5, "segment");
+}

@@ -6,6 +6,7 @@
 //    fixed-length pass over the rebuilt route.
 // The time per segment should not grow with the route.
 #include "bench/benchHost.h"
+#include "bench/benchRatio.h"
 #include "editing/reuse/reUseRouteAssemblyWrapperCmd.h"
 #include "editing/reuse/reUseRouteDragDropCmd.h"
 #include "routing/moFabRouteInLineFittingRef.h"
@@ -156,4 +157,8 @@ void repositionAndTangents(benchmark::State& state) {
 
 BENCHMARK(rebuildAsSplines)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(repositionAndTangents)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+// The target: the time per segment at the largest route at most 1.5 times that at the
+// smallest.
+int main(int argc, char** argv) {
+    return benchRatio::runWithPerItemBound(argc, argv, 1.5, "segment");
+}

@@ -6,6 +6,7 @@
 //    each found by its point and moved onto it.
 // The time per point should not grow with the route.
 #include "bench/benchHost.h"
+#include "bench/benchRatio.h"
 #include "electrical/uoRibbonCablePathManipulator.h"
 #include "log/hostLog.h"
 #include "routedoc/uiRouteFab.h"
@@ -102,4 +103,8 @@ void rebuildManipulators(benchmark::State& state) {
 
 BENCHMARK(buildManipulators)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(rebuildManipulators)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
-BENCHMARK_MAIN();
+// The target: the time per ribbon point at the largest size at most 1.5 times that at
+// the smallest.
+int main(int argc, char** argv) {
+    return benchRatio::runWithPerItemBound(argc, argv, 1.5, "ribbon point");
+}

@@ -4,6 +4,7 @@
 #include "app/CAmApp.h"
 #include "app/qmlHost.h"
 #include "bench/benchHost.h"
+#include "bench/benchRatio.h"
 #include "fabrication/uiCreateOrEditSpoolCmd.h"
 #include "model/moComponent.h"
 #include "model/moModel.h"
@@ -102,4 +103,8 @@ void BM_isValidDataForSpool(benchmark::State& state) {
 BENCHMARK(BM_isValidDataForSpool)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 }  // namespace
 
-BENCHMARK_MAIN();
+// The target: the time per segment at the largest spool at most 1.5 times that at the
+// smallest.
+int main(int argc, char** argv) {
+    return benchRatio::runWithPerItemBound(argc, argv, 1.5, "segment");
+}

@@ -1,12 +1,13 @@
 // One poll of every command state method, as the host makes it when it
 // refreshes its menus and toolbars, in assemblies of growing size (the
-// host refuses the one of 10,000 routes, and the run says why) with a
+// host refuses the one of 10,000 routes, which BM_refusedPlant checks) with a
 // route sketch in edit: a poll reads the route-type cache and the edited
 // route, never the whole assembly, so its cost must not grow with it.
 #include "addin/routingCallbackNames.h"
 #include "app/CAmApp.h"
 #include "app/hostApplication.h"
 #include "app/qmlHost.h"
+#include "bench/benchRatio.h"
 #include "com/variant.h"
 #include "log/hostLog.h"
 #include "model/moComponent.h"
@@ -95,9 +96,14 @@ struct pollHost_s {
     }
 };
 
+// Made on the first run and ended by main when the runs are over: the host
+// is shut down while every static of the session still stands, not from a
+// static destructor after those made later than it are gone.
+pollHost_s* g_host = nullptr;
+
 pollHost_s& host() {
-    static pollHost_s h;
-    return h;
+    if (!g_host) g_host = new pollHost_s();
+    return *g_host;
 }
 
 // The route kinds of a plant's components, in order.
@@ -158,5 +164,37 @@ void BM_pollEveryStateMethod(benchmark::State& state) {
 }
 }  // namespace
 
-BENCHMARK(BM_pollEveryStateMethod)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
-BENCHMARK_MAIN();
+// The plant of 10,000 routes is beyond what the reader takes: each open of
+// it is refused, with the reader's reason in the log, and opens nothing.
+void BM_refusedPlant(benchmark::State& state) {
+    pollHost_s& h = host();
+    const int n = static_cast<int>(state.range(0));
+    h.writePlant(n);
+    const std::wstring path = L"C:\\plant\\plant" + std::to_wstring(n) + L".qmlasm";
+    const size_t open = am_GetApp()->documents().size();
+    for (auto _ : state) {
+        uiModelDoc_c* doc = am_GetApp()->openDocument(CString(path.c_str()));
+        state.PauseTiming();
+        messageQueue_c::get().pumpAll();
+        const std::vector<std::string>& log = hostLog_c::get().lines();
+        const bool said = std::any_of(log.begin(), log.end(),
+                                      [](const std::string& l) { return l.rfind("document not opened", 0) == 0; });
+        hostLog_c::get().clear();
+        if (doc || !said || am_GetApp()->documents().size() != open) {
+            state.SkipWithError("the plant of 10,000 routes was not refused with its reason");
+            break;
+        }
+        state.ResumeTiming();
+    }
+    state.counters["routes"] = n;
+}
+
+BENCHMARK(BM_pollEveryStateMethod)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_refusedPlant)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+// The target: one poll in the largest plant the host opens at most 1.5 times one in
+// the smallest.
+int main(int argc, char** argv) {
+    const int code = benchRatio::runWithPerItemBound(argc, argv, 1.5, "poll", benchRatio::iteration_e::handlesOne);
+    delete g_host;
+    return code;
+}

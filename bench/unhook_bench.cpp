@@ -12,6 +12,7 @@
 // The time per clip line should not grow with the harness (no walk of all
 // relations per clip).
 #include "bench/benchHost.h"
+#include "bench/benchRatio.h"
 #include "log/hostLog.h"
 #include "model/moCompRefAxis.h"
 #include "routedoc/uiRouteFab.h"
@@ -187,4 +188,8 @@ void flipEveryClipLine(benchmark::State& state) {
 
 BENCHMARK(unhookEveryClipLine)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(flipEveryClipLine)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+// The target: the time per clip line at the largest harness at most 1.5 times that at
+// the smallest.
+int main(int argc, char** argv) {
+    return benchRatio::runWithPerItemBound(argc, argv, 1.5, "clip line");
+}

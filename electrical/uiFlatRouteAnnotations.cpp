@@ -353,15 +353,25 @@ std::shared_ptr<uoSelectedObj_c> segmentAttachment(uiModelDoc_c* doc, const sgEn
 
 }  // namespace
 
+void uiFlatRouteAnnotations_c::indexTubes() {
+    if (m_tubeEntitiesKnown) return;
+    for (moFabRouteTubeRef_c* t : m_flat->getSmartTubeRefs())
+        for (const sgEntHandle& e : t->getTubeSegments()) {
+            m_tubeOfEntity.emplace(std::pair{e.getType(), e.getIndex()}, t);
+            if (e.getSketch() == m_flat->getFlatSketch()) m_tubeEntities.insert({e.getType(), e.getIndex()});
+        }
+    m_tubeEntitiesKnown = true;
+}
+
 int uiFlatRouteAnnotations_c::hasTubeAlong(const sgEntHandle& entity) {
-    // The entities along tube bodies, gathered once for all the notes of a pass.
-    if (!m_tubeEntitiesKnown) {
-        for (moFabRouteTubeRef_c* t : m_flat->getSmartTubeRefs())
-            for (const sgEntHandle& e : t->getTubeSegments())
-                if (e.getSketch() == m_flat->getFlatSketch()) m_tubeEntities.insert({e.getType(), e.getIndex()});
-        m_tubeEntitiesKnown = true;
-    }
+    indexTubes();
     return entity.getSketch() == m_flat->getFlatSketch() && m_tubeEntities.count({entity.getType(), entity.getIndex()});
+}
+
+const moFabRouteTubeRef_c* uiFlatRouteAnnotations_c::tubeAlong(const sgEntHandle& entity) {
+    indexTubes();
+    auto it = m_tubeOfEntity.find({entity.getType(), entity.getIndex()});
+    return it == m_tubeOfEntity.end() ? nullptr : it->second;
 }
 
 int uiFlatRouteAnnotations_c::updateAnnotation(int noteId, const sgEntHandle& entity, const CString& text,
@@ -383,7 +393,7 @@ int uiFlatRouteAnnotations_c::updateAnnotation(int noteId, const sgEntHandle& en
     const mgVector_c side = mgVector_c(0, 0, 1).cross(direction).normalised();
     const bool moved = isMoved(segmentId);
     if (hasTubeAlong(entity)) {
-        const moFabRouteTubeRef_c* tube = m_flat->getTube({entity.getType(), entity.getIndex()});
+        const moFabRouteTubeRef_c* tube = tubeAlong(entity);
         const std::vector<std::shared_ptr<moFace_c>>& faces = m_flat->getTubeBodyFaces(tube);
         if (moved) note->location = note->position = location;
         note->entity = {entity.getType(), entity.getIndex()};
@@ -461,7 +471,7 @@ void uiFlatRouteAnnotations_c::createAnnotation(const sgEntHandle& entity, const
     std::shared_ptr<uoSelectedObj_c> face;
     if (hasTubeAlong(entity)) {
         std::shared_ptr<moFace_c> pick;
-        const moFabRouteTubeRef_c* tube = m_flat->getTube(note.entity);
+        const moFabRouteTubeRef_c* tube = tubeAlong(entity);
         for (const auto& f : m_flat->getTubeBodyFaces(tube)) {
             if (f->isCylindrical()) {
                 pick = f;

@@ -10,6 +10,7 @@
 #include <vector>
 
 class moAnnotationView_c;
+class moFabRouteTubeRef_c;
 class moFlattenedRoute_c;
 class moLengthUnit_c;
 class moModel_c;
@@ -111,7 +112,14 @@ private:
     bool m_firstNote = true;
     // 1 when a tube body of the flattened route runs along the 2D entity.
     int hasTubeAlong(const sgEntHandle& entity);
+    // The tube body along the entity, the first in the route's order (as
+    // the flattened route answers it), or null.
+    const moFabRouteTubeRef_c* tubeAlong(const sgEntHandle& entity);
+    // Both answered from one index of the tubes' entities, made for all the
+    // notes of a pass instead of a walk of every tube per note.
+    void indexTubes();
     std::set<std::pair<int, int>> m_tubeEntities;
+    std::map<std::pair<int, int>, const moFabRouteTubeRef_c*> m_tubeOfEntity;
     bool m_tubeEntitiesKnown = false;
     const moLengthUnit_c* m_units = nullptr;
     // A tube part holds the flattened route's bodies: notes are attached

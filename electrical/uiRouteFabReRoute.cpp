@@ -25,6 +25,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 double uiRouteFab_c::endSideInsertParam(int n, double t0, double t1, double tp, bool atStart) {
@@ -127,8 +128,22 @@ void handExternalLinesTo(sgSketch* sk, sgPointHandle& anchor) {
     auto onAnchor = [&](const sgPointHandle& p) {
         return p.getIndex() == anchor.getIndex() || p.getPoint().distance(at) <= kSamePointTol;
     };
+    // Only lines that use a point on the anchor can qualify: they are found
+    // through the points there, not by a walk of every line of the sketch,
+    // and visited in the sketch's own order of lines.
+    std::vector<int> near;
+    sk->pointsNear(at, kSamePointTol, &near);
+    near.push_back(anchor.getIndex());
+    std::set<int> lines;
+    for (int i : near) {
+        suDynamicArray<sgEntHandle> users;
+        sgPointHandle(sk, i).getAttachedEnts(0, 0, &users);
+        for (const sgEntHandle& u : users)
+            if (u.getType() == sgEntHandle::typeLine) lines.insert(u.getIndex());
+    }
     std::vector<int> left;
-    for (sgLineHandle l = sk->lineBegin(); l != sk->lineEnd(); sk->nextHandle(l)) {
+    for (int index : lines) {
+        sgLineHandle l(sk, index);
         if (!l.isValid() || l.isNotPermanent() || !l.isExternal()) continue;
         for (int end : {0, 1}) {
             const sgPointHandle p = end ? l.getEndPointHandle() : l.getStartPointHandle();

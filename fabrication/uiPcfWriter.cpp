@@ -765,22 +765,18 @@ const uiPcfWriter_c::modelProps_s& uiPcfWriter_c::propsOf(moModel_c* model) cons
     m = modelProps_s();
     m.model = model;
     if (!model) return m;
-    // One pass over the model's properties and its active configuration's
-    // picks every name a record asks for.
+    // The names a record asks for are looked up in the model's properties
+    // and its active configuration's, not found by a walk of them all: a
+    // library part carries many properties a record never asks for. The
+    // attribute names sit together in the properties' order.
     auto pass = [](const std::map<std::wstring, std::wstring>& properties,
                    std::array<const std::wstring*, kPropCount>& out,
                    std::vector<std::pair<int, const std::wstring*>>& attributes) {
-        for (const auto& [name, value] : properties) {
-            if (const int a = attributeIndex(name); a >= 0) {
-                attributes.emplace_back(a, &value);
-                continue;
-            }
-            for (size_t k = 0; k < kPropCount; ++k)
-                if (name == *kPropNames[k]) {
-                    out[k] = &value;
-                    break;
-                }
-        }
+        for (size_t k = 0; k < kPropCount; ++k)
+            if (auto it = properties.find(*kPropNames[k]); it != properties.end()) out[k] = &it->second;
+        for (auto it = properties.lower_bound(kAttributePrefix);
+             it != properties.end() && it->first.starts_with(kAttributePrefix); ++it)
+            if (const int a = attributeIndex(it->first); a >= 0) attributes.emplace_back(a, &it->second);
     };
     pass(model->customProperties(), m.own, m.ownAttributes);
     m.document = documentPropertiesOf(model);

@@ -31,6 +31,40 @@ moFabRoutePipeRef_c* firstPipeFileOfLength(moFabricatedRoute_c* route, const CSt
 // Two cut lengths closer than this (metres) are the same length.
 constexpr double kSameCutLength = 1e-9;
 
+// The route's pipes by part file and by library part, identifier and cut
+// length, made once for a pass that writes the lengths of many pipes: the
+// questions of that pass (does another length share this file, which file
+// already holds this length only) are then answered from it instead of a
+// walk of every pipe per pipe. While it lives it answers
+// firstPipeFileOfLength for its route. The pass moves a pipe to another
+// file only through movedToFile and makes one only through added; the
+// other pipes, their components and their lengths stay as they were when
+// it was made.
+class pipeFileIndex_c {
+public:
+    explicit pipeFileIndex_c(moFabricatedRoute_c* route);
+    ~pipeFileIndex_c();
+    pipeFileIndex_c(const pipeFileIndex_c&) = delete;
+    pipeFileIndex_c& operator=(const pipeFileIndex_c&) = delete;
+    // The index of the route's present pass, or null.
+    static pipeFileIndex_c* of(const moFabricatedRoute_c* route);
+    // Whether a pipe with a component and a cut length other than `length`
+    // is on the part file of `key`.
+    bool holdsOtherLength(const std::wstring& key, double length) const;
+    moFabRoutePipeRef_c* firstFileOfLength(const CString& libName, const CString& identifier, double length) const;
+    // The pipe, once on the file of `fromKey`, is now on its present file.
+    void movedToFile(moFabRoutePipeRef_c* pipe, const std::wstring& fromKey);
+    // A pipe the pass made, last in the route's order, with its part file
+    // and cut length.
+    void added(moFabRoutePipeRef_c* pipe);
+
+private:
+    struct impl_s;
+    impl_s* m;
+    moFabricatedRoute_c* m_route;
+    pipeFileIndex_c* m_outer;
+};
+
 // While it lives, the local pipe file made or reused is for a pipe of this
 // cut length: a part file carries one length, so pipes share a file only
 // with pipes of their own length.

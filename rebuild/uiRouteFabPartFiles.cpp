@@ -43,6 +43,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cwctype>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -130,9 +131,100 @@ std::wstring partFileKey(const CString& path) {
     return lower(winFiles_c::get().absolute(path.str()));
 }
 
+namespace {
+pipeFileIndex_c* g_pipeFiles = nullptr;
+}  // namespace
+
+struct pipeFileIndex_c::impl_s {
+    // Part file key -> the cut lengths of the pipes with a component on it.
+    std::map<std::wstring, std::multiset<double>> lengthsOnFile;
+    // Library part name (lower case) and identifier -> cut length -> the
+    // pipes with a component and a part file, by their place in the route.
+    std::map<std::pair<std::wstring, std::wstring>, std::multimap<double, std::pair<size_t, moFabRoutePipeRef_c*>>>
+        byPart;
+    // Each pipe's place in the route.
+    std::map<const moFabRoutePipeRef_c*, size_t> order;
+};
+
+pipeFileIndex_c::pipeFileIndex_c(moFabricatedRoute_c* route) : m(new impl_s), m_route(route), m_outer(g_pipeFiles) {
+    const std::vector<moFabRoutePipeRef_c*> none;
+    const std::vector<moFabRoutePipeRef_c*>& pipes = route ? route->getPipes() : none;
+    for (size_t i = 0; i < pipes.size(); ++i) {
+        moFabRoutePipeRef_c* p = pipes[i];
+        m->order[p] = i;
+        if (!p->getComponent()) continue;
+        m->lengthsOnFile[partFileKey(p->getPathName())].insert(p->getLength());
+        if (p->getPathName().IsEmpty()) continue;
+        m->byPart[{lower(p->getLibraryFileName().str()), p->getPipeIdentifier().str()}].emplace(p->getLength(),
+                                                                                                std::pair{i, p});
+    }
+    g_pipeFiles = this;
+}
+
+pipeFileIndex_c::~pipeFileIndex_c() {
+    g_pipeFiles = m_outer;
+    delete m;
+}
+
+pipeFileIndex_c* pipeFileIndex_c::of(const moFabricatedRoute_c* route) {
+    for (pipeFileIndex_c* i = g_pipeFiles; i; i = i->m_outer)
+        if (i->m_route == route) return i;
+    return nullptr;
+}
+
+bool pipeFileIndex_c::holdsOtherLength(const std::wstring& key, double length) const {
+    auto it = m->lengthsOnFile.find(key);
+    if (it == m->lengthsOnFile.end() || it->second.empty()) return false;
+    return *it->second.begin() < length - kSameCutLength || *it->second.rbegin() > length + kSameCutLength;
+}
+
+moFabRoutePipeRef_c* pipeFileIndex_c::firstFileOfLength(const CString& libName, const CString& identifier,
+                                                        double length) const {
+    auto group = m->byPart.find({lower(libName.str()), identifier.str()});
+    if (group == m->byPart.end()) return nullptr;
+    // The pipes of this length in the route's order; the first whose file
+    // is there and holds this length only.
+    std::vector<std::pair<size_t, moFabRoutePipeRef_c*>> candidates;
+    for (auto it = group->second.lower_bound(length - kSameCutLength);
+         it != group->second.end() && it->first <= length + kSameCutLength; ++it)
+        candidates.push_back(it->second);
+    std::sort(candidates.begin(), candidates.end());
+    for (const auto& [order, p] : candidates) {
+        if (p->getPathName().IsEmpty()) continue;
+        if (fileThere(p->getPathName().str()) && !holdsOtherLength(partFileKey(p->getPathName()), length)) return p;
+    }
+    return nullptr;
+}
+
+void pipeFileIndex_c::added(moFabRoutePipeRef_c* pipe) {
+    if (!pipe || m->order.count(pipe)) return;
+    const size_t place = m->order.size();
+    m->order[pipe] = place;
+    if (!pipe->getComponent()) return;
+    m->lengthsOnFile[partFileKey(pipe->getPathName())].insert(pipe->getLength());
+    if (pipe->getPathName().IsEmpty()) return;
+    m->byPart[{lower(pipe->getLibraryFileName().str()), pipe->getPipeIdentifier().str()}].emplace(
+        pipe->getLength(), std::pair{place, pipe});
+}
+
+void pipeFileIndex_c::movedToFile(moFabRoutePipeRef_c* pipe, const std::wstring& fromKey) {
+    if (!pipe || !pipe->getComponent()) return;
+    auto from = m->lengthsOnFile.find(fromKey);
+    if (from != m->lengthsOnFile.end())
+        if (auto one = from->second.find(pipe->getLength()); one != from->second.end()) from->second.erase(one);
+    m->lengthsOnFile[partFileKey(pipe->getPathName())].insert(pipe->getLength());
+    // One that had no part file becomes a candidate for its length.
+    auto place = m->order.find(pipe);
+    if (fromKey != partFileKey(CString()) || place == m->order.end() || pipe->getPathName().IsEmpty()) return;
+    m->byPart[{lower(pipe->getLibraryFileName().str()), pipe->getPipeIdentifier().str()}].emplace(
+        pipe->getLength(), std::pair{place->second, pipe});
+}
+
 moFabRoutePipeRef_c* firstPipeFileOfLength(moFabricatedRoute_c* route, const CString& libName,
                                            const CString& identifier, double length) {
     if (!route || identifier.IsEmpty() || !(length > 0.0)) return nullptr;
+    if (const pipeFileIndex_c* index = pipeFileIndex_c::of(route))
+        return index->firstFileOfLength(libName, identifier, length);
     auto holdsOnly = [&](const std::wstring& key) {
         for (moFabRoutePipeRef_c* other : route->getPipes())
             if (other->getComponent() && partFileKey(other->getPathName()) == key &&

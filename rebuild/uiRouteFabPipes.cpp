@@ -39,6 +39,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -291,6 +292,9 @@ int uiRouteFab_c::updateAndCreateNewPipes(moPipeSketchMap_c* pipeMap, int* chang
     pipeMap->getUnusedPipeLines(route, &lines);
     uiAssemblyDoc_c* top = topDocument();
     moComponent_c* editTarget = top ? top->getEditTargetComponent() : nullptr;
+    // Each new pipe looks for a file of its length among the pipes made
+    // before it: one index of them for the pass, each new one added to it.
+    std::optional<pipeFileIndex_c> madeFiles(std::in_place, route);
     for (const sgLineHandle& line : lines) {
         if (pipeMap->isFormBendSegment(&line)) continue;
         route->getWeldGapMgr().updateWeldGapMapForLine(&line, editTarget, 0.0, 0.0);
@@ -308,6 +312,7 @@ int uiRouteFab_c::updateAndCreateNewPipes(moPipeSketchMap_c* pipeMap, int* chang
             route->markNode(1, 1, 0);
             continue;
         }
+        madeFiles->added(pipe);
         if (pipe->getLength() > 0) {
             // A pipe made and cut to its line is a change of the route.
             anyChange = 1;
@@ -319,6 +324,7 @@ int uiRouteFab_c::updateAndCreateNewPipes(moPipeSketchMap_c* pipeMap, int* chang
         }
         *changed = 1;
     }
+    madeFiles.reset();
     // A changed pipe has the top document brought up to date with the
     // deletions at once.
     deletePipes(&stale, pipeMap, &carry, changed, anyChange);
@@ -329,11 +335,15 @@ int uiRouteFab_c::updateAndCreateNewPipes(moPipeSketchMap_c* pipeMap, int* chang
     // The pipes' parts carry their cut lengths; those open in the session
     // take the change in and list their configurations again.
     std::vector<uiModelDoc_c*> changedDocs;
-    for (moFabRoutePipeRef_c* pipe : route->getPipes()) {
-        if (!lengthChanged.count(pipe)) continue;
-        writePipeLength(pipe);
-        uiModelDoc_c* d = openPartDocument(pipe->getComponent());
-        if (d && std::find(changedDocs.begin(), changedDocs.end(), d) == changedDocs.end()) changedDocs.push_back(d);
+    {
+        pipeFileIndex_c files(route);
+        for (moFabRoutePipeRef_c* pipe : route->getPipes()) {
+            if (!lengthChanged.count(pipe)) continue;
+            writePipeLength(pipe);
+            uiModelDoc_c* d = openPartDocument(pipe->getComponent());
+            if (d && std::find(changedDocs.begin(), changedDocs.end(), d) == changedDocs.end())
+                changedDocs.push_back(d);
+        }
     }
     for (uiModelDoc_c* d : changedDocs) {
         d->doPostProcessEdit(1, 0, 1);
@@ -557,6 +567,7 @@ void uiRouteFab_c::cutPipesAtCouplings(moPipeSketchMap_c* pipeMap, int make, int
     int carry = 0;
     deletePipes(&extra, pipeMap, &carry, changed, 0);
     if (carry && changed) *changed = 1;
+    pipeFileIndex_c files(route);
     for (moFabRoutePipeRef_c* pipe : route->getPipes())
         if (lengthChanged.count(pipe)) writePipeLength(pipe);
 }
@@ -570,9 +581,12 @@ void uiRouteFab_c::writePipeLength(moFabRoutePipeRef_c* pipe) {
     // length shares its file, a new one. Equal pieces end on one file.
     const std::wstring key = partFileKey(pipe->getPathName());
     bool shared = false;
-    for (moFabRoutePipeRef_c* other : route&& comp ? route->getPipes() : std::vector<moFabRoutePipeRef_c*>())
-        shared = shared || (other != pipe && other->getComponent() && partFileKey(other->getPathName()) == key &&
-                            std::fabs(other->getLength() - pipe->getLength()) > kSameCutLength);
+    pipeFileIndex_c* files = pipeFileIndex_c::of(route);
+    if (files && comp) shared = files->holdsOtherLength(key, pipe->getLength());
+    else
+        for (moFabRoutePipeRef_c* other : route&& comp ? route->getPipes() : std::vector<moFabRoutePipeRef_c*>())
+            shared = shared || (other != pipe && other->getComponent() && partFileKey(other->getPathName()) == key &&
+                                std::fabs(other->getLength() - pipe->getLength()) > kSameCutLength);
     CString path;
     if (route && comp && pipe->getLength() > 0)
         if (moFabRoutePipeRef_c* same =
@@ -596,6 +610,7 @@ void uiRouteFab_c::writePipeLength(moFabRoutePipeRef_c* pipe) {
         comp->setFile(path);
         if (moModel_c* m = comp->getModel(0)) m->setPathName(path);
         pipe->setPartData(pipe->getLibraryFileName(), pipe->getPipeIdentifier(), path);
+        if (files) files->movedToFile(pipe, key);
         m_componentsChanged = 1;
         hostLogLine("pipe part file " + toUtf8(path.str()) + " for " + toUtf8(comp->name().str()));
     }

@@ -218,6 +218,12 @@ bool readNotes(const json& o, moFlattenedRoute_c* flat, std::string* why) {
     if (!list.is_array() || list.size() > kMaxItems) return fail(why, "\"notes\" must be a list");
     const sgSketch* sk = flat->getFlatSketch();
     std::map<unsigned, int> shown;
+    // The tube along each entity, as the flattened route answers it (the
+    // first in its order), indexed once for all the notes: the tubes are
+    // read before the notes and stay as they are while the notes are read.
+    std::map<std::pair<int, int>, moFabRouteTubeRef_c*> tubeOf;
+    for (moFabRouteTubeRef_c* t : flat->getSmartTubeRefs())
+        for (const sgEntHandle& h : t->getTubeSegments()) tubeOf.emplace(std::pair{h.getType(), h.getIndex()}, t);
     for (const json& n : list) {
         moFlattenedRoute_c::note_s note;
         double xyz[3] = {0.0, 0.0, 0.0};
@@ -270,7 +276,8 @@ bool readNotes(const json& o, moFlattenedRoute_c* flat, std::string* why) {
         if (note.attachment == 1 && n.value("alsoOnEntity", false) && entity.isSegment())
             note.alsoAttachedTo = std::make_shared<uoSelSketchSegment_c>(entity);
         if (note.attachment == 1 && entity.isSegment()) {
-            moFabRouteTubeRef_c* tube = flat->getTube(note.entity);
+            auto found = tubeOf.find(note.entity);
+            moFabRouteTubeRef_c* tube = found == tubeOf.end() ? nullptr : found->second;
             for (const auto& face : flat->getTubeBodyFaces(tube))
                 if (face->isCylindrical()) {
                     note.attachedTo = std::make_shared<uoSelFace_c>(face);

@@ -40,8 +40,8 @@ expect_caught "the host includes the routing library" platform/ui/upward.cpp \
 expect_caught "the add-in includes a subsystem" addin/upward.cpp \
     '#include "editing/rtInEditDragSteps.h"' "the add-in reaches the routing library only at run time"
 expect_caught "product code calls a stand-in cache" electrical/standin.cpp \
-    'void f(moPropertySketchMap_c* m) { moPropertySketchMap_c::segmentGraphHold_c hold(m); }' \
-    "product code calls the stand-in's own segmentGraphHold_c"
+    'void f() { sgSketchImpl* s = nullptr; (void)s; }' \
+    "product code calls the stand-in's own sgSketchImpl"
 expect_caught "product code drives routehost's player" commandmap/standin.cpp \
     'void g() { hostScript_c player; }' "product code calls the stand-in's own hostScript_c"
 exit $failed

@@ -125,6 +125,13 @@ int uiRouteFab_c::updateAndCreateNewTubes(moPipeSketchMap_c* pipeMap, int* chang
                 }
             }
         }
+        // A sloped pipe whose line lost its slope (removed, or its add
+        // undone) goes with its part: the pipe step makes the line's plain
+        // pipe, and one line holds one pipe.
+        if ((tube->IsKindOf(RUNTIME_CLASS(moFabRouteSlopedPipeRef_c)) ||
+             tube->IsKindOf(RUNTIME_CLASS(rtmoFabRoutePenetratingSlopePipeRef_c))) &&
+            (!route->getPipeSlopeMgr() || !slopedLine(route->getPipeSlopeMgr(), segs)))
+            keep = 0;
         if (!keep || !comp) {
             addOnce(doomed, tube);
             continue;

@@ -1613,6 +1613,21 @@ TEST_F(e2eTest, DrainRunFallsOneInAHundredInItsSpool) {
         }
         EXPECT_EQ(branchPipes, 1);
     }
+    // Each line of the run holds one pipe, on the slope and with it removed
+    // after the route was saved and opened again: no PIPE record twice.
+    for (const char* folder : {"olet", "olet reopened", "olet removed"}) {
+        std::map<std::string, int> seen;
+        std::string record;
+        const auto ls = linesOf(readAll(out / "drain" / "examples" / "drain-slope" / "plant" / folder / "Route1.pcf"));
+        for (size_t i = 0; i <= ls.size(); ++i) {
+            if (i == ls.size() || (!ls[i].empty() && ls[i][0] != ' ')) {
+                if (record.rfind("PIPE\r", 0) == 0) { EXPECT_EQ(++seen[record], 1) << folder << ": " << record; }
+                record = i < ls.size() ? ls[i] : std::string();
+            } else {
+                record += ls[i];
+            }
+        }
+    }
 }
 
 // A copy bent on a host that draws splines of the older kind has older-kind

@@ -12,6 +12,7 @@
 #include "resources/stringTable.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/moBaseRouteProperty.h"
+#include "routing/moFabRoutePipeRef.h"
 #include "routing/moFabRouteSlopedPipeRef.h"
 #include "routing/moFabRouteTubeRef.h"
 #include "routing/moFabricatedRoute.h"
@@ -28,6 +29,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <vector>
 
 namespace {
@@ -96,6 +98,10 @@ int uiRouteFab_c::updateAndCreateNewTubes(moPipeSketchMap_c* pipeMap, int* chang
 
     // Existing tubes: kept, updated or deleted.
     std::vector<moFabRouteTubeRef_c*> tubes = route->getTubes();
+    std::set<int> pipedLines;
+    for (moFabRoutePipeRef_c* p : route->getPipes())
+        if (p && p->getComponent() && p->getLineHandle() && p->getLineHandle()->isValid())
+            pipedLines.insert(p->getLineHandle()->getIndex());
     for (moFabRouteTubeRef_c* tube : tubes) {
         int keep = 1;
         const std::vector<sgEntHandle>& segs = tube->getTubeSegments();
@@ -125,6 +131,17 @@ int uiRouteFab_c::updateAndCreateNewTubes(moPipeSketchMap_c* pipeMap, int* chang
                 }
             }
         }
+        // A sloped pipe whose line lost its slope (removed, or its add
+        // undone) goes with its part: the pipe step makes the line's plain
+        // pipe, and one line holds one pipe.
+        if ((tube->IsKindOf(RUNTIME_CLASS(moFabRouteSlopedPipeRef_c)) ||
+             tube->IsKindOf(RUNTIME_CLASS(rtmoFabRoutePenetratingSlopePipeRef_c))) &&
+            (!route->getPipeSlopeMgr() || !slopedLine(route->getPipeSlopeMgr(), segs)))
+            keep = 0;
+        // So does any tube on a line the pipe step gave a pipe (a sloped
+        // pipe read back from a saved route is a plain tube on its line).
+        for (const sgEntHandle& h : segs)
+            if (keep && h.getType() == sgEntHandle::typeLine && pipedLines.count(h.getIndex())) keep = 0;
         if (!keep || !comp) {
             addOnce(doomed, tube);
             continue;

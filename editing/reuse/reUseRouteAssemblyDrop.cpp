@@ -22,6 +22,7 @@
 #include "model/moRouteAssembly.h"
 #include "resources/stringTable.h"
 #include "routeservices/routeFileHelpers.h"
+#include "routing/moFabRoutePipeRef.h"
 #include "routing/moFabRouteTubeRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"
@@ -30,6 +31,7 @@
 #include "ui/uiModelDoc.h"
 #include "win/files.h"
 
+#include <map>
 #include <memory>
 #include <set>
 #include <vector>
@@ -254,6 +256,7 @@ int reUseRouteDragDropCmd_c::dropRouteAssembly(uiBaseView_c* view, unsigned long
         if (!configuration.IsEmpty()) dropped->configurationMgr()->setCurConfig(configuration);
         if (moFabricatedRoute_c* route = routeOf(dropped)) {
             saveTubeParts(route, dropped, folder, path.getName());
+            savePipeParts(route, dropped, folder, path.getName());
             moPropertySketchMap_c* map = route->getPropertySketchMap();
             if (m_changeRouteSketch && map) {
                 map->update();
@@ -307,6 +310,42 @@ int reUseRouteDragDropCmd_c::saveTubeParts(moFabricatedRoute_c* route, moModel_c
             ++count;
         }
         // Saved or not, the reference is the host's to take up again.
+        am_UpdateReference(droppedModel, part, 0, 1);
+    }
+    return count;
+}
+
+// The copy's pipes are cut to their lengths in their part files, as the
+// source's are: each part file of its pipes is saved beside the copy under
+// the copy's name, and its pipes name the new file, so a rebuild of the copy
+// never writes the source's files. Pipes that shared a file (equal pieces)
+// share its copy.
+int reUseRouteDragDropCmd_c::savePipeParts(moFabricatedRoute_c* route, moModel_c* droppedModel, const CString& folder,
+                                           const CString& name) {
+    std::map<std::wstring, CString> copied;  // source part file (no case) -> its copy
+    std::set<std::wstring> paths;
+    int count = 0;
+    for (moFabRoutePipeRef_c* pipe : route->getPipes()) {
+        moComponent_c* part = pipe ? pipe->getComponent() : nullptr;
+        moModel_c* model = part ? part->getModel(0) : nullptr;
+        if (!model || model->isVirtualComp() || am_IsReferenceCopy(part)) continue;
+        const CString was = pipe->getPathName().IsEmpty() ? part->file() : pipe->getPathName();
+        const std::wstring key = lowerW(winFiles_c::get().absolute(was.str()));
+        auto it = copied.find(key);
+        if (it == copied.end()) {
+            const std::wstring stem = folder.str() + L"\\" + name.str() + L"-" + suFullPath_c(was).getName().str();
+            std::wstring file = stem + L".qmlprt";
+            for (int n = 2; paths.count(lowerW(file)); ++n) file = stem + L"_" + std::to_wstring(n) + L".qmlprt";
+            if (!uiModelDoc_c::DoSave(model, CString(file))) continue;
+            paths.insert(lowerW(file));
+            it = copied.emplace(key, CString(file)).first;
+            route->noteGeneratedPartFile(winFiles_c::get().absolute(file));
+            ++count;
+        } else {
+            model->setPathName(it->second);
+        }
+        part->setFile(it->second);
+        pipe->setPartData(pipe->getLibraryFileName(), pipe->getPipeIdentifier(), it->second);
         am_UpdateReference(droppedModel, part, 0, 1);
     }
     return count;

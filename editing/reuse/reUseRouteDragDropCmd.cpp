@@ -134,6 +134,12 @@ int reUseRouteDragDropCmd_c::onDragOver(uiBaseView_c* view, unsigned long keySta
     return r;
 }
 
+int reUseRouteDragDropCmd_c::onDragLeave(uiBaseView_c* view) {
+    // The preview it may name goes with the drag; entering again finds it anew.
+    m_dropped = nullptr;
+    return asmuiDragDropCmd_c::onDragLeave(view);
+}
+
 int reUseRouteDragDropCmd_c::onDrop(uiBaseView_c* view, unsigned long keyState, const CPoint& point) {
     if (!m_connectorMode) return dropRouteAssembly(view, keyState, point, 0);
     return dropConnector(view, keyState, point, 0);

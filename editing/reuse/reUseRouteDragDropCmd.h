@@ -51,6 +51,7 @@ public:
     int onAddReferenceDrop(moReference_c* reference, mgPoint_c& point) override;
     int onDragEnter(uiBaseView_c* view, unsigned long keyState, const CPoint& point) override;
     int onDragOver(uiBaseView_c* view, unsigned long keyState, const CPoint& point) override;
+    int onDragLeave(uiBaseView_c* view) override;
     int onDrop(uiBaseView_c* view, unsigned long keyState, const CPoint& point) override;
 
     virtual void setFileName(CString fileName) { m_fileName = fileName; }
@@ -100,6 +101,7 @@ protected:
     // Saves the dropped route's tube parts as files of their own beside the
     // copy; answers how many were saved.
     int saveTubeParts(moFabricatedRoute_c* route, moModel_c* droppedModel, const CString& folder, const CString& name);
+    int savePipeParts(moFabricatedRoute_c* route, moModel_c* droppedModel, const CString& folder, const CString& name);
 
     CString m_fileName;
     uiModelDoc_c* m_sourceDoc = nullptr;

@@ -112,14 +112,19 @@ int runHostReuseStep(const hostScriptStep_s& s, std::string* why) {
     const std::string before = hostVerbUndo_c::savedState(top);
     const int depth = top->getUndoStack()->size();
     // The command may end itself in its drop: nothing of it is used after.
+    // A drag that left the view after a refused drop enters it again.
     cmd->runHook([&] {
+        if (cmd->hasLeftView()) cmd->onDragEnter(view, 0, pt);
         cmd->onDragOver(view, 0, pt);
         return cmd->onDrop(view, 0, pt);
     });
+    // A refused drop leaves the drag going until the page cancels it, but
+    // not its preview: the message box took the cursor out of the view, and
+    // the plant is as it was before the drop. Only a drop that ended the
+    // drag is a step.
+    if (asmuiDragDropCmd_c* going = dragUnderWay(); going == cmd) cmd->runHook([&] { return cmd->onDragLeave(view); });
     view->setCursorHit(nullptr);
     view->setDragComponent(nullptr);
-    // A refused drop leaves the drag going (its preview still shown) until
-    // the page cancels it: only a drop that ended the drag is a step.
     if (!dragUnderWay() && top->getUndoStack()->size() == depth && hostVerbUndo_c::savedState(top) != before)
         top->getUndoStack()->push(step.release());
     return 1;

@@ -12,8 +12,10 @@
 #include "model/moRouteAssembly.h"
 #include "routing/flattenedRouteDocumentData.h"
 #include "routing/moBaseRouteProperty.h"
+#include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabRoutePipeRef.h"
 #include "routing/moFabricatedRoute.h"
+#include "routing/moFittingCovering.h"
 #include "routing/moFlattenedRoute.h"
 #include "routing/moFromToEntry.h"
 #include "routing/moLocalPartFile.h"
@@ -183,6 +185,9 @@ public:
             m_pipes.push_back({p->getComponent(), pp->getPenetrationPoint().getIndex(), pp->isPenetrationRemoved(),
                                pp->hasValidCuts() ? 1 : 0, pp->getCut()});
         }
+        for (const moFittingCovering_c* c : route->getFittingCoverings())
+            m_fittingCoverings.push_back(
+                {c->getFitting() ? c->getFitting()->getComponent() : nullptr, c->getName(), c->getKeepFlag()});
         m_fixedLengths = route->copyFixedLengthData();
         m_cable = route->getStandardCableData();
         m_cableSecond = route->getStandardCableSecondName();
@@ -206,6 +211,7 @@ public:
         if (moBaseRouteProperty_c* p = defaultPropertyOf(m_route)) p->setRibbonConductorCount(m_ribbonConductors);
         restorePenetrations();
         restorePartLengths();
+        restoreFittingCoverings();
         if (m_assembly && m_top && moModelHolds(m_top->getModel(), m_assembly)) {
             restoreFolders();
             for (const componentState_s& c : m_components) {
@@ -275,6 +281,47 @@ private:
         }
     }
 
+    // The fitting coverings as they were. One made since goes; once a
+    // rebuild built it, it is taken off its fitting, so the next rebuild
+    // removes its bodies and cuts with it. One that went comes back on its
+    // fitting's record, which the sketch step has just put back.
+    void restoreFittingCoverings() {
+        auto componentOf = [](const moFittingCovering_c* c) {
+            return c->getFitting() ? c->getFitting()->getComponent() : nullptr;
+        };
+        std::vector<bool> matched(m_fittingCoverings.size(), false);
+        const std::vector<moFittingCovering_c*> now = m_route->getFittingCoverings();
+        for (moFittingCovering_c* c : now) {
+            size_t i = 0;
+            while (i < m_fittingCoverings.size() &&
+                   (matched[i] || !componentOf(c) || m_fittingCoverings[i].comp != componentOf(c) ||
+                    m_fittingCoverings[i].name != c->getName()))
+                ++i;
+            if (i < m_fittingCoverings.size()) {
+                matched[i] = true;
+                c->setKeepFlag(m_fittingCoverings[i].keep);
+            } else if (c->bodies().empty()) {
+                m_route->deleteFittingCovering(c);
+            } else {
+                c->setKeepFlag(0);
+            }
+        }
+        for (size_t i = 0; i < m_fittingCoverings.size(); ++i) {
+            if (matched[i] || !m_fittingCoverings[i].comp) continue;
+            moFabRouteCompFactory_c* fitting = nullptr;
+            for (int k = 0; k < m_route->getSkConArray().GetSize() && !fitting; ++k) {
+                CObject* o = m_route->getSkConArray().GetAt(k);
+                if (o && o->IsKindOf(RUNTIME_CLASS(moFabRouteInLineFittingRef_c)) &&
+                    static_cast<moFabRouteCompFactory_c*>(o)->getComponent() == m_fittingCoverings[i].comp)
+                    fitting = static_cast<moFabRouteCompFactory_c*>(o);
+            }
+            if (!fitting) continue;
+            auto* again = new moFittingCovering_c(fitting, m_fittingCoverings[i].name);
+            again->setKeepFlag(m_fittingCoverings[i].keep);
+            m_route->addFittingCovering(again);
+        }
+    }
+
     void restorePartLengths() {
         const std::vector<moFabRoutePipeRef_c*> now = m_route->getPipes();
         for (const partLength_s& held : m_partLengths) {
@@ -331,6 +378,14 @@ private:
         double cut;
     };
     std::vector<pipeState_s> m_pipes;
+    // Each fitting covering by its fitting's component (compared with live
+    // records only, never reached through), its name and whether it stays.
+    struct fittingCoveringState_s {
+        moComponent_c* comp;
+        CString name;
+        int keep;
+    };
+    std::vector<fittingCoveringState_s> m_fittingCoverings;
     struct partLength_s {
         moComponent_c* comp;
         CString path;

@@ -282,6 +282,13 @@ void moFabricatedRoute_c::replaceFittings(const std::vector<moFabRouteFittingRef
     std::vector<const moComponent_c*> suppressed;
     for (moFabRouteCompFactory_c* f : m_suppressedOlets) suppressed.push_back(f->getComponent());
     m_suppressedOlets.clear();
+    // So is a fitting covering: it covers the new record of its fitting's
+    // component, or, with none, its fitting left the route.
+    std::vector<std::pair<moFittingCovering_c*, const moComponent_c*>> covered;
+    for (moFittingCovering_c* c : m_fittingCoverings)
+        if (moFabRouteCompFactory_c* f = c->getFitting();
+            f && f->IsKindOf(RUNTIME_CLASS(moFabRouteFittingRef_c)) && m_conArray.find(f) >= 0)
+            covered.emplace_back(c, f->getComponent());
     for (int i = m_conArray.GetSize() - 1; i >= 0; --i) {
         auto* o = m_conArray.GetAt(i);
         if (o && o->IsKindOf(RUNTIME_CLASS(moFabRouteFittingRef_c))) {
@@ -289,14 +296,25 @@ void moFabricatedRoute_c::replaceFittings(const std::vector<moFabRouteFittingRef
             delete o;
         }
     }
+    // The property map's list of in-line fittings named the freed records.
+    if (m_propMap) m_propMap->clearInlineFittingList();
+    std::vector<moFabRouteFittingRef_c*> made;
     for (auto* c : copies)
         if (c) {
-            moFabRouteFittingRef_c* made = c->clone();
-            m_conArray.Add(made);
-            if (made->getComponent() &&
-                std::find(suppressed.begin(), suppressed.end(), made->getComponent()) != suppressed.end())
-                addOletToSuppressFittings(made);
+            moFabRouteFittingRef_c* m = c->clone();
+            m_conArray.Add(m);
+            made.push_back(m);
+            if (m->getComponent() &&
+                std::find(suppressed.begin(), suppressed.end(), m->getComponent()) != suppressed.end())
+                addOletToSuppressFittings(m);
         }
+    for (auto& [covering, comp] : covered) {
+        auto again = std::find_if(made.begin(), made.end(), [&](const moFabRouteFittingRef_c* m) {
+            return comp && m->getComponent() == comp && m->IsKindOf(RUNTIME_CLASS(moFabRouteInLineFittingRef_c));
+        });
+        if (again != made.end()) covering->setFitting(*again);
+        else covering->fittingGone();
+    }
 }
 
 void moFabricatedRoute_c::addOletToSuppressFittings(moFabRouteCompFactory_c* olet) {

@@ -233,6 +233,8 @@ public:
     // Fitting coverings (owned).
     const std::vector<moFittingCovering_c*>& getFittingCoverings() const { return m_fittingCoverings; }
     void addFittingCovering(moFittingCovering_c* c);
+    // Takes the covering off the route's list and frees it; 1 when listed.
+    int deleteFittingCovering(moFittingCovering_c* c);
     // The route's reference whose component has the model, or null.
     moFabRouteCompFactory_c* getReference(const moModel_c* model) const;
     // Sketch points of the component's in-line fittings: appends new handles

@@ -118,3 +118,11 @@ void moFabricatedRoute_c::addFittingCovering(moFittingCovering_c* c) {
     m_fittingCoverings.push_back(c);
     c->setRoute(this);
 }
+
+int moFabricatedRoute_c::deleteFittingCovering(moFittingCovering_c* c) {
+    auto it = std::find(m_fittingCoverings.begin(), m_fittingCoverings.end(), c);
+    if (it == m_fittingCoverings.end()) return 0;
+    m_fittingCoverings.erase(it);
+    delete c;
+    return 1;
+}

@@ -32,6 +32,9 @@ public:
     // The covering the route lists for a fitting, or null.
     static moFittingCovering_c* findFor(const moFabricatedRoute_c* route, const moFabRouteCompFactory_c* fitting);
 
+    // The route's record of the fitting was made again (a sketch undo puts
+    // copies back): the covering follows it.
+    void setFitting(moFabRouteCompFactory_c* fitting) { m_fitting = fitting; }
     // The fitting left the route: the covering is removed at the next
     // covering update.
     void fittingGone() {

@@ -60,6 +60,7 @@ void asmuiDragDropCmd_c::dropPreview(uiBaseView_c* view) {
 int asmuiDragDropCmd_c::onDragEnter(uiBaseView_c* view, unsigned long, const CPoint&) {
     dropPreview(m_previewView);
     m_dragging = 1;
+    m_left = 0;
     moModel_c* target = targetModel();
     if (!view || !target || m_sourceFile.IsEmpty()) return 0;
     std::string why;
@@ -123,6 +124,14 @@ int asmuiDragDropCmd_c::onDrop(uiBaseView_c* view, unsigned long keyState, const
 }
 
 int asmuiDragDropCmd_c::onAddReferenceDrop(moReference_c*, mgPoint_c&) {
+    return 1;
+}
+
+int asmuiDragDropCmd_c::onDragLeave(uiBaseView_c* view) {
+    m_left = 1;
+    if (!m_preview) return 0;
+    hostLogLine("drag left " + toUtf8(m_preview->name().str()));
+    dropPreview(view ? view : m_previewView);
     return 1;
 }
 

@@ -59,6 +59,13 @@ public:
     // inserted ("drop over empty space"). 1 when a reference was inserted.
     virtual int onDrop(uiBaseView_c* view, unsigned long keyState, const CPoint& point);
     virtual int onAddReferenceDrop(moReference_c* reference, mgPoint_c& point);
+    // The drag left the view (a drop the command refused ends the view's
+    // part of the drag): the preview goes from the model it was shown in,
+    // and the drag enters again at its next drop. Logged as "drag left
+    // NAME".
+    virtual int onDragLeave(uiBaseView_c* view);
+    // 1 after the drag left the view until it enters again.
+    int hasLeftView() const { return m_left; }
     void iAbort() override;
     void iDone() override;
 
@@ -71,6 +78,7 @@ private:
     int m_enabled = 1;
     uiDvePage_c* m_owner = nullptr;
     int m_dragging = 0;
+    int m_left = 0;
     moReference_c* m_preview = nullptr;  // owned by the edited model
     uiBaseView_c* m_previewView = nullptr;
 };

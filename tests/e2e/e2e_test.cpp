@@ -1694,6 +1694,21 @@ TEST_F(e2eTest, DrainRunFallsOneInAHundredInItsSpool) {
         }
         EXPECT_EQ(branchPipes, 1);
     }
+    // Each line of the run holds one pipe, on the slope and with it removed
+    // after the route was saved and opened again: no PIPE record twice.
+    for (const char* folder : {"olet", "olet reopened", "olet removed"}) {
+        std::map<std::string, int> seen;
+        std::string record;
+        const auto ls = linesOf(readAll(out / "drain" / "examples" / "drain-slope" / "plant" / folder / "Route1.pcf"));
+        for (size_t i = 0; i <= ls.size(); ++i) {
+            if (i == ls.size() || (!ls[i].empty() && ls[i][0] != ' ')) {
+                if (record.rfind("PIPE\r", 0) == 0) { EXPECT_EQ(++seen[record], 1) << folder << ": " << record; }
+                record = i < ls.size() ? ls[i] : std::string();
+            } else {
+                record += ls[i];
+            }
+        }
+    }
 }
 
 // A copy bent on a host that draws splines of the older kind has older-kind
@@ -3963,11 +3978,24 @@ std::string regressionCaseName(const ::testing::TestParamInfo<fs::path>& info) {
     return name;
 }
 
+// The records of a piping component file: each keyword line with the
+// indented lines under it, CR LF ends kept.
+std::vector<std::string> pcfRecordTexts(const std::string& text) {
+    std::vector<std::string> records;
+    for (const std::string& l : linesOf(text)) {
+        if (l.empty()) continue;
+        if (l[0] != ' ' || records.empty()) records.push_back(l);
+        else records.back() += "\n" + l;
+    }
+    return records;
+}
+
 class regressionScriptTest : public e2eTest, public ::testing::WithParamInterface<fs::path> {};
 }  // namespace
 
 // Every regression script runs to its end under the host's undo check, with
-// the repository as the root of Windows paths.
+// the repository as the root of Windows paths, and no piping component file
+// it writes holds a record twice.
 TEST_P(regressionScriptTest, RunsToItsEnd) {
     const fs::path& s = GetParam();
     fs::path out = m_tmp / "out" / s.stem();
@@ -3975,7 +4003,79 @@ TEST_P(regressionScriptTest, RunsToItsEnd) {
     runResult_s r = runRoutehost(args, out.string() + ".log", 120);
     EXPECT_EQ(r.exitCode, 0) << r.err << "last lines of the log:\n" << lastLines(r.out, 30);
     EXPECT_TRUE(r.err.empty()) << r.err;
+    if (!fs::exists(out)) return;
+    for (const auto& f : fs::recursive_directory_iterator(out)) {
+        if (!f.is_regular_file() || f.path().extension() != ".pcf") continue;
+        SCOPED_TRACE(f.path().string());
+        std::map<std::string, int> seen;
+        for (const std::string& rec : pcfRecordTexts(readAll(f.path())))
+            if (rec.rfind("PIPE\r", 0) == 0 || rec.rfind("FLANGE", 0) == 0 || rec.rfind("OLET", 0) == 0) {
+                EXPECT_EQ(++seen[rec], 1) << "written twice:\n" << rec;
+            }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Regressions, regressionScriptTest, ::testing::ValuesIn(regressionScripts()),
                          regressionCaseName);
+
+// The drain's slope removed, or its add undone, and rebuilt: the file holds
+// the pipes of the level run again, one per line, and the saved route
+// assembly holds no pipe that no route part names.
+TEST_F(e2eTest, ASlopeRemovedOrUndoneLeavesOnePipePerLine) {
+    const fs::path out = m_tmp / "slope";
+    const fs::path script =
+        fs::path(QML_SOURCE_DIR) / "tests" / "e2e" / "regressions" / "slope-removed-leaves-one-pipe-per-line.script";
+    runResult_s r = runRoutehost({script.string(), "--root", QML_SOURCE_DIR, "--out", out.string()}, m_tmp / "log");
+    ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 30);
+    const fs::path plant = out / "slope-removed-leaves-one-pipe-per-line" / "examples" / "drain-slope" / "plant";
+    auto pipes = [&](const char* folder) {
+        std::vector<std::string> list;
+        for (const std::string& rec : pcfRecordTexts(readAll(plant / folder / "Route1.pcf")))
+            if (rec.rfind("PIPE\r", 0) == 0) list.push_back(rec);
+        std::sort(list.begin(), list.end());
+        return list;
+    };
+    const std::vector<std::string> level = pipes("level");
+    ASSERT_FALSE(level.empty());
+    for (const char* folder : {"removed", "reopened", "undone"}) EXPECT_EQ(pipes(folder), level) << folder;
+    const nlohmann::json route = nlohmann::json::parse(readAll(plant / "Route1.qmlasm"));
+    std::set<std::string> named;
+    for (const auto& p : route.value("routeParts", nlohmann::json::array()))
+        if (p.value("kind", "") == "pipe") named.insert(p.value("component", ""));
+    int pipeComponents = 0;
+    for (const auto& c : route.value("components", nlohmann::json::array())) {
+        const std::string name = c.value("name", "");
+        if (name.find("Sch40") == std::string::npos) continue;
+        ++pipeComponents;
+        EXPECT_TRUE(named.count(name)) << name << " is no route part";
+    }
+    EXPECT_EQ(pipeComponents, static_cast<int>(named.size()));
+}
+
+// A re-used copy edited and rebuilt cuts its pipes in part files of its own,
+// named after the copy: the rebuild writes none of the source route's part
+// files, and the saved copy names its own.
+TEST_F(e2eTest, AReUsedCopyOwnsItsPipeParts) {
+    const fs::path out = m_tmp / "copy";
+    const fs::path script = fs::path(QML_SOURCE_DIR) / "tests" / "e2e" / "regressions" / "reused-copy-owns-its-pipe-parts.script";
+    runResult_s r = runRoutehost({script.string(), "--root", QML_SOURCE_DIR, "--out", out.string()}, m_tmp / "log");
+    ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 30);
+    const size_t dropped = r.out.find("page 21774 drop done word 0");
+    const size_t rebuilt = r.out.find("route sketch PipeRun-A-1 entities");
+    ASSERT_NE(dropped, std::string::npos);
+    ASSERT_NE(rebuilt, std::string::npos);
+    const std::string copyEdit = r.out.substr(dropped, rebuilt - dropped);
+    EXPECT_EQ(copyEdit.find("file written C:\\examples\\flange-auto-route\\plant\\2inSch40"), std::string::npos)
+        << copyEdit;
+    EXPECT_NE(copyEdit.find("file written C:\\examples\\reuse-route\\PipeRun-A-2inSch40"), std::string::npos);
+    const nlohmann::json copy = nlohmann::json::parse(
+        readAll(out / "reused-copy-owns-its-pipe-parts" / "examples" / "reuse-route" / "PipeRun-A.qmlasm"));
+    int pipes = 0;
+    for (const auto& c : copy.value("components", nlohmann::json::array())) {
+        const std::string file = c.value("file", "");
+        if (file.find("2inSch40") == std::string::npos) continue;
+        ++pipes;
+        EXPECT_EQ(file.rfind("PipeRun-A-", 0), 0u) << file;
+    }
+    EXPECT_GT(pipes, 0);
+}

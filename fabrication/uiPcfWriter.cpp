@@ -517,7 +517,12 @@ int uiPcfWriter_c::openOutputFile() {
 }
 
 void uiPcfWriter_c::writeFile() {
-    m_start = getRouteStartPoint();
+    if (const moComponent_c* owner = m_source.routeAssembly ? m_source.routeAssembly->getOwnerComponent() : nullptr) {
+        m_sketchToTop = owner->getTotalTransform();
+        m_sketchAtOrigin = m_sketchToTop.isIdentity() != 0;
+        if (!m_sketchAtOrigin) m_topToSketch = m_sketchToTop.inverse();
+    }
+    m_start = sketchToTop(getRouteStartPoint());
     CString unit = m_imperial ? L"INCH" : L"MM";
     writeHeader(unit);
     writePipelineAttributes(m_source.routeAssembly);
@@ -1071,14 +1076,14 @@ sgLineHandle uiPcfWriter_c::portLine(const mgPoint_c& p) const {
 
 int uiPcfWriter_c::isRoutePort(moComponent_c* comp, moConnectionPoint_c* port) const {
     moPropertySketchMap_c* map = m_source.route ? m_source.route->getPropertySketchMap() : nullptr;
-    sgLineHandle line = map ? portLine(placed(port->getPoint(), comp)) : sgLineHandle();
+    sgLineHandle line = map ? portLine(topToSketch(placed(port->getPoint(), comp))) : sgLineHandle();
     if (line.isValid() && map->getProperty(&line))
         return m_source.route->getRouteTypeForSketchEntity(&line) == moRoutePiping ? 1 : 0;
     return port->getRouteType() == moRoutePiping ? 1 : 0;
 }
 
 int uiPcfWriter_c::portBore(moComponent_c* comp, moConnectionPoint_c* port, double* bore) const {
-    sgLineHandle line = portLine(placed(port->getPoint(), comp));
+    sgLineHandle line = portLine(topToSketch(placed(port->getPoint(), comp)));
     if (!line.isValid()) return 0;
     // Both ports of a line ask for its bore: it is found once.
     // Kept by line index (a NaN: not found yet), the sketch's line slots
@@ -1565,8 +1570,9 @@ int uiPcfWriter_c::writeElbowRecord(moComponent_c* comp, moFabRouteCompFactory_c
     ports_s p = listPorts(comp->getModel(0));
     if (p.ports.size() < 2 || p.ports[0]->getDiameter() <= 0.0 || p.ports[1]->getDiameter() <= 0.0) return 0;
     mgPoint_c corner;
-    if (!lineCornerPoint(*arc, &corner)) return 1;
-    if (std::fabs(corner.x()) < 1e-8 && std::fabs(corner.y()) < 1e-8 && std::fabs(corner.z()) < 1e-8) return 1;
+    // Without its two lines, or with lines that do not cross, the bend has
+    // no corner and the elbow no record.
+    if (lineCornerPoint(*arc, &corner) != 1) return 1;
     line("ELBOW");
     for (int i = 0; i < 2; ++i) pointLineOut(placed(p.ports[i]->getPoint(), comp), elbowPortBore(comp, p.ports[i]), "");
     pointLineOut(corner, 0.0, "CENTRE-POINT");
@@ -1588,14 +1594,13 @@ int uiPcfWriter_c::lineCornerPoint(const sgArcHandle& arc, mgPoint_c* corner) {
     }
     if (!at[0].isValid() || !at[1].isValid()) {
         m_problems.push_back(ut_LoadString(kMsgNoElbowLines));
-        *corner = mgPoint_c();
-        return 1;
+        return -1;
     }
     mgPoint_c v;
     if (mg_LineIntLine(at[0].getStartPoint(), at[0].getEndPoint() - at[0].getStartPoint(), at[1].getStartPoint(),
                        at[1].getEndPoint() - at[1].getStartPoint(), 0.001, &v) != mgLineIntPoint)
         return 0;
-    *corner = v;
+    *corner = sketchToTop(v);
     return 1;
 }
 
@@ -1927,7 +1932,7 @@ int uiPcfWriter_c::writePenetratingPipe(moComponent_c* comp, moFabRoutePipeRef_c
         }
         return 0;
     }
-    const mgPoint_c q = qh.getPoint();
+    const mgPoint_c q = sketchToTop(qh.getPoint());
     // The penetrated line: the pipe's own, or the first segment of the
     // tube. A tube whose record lost its segments (none, or the first gone)
     // gives no line to set the branch on or cut it at: nothing is written.
@@ -1948,7 +1953,7 @@ int uiPcfWriter_c::writePenetratingPipe(moComponent_c* comp, moFabRoutePipeRef_c
     // axis; the branch meets its surface half its diameter back from there.
     // The route may have cut the pipe there already: measured from the
     // centre, not from the pipe's end, it is cut once.
-    const mgPoint_c e = penetrated ? projectOnAxis(*penetrated, q) : q;
+    const mgPoint_c e = penetrated ? sketchToTop(projectOnAxis(*penetrated, topToSketch(q))) : q;
     const mgPoint_c b = e + mgVector_c(mgUnitVector_c(g - e)) * (d * 0.5);
     line("TEE-SET-ON");
     pointLineOut(b, bore, "BRANCH1-POINT");
@@ -2053,7 +2058,7 @@ int uiPcfWriter_c::writeSupportFitting(moComponent_c* comp, moFabRouteCompFactor
     mgPoint_c at;
     if (ref && ref->isPlaced() && ref->IsKindOf(RUNTIME_CLASS(moFabRouteFittingRef_c)))
         if (sgEntHandle* h = static_cast<moFabRouteFittingRef_c*>(ref)->getHandle(); h && h->isPoint())
-            at = sgPointHandle(*h).getPoint();
+            at = sketchToTop(sgPointHandle(*h).getPoint());
     if (comp) writeSupport(comp, at);
     return 0;
 }
@@ -2133,6 +2138,10 @@ void uiPcfWriter_c::writeWelds(const CString& spool, bool last) {
         m_weldWritten[i] = 1;
         // The weld starts where the pipe joins the fitting (its port on the
         // line, not the line's end inside the fitting) and spans the gap.
+        // The fitting's ports are in the file's frame, the line in the
+        // sketch's: the weld is found and written in the file's.
+        end = sketchToTop(end);
+        if (!m_sketchAtOrigin) u = u * m_sketchToTop;
         mgPoint_c joint = end;
         if (fitting) fitting->getJointOnLine(end, u, (l.getEndPoint() - l.getStartPoint()).length(), &joint);
         const mgPoint_c w1 = joint + u * g.offset;

@@ -144,6 +144,11 @@ private:
     static const CString& unevaluatedPropertyText();
     static bool trimmedText(const std::wstring* v, std::wstring_view* text);
     mgPoint_c placed(const mgPoint_c& p, moComponent_c* comp) const;
+    // The route sketch lies in the route assembly's frame, the parts are
+    // placed in the top assembly's: a point of the sketch in the file's
+    // frame, and a point of the file in the sketch's.
+    mgPoint_c sketchToTop(const mgPoint_c& p) const { return m_sketchAtOrigin ? p : p * m_sketchToTop; }
+    mgPoint_c topToSketch(const mgPoint_c& p) const { return m_sketchAtOrigin ? p : p * m_topToSketch; }
     const CString& getSkey(moComponent_c* comp) const;
     // The type of a symbol key, asked of the table once per key and run.
     bool componentTypeOfSkey(const CString& skey, CString* type);
@@ -208,8 +213,8 @@ private:
     // the part's model): 1 with the point, 0 when they do not meet.
     static int portCornerPoint(moConnectionPoint_c* a, moConnectionPoint_c* b, mgPoint_c* corner);
     // The corner where the straight runs at the two ends of an elbow's arc
-    // meet: 1 with the point (the origin when a run is missing), 0 when the
-    // runs do not meet.
+    // meet, in the file's frame: 1 with the point, -1 when a run is missing
+    // (a problem text says so), 0 when the runs do not meet.
     int lineCornerPoint(const sgArcHandle& arc, mgPoint_c* corner);
     // The route diameter at a port: 0 when no route line ends there.
     int portBore(moComponent_c* comp, moConnectionPoint_c* port, double* bore) const;
@@ -314,6 +319,8 @@ private:
     mutable CString m_configText;
     mutable const moComponent_c* m_placedOf = nullptr;
     mutable mgXform_c m_placedXform;
+    mgXform_c m_sketchToTop, m_topToSketch;
+    bool m_sketchAtOrigin = true;
     mgPoint_c m_start;
     std::vector<CString> m_writtenAssemblies;
     std::vector<char> m_weldWritten;

@@ -1,5 +1,6 @@
 // Runs the routehost program as a user would: on every example script of the
 // repository, and on scripts and command lines that must fail.
+#include "e2e/outputChecks.h"
 #include "support/runExample.h"
 
 #include <algorithm>
@@ -153,6 +154,9 @@ TEST_P(exampleScriptTest, RunsToItsEnd) {
             SCOPED_TRACE(f.path().string());
             expectMaterialsAndWeights(readAll(f.path()));
         }
+    // What a fabricator builds from holds together: every piping component
+    // file and electrical list the example writes.
+    expectSoundOutputs(out, s);
 }
 
 // The examples are there, and enough of them save documents for the
@@ -536,6 +540,7 @@ std::string expectPcfGolden(const fs::path& tmp, const fs::path& script, const s
         EXPECT_EQ(bytes, want) << run_;
     }
     expectMaterialsAndWeights(want);
+    for (const std::string& fault : pcfFaults(want)) ADD_FAILURE() << golden << ": " << fault;
     return want;
 }
 }  // namespace

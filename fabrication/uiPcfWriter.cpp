@@ -84,6 +84,7 @@ constexpr int kMsgPenetratedNotFound = 22732;
 // The don't-ask-again answer of that question.
 const wchar_t* const kBadPenetrationKey = L"MSG_PCINT_BAD_PENETRATION";
 constexpr int kMsgNotWritten = 20419;
+constexpr int kMsgEndOffRoute = 20420;
 
 // A component with a model that does not say it is unresolved.
 bool isResolved(const moComponent_c* comp) {
@@ -1196,9 +1197,7 @@ int uiPcfWriter_c::writeComponentByType(moComponent_c* comp, moFabRouteCompFacto
     } else if (begins(L"REDUCER-CONCENTRIC"sv)) {
         if (!writeConcentricReducerRecord(comp, ref, type)) done = writeGenericRecord(comp, ref, type);
     } else if (begins(L"REDUCER-ECCENTRIC"sv)) {
-        m_eccentricFlag = 1;
-        done = writeGenericRecord(comp, ref, type);
-        m_eccentricFlag = 0;
+        done = writeEccentricReducerRecord(comp, ref, type);
     } else if (t == L"OLET"sv) done = writeOletRecord(comp, ref, type);
     else if (t == L"UNION"sv) done = writeUnionRecord(comp, ref);
     else if (t == L"SUPPORT"sv) {
@@ -1295,22 +1294,36 @@ int uiPcfWriter_c::writeGenericRecord(moComponent_c* comp, moFabRouteCompFactory
             for (int id : {0, kMsgGathered, kMsgGatheredCheck, 0})
                 m_problems.push_back(id ? ut_LoadString(id) : CString());
     } else {
+        // The point lines are gathered before any is written: a part with
+        // two ends is written with both or not at all.
+        std::vector<std::string> points;
+        size_t piping = 0, placedEnds = 0;
+        const moConnectionPoint_c* lost = nullptr;
         for (size_t i = 0; i < p.ports.size(); ++i) {
             if (p.ports[i]->getRouteType() != moRoutePiping) continue;
+            ++piping;
             double bore = 0.0;
             if (!m_eccentricFlag && portBore(comp, p.ports[i], &bore)) {
-                typeLine();
-                pointLineOut(placed(p.ports[i]->getPoint(), comp), bore, genericKeyword(branched, i));
+                points.push_back(pointLine(placed(p.ports[i]->getPoint(), comp), bore, genericKeyword(branched, i)));
+                ++placedEnds;
                 continue;
             }
             // Its own ports with route lines are written above already.
             std::vector<std::string> gathered =
                 collectPointLinesByName(comp->name(), y, m_eccentricFlag ? nullptr : comp);
-            if (gathered.empty()) continue;
-            typeLine();
-            for (const std::string& l : gathered) line(l);
+            if (gathered.empty()) {
+                if (!lost) lost = p.ports[i];
+                continue;
+            }
+            points.insert(points.end(), gathered.begin(), gathered.end());
         }
-        if (!written) return 1;
+        if (points.empty()) return 1;
+        if (piping == 2 && !branched && placedEnds == 1 && lost) {
+            endOffRouteProblem(comp, lost);
+            return 1;
+        }
+        typeLine();
+        for (const std::string& l : points) line(l);
     }
     if (yv != L"REDUCER-CONCENTRIC"sv)
         for (moRoutePoint_c* rp : p.routePoints) pointLineOut(placed(rp->getPoint(), comp), 0.0, "CENTRE-POINT");
@@ -1369,6 +1382,64 @@ int uiPcfWriter_c::writeTeeRecord(moComponent_c* comp, moFabRouteCompFactory_c*,
     }
     pointLineOut(placed(p.routePoints.front()->getPoint(), comp), 0.0, "CENTRE-POINT");
     attributeTail(comp, type);
+    return 1;
+}
+
+void uiPcfWriter_c::endOffRouteProblem(moComponent_c* comp, const moConnectionPoint_c* port) {
+    // Marked as handled: the problem says why, not that nothing was found.
+    m_ignored = 1;
+    const mgPoint_c at = placed(port->getPoint(), comp);
+    const double k = m_lengthUnit.unitsPerMetre();
+    wchar_t where[96];
+    std::swprintf(where, 96, L" (%.4f %.4f %.4f)", at.x() * k, at.y() * k, at.z() * k);
+    m_problems.push_back(ut_FormatString1(kMsgEndOffRoute, comp->name() + CString(where)));
+}
+
+int uiPcfWriter_c::linePointNear(const mgPoint_c& p, double within, mgPoint_c* end) const {
+    portLine(p);  // makes the table of line ends on first use
+    double best = within;
+    int found = 0;
+    for (const lineSpan_s& l : m_lineSpans) {
+        const mgVector_c d = l.to - l.from, w = p - l.from;
+        const double dd = d.dot(d);
+        const mgPoint_c q = l.from + d * (dd > 0.0 ? std::clamp(w.dot(d) / dd, 0.0, 1.0) : 0.0);
+        if (const double off = q.distance(p); off <= best) {
+            best = off;
+            *end = q;
+            found = 1;
+        }
+    }
+    return found;
+}
+
+int uiPcfWriter_c::writeEccentricReducerRecord(moComponent_c* comp, moFabRouteCompFactory_c* ref, const CString& type) {
+    // An eccentric reducer's ends lie off each other's axis, while the
+    // route runs on through it: each end is written on its run's line, where
+    // the pipe there ends, with the end's own bore. FLAT-DIRECTION says which way the
+    // ends are off. Without a line at either end the part is left out,
+    // and the report says which end.
+    ports_s p = listPorts(comp->getModel(0));
+    std::vector<const moConnectionPoint_c*> ends;
+    for (moConnectionPoint_c* port : p.ports)
+        if (port->getRouteType() == moRoutePiping) ends.push_back(port);
+    if (ends.size() != 2) {
+        m_eccentricFlag = 1;
+        const int done = writeGenericRecord(comp, ref, type);
+        m_eccentricFlag = 0;
+        return done;
+    }
+    const double within = 0.5 * std::fabs(ends[0]->getDiameter() - ends[1]->getDiameter()) + 1e-6;
+    mgPoint_c at[2];
+    for (int i = 0; i < 2; ++i)
+        if (!linePointNear(topToSketch(placed(ends[static_cast<size_t>(i)]->getPoint(), comp)), within, &at[i])) {
+            endOffRouteProblem(comp, ends[static_cast<size_t>(i)]);
+            return 1;
+        }
+    line(type);
+    for (int i = 0; i < 2; ++i) pointLineOut(sketchToTop(at[i]), elbowPortBore(comp, ends[static_cast<size_t>(i)]), "");
+    for (moRoutePoint_c* rp : p.routePoints) pointLineOut(placed(rp->getPoint(), comp), 0.0, "CENTRE-POINT");
+    writeFlatDirection(comp, ref);
+    attributeTail(comp, type, L" , ");
     return 1;
 }
 

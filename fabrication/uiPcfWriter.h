@@ -168,6 +168,13 @@ private:
     int writeConcentricReducerRecord(moComponent_c* comp, moFabRouteCompFactory_c* ref, const CString& type);
     int writeUnionRecord(moComponent_c* comp, moFabRouteCompFactory_c* ref);
     int writeGenericRecord(moComponent_c* comp, moFabRouteCompFactory_c* ref, const CString& type);
+    int writeEccentricReducerRecord(moComponent_c* comp, moFabRouteCompFactory_c* ref, const CString& type);
+    // A part left out because an end of it lies on no route line: the
+    // report names the part and the end.
+    void endOffRouteProblem(moComponent_c* comp, const moConnectionPoint_c* port);
+    // The point of a route line (sketch frame) nearest p within the
+    // distance: 1 with it, 0 when no line is that near.
+    int linePointNear(const mgPoint_c& p, double within, mgPoint_c* end) const;
     int writePipeRecord(moComponent_c* comp, moFabRouteCompFactory_c* ref);
     // The type of a part without a symbol-key type, from its ports and
     // route points (may be empty); sets the eccentric and gather flags.

@@ -207,13 +207,35 @@ double pipeSlopeHelper_c::getEndClearance(const sgLineHandle& line, const sgPoin
     const double x = std::fabs(rise / run);
     const double c = std::atan(x) * kDegreesPerRadian > kSteepDegrees ? v * kClearanceFactor * x : kMinClearance;
     if (!route) return 0.0;
+    return weldGapAt(line, endPoint) + c;
+}
+
+double pipeSlopeHelper_c::weldGapAt(const sgLineHandle& line, const sgPointHandle& endPoint) const {
+    if (!route) return 0.0;
     const std::vector<moWeldGap_s> g = route->getWeldGapMgr().getWeldGapDetailsForSketchEntity(line.getIndex());
     double w = 0.0;
     if (g.size() == 2) {
         if (g[0].pointIndex == endPoint.getIndex()) w = g[0].applies ? g[0].gap : 0.0;
         else if (g[1].pointIndex == endPoint.getIndex()) w = g[1].applies ? g[1].gap : 0.0;
     }
-    return w + c;
+    return w;
+}
+
+double pipeSlopeHelper_c::splitDistance(const sgPointHandle& end, const sgLineHandle& line,
+                                        const sgLineHandle& clearanceLine, double clearance) const {
+    const double joint = jointOffset(end, line, clearance);
+    const double pipeStart = joint + weldGapAt(clearanceLine, end);
+    // Past where the fitting's pipe starts (its joint, then the weld gap)
+    // the clearance would become a pipe of its own between the fitting and
+    // the sloped pipe. One shorter than the smallest pipe is no pipe: the
+    // split goes where the fitting's pipe starts, and the sloped pipe joins
+    // the fitting there. Without a joint or a gap to split at, the line
+    // keeps its least clearance.
+    const double own = clearance - (pipeStart - joint);
+    double smallest = 0.0;
+    if (route) route->getLineValue(&clearanceLine, moBaseRouteProperty_c::valMinLength, &smallest);
+    if (pipeStart > kMinClearance && (own <= kMinClearance || own < smallest)) return pipeStart;
+    return joint + clearance;
 }
 
 int pipeSlopeHelper_c::isJointOfTwoRouteLines(const sgPointHandle& point) {
@@ -280,7 +302,8 @@ int pipeSlopeHelper_c::splitEnds() {
         if (!atStart && !same(fixedStubLine.getEndPointHandle(), fixedPoint)) return 0;
         const double c = getEndClearance(fixedStubLine, fixedPoint);
         if (c == 0.0) return 0;
-        const mgPoint_c S1 = F + mgVector_c(mgUnitVector_c(M - F)) * (jointOffset(fixedPoint, fixedStubLine, c) + c);
+        const mgPoint_c S1 =
+            F + mgVector_c(mgUnitVector_c(M - F)) * splitDistance(fixedPoint, fixedStubLine, fixedStubLine, c);
         std::unique_ptr<sgEntHandle> piece(fixedStubLine.makeSplit(S1, 0, 0));
         if (!piece || piece->getType() != sgEntHandle::typeLine) return 0;
         keepSpool(fixedStubLine, *piece);
@@ -307,7 +330,7 @@ int pipeSlopeHelper_c::splitEnds() {
         const double c = getEndClearance(clearanceLine, moveablePoint);
         if (c == 0.0) return 0;
         const mgPoint_c S2 =
-            M + mgVector_c(mgUnitVector_c(F - M)) * (jointOffset(moveablePoint, moveableStubLine, c) + c);
+            M + mgVector_c(mgUnitVector_c(F - M)) * splitDistance(moveablePoint, moveableStubLine, clearanceLine, c);
         std::unique_ptr<sgEntHandle> piece(moveableStubLine.makeSplit(S2, 0, 0));
         if (!piece || piece->getType() != sgEntHandle::typeLine) return 0;
         keepSpool(moveableStubLine, *piece);

@@ -42,6 +42,11 @@ public:
 
     // The clearance between an end that stays and its split point.
     double getEndClearance(const sgLineHandle& line, const sgPointHandle& endPoint);
+    // The weld gap the line keeps at that end (0 for none).
+    double weldGapAt(const sgLineHandle& line, const sgPointHandle& endPoint) const;
+    // How far from its end a stub line is split, given the end's clearance.
+    double splitDistance(const sgPointHandle& end, const sgLineHandle& line, const sgLineHandle& clearanceLine,
+                         double clearance) const;
     int isJointOfTwoRouteLines(const sgPointHandle& point);
     // The value the slope's angle dimension takes: the slope angle in the
     // quadrant of the dimension's current value.

@@ -84,6 +84,7 @@ constexpr int kMsgPenetratedNotFound = 22732;
 // The don't-ask-again answer of that question.
 const wchar_t* const kBadPenetrationKey = L"MSG_PCINT_BAD_PENETRATION";
 constexpr int kMsgNotWritten = 20419;
+constexpr int kMsgEndOffRoute = 20420;
 
 // A component with a model that does not say it is unresolved.
 bool isResolved(const moComponent_c* comp) {
@@ -517,7 +518,12 @@ int uiPcfWriter_c::openOutputFile() {
 }
 
 void uiPcfWriter_c::writeFile() {
-    m_start = getRouteStartPoint();
+    if (const moComponent_c* owner = m_source.routeAssembly ? m_source.routeAssembly->getOwnerComponent() : nullptr) {
+        m_sketchToTop = owner->getTotalTransform();
+        m_sketchAtOrigin = m_sketchToTop.isIdentity() != 0;
+        if (!m_sketchAtOrigin) m_topToSketch = m_sketchToTop.inverse();
+    }
+    m_start = sketchToTop(getRouteStartPoint());
     CString unit = m_imperial ? L"INCH" : L"MM";
     writeHeader(unit);
     writePipelineAttributes(m_source.routeAssembly);
@@ -1067,14 +1073,14 @@ sgLineHandle uiPcfWriter_c::portLine(const mgPoint_c& p) const {
 
 int uiPcfWriter_c::isRoutePort(moComponent_c* comp, moConnectionPoint_c* port) const {
     moPropertySketchMap_c* map = m_source.route ? m_source.route->getPropertySketchMap() : nullptr;
-    sgLineHandle line = map ? portLine(placed(port->getPoint(), comp)) : sgLineHandle();
+    sgLineHandle line = map ? portLine(topToSketch(placed(port->getPoint(), comp))) : sgLineHandle();
     if (line.isValid() && map->getProperty(&line))
         return m_source.route->getRouteTypeForSketchEntity(&line) == moRoutePiping ? 1 : 0;
     return port->getRouteType() == moRoutePiping ? 1 : 0;
 }
 
 int uiPcfWriter_c::portBore(moComponent_c* comp, moConnectionPoint_c* port, double* bore) const {
-    sgLineHandle line = portLine(placed(port->getPoint(), comp));
+    sgLineHandle line = portLine(topToSketch(placed(port->getPoint(), comp)));
     if (!line.isValid()) return 0;
     // Both ports of a line ask for its bore: it is found once.
     // Kept by line index (a NaN: not found yet), the sketch's line slots
@@ -1187,9 +1193,7 @@ int uiPcfWriter_c::writeComponentByType(moComponent_c* comp, moFabRouteCompFacto
     } else if (begins(L"REDUCER-CONCENTRIC"sv)) {
         if (!writeConcentricReducerRecord(comp, ref, type)) done = writeGenericRecord(comp, ref, type);
     } else if (begins(L"REDUCER-ECCENTRIC"sv)) {
-        m_eccentricFlag = 1;
-        done = writeGenericRecord(comp, ref, type);
-        m_eccentricFlag = 0;
+        done = writeEccentricReducerRecord(comp, ref, type);
     } else if (t == L"OLET"sv) done = writeOletRecord(comp, ref, type);
     else if (t == L"UNION"sv) done = writeUnionRecord(comp, ref);
     else if (t == L"SUPPORT"sv) {
@@ -1286,22 +1290,36 @@ int uiPcfWriter_c::writeGenericRecord(moComponent_c* comp, moFabRouteCompFactory
             for (int id : {0, kMsgGathered, kMsgGatheredCheck, 0})
                 m_problems.push_back(id ? ut_LoadString(id) : CString());
     } else {
+        // The point lines are gathered before any is written: a part with
+        // two ends is written with both or not at all.
+        std::vector<std::string> points;
+        size_t piping = 0, placedEnds = 0;
+        const moConnectionPoint_c* lost = nullptr;
         for (size_t i = 0; i < p.ports.size(); ++i) {
             if (p.ports[i]->getRouteType() != moRoutePiping) continue;
+            ++piping;
             double bore = 0.0;
             if (!m_eccentricFlag && portBore(comp, p.ports[i], &bore)) {
-                typeLine();
-                pointLineOut(placed(p.ports[i]->getPoint(), comp), bore, genericKeyword(branched, i));
+                points.push_back(pointLine(placed(p.ports[i]->getPoint(), comp), bore, genericKeyword(branched, i)));
+                ++placedEnds;
                 continue;
             }
             // Its own ports with route lines are written above already.
             std::vector<std::string> gathered =
                 collectPointLinesByName(comp->name(), y, m_eccentricFlag ? nullptr : comp);
-            if (gathered.empty()) continue;
-            typeLine();
-            for (const std::string& l : gathered) line(l);
+            if (gathered.empty()) {
+                if (!lost) lost = p.ports[i];
+                continue;
+            }
+            points.insert(points.end(), gathered.begin(), gathered.end());
         }
-        if (!written) return 1;
+        if (points.empty()) return 1;
+        if (piping == 2 && !branched && placedEnds == 1 && lost) {
+            endOffRouteProblem(comp, lost);
+            return 1;
+        }
+        typeLine();
+        for (const std::string& l : points) line(l);
     }
     if (yv != L"REDUCER-CONCENTRIC"sv)
         for (moRoutePoint_c* rp : p.routePoints) pointLineOut(placed(rp->getPoint(), comp), 0.0, "CENTRE-POINT");
@@ -1360,6 +1378,64 @@ int uiPcfWriter_c::writeTeeRecord(moComponent_c* comp, moFabRouteCompFactory_c*,
     }
     pointLineOut(placed(p.routePoints.front()->getPoint(), comp), 0.0, "CENTRE-POINT");
     attributeTail(comp, type);
+    return 1;
+}
+
+void uiPcfWriter_c::endOffRouteProblem(moComponent_c* comp, const moConnectionPoint_c* port) {
+    // Marked as handled: the problem says why, not that nothing was found.
+    m_ignored = 1;
+    const mgPoint_c at = placed(port->getPoint(), comp);
+    const double k = m_lengthUnit.unitsPerMetre();
+    wchar_t where[96];
+    std::swprintf(where, 96, L" (%.4f %.4f %.4f)", at.x() * k, at.y() * k, at.z() * k);
+    m_problems.push_back(ut_FormatString1(kMsgEndOffRoute, comp->name() + CString(where)));
+}
+
+int uiPcfWriter_c::linePointNear(const mgPoint_c& p, double within, mgPoint_c* end) const {
+    portLine(p);  // makes the table of line ends on first use
+    double best = within;
+    int found = 0;
+    for (const lineSpan_s& l : m_lineSpans) {
+        const mgVector_c d = l.to - l.from, w = p - l.from;
+        const double dd = d.dot(d);
+        const mgPoint_c q = l.from + d * (dd > 0.0 ? std::clamp(w.dot(d) / dd, 0.0, 1.0) : 0.0);
+        if (const double off = q.distance(p); off <= best) {
+            best = off;
+            *end = q;
+            found = 1;
+        }
+    }
+    return found;
+}
+
+int uiPcfWriter_c::writeEccentricReducerRecord(moComponent_c* comp, moFabRouteCompFactory_c* ref, const CString& type) {
+    // An eccentric reducer's ends lie off each other's axis, while the
+    // route runs on through it: each end is written on its run's line, where
+    // the pipe there ends, with the end's own bore. FLAT-DIRECTION says which way the
+    // ends are off. Without a line at either end the part is left out,
+    // and the report says which end.
+    ports_s p = listPorts(comp->getModel(0));
+    std::vector<const moConnectionPoint_c*> ends;
+    for (moConnectionPoint_c* port : p.ports)
+        if (port->getRouteType() == moRoutePiping) ends.push_back(port);
+    if (ends.size() != 2) {
+        m_eccentricFlag = 1;
+        const int done = writeGenericRecord(comp, ref, type);
+        m_eccentricFlag = 0;
+        return done;
+    }
+    const double within = 0.5 * std::fabs(ends[0]->getDiameter() - ends[1]->getDiameter()) + 1e-6;
+    mgPoint_c at[2];
+    for (int i = 0; i < 2; ++i)
+        if (!linePointNear(topToSketch(placed(ends[static_cast<size_t>(i)]->getPoint(), comp)), within, &at[i])) {
+            endOffRouteProblem(comp, ends[static_cast<size_t>(i)]);
+            return 1;
+        }
+    line(type);
+    for (int i = 0; i < 2; ++i) pointLineOut(sketchToTop(at[i]), elbowPortBore(comp, ends[static_cast<size_t>(i)]), "");
+    for (moRoutePoint_c* rp : p.routePoints) pointLineOut(placed(rp->getPoint(), comp), 0.0, "CENTRE-POINT");
+    writeFlatDirection(comp, ref);
+    attributeTail(comp, type, L" , ");
     return 1;
 }
 
@@ -1561,8 +1637,9 @@ int uiPcfWriter_c::writeElbowRecord(moComponent_c* comp, moFabRouteCompFactory_c
     ports_s p = listPorts(comp->getModel(0));
     if (p.ports.size() < 2 || p.ports[0]->getDiameter() <= 0.0 || p.ports[1]->getDiameter() <= 0.0) return 0;
     mgPoint_c corner;
-    if (!lineCornerPoint(*arc, &corner)) return 1;
-    if (std::fabs(corner.x()) < 1e-8 && std::fabs(corner.y()) < 1e-8 && std::fabs(corner.z()) < 1e-8) return 1;
+    // Without its two lines, or with lines that do not cross, the bend has
+    // no corner and the elbow no record.
+    if (lineCornerPoint(*arc, &corner) != 1) return 1;
     line("ELBOW");
     for (int i = 0; i < 2; ++i) pointLineOut(placed(p.ports[i]->getPoint(), comp), elbowPortBore(comp, p.ports[i]), "");
     pointLineOut(corner, 0.0, "CENTRE-POINT");
@@ -1584,14 +1661,13 @@ int uiPcfWriter_c::lineCornerPoint(const sgArcHandle& arc, mgPoint_c* corner) {
     }
     if (!at[0].isValid() || !at[1].isValid()) {
         m_problems.push_back(ut_LoadString(kMsgNoElbowLines));
-        *corner = mgPoint_c();
-        return 1;
+        return -1;
     }
     mgPoint_c v;
     if (mg_LineIntLine(at[0].getStartPoint(), at[0].getEndPoint() - at[0].getStartPoint(), at[1].getStartPoint(),
                        at[1].getEndPoint() - at[1].getStartPoint(), 0.001, &v) != mgLineIntPoint)
         return 0;
-    *corner = v;
+    *corner = sketchToTop(v);
     return 1;
 }
 
@@ -1923,7 +1999,7 @@ int uiPcfWriter_c::writePenetratingPipe(moComponent_c* comp, moFabRoutePipeRef_c
         }
         return 0;
     }
-    const mgPoint_c q = qh.getPoint();
+    const mgPoint_c q = sketchToTop(qh.getPoint());
     // The penetrated line: the pipe's own, or the first segment of the
     // tube. A tube whose record lost its segments (none, or the first gone)
     // gives no line to set the branch on or cut it at: nothing is written.
@@ -1944,7 +2020,7 @@ int uiPcfWriter_c::writePenetratingPipe(moComponent_c* comp, moFabRoutePipeRef_c
     // axis; the branch meets its surface half its diameter back from there.
     // The route may have cut the pipe there already: measured from the
     // centre, not from the pipe's end, it is cut once.
-    const mgPoint_c e = penetrated ? projectOnAxis(*penetrated, q) : q;
+    const mgPoint_c e = penetrated ? sketchToTop(projectOnAxis(*penetrated, topToSketch(q))) : q;
     const mgPoint_c b = e + mgVector_c(mgUnitVector_c(g - e)) * (d * 0.5);
     line("TEE-SET-ON");
     pointLineOut(b, bore, "BRANCH1-POINT");
@@ -2049,7 +2125,7 @@ int uiPcfWriter_c::writeSupportFitting(moComponent_c* comp, moFabRouteCompFactor
     mgPoint_c at;
     if (ref && ref->isPlaced() && ref->IsKindOf(RUNTIME_CLASS(moFabRouteFittingRef_c)))
         if (sgEntHandle* h = static_cast<moFabRouteFittingRef_c*>(ref)->getHandle(); h && h->isPoint())
-            at = sgPointHandle(*h).getPoint();
+            at = sketchToTop(sgPointHandle(*h).getPoint());
     if (comp) writeSupport(comp, at);
     return 0;
 }
@@ -2129,6 +2205,10 @@ void uiPcfWriter_c::writeWelds(const CString& spool, bool last) {
         m_weldWritten[i] = 1;
         // The weld starts where the pipe joins the fitting (its port on the
         // line, not the line's end inside the fitting) and spans the gap.
+        // The fitting's ports are in the file's frame, the line in the
+        // sketch's: the weld is found and written in the file's.
+        end = sketchToTop(end);
+        if (!m_sketchAtOrigin) u = u * m_sketchToTop;
         mgPoint_c joint = end;
         if (fitting) fitting->getJointOnLine(end, u, (l.getEndPoint() - l.getStartPoint()).length(), &joint);
         const mgPoint_c w1 = joint + u * g.offset;

@@ -144,6 +144,11 @@ private:
     static const CString& unevaluatedPropertyText();
     static bool trimmedText(const std::wstring* v, std::wstring_view* text);
     mgPoint_c placed(const mgPoint_c& p, moComponent_c* comp) const;
+    // The route sketch lies in the route assembly's frame, the parts are
+    // placed in the top assembly's: a point of the sketch in the file's
+    // frame, and a point of the file in the sketch's.
+    mgPoint_c sketchToTop(const mgPoint_c& p) const { return m_sketchAtOrigin ? p : p * m_sketchToTop; }
+    mgPoint_c topToSketch(const mgPoint_c& p) const { return m_sketchAtOrigin ? p : p * m_topToSketch; }
     const CString& getSkey(moComponent_c* comp) const;
     // The type of a symbol key, asked of the table once per key and run.
     bool componentTypeOfSkey(const CString& skey, CString* type);
@@ -163,6 +168,13 @@ private:
     int writeConcentricReducerRecord(moComponent_c* comp, moFabRouteCompFactory_c* ref, const CString& type);
     int writeUnionRecord(moComponent_c* comp, moFabRouteCompFactory_c* ref);
     int writeGenericRecord(moComponent_c* comp, moFabRouteCompFactory_c* ref, const CString& type);
+    int writeEccentricReducerRecord(moComponent_c* comp, moFabRouteCompFactory_c* ref, const CString& type);
+    // A part left out because an end of it lies on no route line: the
+    // report names the part and the end.
+    void endOffRouteProblem(moComponent_c* comp, const moConnectionPoint_c* port);
+    // The point of a route line (sketch frame) nearest p within the
+    // distance: 1 with it, 0 when no line is that near.
+    int linePointNear(const mgPoint_c& p, double within, mgPoint_c* end) const;
     int writePipeRecord(moComponent_c* comp, moFabRouteCompFactory_c* ref);
     // The type of a part without a symbol-key type, from its ports and
     // route points (may be empty); sets the eccentric and gather flags.
@@ -208,8 +220,8 @@ private:
     // the part's model): 1 with the point, 0 when they do not meet.
     static int portCornerPoint(moConnectionPoint_c* a, moConnectionPoint_c* b, mgPoint_c* corner);
     // The corner where the straight runs at the two ends of an elbow's arc
-    // meet: 1 with the point (the origin when a run is missing), 0 when the
-    // runs do not meet.
+    // meet, in the file's frame: 1 with the point, -1 when a run is missing
+    // (a problem text says so), 0 when the runs do not meet.
     int lineCornerPoint(const sgArcHandle& arc, mgPoint_c* corner);
     // The route diameter at a port: 0 when no route line ends there.
     int portBore(moComponent_c* comp, moConnectionPoint_c* port, double* bore) const;
@@ -314,6 +326,8 @@ private:
     mutable CString m_configText;
     mutable const moComponent_c* m_placedOf = nullptr;
     mutable mgXform_c m_placedXform;
+    mgXform_c m_sketchToTop, m_topToSketch;
+    bool m_sketchAtOrigin = true;
     mgPoint_c m_start;
     std::vector<CString> m_writtenAssemblies;
     std::vector<char> m_weldWritten;

@@ -24,6 +24,7 @@
 #include "routing/moPropertySketchMap.h"
 #include "routing/moRouteType.h"
 #include "sketch/sgRelation.h"
+#include "sketch/sgSegmentHandle.h"
 #include "sketch/sgSketch.h"
 #include "ui/uiBaseView.h"
 #include "ui/uiModelDoc.h"
@@ -67,6 +68,58 @@ double dropStubLength(const moFabricatedRoute_c* route) {
 
 sgEntHandle* element(suDynamicArray<sgEntHandle>& a, int i) {
     return &a[i];
+}
+
+// The run leaving a reducer's small end is of the small size: each line and
+// bend of it, up to the next fitting or branch, takes the run's property at
+// the small end's diameter, so that the rebuild chooses, writes and weighs
+// its pipes and elbows at that size.
+void sizeRunAfterReducer(moFabricatedRoute_c* route, moModel_c* model, const mgXform_c& placement,
+                         const sgPointHandle& at) {
+    moPropertySketchMap_c* map = route->getPropertySketchMap();
+    std::vector<moConnectionPoint_c*> cps;
+    moFabRouteCompFactory_c::getValidConnPoints(model, &cps);
+    if (!map || cps.size() != 2 || !at.isValid() || cps[0]->getDiameter() == cps[1]->getDiameter()) return;
+    const moConnectionPoint_c* small = cps[0]->getDiameter() < cps[1]->getDiameter() ? cps[0] : cps[1];
+    const mgVector_c toSmall = placement.transform(small->getPoint()) - at.getPoint();
+    auto segmentsAt = [](const sgPointHandle& p) {
+        suDynamicArray<sgEntHandle> ents;
+        p.getEntitiesUsingPoint(-1, 1, nullptr, &ents);
+        std::vector<sgEntHandle> out;
+        for (int i = 0; i < ents.count(); ++i)
+            if (ents[i].isSegment() && !ents[i].isConstructionGeom() && !ents[i].isExternal(1)) out.push_back(ents[i]);
+        return out;
+    };
+    // The line leaving the fitting's point towards its small end.
+    sgEntHandle next;
+    for (const sgEntHandle& e : segmentsAt(at)) {
+        if (e.getType() != sgEntHandle::typeLine) continue;
+        const sgLineHandle l(e);
+        const mgPoint_c far = l.getStartPointHandle().isSame(at) ? l.getEndPoint() : l.getStartPoint();
+        if ((far - at.getPoint()).dot(toSmall) > 0.0) next = e;
+    }
+    sgPointHandle from = at;
+    std::set<std::pair<int, int>> sized;
+    while (next.isValid() && sized.insert({next.getType(), next.getIndex()}).second) {
+        moBaseRouteProperty_c* run = map->getPropertyEx(&next);
+        if (!run) run = map->getDefaultProperty();
+        if (!run) return;
+        auto* own = new moBaseRouteProperty_c(*run);
+        own->setValue(moBaseRouteProperty_c::valDiameter, small->getDiameter());
+        own->setNominalSize(0.0);
+        own->setInnerDiameter(0.0);
+        own->setRoutingCompID(CString());
+        own->setRoutingCompConfig(CString());
+        map->setProperty(next, own);
+        const sgSegmentHandle seg(next);
+        const sgPointHandle to =
+            seg.getStartPointHandle().isSame(from) ? seg.getEndPointHandle() : seg.getStartPointHandle();
+        const std::vector<sgEntHandle> there = segmentsAt(to);
+        if (there.size() != 2 || route->findFitting(&to, 1)) break;
+        next = there[0].getType() == next.getType() && there[0].getIndex() == next.getIndex() ? there[1] : there[0];
+        from = to;
+    }
+    map->update();
 }
 }  // namespace
 
@@ -462,6 +515,9 @@ int uiRouteFab_c::dropInLineFitting(moModel_c* model, void* insertArg, const CSt
             map->update();
         }
     }
+
+    if (usable && !isOlet && straightEnds && fitting && ref->getModel(0))
+        sizeRunAfterReducer(route, ref->getModel(0), placement, P);
 
     // Spool hand-off: the dropped component joins the spool of the route
     // segments at the point; an olet that of its run and its branch stub.

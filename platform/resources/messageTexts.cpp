@@ -214,6 +214,7 @@ const messageText_s* messageTexts() {
         {20417, L"The penetrated part of %1 is neither a pipe nor a tube."},
         {20418, L"There is no route to write a piping component file of."},
         {20419, L"%1 has no record in the piping component file: none of its ports lies on a route line."},
+        {20420, L"%1 has no record in the piping component file: its end there lies on no route line."},
         {20438,
          L"The piping component file is not written: the route ends at fittings that cannot be read here (%1). "
          L"Write it where those fittings can be read."},

@@ -10,6 +10,7 @@
 #include <limits>
 #include <numeric>
 #include <queue>
+#include <set>
 
 namespace {
 unsigned long g_builds = 0;
@@ -148,6 +149,13 @@ moRouteSegmentGraph_c::moRouteSegmentGraph_c(const sgSketch* sketch, const moPro
     unsigned next = 0;
     for (size_t c = 0; c < chains.size(); ++c)
         if (hasId[c]) next = std::max(next, chains[c].id);
+    // A chain cut off from its segment by a break point (a spline drawn on
+    // from a segment's end, then parted from it) still carries the
+    // segment's id in its properties: the first chain keeps the id, any
+    // later one is a segment of its own.
+    std::set<unsigned> taken;
+    for (size_t c = 0; c < chains.size(); ++c)
+        if (hasId[c] && !taken.insert(chains[c].id).second) hasId[c] = false;
     for (size_t c = 0; c < chains.size(); ++c)
         if (!hasId[c]) chains[c].id = ++next;
     m_segments = std::move(chains);

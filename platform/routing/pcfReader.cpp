@@ -137,6 +137,128 @@ void checkWrittenTwice(const pcfCheckContext_c& c, std::vector<std::string>& pro
     }
 }
 
+double distance(const pcfPoint_s& a, const pcfPoint_s& b) {
+    return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
+}
+
+// How far c lies off the line through a and b.
+double offLine(const pcfPoint_s& a, const pcfPoint_s& b, const pcfPoint_s& c) {
+    const double ux = b.x - a.x, uy = b.y - a.y, uz = b.z - a.z;
+    const double vx = c.x - a.x, vy = c.y - a.y, vz = c.z - a.z;
+    const double cx = uy * vz - uz * vy, cy = uz * vx - ux * vz, cz = ux * vy - uy * vx;
+    const double u = std::sqrt(ux * ux + uy * uy + uz * uz);
+    return u > 0.0 ? std::sqrt(cx * cx + cy * cy + cz * cz) / u : distance(a, c);
+}
+
+// Lengths worked out from points written to four decimals agree to a few
+// ten-thousandths of the unit; a bend pulled off its corner is far further.
+constexpr double kPcfGeometryTolerance = 0.005;
+
+// An elbow's ends lie as far from its CENTRE-POINT, its corner, and the
+// pipe at each end runs along the line from that end to the corner.
+void checkElbowCentres(const pcfCheckContext_c& c, std::vector<std::string>& problems) {
+    const auto& records = c.document().records;
+    for (const pcfRecord_s& r : records) {
+        if (r.keyword != "ELBOW") continue;
+        const auto ends = r.pointsOf("END-POINT");
+        const auto centres = r.pointsOf("CENTRE-POINT");
+        if (centres.size() != 1) {
+            problems.push_back(c.describe(r) + " has " + std::to_string(centres.size()) +
+                               " CENTRE-POINT line(s), not 1");
+            continue;
+        }
+        if (ends.size() != 2) continue;
+        const pcfPoint_s& corner = *centres[0];
+        const double a = distance(*ends[0], corner), b = distance(*ends[1], corner);
+        if (std::fabs(a - b) > kPcfGeometryTolerance) {
+            char text[96];
+            std::snprintf(text, sizeof text, " has its ends %.4f and %.4f from its CENTRE-POINT", a, b);
+            problems.push_back(c.describe(r) + text);
+        }
+        for (const pcfPoint_s* end : ends)
+            for (const pcfRecord_s& o : records) {
+                if (&o == &r || o.keyword != "PIPE") continue;
+                const auto pipeEnds = o.pointsOf("END-POINT");
+                if (pipeEnds.size() != 2) continue;
+                for (int i = 0; i < 2; ++i)
+                    if (meet(*pipeEnds[i], *end) &&
+                        offLine(*pipeEnds[1 - i], *pipeEnds[i], corner) > kPcfGeometryTolerance)
+                        problems.push_back(c.describe(o) + " leaves " + c.describe(r) + " off its tangent at " +
+                                           pointText(*end));
+            }
+    }
+}
+
+// A pipe shorter than a millimetre is a sliver no one cuts: a gap the
+// route should have closed.
+void checkPipeLengths(const pcfCheckContext_c& c, std::vector<std::string>& problems) {
+    const double shortest = c.fromMetres(0.001);
+    for (const pcfRecord_s& r : c.document().records) {
+        const auto ends = r.pointsOf("END-POINT");
+        if (r.keyword != "PIPE" || ends.size() != 2) continue;
+        if (const double length = distance(*ends[0], *ends[1]); length < shortest) {
+            char text[96];
+            std::snprintf(text, sizeof text, " is %.4f long, shorter than any pipe", length);
+            problems.push_back(c.describe(r) + text);
+        }
+    }
+}
+
+// No pipe is longer than the stock length it is cut from.
+void checkStockLength(const pcfCheckContext_c& c, std::vector<std::string>& problems) {
+    if (c.options().stockLength <= 0.0) return;
+    const double longest = c.fromMetres(c.options().stockLength) + kPcfGeometryTolerance;
+    for (const pcfRecord_s& r : c.document().records) {
+        const auto ends = r.pointsOf("END-POINT");
+        if (r.keyword != "PIPE" || ends.size() != 2) continue;
+        if (const double length = distance(*ends[0], *ends[1]); length > longest) {
+            char text[96];
+            std::snprintf(text, sizeof text, " is %.4f long, longer than the stock length", length);
+            problems.push_back(c.describe(r) + text);
+        }
+    }
+}
+
+// Every item code has its MATERIALS entry; a weld and a support have none,
+// and the plain PIPE code a record falls back to is no material.
+void checkMaterials(const pcfCheckContext_c& c, std::vector<std::string>& problems) {
+    const auto& materials = c.document().materials;
+    for (const pcfRecord_s& r : c.document().records) {
+        if (r.keyword == "WELD" || r.keyword == "SUPPORT") continue;
+        const std::string code = r.value("ITEM-CODE");
+        if (code.empty() || code == "PIPE") continue;
+        bool listed = false;
+        for (const pcfMaterial_s& m : materials) listed = listed || m.itemCode == code;
+        if (!listed) problems.push_back(c.describe(r) + ": item code " + code + " has no MATERIALS entry");
+    }
+}
+
+// Ends that meet are of one bore: the pipe after a reducer's small end is
+// of the small size.
+void checkBoresMeet(const pcfCheckContext_c& c, std::vector<std::string>& problems) {
+    const auto& records = c.document().records;
+    for (size_t i = 0; i < records.size(); ++i) {
+        const pcfKindRule_s* rule = c.ruleOf(records[i].keyword);
+        if (rule && !rule->joinsEnds) continue;
+        for (const pcfPoint_s& p : records[i].points) {
+            if (!isEnd(p) || !p.hasBore) continue;
+            for (size_t j = 0; j < i; ++j) {
+                const pcfKindRule_s* other = c.ruleOf(records[j].keyword);
+                if (other && !other->joinsEnds) continue;
+                for (const pcfPoint_s& q : records[j].points)
+                    if (isEnd(q) && q.hasBore && meet(p, q) && std::fabs(p.bore - q.bore) > kPcfGeometryTolerance) {
+                        char text[64];
+                        std::snprintf(text, sizeof text, " of bore %.4f meets ", p.bore);
+                        char other_[32];
+                        std::snprintf(other_, sizeof other_, " of bore %.4f", q.bore);
+                        problems.push_back(c.describe(records[i]) + ": end " + pointText(p) + text +
+                                           c.describe(records[j]) + other_);
+                    }
+            }
+        }
+    }
+}
+
 }  // namespace
 
 // ---- records -----------------------------------------------------------------------
@@ -241,8 +363,13 @@ bool pcfReader_c::readFile(const std::string& path, pcfDocument_s& document) {
 
 // ---- checking ----------------------------------------------------------------------
 
-pcfCheckContext_c::pcfCheckContext_c(const pcfDocument_s& document, const std::vector<pcfKindRule_s>& rules)
-    : m_document(document), m_rules(rules) {}
+pcfCheckContext_c::pcfCheckContext_c(const pcfDocument_s& document, const std::vector<pcfKindRule_s>& rules,
+                                     const pcfCheckOptions_s& options)
+    : m_document(document), m_rules(rules), m_options(options) {}
+
+double pcfCheckContext_c::fromMetres(double metres) const {
+    return m_document.unitsCoOrds() == "INCH" ? metres / 0.0254 : metres * 1000.0;
+}
 
 const pcfKindRule_s* pcfCheckContext_c::ruleOf(const std::string& keyword) const {
     for (const pcfKindRule_s& rule : m_rules) {
@@ -289,9 +416,9 @@ const std::vector<pcfKindRule_s>& pcfReader_c::kindRules() {
 
 const std::vector<pcfCheck_s>& pcfReader_c::checks() {
     static const std::vector<pcfCheck_s> table = {
-        {"end points", checkEndPointCount},
-        {"ends meet", checkEndsMeet},
-        {"written twice", checkWrittenTwice},
+        {"end points", checkEndPointCount},   {"ends meet", checkEndsMeet},       {"written twice", checkWrittenTwice},
+        {"elbow centres", checkElbowCentres}, {"pipe lengths", checkPipeLengths}, {"stock length", checkStockLength},
+        {"materials", checkMaterials},        {"bores meet", checkBoresMeet},
     };
     return table;
 }
@@ -300,11 +427,15 @@ std::vector<std::string> pcfReader_c::check(const pcfDocument_s& document) {
     return check(document, kindRules(), checks());
 }
 
+std::vector<std::string> pcfReader_c::check(const pcfDocument_s& document, const pcfCheckOptions_s& options) {
+    return check(document, kindRules(), checks(), options);
+}
+
 std::vector<std::string> pcfReader_c::check(const pcfDocument_s& document, const std::vector<pcfKindRule_s>& rules,
-                                            const std::vector<pcfCheck_s>& table) {
+                                            const std::vector<pcfCheck_s>& table, const pcfCheckOptions_s& options) {
     std::vector<std::string> problems;
     for (const std::string& p : document.readProblems) problems.push_back("read: " + p);
-    const pcfCheckContext_c context(document, rules);
+    const pcfCheckContext_c context(document, rules, options);
     for (const pcfCheck_s& c : table) c.run(context, problems);
     return problems;
 }

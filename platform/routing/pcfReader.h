@@ -68,6 +68,13 @@ struct pcfKindRule_s {
 // rounding, and a 1 um stub is not mistaken for a joint.
 inline constexpr double kPcfMeetTolerance = 0.0005;
 
+// What a check cannot read from the file itself.
+struct pcfCheckOptions_s {
+    // The longest pipe the route may cut, in metres; 0 when stock lengths
+    // are off.
+    double stockLength = 0.0;
+};
+
 class pcfCheckContext_c;
 
 // One check of the table: a name, and the function adding its problem
@@ -80,8 +87,12 @@ struct pcfCheck_s {
 // What every check sees: the document, and the kind rules.
 class QMLAPI pcfCheckContext_c {
 public:
-    pcfCheckContext_c(const pcfDocument_s& document, const std::vector<pcfKindRule_s>& rules);
+    pcfCheckContext_c(const pcfDocument_s& document, const std::vector<pcfKindRule_s>& rules,
+                      const pcfCheckOptions_s& options = {});
     const pcfDocument_s& document() const { return m_document; }
+    const pcfCheckOptions_s& options() const { return m_options; }
+    // Metres in the file's co-ordinate unit (UNITS-CO-ORDS MM or INCH).
+    double fromMetres(double metres) const;
     // The rule of a record's keyword; null for a keyword no rule names.
     const pcfKindRule_s* ruleOf(const std::string& keyword) const;
     // A record as problem texts name it: "line 12 ELBOW (Elbow1)".
@@ -90,6 +101,7 @@ public:
 private:
     const pcfDocument_s& m_document;
     const std::vector<pcfKindRule_s>& m_rules;
+    pcfCheckOptions_s m_options;
 };
 
 class QMLAPI pcfReader_c {
@@ -107,6 +119,7 @@ public:
 
     // The problems of a document, one text each; empty when it passes.
     static std::vector<std::string> check(const pcfDocument_s& document);
+    static std::vector<std::string> check(const pcfDocument_s& document, const pcfCheckOptions_s& options);
     static std::vector<std::string> check(const pcfDocument_s& document, const std::vector<pcfKindRule_s>& rules,
-                                          const std::vector<pcfCheck_s>& checks);
+                                          const std::vector<pcfCheck_s>& checks, const pcfCheckOptions_s& options = {});
 };

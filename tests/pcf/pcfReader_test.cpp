@@ -94,6 +94,10 @@ TEST(pcfReader, ChecksFindEachFault) {
     } cases[] = {
         {"a whole line", flangeA + pipe + elbow + pipe2, ""},
         {"an open pipe end and a flange face stay free", flangeA + pipe, ""},
+        {"a flange's weld end is met across the weld's gap",
+         flangeA + "WELD\n    END-POINT 0 0 0 88.9\n    END-POINT 3 0 0 88.9\n" +
+             "PIPE\n    END-POINT 3 0 0 88.9\n    END-POINT 900 0 0 88.9\n",
+         ""},
         {"a weld at a joint is no third end",
          flangeA + pipe + "WELD\n    END-POINT 0 0 0 88.9\n    END-POINT 3 0 0 88.9\n", ""},
         {"a weld across a weld gap joins the ends either side",
@@ -127,6 +131,72 @@ TEST(pcfReader, ChecksFindEachFault) {
     };
     for (const auto& c : cases) {
         const std::string problems = problemsText(pcfReader_c::check(pcfReader_c::read(pcf(c.records))));
+        if (!*c.problem) EXPECT_EQ(problems, "") << c.what;
+        else EXPECT_NE(problems.find(c.problem), std::string::npos) << c.what << "\n" << problems;
+    }
+}
+
+// What a fabricator would cut or weld wrong from a file whose every end
+// meets: each fault, and the problem its check names.
+TEST(pcfReader, ChecksFindWrongGeometryAndQuantities) {
+    const std::string flangeA =
+        "FLANGE\n    END-POINT 0 -2 0 88.9\n    END-POINT 0 0 0 88.9\n    ITEM-DESCRIPTION FlangeA\n";
+    const std::string pipe = "PIPE\n    END-POINT 0 0 0 88.9\n    END-POINT 900 0 0 88.9\n";
+    const std::string pipe2 = "PIPE\n    END-POINT 1000 0 100 88.9\n    END-POINT 1000 0 1000 88.9\n";
+    const std::string materials = "\nMATERIALS\nITEM-CODE EL-3\n    DESCRIPTION ELBOW\n";
+    struct {
+        const char* what;
+        std::string records;
+        const char* problem;  // empty: the file passes
+        double stockLength = 0.0;
+    } cases[] = {
+        {"an elbow with its corner",
+         flangeA + pipe +
+             "ELBOW\n    END-POINT 900 0 0 88.9\n    END-POINT 1000 0 100 88.9\n    CENTRE-POINT 1000 0 0\n"
+             "    ITEM-CODE EL-3\n" +
+             pipe2 + materials,
+         ""},
+        // Its corner written in another frame: 1 m off.
+        {"an elbow's corner away from its ends",
+         flangeA + pipe + "ELBOW\n    END-POINT 900 0 0 88.9\n    END-POINT 1000 0 100 88.9\n    CENTRE-POINT 0 0 0\n" +
+             pipe2,
+         "ELBOW has its ends 900.0000 and 1004.9876 from its CENTRE-POINT"},
+        // The leg after a slope 7.4 mm off the bend.
+        {"a pipe off an elbow's tangent",
+         flangeA + pipe +
+             "ELBOW\n    END-POINT 900 0 0 88.9\n    END-POINT 1000 0 100 88.9\n    CENTRE-POINT 1000 0 0\n" +
+             "PIPE\n    END-POINT 1000 0 100 88.9\n    END-POINT 1007.4 0 1000 88.9\n",
+         "line 17 PIPE leaves line 13 ELBOW off its tangent at (1000.0000, 0.0000, 100.0000)"},
+        {"an elbow without its corner",
+         flangeA + pipe + "ELBOW\n    END-POINT 900 0 0 88.9\n    END-POINT 1000 0 100 88.9\n" + pipe2,
+         "ELBOW has 0 CENTRE-POINT line(s), not 1"},
+        {"a sliver of pipe between a flange and its run",
+         flangeA + "PIPE\n    END-POINT 0 0 0 88.9\n    END-POINT 0.001 0 0 88.9\n" +
+             "PIPE\n    END-POINT 0.001 0 0 88.9\n    END-POINT 900 0 0 88.9\n",
+         "line 10 PIPE is 0.0010 long, shorter than any pipe"},
+        {"a pipe longer than its stock length", flangeA + pipe,
+         "line 10 PIPE is 900.0000 long, longer than the stock length", 0.8},
+        {"a pipe within its stock length", flangeA + pipe, "", 0.9},
+        {"an item code without its material",
+         flangeA + pipe +
+             "VALVE\n    END-POINT 900 0 0 88.9\n"
+             "    END-POINT 1000 0 0 88.9\n    ITEM-CODE GATE-3\n",
+         "VALVE: item code GATE-3 has no MATERIALS entry"},
+        {"welds, supports and the plain pipe code have no material",
+         flangeA + "PIPE\n    END-POINT 0 0 0 88.9\n    END-POINT 900 0 0 88.9\n    ITEM-CODE PIPE\n" +
+             "WELD\n    END-POINT 0 0 0 88.9\n    END-POINT 3 0 0 88.9\n    ITEM-CODE WELD\n" +
+             "SUPPORT\n    CO-ORDS 500 0 0 88.9\n    ITEM-CODE HGR-1\n",
+         ""},
+        {"the pipe after a reducer's small end at the large size",
+         flangeA + pipe + "REDUCER-ECCENTRIC\n    END-POINT 900 0 0 88.9\n    END-POINT 989 0 0 60.3\n" +
+             "PIPE\n    END-POINT 989 0 0 88.9\n    END-POINT 1500 0 0 88.9\n",
+         "line 16 PIPE: end (989.0000, 0.0000, 0.0000) of bore 88.9000 meets line 13 REDUCER-ECCENTRIC of bore "
+         "60.3000"},
+    };
+    for (const auto& c : cases) {
+        pcfCheckOptions_s options;
+        options.stockLength = c.stockLength;
+        const std::string problems = problemsText(pcfReader_c::check(pcfReader_c::read(pcf(c.records)), options));
         if (!*c.problem) EXPECT_EQ(problems, "") << c.what;
         else EXPECT_NE(problems.find(c.problem), std::string::npos) << c.what << "\n" << problems;
     }

@@ -333,13 +333,27 @@ TEST_F(pcfRecords, RecordsAreWholeOrFallBack) {
              int a = point(0, 0, 0), r1 = point(0.45, 0, 0), r2 = point(0.55, 0, 0), b = point(1, 0, 0);
              lineProperty(line(a, r1), 1, 0.0889, 0.1);
              lineProperty(line(r2, b), 2, 0.0603, 0.1);
-             fitting(part(L"Reducer1", {{{0.45, 0, 0}, {-1, 0, 0}}, {{0.55, 0, 0}, {1, 0, 0}}},
-                          {{L"IsogenSkey", L"REBW"}, {L"IsogenBom", L"RE-3X2"}}));
+             // Its ends are of their own sizes, and each is written with its own.
+             moComponent_c* reducer = part(L"Reducer1", {{{0.45, 0, 0}, {-1, 0, 0}}, {{0.55, 0, 0}, {1, 0, 0}}},
+                                           {{L"IsogenSkey", L"REBW"}, {L"IsogenBom", L"RE-3X2"}});
+             reducer->getModel(0)->getConnectionPoints()[1]->setDiameter(0.0603);
+             fitting(reducer);
          },
          {{"REDUCER-ECCENTRIC\r\n", 1},
           {"    END-POINT   450.0000     0.0000     0.0000    88.9000 \r\n", 1},
           {"    END-POINT   550.0000     0.0000     0.0000    60.3000 \r\n", 1}},
          nullptr},
+        {"valve whose second end lies on no route line",
+         [&] {
+             header({0.4});
+             // The valve's far end stands off the route (its line sloped
+             // away): no record with one end.
+             fitting(part(L"Valve1", {{{0.4, 0, 0}, {-1, 0, 0}}, {{0.6, 0.05, 0}, {1, 0, 0}}},
+                          {{L"IsogenSkey", L"VTFL"}, {L"IsogenBom", L"V"}}));
+         },
+         {{"VALVE\r\n", 0}, {"    END-POINT   400.0000", 0}},
+         L"Valve1 (600.0000 50.0000 0.0000) has no record in the piping component file: its end there lies on "
+         L"no route line."},
         {"elbow coupling",
          [&] {
              // A 90 degree coupling at a stock-length point, known by its

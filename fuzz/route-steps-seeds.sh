@@ -20,10 +20,11 @@ done
 # A few step sequences on each plant, picked by its index in the sorted list
 # of the examples' documents: a route started, a second end taken and auto-
 # routed, rebuilt, undone, redone, saved, closed and opened; and a line
-# drawn, a part dropped on it, covered and rebuilt.
+# drawn, a part dropped on it, a weld gap given, rebuilt, undone, redone
+# and saved.
 n=$(find examples -name '*.qmlasm' | wc -l)
 for ((i = 0; i < n; ++i)); do
     printf "$(printf '\\x%02x' "$i")\x08\x00\x04\x09\x06\x01\x01\x07\x00\x01\x00\x19\x16\x18\x1b\x1c" >"$out/plant-$i-start"
-    printf "$(printf '\\x%02x' "$i")\x09\x00\x00\x03\x00\x05\x00\x00\x00\x00\x05\x01\x00\x03\x00\x11\x01\x02\x19\x16\x19" >"$out/plant-$i-edit"
+    printf "$(printf '\\x%02x' "$i")\x09\x00\x00\x03\x00\x05\x00\x00\x00\x00\x05\x01\x00\x03\x00\x0b\x00\x00\x06\x00\x19\x16\x18\x1b" >"$out/plant-$i-edit"
 done
 ls "$out" | wc -l

@@ -3856,3 +3856,36 @@ TEST_P(exampleScriptTest, SavedDocumentsOpenAndSaveTheSame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, exampleScriptTest, ::testing::ValuesIn(exampleScripts()), exampleCaseName);
+
+// Sequences of steps the route-step fuzzer found breaking the host's checks,
+// one short script each under tests/e2e/sequences/: played on the examples'
+// plants under the checks, each runs to its end.
+namespace {
+std::vector<fs::path> sequenceScripts() {
+    std::vector<fs::path> scripts;
+    for (const auto& f : fs::directory_iterator(fs::path(QML_SOURCE_DIR) / "tests" / "e2e" / "sequences"))
+        if (f.is_regular_file() && f.path().extension() == ".script") scripts.push_back(f.path());
+    std::sort(scripts.begin(), scripts.end());
+    return scripts;
+}
+
+std::string sequenceCaseName(const ::testing::TestParamInfo<fs::path>& info) {
+    std::string name = info.param.stem().string();
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return name;
+}
+
+class stepSequenceTest : public e2eTest, public ::testing::WithParamInterface<fs::path> {};
+}  // namespace
+
+TEST_P(stepSequenceTest, PlaysUnderTheChecks) {
+    const fs::path& s = GetParam();
+    fs::path out = m_tmp / "out";
+    std::vector<std::string> args = {s.string(), "--root", QML_SOURCE_DIR, "--out", out.string(), "--check-undo"};
+    runResult_s r = runRoutehost(args, out.string() + ".log", 120);
+    EXPECT_EQ(r.exitCode, 0) << r.err << "last lines of the log:\n" << lastLines(r.out, 30);
+    EXPECT_TRUE(r.err.empty()) << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(FoundByTheFuzzer, stepSequenceTest, ::testing::ValuesIn(sequenceScripts()), sequenceCaseName);

@@ -1,15 +1,36 @@
 #!/usr/bin/env bash
-# Writes the seed inputs of fuzz_route_steps from the example scripts: byte
-# 0xff (the script stands for the plant), then the script without its
-# comments, expectations and quit, then a 0 byte. The fuzzer appends steps.
-# Run from the repository after an example script changes; the outputs are
-# committed under fuzz/corpus/fuzz_route_steps/.
+# Writes seed inputs of fuzz_route_steps.
+#   fuzz/route-steps-seeds.sh          the committed corpus that make fuzz and
+#                                      CI start from (fuzz/corpus/fuzz_route_steps/)
+#   fuzz/route-steps-seeds.sh DIR      every example script and every plant,
+#                                      for a long run: fuzz_route_steps DIR
+#
+# An example script becomes byte 0xff (the script stands for the plant), the
+# script without its comments, expectations and quit, then a 0 byte; the
+# fuzzer appends steps. A plant seed is the plant's index in the sorted list
+# of the examples' documents and a few steps: a route started, a second end
+# taken and auto-routed, rebuilt, undone, redone, saved, closed and opened;
+# or a line drawn, a part dropped on it, a weld gap given, rebuilt, undone,
+# redone and saved.
+#
+# An input plays a whole sequence of host steps, seconds each under the
+# sanitizers, and libFuzzer plays every seed before it fuzzes: the
+# committed corpus keeps a dozen plants and a few light examples so that a
+# bounded run still fuzzes. Run from the repository after the examples
+# change; the committed outputs are in git.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-out=fuzz/corpus/fuzz_route_steps
+out=${1:-fuzz/corpus/fuzz_route_steps}
+all=${1:+yes}
 mkdir -p "$out"
 rm -f "$out"/ex-* "$out"/plant-*
-for s in examples/*/*.script; do
+
+examples=(examples/*/*.script)
+if [[ -z $all ]]; then
+    examples=(examples/stock-length-run/weld-gap.script examples/splices/split-and-splice.script
+        examples/valve-realign/realign.script examples/pipe-spools/spools.script)
+fi
+for s in "${examples[@]}"; do
     name="ex-$(basename "$(dirname "$s")")-$(basename "$s" .script)"
     {
         printf '\xff'
@@ -17,13 +38,21 @@ for s in examples/*/*.script; do
         printf '\0'
     } >"$out/$name"
 done
-# A few step sequences on each plant, picked by its index in the sorted list
-# of the examples' documents: a route started, a second end taken and auto-
-# routed, rebuilt, undone, redone, saved, closed and opened; and a line
-# drawn, a part dropped on it, a weld gap given, rebuilt, undone, redone
-# and saved.
-n=$(find examples -name '*.qmlasm' | wc -l)
-for ((i = 0; i < n; ++i)); do
+
+mapfile -t plants < <(find examples -name '*.qmlasm' | LC_ALL=C sort)
+for ((i = 0; i < ${#plants[@]}; ++i)); do
+    if [[ -z $all ]]; then
+        # A top assembly of each kind of job: piping with and without a
+        # route, tubing, harnesses, a ribbon cable, a skid, long runs.
+        case ${plants[i]} in
+        */autoroute-road/plant/plant.qmlasm | */clip-sizes/plant/clamp\ plant.qmlasm | \
+            */drain-slope/* | */flange-auto-route/plant/flange\ pair.qmlasm | \
+            */harness-flatten/plant/harness\ plant.qmlasm | */inline-valve/* | */pipe-penetration/plant/header.qmlasm | \
+            */reuse-route/plant/connector\ pairs.qmlasm | */ribbon-cable/* | */splices/drop-plant/cable\ run.qmlasm | \
+            */stock-length-run/plant/long\ run.qmlasm | */tube-bend-tables/*) ;;
+        *) continue ;;
+        esac
+    fi
     printf "$(printf '\\x%02x' "$i")\x08\x00\x04\x09\x06\x01\x01\x07\x00\x01\x00\x19\x16\x18\x1b\x1c" >"$out/plant-$i-start"
     printf "$(printf '\\x%02x' "$i")\x09\x00\x00\x03\x00\x05\x00\x00\x00\x00\x05\x01\x00\x03\x00\x0b\x00\x00\x06\x00\x19\x16\x18\x1b" >"$out/plant-$i-edit"
 done

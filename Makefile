@@ -61,8 +61,9 @@ build: $(DEPS)
 test: build
 	$(TEST_ENV) ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
-# Runs every example script through the headless host; each example writes
-# into $(OUT_DIR)/<example>.
+# Runs every example script through the headless host in check mode; each
+# example writes into $(OUT_DIR)/<example>. A script listed in
+# tests/e2e/knownBreaches.txt (a fault being mended) may fail its check.
 demo:
 	@$(MAKE) --no-print-directory build CONFIG=plain
 	@set -eo pipefail; host=$(PLAIN_DIR)/bin/routehost; ran=0; \
@@ -70,7 +71,11 @@ demo:
 	  [ -e "$$s" ] || continue; \
 	  ex=$$(basename $$(dirname $$s)); mkdir -p $(OUT_DIR)/$$ex; \
 	  echo "== $$s"; \
-	  $$host $$s --root $(CURDIR) --out $(OUT_DIR)/$$ex | tee $(OUT_DIR)/$$ex/$$(basename $$s .script).log; \
+	  if ! $$host $$s --check --root $(CURDIR) --out $(OUT_DIR)/$$ex | tee $(OUT_DIR)/$$ex/$$(basename $$s .script).log; then \
+	    known=$$(grep -F "$$ex/$$(basename $$s)	" tests/e2e/knownBreaches.txt | cut -f3); \
+	    [ -n "$$known" ] || exit 1; \
+	    echo "   known breach, being mended: $$known"; \
+	  fi; \
 	  ran=$$((ran + 1)); \
 	done; \
 	if [ $$ran -eq 0 ]; then echo "no example scripts under examples/"; \

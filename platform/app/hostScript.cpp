@@ -10,6 +10,7 @@
 #include "app/hostEditScript.h"
 #include "app/hostHarnessScript.h"
 #include "app/hostKeys.h"
+#include "app/hostModelCheck.h"
 #include "app/hostOutputs.h"
 #include "app/hostReuseScript.h"
 #include "app/hostRibbonScript.h"
@@ -39,6 +40,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string_view>
 
 namespace {
@@ -275,6 +277,10 @@ std::string parseLine(sv line, hostScriptStep_s* step) {
     if (verb == "quit") {
         step->verb = v::quit;
         return noMore("quit");
+    }
+    if (verb == "check-roundtrip") {
+        step->verb = v::checkRoundtrip;
+        return noMore("check-roundtrip");
     }
     if (verb == "expect-last-log") {
         step->verb = v::expectLastLog;
@@ -546,20 +552,38 @@ int hostScript_c::play(std::string* error) {
         messageQueue_c::get().pumpAll();
     }
     hostUndoCheck_c check;
+    std::unique_ptr<hostModelCheck_c> model;
+    if (m_check) model = std::make_unique<hostModelCheck_c>();
+    auto invariant = [&](int line, const std::string& why) { return fail(line, "invariant: " + why); };
     // The check goes on past a step it fails, so one run tells every such
     // step (each on the error stream: the event log is the model's, and a
     // script's look at its newest line must not see the check); the first
     // is the run's failure.
     int checkedLine = 0;
     std::string checkedWhy;
+    bool ended = false;
     for (const auto& s : m_steps) {
         std::string why;
-        if (m_checkUndo) check.before(s);
+        // The end of a checked run: the plant saved and opened again.
+        if (model && s.verb == hostScriptVerb_e::quit && !hostModelCheck_c::roundTrip(&why))
+            return invariant(s.line, why);
+        if (model) model->before(s);
+        else if (m_checkUndo) check.before(s);
         hostVerbUndo_c undo(s);
-        if (!runStep(s, &why)) return fail(s.line, why);
-        if (s.verb == hostScriptVerb_e::quit) break;
+        if (!runStep(s, &why)) {
+            if (s.verb == hostScriptVerb_e::checkRoundtrip) return invariant(s.line, why);
+            return fail(s.line, why);
+        }
+        if (s.verb == hostScriptVerb_e::quit) {
+            ended = true;
+            break;
+        }
         messageQueue_c::get().pumpAll();
         undo.finish(1);
+        if (model) {
+            if (!model->after(s, &why)) return invariant(s.line, why);
+            continue;
+        }
         if (m_checkUndo && !check.after(s, &why)) {
             std::fprintf(stderr, "undo check failed %s\n", lineError(s.line, why).c_str());
             if (!checkedLine) {
@@ -569,6 +593,8 @@ int hostScript_c::play(std::string* error) {
         }
     }
     if (checkedLine) return fail(checkedLine, checkedWhy);
+    if (model && !ended && !m_steps.empty())
+        if (std::string why; !hostModelCheck_c::roundTrip(&why)) return invariant(m_steps.back().line, why);
     return 1;
 }
 
@@ -667,6 +693,7 @@ int hostScript_c::runStep(const hostScriptStep_s& s, std::string* why) {
     case v::select: return runHostSelectStep(s, why);
     case v::harness: return runHostHarnessStep(s, why);
     case v::commands: return runHostCommandsStep(s, why);
+    case v::checkRoundtrip: return hostModelCheck_c::roundTrip(why);
     case v::start:
         if (qmlHost_c::get().loadAddin() < 0) {
             *why = "add-in not loaded: qmlrtadd or its InitUserDLL3 missing";

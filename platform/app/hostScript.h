@@ -67,6 +67,9 @@
 //                              (relative), i (index page), p (pictures) or -
 //   pcf PATH                   write the piping component file of the route
 //                              being edited into the folder of PATH
+//   check-roundtrip            save the plant to a scratch copy, open it again:
+//                              it must give the same model (the run's own
+//                              documents, log and files stay as they were)
 //   quit                       end of the script: the host shuts down
 //   and the lines of hostUiScript.h: toolbar, menu, save-icons, icons,
 //   host-state, page-up, page-down, rename-component, configuration
@@ -133,7 +136,8 @@ enum class hostScriptVerb_e {
     select,       // connection points and components clicked (hostSelectScript.h); text holds the verb
     routeDialog,  // routing options and route file dialogs (hostRouteDialogScript.h); name holds the verb
     harness,      // harness editing (hostHarnessScript.h); name holds the verb
-    commands      // picks of the piping and flattened-route commands (hostCommandsScript.h); id holds the verb
+    commands,     // picks of the piping and flattened-route commands (hostCommandsScript.h); id holds the verb
+    checkRoundtrip
 };
 
 struct hostScriptStep_s {
@@ -175,6 +179,11 @@ public:
     // While playing, also check that every step which changes the model
     // leaves one undo step (hostUndoCheck_c): a step that does not fails.
     void setCheckUndo(bool on) { m_checkUndo = on; }
+    // Check mode: while playing, check after every step that changes the
+    // model what must always hold (hostModelCheck_c, the undo check among
+    // it); the first breach ends the run with "line N: invariant: ...".
+    // At the end the plant is saved and opened again in a copy of the host.
+    void setCheck(bool on) { m_check = on; }
 
 private:
     int runStep(const hostScriptStep_s& s, std::string* why);
@@ -182,4 +191,5 @@ private:
     std::vector<hostScriptStep_s> m_steps;
     bool m_hasStart = false;
     bool m_checkUndo = false;
+    bool m_check = false;
 };

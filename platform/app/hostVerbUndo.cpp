@@ -93,6 +93,7 @@ constexpr verbStep_s kVerbSteps[] = {
     // Showing another configuration changes which one is active, as the
     // host's own configuration switch does, without a step to undo.
     {"configuration", nullptr, false, true},
+    {"check-roundtrip", nullptr, false, true},
 };
 
 const verbStep_s* verbStepOf(const std::string& verb) {
@@ -756,6 +757,7 @@ void hostUndoCheck_c::before(const hostScriptStep_s& s) {
 }
 
 int hostUndoCheck_c::after(const hostScriptStep_s& s, std::string* why) {
+    m_oneStepChange = false;
     const int pushed = stepsPushedSince(m_logAt);
     uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
     if (!judged(s.verbText) || top != m_top) {
@@ -779,6 +781,7 @@ int hostUndoCheck_c::after(const hostScriptStep_s& s, std::string* why) {
     m_state = now;
     m_pushed = 0;
     m_firstLine = 0;
+    m_oneStepChange = changed && pushedInAll == 1;
     if (changed && pushedInAll == 0) {
         *why = what + " changed the model and left no undo step";
         // Where the saved bytes first differ tells what changed.

@@ -68,14 +68,21 @@ private:
 // command that goes on past its line is judged when no command runs any
 // more, over the lines it took. Steps that open, close, save, rebuild, undo
 // or redo are no model edits of their own and are not judged.
-class hostUndoCheck_c {
+class QMLAPI hostUndoCheck_c {
 public:
     void before(const hostScriptStep_s& s);
     // Answers 0 with *why when the step (or the command it ended) broke the
     // rule.
     int after(const hostScriptStep_s& s, std::string* why);
+    // After `after`: the step (or the command it ended) changed what a save
+    // writes and left exactly one undo step; what a save wrote before and
+    // after it.
+    bool changedWithOneStep() const { return m_oneStepChange; }
+    const std::string& stateBefore() const { return m_previous; }
+    const std::string& stateAfter() const { return m_state; }
 
 private:
+    bool m_oneStepChange = false;
     bool m_settled = false;  // m_state is what the document held with no command running
     std::string m_state;
     std::string m_previous;

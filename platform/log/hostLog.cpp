@@ -1,4 +1,5 @@
 #include "log/hostLog.h"
+#include "log/hostLogWatch.h"
 #include "log/utf8.h"
 
 #include <cstdio>
@@ -8,9 +9,25 @@ hostLog_c& hostLog_c::get() {
     return log;
 }
 
+namespace {
+std::function<void(const std::string&)>& watcher() {
+    static std::function<void(const std::string&)> w;
+    return w;
+}
+}  // namespace
+
+void setHostLogWatcher(std::function<void(const std::string&)> w) {
+    watcher() = std::move(w);
+}
+
 void hostLog_c::add(const std::string& line) {
     m_lines.push_back(line);
     if (m_echo) std::fprintf(stderr, "%s\n", line.c_str());
+    if (watcher()) {
+        // A copy: the watcher may add lines of its own.
+        const std::string added = m_lines.back();
+        watcher()(added);
+    }
 }
 
 void hostLog_c::addW(const std::wstring& line) {

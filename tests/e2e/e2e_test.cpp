@@ -128,18 +128,47 @@ std::string exampleCaseName(const ::testing::TestParamInfo<fs::path>& info) {
 }
 
 class exampleScriptTest : public e2eTest, public ::testing::WithParamInterface<fs::path> {};
+
+// TEMPORARY: example scripts that break an invariant of the check mode
+// through a product fault not mended yet on this branch, each with the
+// text its breach holds and the fault's name (tests/e2e/knownBreaches.txt,
+// which `make demo` reads too). Empty it as the mends land: a listed
+// script that passes fails here until its line goes.
+struct knownBreach_s {
+    std::string breach, fault;
+};
+std::map<std::string, knownBreach_s> knownBreaches() {
+    std::map<std::string, knownBreach_s> known;
+    for (const std::string& line : linesOf(readAll(fs::path(QML_SOURCE_DIR) / "tests" / "e2e" / "knownBreaches.txt"))) {
+        if (line.empty() || line[0] == '#') continue;
+        const size_t a = line.find('\t'), b = a == std::string::npos ? a : line.find('\t', a + 1);
+        if (b == std::string::npos) continue;
+        known[line.substr(0, a)] = {line.substr(a + 1, b - a - 1), line.substr(b + 1)};
+    }
+    return known;
+}
 }  // namespace
 
-// Every example of the repository runs to its end, with the repository as
-// the root of Windows paths, and the host shuts down in order; the host
-// checks as it plays that every step changing what a save would write
-// leaves exactly one undo step, and that a step leaving one changed
-// something.
+// Every example of the repository runs to its end in check mode, with the
+// repository as the root of Windows paths, and the host shuts down in
+// order: after every step that changes the model the host checks the
+// route model, that the step left one undo step which undoes and redoes
+// exactly, that a rebuild after a rebuild changes nothing, the files
+// written and the piping component files read back; at the end the plant
+// is saved and opened again.
 TEST_P(exampleScriptTest, RunsToItsEnd) {
     const fs::path& s = GetParam();
     fs::path out = m_tmp / "out" / s.parent_path().filename();
-    std::vector<std::string> args = {s.string(), "--root", QML_SOURCE_DIR, "--out", out.string(), "--check-undo"};
+    std::vector<std::string> args = {s.string(), "--root", QML_SOURCE_DIR, "--out", out.string(), "--check"};
     runResult_s r = runRoutehost(args, out.string() + ".log", 120);
+    const std::string key = s.parent_path().filename().string() + "/" + s.filename().string();
+    if (const auto known = knownBreaches(); known.count(key)) {
+        const knownBreach_s& k = known.at(key);
+        EXPECT_EQ(r.exitCode, 1) << key << " passes now: take it off tests/e2e/knownBreaches.txt (" << k.fault << ")";
+        EXPECT_NE(r.err.find(k.breach), std::string::npos) << "another breach than the known one (" << k.fault << "):\n"
+                                                           << r.err;
+        return;
+    }
     EXPECT_EQ(r.exitCode, 0) << r.err << "last lines of the log:\n" << lastLines(r.out, 30);
     EXPECT_TRUE(r.err.empty()) << r.err;
     auto lines = linesOf(r.out);
@@ -313,6 +342,56 @@ std::map<std::string, std::string> treeOf(const fs::path& dir) {
     return files;
 }
 }  // namespace
+
+// Check mode undoes, redoes, rebuilds and saves in a copy of the host: the
+// run itself logs and writes exactly what it does without the checks.
+TEST_F(e2eTest, CheckModeLeavesTheRunAsItWas) {
+    for (const char* script : {"flange-auto-route/rebuild.script", "valve-tee-pcf/valve-tee.script",
+                               "pipe-spools/spools.script", "rebuild-steps/steps.script"}) {
+        SCOPED_TRACE(script);
+        const fs::path s = fs::path(QML_SOURCE_DIR) / "examples" / script;
+        std::map<std::string, std::string> trees[2];
+        std::string logs[2];
+        for (int checked = 0; checked < 2; ++checked) {
+            const fs::path out = m_tmp / (checked ? "checked" : "plain");
+            std::vector<std::string> args = {s.string(), "--root", QML_SOURCE_DIR, "--out", out.string()};
+            if (checked) args.push_back("--check");
+            runResult_s r = runRoutehost(args, out.string() + ".log", 120);
+            ASSERT_EQ(r.exitCode, 0) << r.err;
+            logs[checked] = r.out;
+            trees[checked] = treeOf(out);
+        }
+        EXPECT_EQ(logs[1], logs[0]);
+        ASSERT_EQ(trees[1].size(), trees[0].size());
+        for (const auto& [name, bytes] : trees[0]) {
+            ASSERT_TRUE(trees[1].count(name)) << name;
+            EXPECT_TRUE(trees[1].at(name) == bytes) << name << " differs";
+        }
+    }
+}
+
+// check-roundtrip saves the plant and opens it again in a copy of the
+// host: an edited route passes, and the run writes nothing for it.
+TEST_F(e2eTest, CheckRoundtripWritesNothingOfTheRun) {
+    const std::string head =
+        "pref bool 752 on\nstart\nopen C:\\examples\\flange-auto-route\\plant\\flange pair.qmlasm\n"
+        "start-route FlangeA 0.1 0.0762 C:\\library\\routeAssembly.asmdot\nadd-cpoints FlangeB\n"
+        "page 7263 pick FlangeA FlangeB\ninvoke OnAutoRoute\nkey enter\nrebuild\n";
+    std::map<std::string, std::string> trees[2];
+    std::string logs[2];
+    for (int checked = 0; checked < 2; ++checked) {
+        const fs::path path = m_tmp / "roundtrip.script";
+        std::ofstream(path, std::ios::binary) << head << (checked ? "check-roundtrip\n" : "# none\n");
+        const fs::path out = m_tmp / (checked ? "checked" : "plain");
+        runResult_s r =
+            runRoutehost({path.string(), "--root", QML_SOURCE_DIR, "--out", out.string()}, out.string() + ".log", 120);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        logs[checked] = r.out;
+        trees[checked] = treeOf(out);
+    }
+    EXPECT_EQ(logs[1], logs[0]);
+    EXPECT_TRUE(trees[1] == trees[0]);
+}
 
 // A copy of a plant that refers to a document never written and not open
 // would not open whole: save PATH refuses, names it and writes no copy.

@@ -1,5 +1,6 @@
 // routehost: the headless host. Loads the add-in, plays a script of host
 // actions, prints the event log and says which step failed.
+#include "app/hostModelCheck.h"
 #include "app/hostScript.h"
 #include "app/qmlHost.h"
 #include "com/guidSeed.h"
@@ -20,13 +21,21 @@ constexpr int kExitFailedStep = 1;
 constexpr int kExitUsage = 2;
 
 const char* const kUsage =
-    "usage: routehost SCRIPT [--root DIR] [--out DIR] [--echo] [--check-undo]\n"
+    "usage: routehost SCRIPT [--root DIR] [--out DIR] [--echo] [--check] [--check-undo]\n"
     "  SCRIPT      host actions, one a line (see examples/README.md)\n"
     "  --root DIR  folder under which Windows paths live (default: .)\n"
     "  --out DIR   where what the run writes goes: DIR/<script name>/, laid out\n"
     "              as under the root; the root itself is only read (without\n"
     "              --out the run's files go with the run)\n"
     "  --echo      also write each log line to stderr as it happens\n"
+    "  --check     check mode: after every step that changes the model, check\n"
+    "              what must always hold (route parts on their lines, one undo\n"
+    "              step that undoes and redoes exactly, a rebuild after a rebuild\n"
+    "              changing nothing, no empty or clashing files, piping component\n"
+    "              files read back, and at the end and at check-roundtrip the\n"
+    "              plant saved and opened again); the first breach stops the run\n"
+    "              with \"line N: invariant: ...\". The run's log and files are\n"
+    "              as without it. Includes --check-undo.\n"
     "  --check-undo  fail a step that changes the model but leaves no undo step\n"
     "              (or leaves one and changes nothing)\n";
 
@@ -95,7 +104,7 @@ bool readScript(const std::string& path, std::string* text, std::string* why) {
 int main(int argc, char** argv) {
     std::string script;
     hostOptions_s options;
-    bool checkUndo = false;
+    bool checkUndo = false, check = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--help" || a == "-h") {
@@ -109,6 +118,8 @@ int main(int argc, char** argv) {
             options.echoLog = true;
         } else if (a == "--check-undo") {
             checkUndo = true;
+        } else if (a == "--check") {
+            check = true;
         } else if (a.size() > 1 && a[0] == '-') {
             return usage("unknown option " + a);
         } else if (script.empty()) {
@@ -156,9 +167,16 @@ int main(int argc, char** argv) {
     }
 
     player.setCheckUndo(checkUndo);
+    player.setCheck(check);
     qmlHost_c::get().start(options);
     bool ok = player.play(&error) != 0;
     qmlHost_c::get().shutdown();
+    if (ok && check)
+        if (const std::string empty = hostModelCheck_c::emptyDocument(); !empty.empty()) {
+            ok = false;
+            error = "line " + std::to_string(player.steps().empty() ? 1 : player.steps().back().line) +
+                    ": invariant: document " + empty + " is 0 bytes at the end of the run";
+        }
     if (!scratch.empty()) fs::remove_all(scratch, ec);
 
     for (const std::string& line : hostLog_c::get().lines()) std::cout << line << "\n";

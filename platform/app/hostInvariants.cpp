@@ -1,4 +1,11 @@
-#include "support/routeInvariants.h"
+#include "app/hostInvariants.h"
+#include "afx/CString.h"
+#include "geom/mgXform.h"
+#include "log/utf8.h"
+#include "model/moComponent.h"
+#include "routing/moFabRoutePipeRef.h"
+#include "routing/moFabricatedRoute.h"
+#include "routing/routeStorageNodes.h"
 #include "sketch/sgArcHandle.h"
 #include "sketch/sgConstraintType.h"
 #include "sketch/sgLineHandle.h"
@@ -7,8 +14,11 @@
 #include "sketch/sgSketch.h"
 #include "sketch/suDynamicArray.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
+#include <map>
 
 namespace {
 int usable(const sgEntHandle& e, void*) {
@@ -277,4 +287,58 @@ std::vector<mgPoint_c> orthogonalCorners(const mgPoint_c& startConnection, const
     }
     v.push_back(endConnection);
     return withoutStraightPoints(v);
+}
+
+std::string checkRouteModel(moModel_c* assembly, bool placed) {
+    std::string why;
+    if (!assembly) return why;
+    forEachRouteNode(assembly, [&](moComponent_c* comp, moFabricatedRoute_c* route, const std::wstring&) {
+        if (!why.empty() || !route || !route->getRouteSketch()) return;
+        const sgSketch& sketch = *route->getRouteSketch();
+        const std::string routeName = toUtf8(comp->name().str());
+        // The stand-in places geometry where its callers compute it, in
+        // metres: a micrometre is well above their rounding.
+        if (std::string broken = checkRecordedRelations(sketch, 1e-6); !broken.empty()) {
+            why = routeName + ": " + broken;
+            return;
+        }
+        struct piece_s {
+            std::string name;
+            double from, to;
+        };
+        std::map<int, std::vector<piece_s>> onLine;
+        for (moFabRoutePipeRef_c* pipe : route->getPipes()) {
+            if (!pipe) continue;
+            const std::string pipeName = pipe->getComponent() ? toUtf8(pipe->getComponent()->name().str()) : "a pipe";
+            const sgLineHandle* line = pipe->getLineHandle();
+            if (!line || !line->isValid() || line->isDeleted()) {
+                why = routeName + ": " + pipeName + " lies on no route line";
+                return;
+            }
+            // Where the pipe is: its part starts at its component's origin
+            // and runs its length along its +Z axis.
+            moComponent_c* c = pipe->getComponent();
+            if (!placed || !c || !(pipe->getLength() > 0.0)) continue;
+            const mgPoint_c start = sgSegmentHandle(*line).getStartPoint();
+            const mgVector_c along = mgVector_c(sgSegmentHandle(*line).getEndPoint() - start).normalised();
+            const mgPoint_c origin = c->getTransform().transform(mgPoint_c(0, 0, 0));
+            const mgPoint_c tip = c->getTransform().transform(mgPoint_c(0, 0, pipe->getLength()));
+            const double off = std::max(along.cross(origin - start).length(), along.cross(tip - start).length());
+            if (off > 1e-6) {
+                why = routeName + ": " + pipeName + " lies " + std::to_string(off) + " m off its route line " +
+                      std::to_string(line->getIndex());
+                return;
+            }
+            const double a = along.dot(origin - start), b = along.dot(tip - start);
+            const double from = std::min(a, b), to = std::max(a, b);
+            for (const piece_s& other : onLine[line->getIndex()])
+                if (std::max(from, other.from) < std::min(to, other.to) - 1e-6) {
+                    why = routeName + ": " + pipeName + " and " + other.name + " share a stretch of line " +
+                          std::to_string(line->getIndex());
+                    return;
+                }
+            onLine[line->getIndex()].push_back({pipeName, from, to});
+        }
+    });
+    return why;
 }

@@ -1,0 +1,80 @@
+#pragma once
+// Geometric invariants of routes laid in a route sketch, checked on the
+// sketch itself: what the route looks like, not how it was made. The host's
+// check mode and the tests use them.
+#include "geom/mgPoint.h"
+#include "qmlexport.h"
+#include "sketch/sgEntHandle.h"
+
+#include <string>
+#include <vector>
+
+class moModel_c;
+class sgSketch;
+
+// A route as it runs through a sketch: its usable segments (neither
+// construction nor external) in travel order, and the points it passes.
+struct routePath_s {
+    std::vector<sgEntHandle> segments;
+    std::vector<int> points;  // segments.size() + 1 points, first to last
+    std::string error;        // why no path could be followed; empty when it was
+};
+
+// Follows the route from the point `from` to the point `to`: one usable
+// segment at each end, two at every point between.
+QMLAPI routePath_s traceRoutePath(const sgSketch& sketch, int from, int to);
+
+struct routeInvariants_s {
+    // Radius every arc of the route must have.
+    double bendRadius = 0.0;
+    // Every line runs along the sketch's X, Y or Z axis.
+    bool axisParallelLines = true;
+    // Splines are allowed (flexible routes); otherwise only lines and arcs.
+    bool allowSplines = false;
+    double tol = 1e-9;
+};
+
+// Checks a followed route: every segment of positive length; lines along
+// an axis when asked; every arc of the bend radius and less than a half
+// turn; the direction of travel continuous at every joint (so each bend is
+// an arc tangent to the legs on both sides, and consecutive lines are
+// collinear); every leg between two bends long enough for the fillets at
+// its ends; and every relation recorded in the sketch holds (see
+// checkRecordedRelations). Answers "" when all hold, else the first violation.
+QMLAPI std::string checkRoutePath(const sgSketch& sketch, const routePath_s& path, const routeInvariants_s& inv);
+
+// Checks that the relations recorded in the sketch hold within tol:
+// tangent (the arc or spline meets the line where both go the same way),
+// parallel, perpendicular, coincident (a point on a line), collinear and
+// along X, Y or Z. Relations of other kinds are not looked at.
+// Answers "" when all hold, else the first that does not.
+QMLAPI std::string checkRecordedRelations(const sgSketch& sketch, double tol = 1e-9);
+
+// traceRoutePath, then checkRoutePath.
+QMLAPI std::string checkFilletedRoute(const sgSketch& sketch, int from, int to, const routeInvariants_s& inv);
+
+// The route with its fillets taken out: its first point, the corner of
+// every arc (where the tangents at its ends meet) and its last point,
+// without the points where the route runs straight on.
+QMLAPI std::vector<mgPoint_c> routeCorners(const sgSketch& sketch, const routePath_s& path);
+
+// Drops from a polyline the points where it runs straight on.
+QMLAPI std::vector<mgPoint_c> withoutStraightPoints(const std::vector<mgPoint_c>& points);
+
+// The corners of an orthogonal route without fillets: from the start port's
+// connection through its stub end s, one leg along each axis of `axes`
+// (0 X, 1 Y, 2 Z) to the end port's stub end e, to that port's connection.
+QMLAPI std::vector<mgPoint_c> orthogonalCorners(const mgPoint_c& startConnection, const mgPoint_c& s,
+                                                const mgPoint_c& e, const mgPoint_c& endConnection, const int axes[3]);
+
+// "" when the two polylines agree point by point within tol, else where not.
+QMLAPI std::string comparePolylines(const std::vector<mgPoint_c>& got, const std::vector<mgPoint_c>& want,
+                                    double tol = 1e-9);
+
+// The route model of every route below an assembly: each route sketch's
+// recorded relations hold and every pipe has a live route line; with
+// `placed` (the routes rebuilt since their sketches last changed) every
+// pipe's part also lies on its line and no two pipes share a stretch of
+// one line. Answers "" when all hold, else the first breach, naming the
+// route.
+QMLAPI std::string checkRouteModel(moModel_c* assembly, bool placed = true);

@@ -1,0 +1,304 @@
+#include "app/hostModelCheck.h"
+#include "afx/CString.h"
+#include "app/CAmApp.h"
+#include "app/hostDocSteps.h"
+#include "app/hostInvariants.h"
+#include "app/hostRouting.h"
+#include "log/hostLog.h"
+#include "log/hostLogWatch.h"
+#include "log/utf8.h"
+#include "model/moComponent.h"
+#include "routing/pcfReader.h"
+#include "routing/routeStorageNodes.h"
+#include "ui/uiCommandManager.h"
+#include "ui/uiModelDoc.h"
+#include "ui/uiRedoList.h"
+#include "ui/uiUndoObject.h"
+#include "ui/uiUndoStack.h"
+#include "win/files.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char kWritten[] = "file written ";
+
+std::string lowerExtension(const std::string& path) {
+    const size_t dot = path.find_last_of('.');
+    const size_t slash = path.find_last_of("\\/");
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
+    std::string e = path.substr(dot);
+    for (char& c : e) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return e;
+}
+
+bool isDocument(const std::string& extension) {
+    return extension == ".qmlprt" || extension == ".qmlasm" || extension == ".qmldrw";
+}
+
+std::string bytesOf(const std::string& winPath) {
+    std::string bytes;
+    readFileBytes(fromUtf8(winPath), bytes);
+    return bytes;
+}
+
+uiAssemblyDoc_c* topDocument() {
+    return uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
+}
+
+}  // namespace
+
+hostModelCheck_c::hostModelCheck_c() {
+    setHostLogWatcher([this](const std::string& line) { fileWritten(line); });
+}
+
+hostModelCheck_c::~hostModelCheck_c() {
+    setHostLogWatcher({});
+}
+
+// A part file is read the moment it is written, with the route being
+// edited then: two route assemblies that write one file in the same step
+// would otherwise leave only the last.
+void hostModelCheck_c::fileWritten(const std::string& line) {
+    if (line.compare(0, sizeof kWritten - 1, kWritten) != 0) return;
+    const std::string path = line.substr(sizeof kWritten - 1);
+    if (lowerExtension(path) != ".qmlprt") return;
+    uiAssemblyDoc_c* top = topDocument();
+    const void* route = top ? top->getActiveRoute() : nullptr;
+    m_partBytes[path][route] = bytesOf(path);
+}
+
+void hostModelCheck_c::before(const hostScriptStep_s& s) {
+    m_undo.before(s);
+    m_logAt = hostLog_c::get().lines().size();
+    m_partBytes.clear();
+}
+
+std::string hostModelCheck_c::emptyDocument() {
+    const std::string& out =
+        winFiles_c::get().outputRoot().empty() ? winFiles_c::get().root() : winFiles_c::get().outputRoot();
+    std::error_code ec;
+    if (out.empty() || !fs::is_directory(out, ec)) return {};
+    for (auto it = fs::recursive_directory_iterator(out, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        if (!it->is_regular_file(ec) || !isDocument(lowerExtension(it->path().string()))) continue;
+        if (it->file_size(ec) == 0 && !ec) {
+            const std::wstring win = winFiles_c::get().winPath(it->path().string());
+            return toUtf8(win.empty() ? fromUtf8(it->path().string()) : win);
+        }
+    }
+    return {};
+}
+
+std::string hostModelCheck_c::firstDifference(const std::string& want, const std::string& got) {
+    size_t at = 0;
+    while (at < want.size() && at < got.size() && want[at] == got[at]) ++at;
+    const size_t from = at > 100 ? at - 100 : 0;
+    // One line, as the run's error line is.
+    auto flat = [](std::string t) {
+        for (char& c : t)
+            if (c == '\n' || c == '\r') c = ' ';
+        return t;
+    };
+    return "after \"" + flat(want.substr(from, at - from)) + "\": \"" + flat(want.substr(at, 80)) + "\" became \"" +
+           flat(got.substr(at, 80)) + "\"";
+}
+
+int hostModelCheck_c::after(const hostScriptStep_s& s, std::string* why) {
+    if (!m_undo.after(s, why)) return 0;
+    // Files the step wrote.
+    const std::vector<std::string>& lines = hostLog_c::get().lines();
+    for (size_t i = m_logAt; i < lines.size(); ++i) {
+        if (lines[i].compare(0, sizeof kWritten - 1, kWritten) != 0) continue;
+        const std::string path = lines[i].substr(sizeof kWritten - 1);
+        const std::string extension = lowerExtension(path);
+        // A save writes every document whole; other steps may leave a
+        // file made only to prove that its name can be written.
+        if (isDocument(extension) && s.verb == hostScriptVerb_e::save) {
+            std::error_code ec;
+            const std::string host = winFiles_c::get().hostPath(fromUtf8(path));
+            if (fs::exists(host, ec) && fs::file_size(host, ec) == 0 && !ec) {
+                *why = "document " + path + " is 0 bytes";
+                return 0;
+            }
+        } else if (extension == ".pcf") {
+            const std::vector<std::string> problems = pcfReader_c::check(pcfReader_c::read(bytesOf(path)));
+            if (!problems.empty()) {
+                *why = "piping component file " + path + ": " + problems.front();
+                return 0;
+            }
+        }
+    }
+    for (const auto& [path, byRoute] : m_partBytes)
+        for (const auto& [route, bytes] : byRoute)
+            if (bytes != byRoute.begin()->second) {
+                *why = "part file " + path + " written by two route assemblies with different contents";
+                return 0;
+            }
+    // A command still running has not made its change yet.
+    if (!uiCommandManager_c::get().runningCommands().empty()) return 1;
+    uiAssemblyDoc_c* top = topDocument();
+    if (top && top->getModel()) {
+        // While a route is edited its pipes follow its sketch at the next
+        // rebuild.
+        const bool placed = !top->getActiveRoute() || s.verb == hostScriptVerb_e::rebuild;
+        if (std::string broken = checkRouteModel(top->getModel(), placed); !broken.empty()) {
+            *why = "route model: " + broken;
+            return 0;
+        }
+    }
+    if (top && m_undo.changedWithOneStep()) {
+        const std::string& was = m_undo.stateBefore();
+        const std::string& now = m_undo.stateAfter();
+        const std::string broken = inCopy([&]() -> std::string {
+            uiAssemblyDoc_c* doc = topDocument();
+            if (!doc || !doc->getUndoStack()->top()) return "no undo step to undo";
+            const bool redoes = doc->getUndoStack()->top()->isRedoSupported();
+            const std::string name = toUtf8(doc->getUndoStack()->top()->getName().str());
+            if (!doc->getUndoStack()->pop()) return "the undo of \"" + name + "\" failed";
+            if (!am_GetApp()->isOpen(doc)) return {};
+            const std::string undone = hostVerbUndo_c::savedState(doc);
+            if (undone != was)
+                return "undoing \"" + name + "\" does not give the model before it: " + firstDifference(was, undone);
+            if (!redoes) return {};
+            if (!doc->getRedoList()->pop()) return "the redo of \"" + name + "\" failed";
+            const std::string redone = hostVerbUndo_c::savedState(doc);
+            if (redone != now)
+                return "redoing \"" + name + "\" does not give the model after it: " + firstDifference(now, redone);
+            return {};
+        });
+        if (!broken.empty()) {
+            *why = broken;
+            return 0;
+        }
+    }
+    if (s.verb == hostScriptVerb_e::rebuild && top) {
+        const std::string broken = inCopy([]() -> std::string {
+            uiAssemblyDoc_c* doc = topDocument();
+            const std::string once = hostVerbUndo_c::savedState(doc);
+            // A rebuild that ended the route's edit (a flattened copy
+            // brought up to date) leaves nothing to rebuild again.
+            if (!doc || !doc->getActiveRoute()) return {};
+            std::string why;
+            if (!hostDocSteps_c::rebuild(&why)) return "a second rebuild failed: " + why;
+            const std::string twice = hostVerbUndo_c::savedState(topDocument());
+            if (twice != once)
+                return "a rebuild straight after a rebuild changed the model: " + firstDifference(once, twice);
+            return {};
+        });
+        if (!broken.empty()) {
+            *why = broken;
+            return 0;
+        }
+    }
+    return 1;
+}
+
+int hostModelCheck_c::roundTrip(std::string* why) {
+    uiAssemblyDoc_c* top = topDocument();
+    if (!top || !top->getModel() || top->GetPathName().IsEmpty()) return 1;
+    const std::string broken = inCopy([]() -> std::string {
+        uiAssemblyDoc_c* doc = topDocument();
+        const CString path = doc->GetPathName();
+        // The plant is the active document the save writes.
+        am_GetApp()->activateDocument(doc);
+        // The route being edited is edited and rebuilt again once opened.
+        CString edited;
+        if (uiAssemblyDoc_c* route = doc->getActiveRoute(); route && doc->getModel())
+            forEachRouteNode(doc->getModel(), [&](moComponent_c* c, moFabricatedRoute_c*, const std::wstring& node) {
+                if (c->getModel(0) == route->getModel() && node.find(L'/') == std::wstring::npos) edited = c->name();
+            });
+        std::string why;
+        if (!hostDocSteps_c::save("", &why)) return "the plant was not saved: " + why;
+        const std::string saved = hostVerbUndo_c::savedState(doc);
+        if (!am_GetApp()->closeDocument(doc)) return "the plant did not close";
+        if (!am_GetApp()->openDocument(path)) return "the saved plant does not open again";
+        uiAssemblyDoc_c* again = topDocument();
+        if (!again) return "the saved plant opens without its top assembly";
+        if (!edited.IsEmpty()) {
+            if (!hostRouting_c::editRoute(again, edited, &why)) return "the reopened route is not edited: " + why;
+            if (!hostDocSteps_c::rebuild(&why)) return "the reopened route is not rebuilt: " + why;
+        }
+        const std::string opened = hostVerbUndo_c::savedState(again);
+        if (opened != saved) return "the saved plant opens as another model: " + firstDifference(saved, opened);
+        return {};
+    });
+    if (broken.empty()) return 1;
+    *why = broken;
+    return 0;
+}
+
+std::string hostModelCheck_c::inCopy(const std::function<std::string()>& check) {
+    int fds[2];
+    if (pipe(fds) != 0) return "no pipe for the check's copy of the host";
+    // What the host has buffered for its streams is written once, by itself.
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const pid_t pid = fork();
+    if (pid < 0) {
+        close(fds[0]);
+        close(fds[1]);
+        return "no copy of the host for the check";
+    }
+    if (pid == 0) {
+        close(fds[0]);
+        // A copy that hangs is ended, and the parent says so.
+        alarm(300);
+        hostLog_c::get().setEcho(false);
+        setHostLogWatcher({});
+        std::string result;
+        winFiles_c& files = winFiles_c::get();
+        std::error_code ec;
+        std::string scratch = (fs::temp_directory_path(ec) / "routehost-check-XXXXXX").string();
+        if (ec || !mkdtemp(scratch.data())) result = "no scratch folder for the check";
+        else {
+            if (!files.outputRoot().empty())
+                fs::copy(files.outputRoot(), scratch, fs::copy_options::recursive | fs::copy_options::copy_symlinks,
+                         ec);
+            if (ec) result = "the output folder could not be copied for the check: " + ec.message();
+            else {
+                // A root file the run deleted shows again in the copy: no
+                // check looks for one.
+                files.setOutputRoot(scratch);
+                result = check();
+            }
+            fs::remove_all(scratch, ec);
+        }
+        for (size_t at = 0; at < result.size();) {
+            const ssize_t n = write(fds[1], result.data() + at, result.size() - at);
+            if (n <= 0) break;
+            at += static_cast<size_t>(n);
+        }
+        close(fds[1]);
+        // No destructors and no exit handlers: they are the parent's.
+        _exit(0);
+    }
+    close(fds[1]);
+    std::string text;
+    char buf[4096];
+    for (;;) {
+        const ssize_t n = read(fds[0], buf, sizeof buf);
+        if (n > 0) text.append(buf, static_cast<size_t>(n));
+        else if (n < 0 && errno == EINTR) continue;
+        else break;
+    }
+    close(fds[0]);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
+    if (WIFSIGNALED(status))
+        return "the check's copy of the host died of signal " + std::to_string(WTERMSIG(status)) +
+               (WTERMSIG(status) == SIGALRM ? " (it hung)" : "");
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return "the check's copy of the host ended with status " + std::to_string(WEXITSTATUS(status));
+    return text;
+}

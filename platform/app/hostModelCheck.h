@@ -1,0 +1,62 @@
+#pragma once
+#include "app/hostVerbUndo.h"
+#include "qmlexport.h"
+
+#include <functional>
+#include <map>
+#include <string>
+
+// The host's check mode: after every script step that changes the model it
+// checks what must always hold, and answers the first breach.
+//   - the undo check (hostUndoCheck_c): a change leaves one undo step;
+//   - the route model (checkRouteModel): relations hold, every pipe on a
+//     live line of its own, no two on one stretch;
+//   - undo and redo: undoing the step gives what a save would have written
+//     before it, redoing what it wrote after;
+//   - a rebuild straight after a rebuild changes nothing;
+//   - files: no document saved empty, no part file written in one step by
+//     two route assemblies with different contents, every piping component
+//     file read back by the project's reader without a problem;
+//   - save and reopen (roundTrip): at `check-roundtrip` and at the end.
+// The checks that undo, redo, rebuild or save run in a copy of the host
+// process writing into a scratch copy of the output folder, so the run's
+// model, undo steps, event log and files stay as the script sees them.
+class QMLAPI hostModelCheck_c {
+public:
+    hostModelCheck_c();
+    ~hostModelCheck_c();
+    hostModelCheck_c(const hostModelCheck_c&) = delete;
+    hostModelCheck_c& operator=(const hostModelCheck_c&) = delete;
+
+    void before(const hostScriptStep_s& s);
+    // Answers 0 with *why (what broke) at a breach.
+    int after(const hostScriptStep_s& s, std::string* why);
+
+    // Saves the plant, closes and opens it again: what a save writes must
+    // be the same. Runs in a copy of the host; answers 0 with *why when the
+    // model came back different. Passes without an open plant.
+    static int roundTrip(std::string* why);
+
+    // Runs `check` in a copy of this host process whose writes go to a
+    // scratch copy of the output folder, and answers its text (empty: it
+    // passed). A copy that crashes or hangs answers why.
+    static std::string inCopy(const std::function<std::string()>& check);
+
+    // Where two texts of what a save would write first differ, for a
+    // breach's message.
+    static std::string firstDifference(const std::string& want, const std::string& got);
+
+    // A document under the output folder (the root without one) that is 0
+    // bytes; empty when none is. Looked for once the host has stopped: a
+    // file made empty only to prove that its name can be written goes then.
+    static std::string emptyDocument();
+
+private:
+    void fileWritten(const std::string& line);
+
+    hostUndoCheck_c m_undo;
+    size_t m_logAt = 0;
+    // Part files written in this step: for each, what the route being
+    // edited at the time (null: none) last wrote into it.
+    std::map<std::string, std::map<const void*, std::string>> m_partBytes;
+};

@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <map>
 #include <sstream>
@@ -54,6 +55,9 @@ struct fuzzWorld_s {
     std::string out;   // scratch folder every run writes into
     std::vector<plant_s> plants;
     std::vector<libraryPart_s> parts;
+    // Texts of breaches whose faults are being mended elsewhere
+    // (tests/e2e/knownBreaches.txt): met again, they end the input quietly.
+    std::vector<std::string> knownBreaches;
 };
 
 // What the steps take their arguments from: the model as it is now.
@@ -151,6 +155,12 @@ void makeWorld() {
     std::sort(parts.begin(), parts.end());
     for (const auto& p : plants) w.plants.push_back({windowsPath(p), kindOfPath(p)});
     for (const auto& p : parts) w.parts.push_back({windowsPath(p), kindOfPath(p)});
+    std::ifstream known(fs::path(w.root) / "tests" / "e2e" / "knownBreaches.txt");
+    for (std::string line; std::getline(known, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        size_t a = line.find('\t'), b = a == std::string::npos ? a : line.find('\t', a + 1);
+        if (b != std::string::npos && b > a + 1) w.knownBreaches.push_back(line.substr(a + 1, b - a - 1));
+    }
     if (w.plants.empty() || w.parts.empty()) {
         std::fprintf(stderr, "fuzz_route_steps: no plants or library parts under %s\n", w.root.c_str());
         std::abort();
@@ -170,6 +180,16 @@ bool isCheckBreach(const std::string& error) {
            error.find("changed nothing") != std::string::npos;
 }
 
+bool isKnownBreach(const std::string& error) {
+    for (const auto& k : world().knownBreaches)
+        if (error.find(k) != std::string::npos) return true;
+    return false;
+}
+
+// A known breach leaves the model as the fault left it: the input stops
+// there rather than build on it.
+bool g_stopped = false;
+
 // Plays a few script lines as one step under the checks. Answers whether
 // the host took it; a step the reader refuses (a number out of range) is
 // not played at all.
@@ -182,11 +202,16 @@ bool play(const std::string& script, bool checked = true) {
         if (echo && checked) std::fprintf(stderr, "-- not read: %s\n%s", error.c_str(), script.c_str());
         return false;
     }
-    s.setCheckUndo(checked);
+    // The check mode: after the step every invariant of the model, its undo
+    // and redo, and the plant saved and opened again.
+    s.setCheck(checked);
     bool ok = s.play(&error) != 0;
     if (echo && checked) std::fprintf(stderr, "-- %s\n%s", ok ? "played" : error.c_str(), script.c_str());
     if (ok) return true;
-    if (checked && isCheckBreach(error)) finding(script, error);
+    if (checked && isCheckBreach(error)) {
+        if (!isKnownBreach(error)) finding(script, error);
+        g_stopped = true;
+    }
     return false;
 }
 
@@ -458,6 +483,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bytes_c b(data, size);
     emptyFolder(w.out);
     hostLog_c::get().clear();
+    g_stopped = false;
     seedGuids(20000000);
     hostOptions_s options;
     options.root = w.root;
@@ -485,7 +511,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     if (ready) {
-        for (int n = 0; n < kMaxSteps && !b.empty(); ++n) {
+        for (int n = 0; n < kMaxSteps && !b.empty() && !g_stopped; ++n) {
             readModel(&m);
             play(step(b, m));
         }

@@ -3938,7 +3938,7 @@ INSTANTIATE_TEST_SUITE_P(Examples, exampleScriptTest, ::testing::ValuesIn(exampl
 
 // Sequences of steps the route-step fuzzer found breaking the host's checks,
 // one short script each under tests/e2e/sequences/: played on the examples'
-// plants under the checks, each runs to its end.
+// plants in check mode, each runs to its end.
 namespace {
 std::vector<fs::path> sequenceScripts() {
     std::vector<fs::path> scripts;
@@ -3961,7 +3961,7 @@ class stepSequenceTest : public e2eTest, public ::testing::WithParamInterface<fs
 TEST_P(stepSequenceTest, PlaysUnderTheChecks) {
     const fs::path& s = GetParam();
     fs::path out = m_tmp / "out";
-    std::vector<std::string> args = {s.string(), "--root", QML_SOURCE_DIR, "--out", out.string(), "--check-undo"};
+    std::vector<std::string> args = {s.string(), "--root", QML_SOURCE_DIR, "--out", out.string(), "--check"};
     runResult_s r = runRoutehost(args, out.string() + ".log", 120);
     EXPECT_EQ(r.exitCode, 0) << r.err << "last lines of the log:\n" << lastLines(r.out, 30);
     EXPECT_TRUE(r.err.empty()) << r.err;

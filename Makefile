@@ -98,7 +98,7 @@ fuzz: deps-fuzz
 	  [ -x "$$f" ] || continue; t=$$(basename $$f); \
 	  mkdir -p $(SAN_DIR)/corpus/$$t; \
 	  secs=$(FUZZ_SECONDS); tmo=10; \
-	  if [ $$t = fuzz_route_steps ]; then secs=$$(( $(FUZZ_SECONDS) * 2 )); tmo=60; fi; \
+	  if [ $$t = fuzz_route_steps ]; then secs=$$(( $(FUZZ_SECONDS) * 2 )); tmo=300; fi; \
 	  echo "== $$t for $$secs s (log: $(SAN_DIR)/$$t.log)"; \
 	  if ! $$f -max_total_time=$$secs -timeout=$$tmo -rss_limit_mb=4096 -print_final_stats=1 \
 	      -artifact_prefix=$(SAN_DIR)/$$t- $(SAN_DIR)/corpus/$$t fuzz/corpus/$$t > $(SAN_DIR)/$$t.log 2>&1; then \

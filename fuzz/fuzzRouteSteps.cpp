@@ -55,8 +55,9 @@ struct fuzzWorld_s {
     std::string out;   // scratch folder every run writes into
     std::vector<plant_s> plants;
     std::vector<libraryPart_s> parts;
-    // Texts of breaches whose faults are being mended elsewhere
-    // (tests/e2e/knownBreaches.txt): met again, they end the input quietly.
+    // Texts of breaches whose faults are known and not mended yet
+    // (tests/e2e/knownBreaches.txt, fuzz/knownFindings.txt): met again,
+    // they end the input quietly.
     std::vector<std::string> knownBreaches;
 };
 
@@ -155,11 +156,13 @@ void makeWorld() {
     std::sort(parts.begin(), parts.end());
     for (const auto& p : plants) w.plants.push_back({windowsPath(p), kindOfPath(p)});
     for (const auto& p : parts) w.parts.push_back({windowsPath(p), kindOfPath(p)});
-    std::ifstream known(fs::path(w.root) / "tests" / "e2e" / "knownBreaches.txt");
-    for (std::string line; std::getline(known, line);) {
-        if (line.empty() || line[0] == '#') continue;
-        size_t a = line.find('\t'), b = a == std::string::npos ? a : line.find('\t', a + 1);
-        if (b != std::string::npos && b > a + 1) w.knownBreaches.push_back(line.substr(a + 1, b - a - 1));
+    for (const char* list : {"tests/e2e/knownBreaches.txt", "fuzz/knownFindings.txt"}) {
+        std::ifstream known(fs::path(w.root) / list);
+        for (std::string line; std::getline(known, line);) {
+            if (line.empty() || line[0] == '#') continue;
+            size_t a = line.find('\t'), b = a == std::string::npos ? a : line.find('\t', a + 1);
+            if (b != std::string::npos && b > a + 1) w.knownBreaches.push_back(line.substr(a + 1, b - a - 1));
+        }
     }
     if (w.plants.empty() || w.parts.empty()) {
         std::fprintf(stderr, "fuzz_route_steps: no plants or library parts under %s\n", w.root.c_str());

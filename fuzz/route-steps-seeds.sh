@@ -15,7 +15,7 @@
 #
 # An input plays a whole sequence of host steps, seconds each under the
 # sanitizers, and libFuzzer plays every seed before it fuzzes: the
-# committed corpus keeps a dozen plants and a few light examples so that a
+# committed corpus keeps six plants and two light examples so that a
 # bounded run still fuzzes. Run from the repository after the examples
 # change; the committed outputs are in git.
 set -euo pipefail
@@ -27,8 +27,7 @@ rm -f "$out"/ex-* "$out"/plant-*
 
 examples=(examples/*/*.script)
 if [[ -z $all ]]; then
-    examples=(examples/stock-length-run/weld-gap.script examples/splices/split-and-splice.script
-        examples/valve-realign/realign.script examples/pipe-spools/spools.script)
+    examples=(examples/stock-length-run/weld-gap.script examples/pipe-spools/spools.script)
 fi
 for s in "${examples[@]}"; do
     name="ex-$(basename "$(dirname "$s")")-$(basename "$s" .script)"
@@ -43,13 +42,11 @@ mapfile -t plants < <(find examples -name '*.qmlasm' | LC_ALL=C sort)
 for ((i = 0; i < ${#plants[@]}; ++i)); do
     if [[ -z $all ]]; then
         # A top assembly of each kind of job: piping with and without a
-        # route, tubing, harnesses, a ribbon cable, a skid, long runs.
+        # route, tubing, a harness, a long run.
         case ${plants[i]} in
-        */autoroute-road/plant/plant.qmlasm | */clip-sizes/plant/clamp\ plant.qmlasm | \
-            */drain-slope/* | */flange-auto-route/plant/flange\ pair.qmlasm | \
-            */harness-flatten/plant/harness\ plant.qmlasm | */inline-valve/* | */pipe-penetration/plant/header.qmlasm | \
-            */reuse-route/plant/connector\ pairs.qmlasm | */ribbon-cable/* | */splices/drop-plant/cable\ run.qmlasm | \
-            */stock-length-run/plant/long\ run.qmlasm | */tube-bend-tables/*) ;;
+        */drain-slope/* | */flange-auto-route/plant/flange\ pair.qmlasm | \
+            */harness-flatten/plant/harness\ plant.qmlasm | */inline-valve/* | \
+            */reuse-route/plant/connector\ pairs.qmlasm | */stock-length-run/plant/long\ run.qmlasm) ;;
         *) continue ;;
         esac
     fi

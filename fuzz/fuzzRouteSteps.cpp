@@ -477,6 +477,11 @@ void emptyFolder(const std::string& dir) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     makeWorld();
+    // The scratch folder goes with the process (a crash leaves it for a look).
+    std::atexit([] {
+        std::error_code ec;
+        fs::remove_all(world().out, ec);
+    });
     return 0;
 }
 

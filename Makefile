@@ -85,7 +85,9 @@ demo:
 asan:
 	@$(MAKE) --no-print-directory test CONFIG=san
 
-# libFuzzer targets (clang), each run for FUZZ_SECONDS from its seed corpus,
+# libFuzzer targets (clang), each run for FUZZ_SECONDS from its seed corpus
+# (the route-step fuzzer, whose inputs play whole sequences of host steps,
+# for twice that),
 # built in the sanitizer build (after `make test CONFIG=san` only the fuzz
 # mains are left to link). New inputs go to a scratch corpus in the build
 # folder, not into the tree.
@@ -95,8 +97,10 @@ fuzz: deps-fuzz
 	@set -e; for f in $(SAN_DIR)/bin/fuzz_*; do \
 	  [ -x "$$f" ] || continue; t=$$(basename $$f); \
 	  mkdir -p $(SAN_DIR)/corpus/$$t; \
-	  echo "== $$t for $(FUZZ_SECONDS) s (log: $(SAN_DIR)/$$t.log)"; \
-	  if ! $$f -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=4096 -print_final_stats=1 \
+	  secs=$(FUZZ_SECONDS); tmo=10; \
+	  if [ $$t = fuzz_route_steps ]; then secs=$$(( $(FUZZ_SECONDS) * 2 )); tmo=300; fi; \
+	  echo "== $$t for $$secs s (log: $(SAN_DIR)/$$t.log)"; \
+	  if ! $$f -max_total_time=$$secs -timeout=$$tmo -rss_limit_mb=4096 -print_final_stats=1 \
 	      -artifact_prefix=$(SAN_DIR)/$$t- $(SAN_DIR)/corpus/$$t fuzz/corpus/$$t > $(SAN_DIR)/$$t.log 2>&1; then \
 	    tail -n 80 $(SAN_DIR)/$$t.log; echo "$$t failed; the input is $(SAN_DIR)/$$t-*"; exit 1; \
 	  fi; \

@@ -122,11 +122,13 @@ void rtuRouteCpointsCmd_c::iDone() {
         setDoneResult(0);
         return;
     }
-    const int removed = removeCpointsFromRoute();
+    int deleted = 0;
+    const int removed = removeCpointsFromRoute(&deleted);
 
     // Only a pass that had work changed the route: an empty pass answering
-    // 1 does not make an undo step.
-    const bool changed = (addWork && added) || (removeWork && removed);
+    // 1 does not make an undo step, nor does a remove of points the route
+    // never used (it deletes no stub).
+    const bool changed = (addWork && added) || (removeWork && deleted > 0);
     if (changed && top) top->getUndoStack()->push(undo);
     else delete undo;
 
@@ -172,7 +174,8 @@ int rtuRouteCpointsCmd_c::deleteStub(const sgEntHandle& entity) {
     return r;
 }
 
-int rtuRouteCpointsCmd_c::removeCpointsFromRoute() {
+int rtuRouteCpointsCmd_c::removeCpointsFromRoute(int* deleted) {
+    *deleted = 0;
     int answer = m_toRemove.empty() ? 0 : 1;
     moPropertySketchMap_c* map = m_route ? m_route->getPropertySketchMap() : nullptr;
     if (!map || !m_reference || m_toRemove.empty()) return answer;
@@ -188,6 +191,7 @@ int rtuRouteCpointsCmd_c::removeCpointsFromRoute() {
                     f && std::find(fittings.begin(), fittings.end(), f) == fittings.end())
                     fittings.push_back(f);
             answer = deleteStub(*e);
+            if (answer) ++*deleted;
             delete e;
         }
     }

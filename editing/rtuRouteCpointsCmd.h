@@ -65,10 +65,12 @@ public:
     // runs; addCpointsToRoute is the variant for components with a single
     // route point. Each answers 1 when a stub was made (1 when nothing was
     // recorded), 0 otherwise; the remove pass answers 1 when something was
-    // recorded to remove and the last deletion succeeded.
+    // recorded to remove and the last deletion succeeded, and counts the
+    // stubs it deleted in *deleted (none when the route used none of the
+    // points).
     int addCpointsToRouteAlongDirection();
     int addCpointsToRoute();
-    int removeCpointsFromRoute();
+    int removeCpointsFromRoute(int* deleted);
 
     // The stub of a connection point from the route sketch point with the
     // given index: its new line's index, -1 when the route, its sketch or

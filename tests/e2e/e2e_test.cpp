@@ -4003,13 +4003,13 @@ std::vector<std::string> pcfRecordTexts(const std::string& text) {
 class regressionScriptTest : public e2eTest, public ::testing::WithParamInterface<fs::path> {};
 }  // namespace
 
-// Every regression script runs to its end under the host's undo check, with
+// Every regression script runs to its end under the host's checks, with
 // the repository as the root of Windows paths, and no piping component file
 // it writes holds a record twice.
 TEST_P(regressionScriptTest, RunsToItsEnd) {
     const fs::path& s = GetParam();
     fs::path out = m_tmp / "out" / s.stem();
-    std::vector<std::string> args = {s.string(), "--root", QML_SOURCE_DIR, "--out", out.string(), "--check-undo"};
+    std::vector<std::string> args = {s.string(), "--root", QML_SOURCE_DIR, "--out", out.string(), "--check"};
     runResult_s r = runRoutehost(args, out.string() + ".log", 120);
     EXPECT_EQ(r.exitCode, 0) << r.err << "last lines of the log:\n" << lastLines(r.out, 30);
     EXPECT_TRUE(r.err.empty()) << r.err;

@@ -4067,7 +4067,8 @@ TEST_F(e2eTest, ASlopeRemovedOrUndoneLeavesOnePipePerLine) {
 // files, and the saved copy names its own.
 TEST_F(e2eTest, AReUsedCopyOwnsItsPipeParts) {
     const fs::path out = m_tmp / "copy";
-    const fs::path script = fs::path(QML_SOURCE_DIR) / "tests" / "e2e" / "regressions" / "reused-copy-owns-its-pipe-parts.script";
+    const fs::path script =
+        fs::path(QML_SOURCE_DIR) / "tests" / "e2e" / "regressions" / "reused-copy-owns-its-pipe-parts.script";
     runResult_s r = runRoutehost({script.string(), "--root", QML_SOURCE_DIR, "--out", out.string()}, m_tmp / "log");
     ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 30);
     const size_t dropped = r.out.find("page 21774 drop done word 0");

@@ -309,8 +309,10 @@ void moFabricatedRoute_c::replaceFittings(const std::vector<moFabRouteFittingRef
                 addOletToSuppressFittings(m);
         }
     for (auto& [covering, comp] : covered) {
-        auto again = std::find_if(made.begin(), made.end(), [&](const moFabRouteFittingRef_c* m) {
-            return comp && m->getComponent() == comp && m->IsKindOf(RUNTIME_CLASS(moFabRouteInLineFittingRef_c));
+        // A lambda may not capture a structured binding (clang before 16).
+        const auto* held = comp;
+        auto again = std::find_if(made.begin(), made.end(), [held](const moFabRouteFittingRef_c* m) {
+            return held && m->getComponent() == held && m->IsKindOf(RUNTIME_CLASS(moFabRouteInLineFittingRef_c));
         });
         if (again != made.end()) covering->setFitting(*again);
         else covering->fittingGone();

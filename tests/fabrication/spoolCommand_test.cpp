@@ -7,6 +7,7 @@
 #include "fabrication/spoolIds.h"
 #include "fabrication/uoSelRoutingSpool.h"
 #include "model/moMateNGeoms.h"
+#include "pagedata/routePageIds.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/moFabRoutePipeRef.h"
 #include "routing/moFabRouteTubeRef.h"

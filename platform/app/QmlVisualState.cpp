@@ -16,6 +16,11 @@ std::string u8(const CString& s) {
 void say(const CString& configuration, const std::string& what) {
     hostLogLine("visual state [" + u8(configuration) + "] " + what);
 }
+
+bool sameKind(const moFtrFolder_c* f, bool spool, bool routePart) {
+    return f->IsKindOf(RUNTIME_CLASS(moRoutingSpoolFolder_c)) == spool &&
+           f->IsKindOf(RUNTIME_CLASS(moRoutePartFtrFolder_c)) == routePart;
+}
 }  // namespace
 
 // ---- snapshot ---------------------------------------------------------------------
@@ -45,11 +50,23 @@ QmlVisualSnapshot_c::QmlVisualSnapshot_c(moModel_c* model) : m_model(model) {
             s.color = sf->getColor();
             s.adjoiningColor = sf->getAdjoiningColor();
         }
+        for (const auto* list : {&s.members, &s.spoolComponents, &s.adjoining})
+            for (const moComponent_c* c : *list)
+                if (c) m_serials[c] = c->getSerial();
         m_folders.push_back(s);
     }
 }
 
 QmlVisualSnapshot_c::~QmlVisualSnapshot_c() = default;
+
+std::vector<moComponent_c*> QmlVisualSnapshot_c::living(const std::vector<moComponent_c*>& held) const {
+    std::vector<moComponent_c*> out;
+    for (moComponent_c* c : held)
+        if (auto serial = m_serials.find(c);
+            serial != m_serials.end() && moComponent_c::fromSerial(serial->second) == c)
+            out.push_back(c);
+    return out;
+}
 
 int QmlVisualSnapshot_c::undo() {
     return undo(nullptr);
@@ -79,7 +96,14 @@ void QmlVisualSnapshot_c::restore(const liveProperty_t& live) {
     // are set below.
     m_model->setFeatureOrder(m_order);
     // Folders made since go; the ones that went come back as new objects.
+    // A folder a rebuild freed since is never reached through: only one the
+    // model holds now, of the kind it was, is the snapshot's folder still.
     std::vector<moFtrFolder_c*> now = m_model->getFeatureFolders();
+    for (folder_s& s : m_folders)
+        if (std::find_if(now.begin(), now.end(), [&](const moFtrFolder_c* f) {
+                return f == s.folder && sameKind(f, s.spool, s.routePart);
+            }) == now.end())
+            s.folder = nullptr;
     // Members of the spools as they are now leave them; those of the
     // snapshot's spools take theirs again below.
     for (moFtrFolder_c* f : now)
@@ -95,8 +119,7 @@ void QmlVisualSnapshot_c::restore(const liveProperty_t& live) {
         if (std::none_of(m_folders.begin(), m_folders.end(), [&](const folder_s& s) { return s.folder == f; }))
             delete f;
     for (folder_s& s : m_folders) {
-        const bool alive = std::find(now.begin(), now.end(), s.folder) != now.end();
-        if (!alive)
+        if (!s.folder)
             s.folder = s.spool       ? new moRoutingSpoolFolder_c(s.name)
                        : s.routePart ? new moRoutePartFtrFolder_c(s.name, s.featureId)
                                      : new moFtrFolder_c(s.name);
@@ -108,14 +131,14 @@ void QmlVisualSnapshot_c::restore(const liveProperty_t& live) {
         if (s.routePart) static_cast<moRoutePartFtrFolder_c*>(f)->setFolderInfo(s.info);
         const std::vector<moComponent_c*> old = f->getIncludedComponents();
         for (moComponent_c* c : old) f->removeComponent(c);
-        for (moComponent_c* c : s.members) {
+        for (moComponent_c* c : living(s.members)) {
             f->moveToEndTag(c);
             c->setSpoolReference(s.spool ? s.name : CString());
         }
         if (s.spool) {
             auto* sf = static_cast<moRoutingSpoolFolder_c*>(f);
-            sf->setSpoolComponents(s.spoolComponents);
-            sf->setAdjoiningComponents(s.adjoining);
+            sf->setSpoolComponents(living(s.spoolComponents));
+            sf->setAdjoiningComponents(living(s.adjoining));
             std::vector<moBaseRouteProperty_c*> segments;
             for (moBaseRouteProperty_c* held : s.segments)
                 if (moBaseRouteProperty_c* p = liveNow(held)) segments.push_back(p);

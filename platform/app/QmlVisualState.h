@@ -3,6 +3,7 @@
 #include "qmlexport.h"
 #include "routing/moRoutePartFtrFolderInfo.h"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -44,6 +45,10 @@ public:
 
 private:
     void restore(const liveProperty_t& live);
+    // The held components that still exist, each the object it was when
+    // taken: a rebuild frees the parts it takes away, so a held pointer is
+    // never reached through until its serial finds it again.
+    std::vector<moComponent_c*> living(const std::vector<moComponent_c*>& held) const;
     struct folder_s {
         moFtrFolder_c* folder = nullptr;  // the live folder, while it exists
         bool spool = false;
@@ -61,6 +66,7 @@ private:
     moModel_c* m_model;
     std::vector<folder_s> m_folders;
     std::vector<moComponent_c*> m_order;
+    std::map<const moComponent_c*, std::uint64_t> m_serials;  // of every held member
 };
 
 // The feature tree's control as the visual-state service tells it about

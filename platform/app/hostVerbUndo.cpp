@@ -36,6 +36,7 @@
 #include "win/files.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -155,14 +156,14 @@ public:
         : uiUndoObject_c(name), m_sketchStep(sketchStep), m_route(route), m_top(top), m_assembly(routeAssembly) {
         if (m_assembly)
             for (moComponent_c* c : m_assembly->getComponents())
-                m_components.push_back({c, c->getReferencedConfiguration(), c->getTransform()});
+                m_components.push_back({c, c->getSerial(), c->getReferencedConfiguration(), c->getTransform()});
         if (m_assembly) m_folders = std::make_unique<QmlVisualSnapshot_c>(m_assembly);
         if (m_top && m_top->getModel()) {
             if (m_top->getModel() != m_assembly)
                 m_plantFolders = std::make_unique<QmlVisualSnapshot_c>(m_top->getModel());
             m_plantOrder = m_top->getModel()->getComponents();
             for (moComponent_c* c : m_plantOrder)
-                m_plantComponents.push_back({c, c->isAlignedWithSketch(), c->getTransform()});
+                m_plantComponents.push_back({c, c->getSerial(), c->isAlignedWithSketch(), c->getTransform()});
         }
         if (!route) return;
         if (moPropertySketchMap_c* map = route->getPropertySketchMap())
@@ -174,7 +175,8 @@ public:
             // A cut writes the pipe's length into its part file at once:
             // the file and the open part take theirs back with the cut.
             if (moComponent_c* c = p->getComponent(); c && !p->getPathName().IsEmpty()) {
-                partLength_s held{c, p->getPathName(), {}, moLocalPartFile_c::modelLength(c->getModel(0))};
+                partLength_s held{
+                    c, c->getSerial(), p->getPathName(), {}, moLocalPartFile_c::modelLength(c->getModel(0))};
                 if (readFileBytes(held.path.str(), held.bytes)) m_partLengths.push_back(std::move(held));
             }
             if (!p->IsKindOf(RUNTIME_CLASS(rtmoFabRoutePenetratingPipe_c))) {
@@ -216,7 +218,7 @@ public:
             restoreFolders();
             for (const componentState_s& c : m_components) {
                 const std::vector<moComponent_c*>& now = m_assembly->getComponents();
-                if (std::find(now.begin(), now.end(), c.comp) == now.end()) continue;
+                if (!stillThere(now, c.comp, c.serial)) continue;
                 if (c.comp->getReferencedConfiguration() != c.configuration)
                     c.comp->setReferencedConfiguration(c.configuration);
                 c.comp->setTransform(c.placed);
@@ -231,7 +233,7 @@ public:
             m_top->getModel()->setFeatureOrder(m_plantOrder);
             const std::vector<moComponent_c*>& now = m_top->getModel()->getComponents();
             for (const plantComponentState_s& c : m_plantComponents) {
-                if (std::find(now.begin(), now.end(), c.comp) == now.end()) continue;
+                if (!stillThere(now, c.comp, c.serial)) continue;
                 c.comp->setAlignedWithSketch(c.aligned);
                 c.comp->setTransform(c.placed);
             }
@@ -327,7 +329,7 @@ private:
         for (const partLength_s& held : m_partLengths) {
             auto pipe = std::find_if(now.begin(), now.end(),
                                      [&](const moFabRoutePipeRef_c* p) { return p->getComponent() == held.comp; });
-            if (pipe == now.end()) continue;
+            if (pipe == now.end() || moComponent_c::fromSerial(held.serial) != held.comp) continue;
             std::string bytes;
             if (readFileBytes(held.path.str(), bytes) && bytes != held.bytes)
                 writeFileBytes(held.path.str(), held.bytes);
@@ -388,6 +390,7 @@ private:
     std::vector<fittingCoveringState_s> m_fittingCoverings;
     struct partLength_s {
         moComponent_c* comp;
+        std::uint64_t serial;
         CString path;
         std::string bytes;
         CString modelLength;
@@ -405,14 +408,22 @@ private:
     moModel_c* m_assembly;
     // The components of the route sub-assembly: the configuration each
     // shows and where it sits (a penetration cut moves its pipe).
+    // A held component is reached only while the model holds it and it is
+    // the object it was: a rebuild since the step may have freed it, and a
+    // new part may sit where it was.
+    static bool stillThere(const std::vector<moComponent_c*>& now, moComponent_c* comp, std::uint64_t serial) {
+        return std::find(now.begin(), now.end(), comp) != now.end() && moComponent_c::fromSerial(serial) == comp;
+    }
     struct componentState_s {
         moComponent_c* comp;
+        std::uint64_t serial;
         CString configuration;
         mgXform_c placed;
     };
     std::vector<componentState_s> m_components;
     struct plantComponentState_s {
         moComponent_c* comp;
+        std::uint64_t serial;
         int aligned;
         mgXform_c placed;
     };

@@ -111,7 +111,15 @@ int uiDropFittingUndoObject_c::undo() {
         m_model->addComponent(c);
         m_held->out = false;
         hostLogLine("component restored " + toUtf8(c->name().str()));
-        for (moFtrFolder_c* f : m_held->folders) f->moveToEndTag(c);
+        // Only a folder its models still hold files it again: a rebuild
+        // since the undo may have freed one that listed it.
+        moModel_c* own = getDocument() ? getDocument()->getModel() : nullptr;
+        for (moFtrFolder_c* f : m_held->folders)
+            for (moModel_c* m : {m_model, own == m_model ? nullptr : own})
+                if (m && std::ranges::find(m->getFeatureFolders(), f) != m->getFeatureFolders().end()) {
+                    f->moveToEndTag(c);
+                    break;
+                }
         m_held->folders.clear();
         restoreFolders(routeBefore);
         return done;

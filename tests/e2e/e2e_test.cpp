@@ -3865,9 +3865,10 @@ TEST_P(exampleScriptTest, SavedDocumentsOpenAndSaveTheSame) {
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const std::map<std::string, std::string> written = treeOf(first / s.stem());
     for (const std::string& rel : partsNoSavedDocumentNames(written)) {
-        // A removed slope leaves its run's old pipe beside the pipe made
-        // again, and that pipe keeps its part file in use; the mend of that
-        // is on another line of work, and this entry goes with it.
+        // The drain's removed slope leaves the part file of its run's old
+        // sloped pipe on disk, named by no saved document (its pipe record
+        // goes; the file stays): a fault not mended yet, and this entry goes
+        // with its mend.
         if (rel == "examples/drain-slope/plant/3inSch40_3-Route1.qmlprt") continue;
         ADD_FAILURE() << rel << " is left, named by no saved document";
     }

@@ -32,30 +32,6 @@ namespace {
 // cuts its pipes at when it turns stock lengths on.
 constexpr double kLibraryStockLength = 6.096;
 
-// Faults whose mends are made on other lines of work, each named by the
-// file it shows in and the text of its problem: skipped here until those
-// mends come in, when the entry goes.
-struct knownElsewhere_s {
-    const char* fileEnd;
-    const char* problem;
-};
-constexpr knownElsewhere_s kKnownElsewhere[] = {
-    // A slope removed leaves the run's old pipe beside the pipe made again.
-    {"olet removed/Route1.pcf", "is written twice"},
-    {"olet removed/Route1.pcf", "meets 2 other ends"},
-};
-
-bool isKnownElsewhere(const fs::path& file, const std::string& problem) {
-    const std::string path = file.generic_string();
-    for (const knownElsewhere_s& k : kKnownElsewhere) {
-        const std::string end = k.fileEnd;
-        if (path.size() >= end.size() && path.compare(path.size() - end.size(), end.size(), end) == 0 &&
-            problem.find(k.problem) != std::string::npos)
-            return true;
-    }
-    return false;
-}
-
 bool turnsStockLengthsOn(const fs::path& script) {
     std::istringstream in(readWholeFile(script));
     for (std::string l; std::getline(in, l);)
@@ -71,7 +47,7 @@ void expectSoundOutputs(const fs::path& folder, const fs::path& script) {
         const std::string ext = f.path().extension().string();
         if (ext == ".pcf") {
             for (const std::string& fault : pcfFaults(readWholeFile(f.path()), stockLength))
-                if (!isKnownElsewhere(f.path(), fault)) ADD_FAILURE() << f.path().string() << ": " << fault;
+                ADD_FAILURE() << f.path().string() << ": " << fault;
         } else if (ext == ".xml") {
             const std::string name = f.path().filename().string();
             const bool segments = name.size() >= 15 && name.compare(name.size() - 15, 15, "segmentList.xml") == 0;

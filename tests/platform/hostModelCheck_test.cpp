@@ -189,6 +189,10 @@ TEST_F(hostModelCheckTest, ACopyThatCrashesIsABreach) {
         std::raise(SIGSEGV);
         return {};
     });
-    EXPECT_EQ(why, "the check's copy of the host died of signal 11");
+    // Under the sanitizers the copy's crash handler ends it with a status
+    // of its own; either way the copy's end is the step's breach.
+    EXPECT_TRUE(why == "the check's copy of the host died of signal 11" ||
+                why.rfind("the check's copy of the host ended with status ", 0) == 0)
+        << why;
     EXPECT_EQ(hostModelCheck_c::inCopy([] { return std::string("broken"); }), "broken");
 }

@@ -4012,6 +4012,19 @@ TEST_P(regressionScriptTest, RunsToItsEnd) {
     fs::path out = m_tmp / "out" / s.stem();
     std::vector<std::string> args = {s.string(), "--root", QML_SOURCE_DIR, "--out", out.string(), "--check"};
     runResult_s r = runRoutehost(args, out.string() + ".log", 120);
+    const std::string key = "regressions/" + s.filename().string();
+    if (const auto known = knownBreaches(); known.count(key)) {
+        // The script's own fault is mended (its run under the undo check
+        // shows it); the check mode finds another, listed with its fault.
+        const knownBreach_s& k = known.at(key);
+        EXPECT_EQ(r.exitCode, 1) << key << " passes now: take it off tests/e2e/knownBreaches.txt (" << k.fault << ")";
+        EXPECT_NE(r.err.find(k.breach), std::string::npos) << "another breach than the known one (" << k.fault << "):\n"
+                                                           << r.err;
+        args.back() = "--check-undo";
+        out += "-undo";
+        args[4] = out.string();
+        r = runRoutehost(args, out.string() + ".log", 120);
+    }
     EXPECT_EQ(r.exitCode, 0) << r.err << "last lines of the log:\n" << lastLines(r.out, 30);
     EXPECT_TRUE(r.err.empty()) << r.err;
     if (!fs::exists(out)) return;

@@ -3,7 +3,7 @@
 // route sketch, what a save would write and the written files as they were,
 // with no undo step kept; a sound result is checked on the model and on the
 // files the run writes.
-#include "support/runExample.h"
+#include "e2e/e2eFixture.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -13,22 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace fs = std::filesystem;
-
 namespace {
-
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::stringstream s(text);
-    for (std::string l; std::getline(s, l);) lines.push_back(l);
-    return lines;
-}
-
-std::string tail(const std::vector<std::string>& lines, size_t n) {
-    std::string s;
-    for (size_t i = lines.size() > n ? lines.size() - n : 0; i < lines.size(); ++i) s += lines[i] + "\n";
-    return s;
-}
 
 // The flange pair joined by Auto Route, its first alternative kept.
 const char* const kFlangePair = R"(pref bool 752 on
@@ -236,17 +221,8 @@ std::vector<fitCase_s> fitCases() {
     };
 }
 
-class whatDoesNotFit : public ::testing::TestWithParam<fitCase_s> {
+class whatDoesNotFit : public e2eScratch_t<::testing::TestWithParam<fitCase_s>> {
 protected:
-    void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "qmlfit-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        m_tmp = tmpl;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        if (!std::getenv("QML_KEEP_TEST_ROOT")) fs::remove_all(m_tmp, ec);
-    }
     // The root holds the repository's examples and library, and a plant of
     // its own: the tube connector pair of the examples with 6L connectors.
     hostRun_s runScript(const std::string& body) {
@@ -264,7 +240,6 @@ protected:
         return runRoutehost({script.string(), "--root", root.string(), "--out", (m_tmp / "out").string(), "--check"},
                             m_tmp / "run");
     }
-    fs::path m_tmp;
 };
 
 // The three lines of a snapshot: the live sketch, the records and the files.
@@ -277,28 +252,28 @@ TEST_P(whatDoesNotFit, IsRefusedUnchangedOrBuiltSound) {
     if (c.stops) {
         hostRun_s r = runScript(c.setup + "files " + c.files + "\n" + c.step + "\n");
         const std::vector<std::string> log = linesOf(r.out);
-        EXPECT_EQ(r.exitCode, 1) << r.err << tail(log, 40);
+        EXPECT_EQ(r.exitCode, 1) << r.err << lastLines(log, 40);
         const auto files =
             std::find_if(log.begin(), log.end(), [](const std::string& l) { return l.rfind("files ", 0) == 0; });
-        ASSERT_NE(files, log.end()) << tail(log, 40);
+        ASSERT_NE(files, log.end()) << lastLines(log, 40);
         const std::vector<std::string> step(files + 1, log.end());
         EXPECT_TRUE(
             std::any_of(step.begin(), step.end(), [&](const std::string& l) { return l.rfind(c.refusal, 0) == 0; }))
             << c.name << ": no refusal\n"
-            << tail(step, 40);
+            << lastLines(step, 40);
         for (const std::string& l : step)
             EXPECT_TRUE(l.rfind("undo pushed ", 0) != 0 && l.rfind("file written ", 0) != 0) << c.name << ": " << l;
         return;
     }
     hostRun_s r = runScript(c.setup + snapshot(c) + c.step + "\n" + snapshot(c) + c.after);
     const std::vector<std::string> log = linesOf(r.out);
-    ASSERT_EQ(r.exitCode, 0) << r.err << tail(log, 40);
+    ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(log, 40);
     // The step's own lines lie between the two snapshots.
     const std::string sketchLine = std::string("route sketch ") + c.route + " live:";
     std::vector<size_t> sketches;
     for (size_t i = 0; i < log.size(); ++i)
         if (log[i].rfind(sketchLine, 0) == 0) sketches.push_back(i);
-    ASSERT_GE(sketches.size(), 2u) << tail(log, 40);
+    ASSERT_GE(sketches.size(), 2u) << lastLines(log, 40);
     const size_t before = sketches[sketches.size() - 2], after = sketches.back();
     // A snapshot's lines: the sketch, the records, the files line and the
     // file lines that follow it.
@@ -322,21 +297,21 @@ TEST_P(whatDoesNotFit, IsRefusedUnchangedOrBuiltSound) {
         EXPECT_TRUE(
             std::any_of(step.begin(), step.end(), [&](const std::string& l) { return l.rfind(c.refusal, 0) == 0; }))
             << c.name << ": no refusal\n"
-            << tail(step, 40);
+            << lastLines(step, 40);
         EXPECT_EQ(stateAt(before), stateAt(after)) << c.name;
         int kept = 0;
         for (const std::string& l : step) {
             if (l.rfind("undo pushed ", 0) == 0) ++kept;
             if (l == "undo popped" || l.rfind("undo discarded ", 0) == 0 || l.rfind("undo taken ", 0) == 0) --kept;
         }
-        EXPECT_EQ(kept, 0) << c.name << ": an undo step was kept\n" << tail(step, 40);
+        EXPECT_EQ(kept, 0) << c.name << ": an undo step was kept\n" << lastLines(step, 40);
         return;
     }
     const std::vector<std::string> rest(log.begin() + static_cast<long>(stepFrom), log.end());
     auto at = rest.begin();
     for (const std::string& want : c.holds) {
         at = std::find(at, rest.end(), want);
-        ASSERT_NE(at, rest.end()) << c.name << ": missing in order: " << want << "\n" << tail(rest, 60);
+        ASSERT_NE(at, rest.end()) << c.name << ": missing in order: " << want << "\n" << lastLines(rest, 60);
     }
     for (const std::string& no : c.lacks)
         EXPECT_FALSE(std::any_of(rest.begin(), rest.end(), [&](const std::string& l) { return l.rfind(no, 0) == 0; }))

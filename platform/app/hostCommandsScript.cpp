@@ -293,17 +293,14 @@ bool parseHostCommandsLine(const std::string& verb, const std::string& rest, hos
     }
     if (verb == "select-flat-line") {
         const std::string& w = words[0];
-        auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), step->value);
-        if (ec != std::errc() || p != w.data() + w.size() || step->value < 0)
+        if (!scriptInt(w, &step->value) || step->value < 0)
             *error = "select-flat-line segment id must be a whole number from 0";
         return true;
     }
     if (verb == "move-copy") {
         for (size_t i = 0; i < 2; ++i) {
             const std::string& w = words[i];
-            auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), step->point[i]);
-            if (ec != std::errc() || p != w.data() + w.size() || !std::isfinite(step->point[i]) ||
-                std::fabs(step->point[i]) > 1e3)
+            if (!scriptNumber(w, &step->point[i]) || std::fabs(step->point[i]) > 1e3)
                 *error = "move-copy distances must be numbers of metres up to 1000";
         }
         return true;

@@ -1,5 +1,6 @@
 #include "app/hostDialogScript.h"
 #include "afx/CString.h"
+#include "app/hostScriptSupport.h"
 #include "log/hostLog.h"
 #include "ui/uiDialog.h"
 
@@ -20,13 +21,9 @@ std::string_view word(std::string_view& rest) {
     rest = e == std::string_view::npos ? std::string_view() : rest.substr(e);
     return w;
 }
+// A control id, a rectangle's side or an item number: from 0 on.
 bool number(std::string_view w, int* out) {
-    auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), *out);
-    return !w.empty() && ec == std::errc() && p == w.data() + w.size() && *out >= 0;
-}
-bool readInt(const std::string& w, int* out) {
-    auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), *out);
-    return !w.empty() && ec == std::errc() && p == w.data() + w.size();
+    return scriptInt(w, out) && *out >= 0;
 }
 }  // namespace
 
@@ -86,11 +83,11 @@ bool parseHostDialogLine(const std::string& verb, const std::string& rest, hostS
     std::istringstream in(rest);
     std::string id, op, n, more;
     in >> id >> op >> n >> more;
-    if (!readInt(id, &step->id) || step->id <= 0) {
+    if (!scriptInt(id, &step->id) || step->id <= 0) {
         *error = "dialog needs a template id";
     } else if (op == "rows" && n.empty()) {
         step->name = op;
-    } else if (op == "pick" && readInt(n, &step->value) && step->value >= 0 && more.empty()) {
+    } else if (op == "pick" && scriptInt(n, &step->value) && step->value >= 0 && more.empty()) {
         step->name = op;
     } else {
         // The answer to the next modal dialog: its actions end in ok or cancel.

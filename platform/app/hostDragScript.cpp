@@ -27,14 +27,9 @@ std::vector<std::string> words(const std::string& rest) {
     return w;
 }
 
-bool toNumber(const std::string& w, double* out) {
-    auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), *out);
-    return !w.empty() && ec == std::errc() && p == w.data() + w.size() && std::isfinite(*out) && std::fabs(*out) <= 1e6;
-}
-
+// A drag's count of steps, 1 to 10000.
 bool toSteps(const std::string& w, int* out) {
-    auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), *out);
-    return !w.empty() && ec == std::errc() && p == w.data() + w.size() && *out >= 1 && *out <= 10000;
+    return scriptInt(w, out) && *out >= 1 && *out <= 10000;
 }
 
 std::string fmt(const char* f, double a, double b, double c) {
@@ -70,7 +65,7 @@ bool parseHostDragLine(const std::string& verb, const std::string& rest, hostScr
     step->name = w[0];
     double v[4] = {0, 0, 0, 0};
     for (size_t i = 0; i < numbers; ++i)
-        if (!toNumber(w[1 + i], &v[i])) {
+        if (!scriptNumber(w[1 + i], &v[i])) {
             *error = verb + " value \"" + w[1 + i] + "\" is not a number";
             return true;
         }

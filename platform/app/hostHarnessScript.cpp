@@ -596,10 +596,7 @@ bool parseHostHarnessLine(const std::string& verb, const std::string& rest, host
     if (verb == "api-wire-data") {
         // The automation's two wire-data arguments: whole numbers here.
         int first = 0, second = 0;
-        const auto whole = [](const std::string& w, int* v) {
-            return std::from_chars(w.data(), w.data() + w.size(), *v).ptr == w.data() + w.size();
-        };
-        if (words.size() != 2 || !whole(words[0], &first) || !whole(words[1], &second))
+        if (words.size() != 2 || !scriptInt(words[0], &first) || !scriptInt(words[1], &second))
             *error = "api-wire-data needs two whole numbers";
         step->value = first;
         step->kind = second;
@@ -624,9 +621,7 @@ bool parseHostHarnessLine(const std::string& verb, const std::string& rest, host
     }
     if (verb == "formboard-drag") {
         int id = -1;
-        const bool idRead =
-            words.size() == 4 && std::from_chars(words[1].data(), words[1].data() + words[1].size(), id).ptr ==
-                                     words[1].data() + words[1].size();
+        const bool idRead = words.size() == 4 && scriptInt(words[1], &id);
         if (!idRead || words[0].size() > 128 || id < 0 || !scriptNumber(words[2], &step->point[0]) ||
             !scriptNumber(words[3], &step->point[1]) || std::fabs(step->point[0]) > 1000.0 ||
             std::fabs(step->point[1]) > 1000.0)

@@ -21,11 +21,6 @@
 #include <sstream>
 
 namespace {
-bool number(const std::string& w, double* out) {
-    auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), *out);
-    return !w.empty() && ec == std::errc() && p == w.data() + w.size() && std::isfinite(*out) && std::fabs(*out) <= 1e6;
-}
-
 // The newest command that drags something into a view.
 asmuiDragDropCmd_c* dragUnderWay() {
     const std::vector<uiBaseCommand_c*>& running = uiCommandManager_c::get().runningCommands();
@@ -40,7 +35,7 @@ bool parseHostReuseLine(const std::string& verb, const std::string& rest, hostSc
     std::istringstream in(rest);
     std::vector<std::string> words = scriptWords(in);
     double first = 0.0;
-    const bool dropAt = verb == "drop" && !words.empty() && number(words[0], &first);
+    const bool dropAt = verb == "drop" && !words.empty() && scriptNumber(words[0], &first);
     if (verb != "re-use" && verb != "end-edit" && verb != "end-sketch" && verb != "edit-in-context" && !dropAt)
         return false;
     step->verb = hostScriptVerb_e::reuse;
@@ -56,8 +51,8 @@ bool parseHostReuseLine(const std::string& verb, const std::string& rest, hostSc
         return true;
     }
     const bool empty = words.size() == 4 && words[3] == "empty";
-    if ((words.size() != 3 && !empty) || !number(words[0], &step->point[0]) || !number(words[1], &step->point[1]) ||
-        !number(words[2], &step->point[2]))
+    if ((words.size() != 3 && !empty) || !scriptNumber(words[0], &step->point[0]) ||
+        !scriptNumber(words[1], &step->point[1]) || !scriptNumber(words[2], &step->point[2]))
         *error = "drop needs X Y Z (metres) and maybe empty";
     step->value = empty ? 1 : 0;
     return true;

@@ -47,62 +47,47 @@ std::vector<std::string> words(const std::string& s) {
     return out;
 }
 
-bool toInt(const std::string& s, int* out) {
-    char* end = nullptr;
-    long v = std::strtol(s.c_str(), &end, 10);
-    if (s.empty() || *end) return false;
-    *out = static_cast<int>(v);
-    return true;
-}
-
-bool toDouble(const std::string& s, double* out) {
-    char* end = nullptr;
-    double v = std::strtod(s.c_str(), &end);
-    if (s.empty() || *end || !std::isfinite(v)) return false;
-    *out = v;
-    return true;
-}
-
 // The reason the words of a line are bad, empty when they are good.
 std::string checkWords(const std::string& verb, const std::vector<std::string>& w) {
     int i = 0;
     double d = 0;
     if (verb == "manipulator") {
-        if (w.size() < 3 || !toInt(w[1], &i) || i < 1) return "manipulator ROUTE I arrow|ring|hold ...";
+        if (w.size() < 3 || !scriptInt(w[1], &i) || i < 1) return "manipulator ROUTE I arrow|ring|hold ...";
         if (w[2] == "hold") return w.size() == 3 ? "" : "manipulator ROUTE I hold takes nothing more";
         bool arrow = w[2] == "arrow", ring = w[2] == "ring";
-        if ((!arrow && !ring) || w.size() < 5 || w.size() > 6 || !toInt(w[3], &i) || !toDouble(w[4], &d))
+        if ((!arrow && !ring) || w.size() < 5 || w.size() > 6 || !scriptInt(w[3], &i) || !scriptNumber(w[4], &d))
             return "manipulator ROUTE I arrow 1|2|3 DIST [STEPS] or ring 7|8 DEG [STEPS]";
         if (arrow && (i < 1 || i > 3)) return "an arrow is handle 1, 2 or 3";
         if (ring && i != 7 && i != 8) return "a ring is handle 7 or 8";
-        if (w.size() == 6 && (!toInt(w[5], &i) || i < 1 || i > 1000)) return "STEPS must be 1 to 1000";
+        if (w.size() == 6 && (!scriptInt(w[5], &i) || i < 1 || i > 1000)) return "STEPS must be 1 to 1000";
         return "";
     }
     if (verb == "ribbon-manipulators")
         return w.size() == 1 && (w[0] == "show" || w[0] == "hide") ? "" : "ribbon-manipulators show|hide";
     if (verb == "formboard-page") {
         if (w.size() == 1 && (w[0] == "open" || w[0] == "close")) return "";
-        if (w.size() == 3 && w[0] == "click" && toInt(w[1], &i) && (w[2] == "0" || w[2] == "1")) return "";
-        if (w.size() == 3 && w[0] == "value" && toInt(w[1], &i) && toDouble(w[2], &d)) return "";
+        if (w.size() == 3 && w[0] == "click" && scriptInt(w[1], &i) && (w[2] == "0" || w[2] == "1")) return "";
+        if (w.size() == 3 && w[0] == "value" && scriptInt(w[1], &i) && scriptNumber(w[2], &d)) return "";
         return "formboard-page open|close|click TOOL 0|1|value TOOL V";
     }
     if (verb == "ribbon-cable") return w.empty() ? "ribbon-cable NAME" : "";
-    if (verb == "select-flat") return w.size() == 1 && toInt(w[0], &i) ? "" : "select-flat SEGID";
+    if (verb == "select-flat") return w.size() == 1 && scriptInt(w[0], &i) ? "" : "select-flat SEGID";
     if (verb == "ribbon-twist") {
-        bool good = w.size() >= 4 && toInt(w[0], &i) && toInt(w[1], &i) && toInt(w[2], &i) && toDouble(w[3], &d);
+        bool good = w.size() >= 4 && scriptInt(w[0], &i) && scriptInt(w[1], &i) && scriptInt(w[2], &i) &&
+                    scriptNumber(w[3], &d);
         for (size_t k = 4; good && k < w.size(); ++k) good = w[k] == "prev" || w[k] == "next";
         return good ? "" : "ribbon-twist L1 L2 L3 DEG prev|next...";
     }
     if (verb == "popup") {
         if (w.size() == 1 && w[0] == "dump") return "";
-        if (w.size() >= 3 && w[0] == "type" && toInt(w[1], &i)) return "";
-        if (w.size() == 2 && toInt(w[1], &i)) return "";
+        if (w.size() >= 3 && w[0] == "type" && scriptInt(w[1], &i)) return "";
+        if (w.size() == 2 && scriptInt(w[1], &i)) return "";
         return "popup click|leave|spin-up|spin-down|return ID, popup type ID TEXT or popup dump";
     }
     // dialog 27113 ...
     if (!w.empty() && w[0] == "buttons") return "";
-    if (w.size() >= 2 && w[0] == "field" && toInt(w[1], &i)) return "";
-    if (w.size() == 3 && w[0] == "at" && toInt(w[1], &i) && toInt(w[2], &i)) return "";
+    if (w.size() >= 2 && w[0] == "field" && scriptInt(w[1], &i)) return "";
+    if (w.size() == 3 && w[0] == "at" && scriptInt(w[1], &i) && scriptInt(w[2], &i)) return "";
     return "dialog 27113 buttons|field ID TEXT|at X Y";
 }
 
@@ -115,7 +100,7 @@ uiAssemblyDoc_c* topDoc() {
 int runManipulator(const std::vector<std::string>& w, std::string* why) {
     uiAssemblyDoc_c* top = topDoc();
     int number = 0, handle = 0, steps = 1;
-    toInt(w[1], &number);
+    scriptInt(w[1], &number);
     std::vector<uoMoveManipulator_c*> all =
         top ? uoMoveManipulator_c::ofDocument(top) : std::vector<uoMoveManipulator_c*>();
     if (number > static_cast<int>(all.size())) {
@@ -140,9 +125,9 @@ int runManipulator(const std::vector<std::string>& w, std::string* why) {
         return 1;
     }
     double amount = 0;
-    toInt(w[3], &handle);
-    toDouble(w[4], &amount);
-    if (w.size() == 6) toInt(w[5], &steps);
+    scriptInt(w[3], &handle);
+    scriptNumber(w[4], &amount);
+    if (w.size() == 6) scriptInt(w[5], &steps);
     mgUnitVector_c t[3];
     m->getTriad(&t[0], &t[1], &t[2]);
     const mgPoint_c start = m->getPosition();
@@ -277,14 +262,14 @@ int runFormBoardPage(const std::vector<std::string>& w, std::string* why) {
         return 1;
     }
     int tool = 0;
-    toInt(w[1], &tool);
+    scriptInt(w[1], &tool);
     if (w[0] == "click") {
         const int checked = w[2] == "1";
         e->OnButtonClickEvent(tool, checked != 0);
         board().doc->UpdateFormBoardEditToolsPopup(tool, 0.0, checked);
     } else {
         double v = 0;
-        toDouble(w[2], &v);
+        scriptNumber(w[2], &v);
         e->SetEditFlattenInputParameterToDVE(tool, v);
         board().doc->UpdateFormBoardEditToolsPopup(tool, v, 0);
     }
@@ -293,7 +278,7 @@ int runFormBoardPage(const std::vector<std::string>& w, std::string* why) {
 
 int runSelectFlat(const std::vector<std::string>& w, std::string* why) {
     int id = 0;
-    toInt(w[0], &id);
+    scriptInt(w[0], &id);
     moFlattenedRoute_c* flat = board().flat;
     uiModelDoc_c* active = am_HasApp() ? am_GetApp()->activeRecipeDoc() : nullptr;
     auto ents =
@@ -320,8 +305,8 @@ int runRibbonTwist(const std::vector<std::string>& w, std::string* why) {
     }
     int l[3] = {0, 0, 0};
     double degrees = 0;
-    for (int k = 0; k < 3; ++k) toInt(w[static_cast<size_t>(k)], &l[k]);
-    toDouble(w[3], &degrees);
+    for (int k = 0; k < 3; ++k) scriptInt(w[static_cast<size_t>(k)], &l[k]);
+    scriptNumber(w[3], &degrees);
     std::string steps;
     for (size_t k = 4; k < w.size(); ++k) steps += w[k] + " ";
     if (run(l[0], l[1], l[2], degrees, steps.c_str())) return 1;
@@ -361,7 +346,7 @@ int runPopup(const std::vector<std::string>& w, const std::string& rest, std::st
         return 1;
     }
     int id = 0;
-    toInt(w[1], &id);
+    scriptInt(w[1], &id);
     if (!d->hasControl(id)) {
         *why = "the popup has no control " + w[1];
         return 0;
@@ -395,7 +380,9 @@ int runDialogCheck(const std::vector<std::string>& w, const std::string& rest, s
     if (w[0] == "buttons") {
         got = "dialog 27113 buttons" + buttonRow(d);
     } else if (w[0] == "field") {
-        got = "dialog 27113 field " + w[1] + " " + toUtf8(d->GetDlgItemText(std::stoi(w[1])).str());
+        int field = 0;
+        scriptInt(w[1], &field);
+        got = "dialog 27113 field " + w[1] + " " + toUtf8(d->GetDlgItemText(field).str());
     } else {
         got = "dialog 27113 at " + std::to_string(d->left()) + " " + std::to_string(d->top());
     }

@@ -2,6 +2,7 @@
 #include "afx/CString.h"
 #include "app/CAmApp.h"
 #include "app/appRouteDocCreator.h"
+#include "app/hostScriptSupport.h"
 #include "app/uiEnvironment.h"
 #include "log/hostLog.h"
 #include "routing/moRouteOptions.h"
@@ -54,9 +55,7 @@ bool parseHostRouteDialogLine(const std::string& verb, const std::string& rest, 
     } else if (verb == "search-rules") {
         const size_t sp = words.find_first_of(" \t");
         const std::string kind = words.substr(0, sp);
-        auto [p, ec] = std::from_chars(kind.data(), kind.data() + kind.size(), step->id);
-        if (kind.empty() || ec != std::errc() || p != kind.data() + kind.size() || step->id < 0)
-            *error = "search-rules needs a kind number";
+        if (!scriptInt(kind, &step->id) || step->id < 0) *error = "search-rules needs a kind number";
         step->text = sp == std::string::npos ? std::string() : trimmed(words.substr(sp));
     } else {
         step->text = words;

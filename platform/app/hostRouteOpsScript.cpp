@@ -377,8 +377,7 @@ bool parseHostRouteOpLine(const std::string& verb, const std::string& rest, host
         std::string w = restOfLine(in);
         step->value = -1;
         if (!w.empty()) {
-            auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), step->value);
-            if (ec != std::errc() || p != w.data() + w.size()) *error = "route-op list-splices takes a segment id";
+            if (!scriptInt(w, &step->value)) *error = "route-op list-splices takes a segment id";
         }
     } else if (op == "add-splice") {
         std::string jp;
@@ -428,8 +427,7 @@ bool parseHostRouteOpLine(const std::string& verb, const std::string& rest, host
         if (!restOfLine(in).empty()) *error = "route-op callouts takes nothing more";
     } else if (op == "handle-error") {
         const std::string w = restOfLine(in);
-        auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), step->value);
-        if (w.empty() || ec != std::errc() || p != w.data() + w.size() || step->value < 1)
+        if (!scriptInt(w, &step->value) || step->value < 1)
             *error = "route-op handle-error needs the number of a listed error, from 1";
     } else if (op == "custom-pipe-config") {
         const std::string name = scriptWord(in), use = scriptWord(in);

@@ -17,6 +17,7 @@
 #include "app/hostRouteDialogScript.h"
 #include "app/hostRouteOpsScript.h"
 #include "app/hostRouting.h"
+#include "app/hostScriptSupport.h"
 #include "app/hostSelectScript.h"
 #include "app/hostSlopeScript.h"
 #include "app/hostSpoolScript.h"
@@ -105,16 +106,6 @@ bool validUtf8(sv s) {
     return true;
 }
 
-bool parseInt(sv w, int* out) {
-    if (w.empty() || w.size() > 12) return false;
-    long long v = 0;
-    auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), v);
-    if (ec != std::errc() || p != w.data() + w.size()) return false;
-    if (v < INT32_MIN || v > INT32_MAX) return false;
-    *out = static_cast<int>(v);
-    return true;
-}
-
 bool parseOnOff(sv w, int* out, bool digitsToo) {
     if (w == "on" || (digitsToo && w == "1")) {
         *out = 1;
@@ -184,14 +175,14 @@ std::string parseLine(sv line, hostScriptStep_s* step) {
         sv m = nextWord(rest), n = nextWord(rest);
         if (m.empty() || n.empty()) return "state needs a method name and the expected answer";
         if (!isMethodName(m)) return "bad method name " + quoted(m);
-        if (!parseInt(n, &step->value)) return "expected answer " + quoted(n) + " is not an integer";
+        if (!scriptInt(n, &step->value)) return "expected answer " + quoted(n) + " is not an integer";
         step->text = std::string(m);
         return noMore("the expected answer");
     }
     if (verb == "pref") {
         sv kind = nextWord(rest), id = nextWord(rest);
         if (kind != "bool" && kind != "int" && kind != "string") return "pref kind must be bool, int or string";
-        if (!parseInt(id, &step->id) || step->id < 0) return "bad preference id " + quoted(id);
+        if (!scriptInt(id, &step->id) || step->id < 0) return "bad preference id " + quoted(id);
         if (kind == "string") {
             step->verb = v::prefString;
             step->text = std::string(rest);
@@ -203,7 +194,7 @@ std::string parseLine(sv line, hostScriptStep_s* step) {
             if (!parseOnOff(val, &step->value, true)) return "bool preference takes 0, 1, on or off";
         } else {
             step->verb = v::prefInt;
-            if (!parseInt(val, &step->value)) return "int preference value " + quoted(val) + " is not an integer";
+            if (!scriptInt(val, &step->value)) return "int preference value " + quoted(val) + " is not an integer";
         }
         return noMore("the value");
     }
@@ -216,7 +207,7 @@ std::string parseLine(sv line, hostScriptStep_s* step) {
     if (verb == "answer") {
         step->verb = v::answer;
         sv n = nextWord(rest);
-        if (!parseInt(n, &step->value) || step->value < 1 || step->value > 11)
+        if (!scriptInt(n, &step->value) || step->value < 1 || step->value > 11)
             return "answer must be a message-box answer from 1 to 11";
         return noMore("the answer");
     }
@@ -226,7 +217,7 @@ std::string parseLine(sv line, hostScriptStep_s* step) {
     if (verb == "page") {
         step->verb = v::page;
         sv id = nextWord(rest), what = nextWord(rest);
-        if (!parseInt(id, &step->id) || step->id <= 0) return "bad page template id " + quoted(id);
+        if (!scriptInt(id, &step->id) || step->id <= 0) return "bad page template id " + quoted(id);
         static const struct {
             const char* word;
             pageAnswer_s::kind_e kind;
@@ -256,7 +247,7 @@ std::string parseLine(sv line, hostScriptStep_s* step) {
             step->kind = a.kind;
             if (a.numbered) {
                 sv n = nextWord(rest);
-                if (!parseInt(n, &step->value) || step->value < 1)
+                if (!scriptInt(n, &step->value) || step->value < 1)
                     return std::string("page ") + a.word + " needs a number from 1";
             }
             return noMore("the page answer");
@@ -339,7 +330,7 @@ std::string parseLine(sv line, hostScriptStep_s* step) {
     }
     if (verb == "command") {
         step->verb = v::command;
-        if (!parseInt(nextWord(rest), &step->id) || step->id <= 0 || step->id > 65535)
+        if (!scriptInt(nextWord(rest), &step->id) || step->id <= 0 || step->id > 65535)
             return "command needs a command id (1 to 65535)";
         return noMore("the command id");
     }
@@ -353,9 +344,7 @@ std::string parseLine(sv line, hostScriptStep_s* step) {
         step->name = std::string(n);
         for (double& c : step->point) {
             sv w = nextWord(rest);
-            auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), c);
-            if (w.empty() || ec != std::errc() || p != w.data() + w.size() || !std::isfinite(c) || std::fabs(c) > 1e6)
-                return "drop point coordinate " + quoted(w) + " is not a length in metres";
+            if (!scriptNumber(w, &c)) return "drop point coordinate " + quoted(w) + " is not a length in metres";
         }
         return path("drop", false);
     }
@@ -363,9 +352,7 @@ std::string parseLine(sv line, hostScriptStep_s* step) {
         step->verb = v::addFitting;
         for (double& c : step->point) {
             sv w = nextWord(rest);
-            auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), c);
-            if (w.empty() || ec != std::errc() || p != w.data() + w.size() || !std::isfinite(c) || std::fabs(c) > 1e6)
-                return "add-fitting point coordinate " + quoted(w) + " is not a length in metres";
+            if (!scriptNumber(w, &c)) return "add-fitting point coordinate " + quoted(w) + " is not a length in metres";
         }
         return noMore("the point");
     }
@@ -381,9 +368,7 @@ std::string parseLine(sv line, hostScriptStep_s* step) {
         for (double* c : {&step->point[0], &step->point[1], &step->point[2], &step->toward[0], &step->toward[1],
                           &step->toward[2]}) {
             sv w = nextWord(rest);
-            auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), *c);
-            if (w.empty() || ec != std::errc() || p != w.data() + w.size() || !std::isfinite(*c) || std::fabs(*c) > 1e6)
-                return "drop-elbow coordinate " + quoted(w) + " is not a number in range";
+            if (!scriptNumber(w, c)) return "drop-elbow coordinate " + quoted(w) + " is not a number in range";
         }
         return path("drop-elbow", false);
     }
@@ -392,7 +377,7 @@ std::string parseLine(sv line, hostScriptStep_s* step) {
         sv n = nextWord(rest), rows = nextWord(rest);
         if (n.empty()) return "bend-tables needs a route name, a row kind and a path";
         step->name = std::string(n);
-        if (!parseInt(rows, &step->value) || step->value < 0 || step->value > 1)
+        if (!scriptInt(rows, &step->value) || step->value < 0 || step->value > 1)
             return "bend-tables row kind must be 0 (points) or 1 (bends)";
         return path("bend-tables", false);
     }
@@ -402,9 +387,9 @@ std::string parseLine(sv line, hostScriptStep_s* step) {
         if (n.empty() || options.empty())
             return "bend-tables-page needs a route name, a format, a row kind and options";
         step->name = std::string(n);
-        if (!parseInt(format, &step->id) || step->id < 0 || step->id > 2)
+        if (!scriptInt(format, &step->id) || step->id < 0 || step->id > 2)
             return "bend-tables-page format must be 0, 1 or 2";
-        if (!parseInt(rows, &step->value) || step->value < 0 || step->value > 1)
+        if (!scriptInt(rows, &step->value) || step->value < 0 || step->value > 1)
             return "bend-tables-page row kind must be 0 (points) or 1 (bends)";
         if (options != "-" && options.find_first_not_of("rip") != sv::npos)
             return "bend-tables-page options are letters r, i and p, or -";
@@ -424,8 +409,7 @@ std::string parseLine(sv line, hostScriptStep_s* step) {
         } lengths[] = {{stub, "stub length ", &step->stubLength}, {bend, "bend radius ", &step->bendRadius}};
         for (const length_s& l : lengths) {
             double d = 0;
-            auto [p, ec] = std::from_chars(l.text.data(), l.text.data() + l.text.size(), d);
-            if (ec != std::errc() || p != l.text.data() + l.text.size() || !(d > 0) || d > 1e3)
+            if (!scriptNumber(l.text, &d) || !(d > 0) || d > 1e3)
                 return std::string(l.what) + quoted(l.text) + " is not a length in metres";
             *l.out = d;
         }

@@ -21,10 +21,22 @@ std::string restOfLine(std::istringstream& in) {
     return r;
 }
 
-bool scriptNumber(const std::string& w, double* out) {
+bool scriptNumber(std::string_view w, double* out) {
+    double v = 0.0;
     if (w.empty() || w.size() > 32) return false;
-    auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), *out);
-    return ec == std::errc() && p == w.data() + w.size() && std::isfinite(*out) && std::fabs(*out) < 1e6;
+    auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), v);
+    if (ec != std::errc() || p != w.data() + w.size() || !std::isfinite(v) || std::fabs(v) > 1e6) return false;
+    *out = v;
+    return true;
+}
+
+bool scriptInt(std::string_view w, int* out) {
+    int v = 0;
+    if (w.empty()) return false;
+    auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), v);
+    if (ec != std::errc() || p != w.data() + w.size()) return false;
+    *out = v;
+    return true;
 }
 
 bool readScriptNumbers(std::istringstream& in, double* out, int n) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class moFabricatedRoute_c;
@@ -18,9 +19,13 @@ int scriptFail(std::string* why, const std::string& text);
 // blanks before it.
 std::string restOfLine(std::istringstream& in);
 
-// A number of a script line: the whole word, finite and under 1e6 in size
-// (a script's lengths and coordinates are metres).
-bool scriptNumber(const std::string& word, double* out);
+// The number readers of every script verb, with one set of limits. A
+// number is the whole word, finite and at most 1e6 in size (a script's
+// lengths and coordinates are metres); a whole number is the whole word in
+// the range of an int. Each leaves *out as it was when it refuses; a verb
+// checks its own narrower range after it.
+bool scriptNumber(std::string_view word, double* out);
+bool scriptInt(std::string_view word, int* out);
 // The next n words of the line, each a number as scriptNumber reads it.
 bool readScriptNumbers(std::istringstream& in, double* out, int n);
 // The next word of a script line, empty at its end. A word in double quotes

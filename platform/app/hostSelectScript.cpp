@@ -32,8 +32,7 @@ bool parseHostSelectLine(const std::string& verb, const std::string& rest, hostS
     }
     step->name = words[0];
     if (words.size() == 2) {
-        auto [p, ec] = std::from_chars(words[1].data(), words[1].data() + words[1].size(), step->value);
-        if (ec != std::errc() || p != words[1].data() + words[1].size() || step->value < 1 || step->value > 1000)
+        if (!scriptInt(words[1], &step->value) || step->value < 1 || step->value > 1000)
             *error = "select-cpoint point number must be 1 to 1000";
     }
     return true;

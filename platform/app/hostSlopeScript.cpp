@@ -36,12 +36,6 @@ constexpr double kPointTolerance = 1e-6;
 // A line would lie along line %1 of the route sketch.
 constexpr int kMsgLineAlongLine = 90008;
 
-bool number(const std::string& w, double* out) {
-    if (w.empty() || w.size() > 32) return false;
-    auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), *out);
-    return ec == std::errc() && p == w.data() + w.size() && std::isfinite(*out) && std::fabs(*out) <= 1e6;
-}
-
 std::vector<std::string> wordsOf(const std::string& text) {
     std::istringstream in(text);
     std::vector<std::string> words = scriptWords(in);
@@ -223,7 +217,7 @@ bool parseHostSlopeLine(const std::string& verb, const std::string& rest, hostSc
         double* c[] = {&step->point[0],  &step->point[1],  &step->point[2],
                        &step->toward[0], &step->toward[1], &step->toward[2]};
         bool ok = w.size() == 6;
-        for (size_t i = 0; ok && i < 6; ++i) ok = number(w[i], c[i]);
+        for (size_t i = 0; ok && i < 6; ++i) ok = scriptNumber(w[i], c[i]);
         if (!ok) *error = "sketch-line needs X Y Z X Y Z (metres)";
         return true;
     }
@@ -236,8 +230,8 @@ bool parseHostSlopeLine(const std::string& verb, const std::string& rest, hostSc
     if (verb == "weld-gap") {
         step->name = verb;
         bool ok = (w.size() == 4 || (w.size() == 5 && w[4] == "off"));
-        for (size_t i = 0; ok && i < 3; ++i) ok = number(w[i], &step->point[i]);
-        ok = ok && number(w[3], &step->direction[0]) && step->direction[0] >= 0.0 && step->direction[0] <= 1.0;
+        for (size_t i = 0; ok && i < 3; ++i) ok = scriptNumber(w[i], &step->point[i]);
+        ok = ok && scriptNumber(w[3], &step->direction[0]) && step->direction[0] >= 0.0 && step->direction[0] <= 1.0;
         step->value = w.size() == 5 ? 1 : 0;
         if (!ok) *error = "weld-gap needs X Y Z LENGTH (metres, 0 to 1) and maybe off";
         return true;

@@ -129,9 +129,7 @@ bool parseHostSpoolLine(const std::string& verb, const std::string& rest, hostSc
             step->verb = hostScriptVerb_e::page;
             step->kind = pageAnswer_s::pick;
             int id = 0;
-            try {
-                id = std::stoi(first);
-            } catch (...) { id = 0; }
+            if (!scriptInt(first, &id)) id = 0;
             step->id = id;
             if (id <= 0) *error = "bad page template id " + first;
             // The page reads the words as the person fills it in.

@@ -38,12 +38,6 @@ std::string word(std::istringstream& in) {
     return w;
 }
 
-bool toInt(const std::string& w, int* out) {
-    if (w.empty() || w.size() > 11) return false;
-    auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), *out);
-    return ec == std::errc() && p == w.data() + w.size();
-}
-
 const char* stateText(int s) {
     return s == 3 ? "checked" : s == 1 ? "enabled" : s == 0 ? "disabled" : "failed";
 }
@@ -140,7 +134,7 @@ bool parseHostUiLine(const std::string& verb, const std::string& rest, hostScrip
     std::istringstream in(rest);
     error->clear();
     if (verb == "toolbar" || verb == "save-icons") {
-        if (!toInt(word(in), &step->id)) *error = verb + " needs a group user id";
+        if (!scriptInt(word(in), &step->id)) *error = verb + " needs a group user id";
     } else if (verb == "menu") {
         step->text = rest;
         if (rest.empty()) *error = "menu needs the title of a menu";
@@ -150,14 +144,14 @@ bool parseHostUiLine(const std::string& verb, const std::string& rest, hostScrip
         step->value = w == "new" ? 1 : 0;
     } else if (verb == "host-state") {
         step->text = word(in);
-        if (step->text.empty() || !toInt(word(in), &step->value)) *error = "host-state needs a name and an integer";
+        if (step->text.empty() || !scriptInt(word(in), &step->value)) *error = "host-state needs a name and an integer";
     } else if (verb == "page-up") {
         std::string w = word(in);
         if (w == "name" || w == "addin") {
             step->kind = w == "name" ? 1 : 2;
             step->text = restOfLine(in);
             if (step->text.empty()) *error = "page-up " + w + " needs a text";
-        } else if (!toInt(w, &step->id) || step->id <= 0) {
+        } else if (!scriptInt(w, &step->id) || step->id <= 0) {
             *error = "page-up needs a template id, name NAME or addin TITLE";
         } else if (!restOfLine(in).empty()) {
             *error = "unexpected text after page-up";

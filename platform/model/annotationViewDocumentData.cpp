@@ -2,6 +2,7 @@
 #include "afx/CString.h"
 #include "log/utf8.h"
 #include "model/documentLimits.h"
+#include "model/documentRead.h"
 #include "model/moAnnotationView.h"
 #include "model/moDetailCabinet.h"
 #include "model/moModel.h"
@@ -26,10 +27,8 @@ int standardOf(const moAnnotationView_c& view) {
     return 0;
 }
 
-bool fail(std::string* why, const std::string& reason) {
-    if (why) *why = "annotation views: " + reason;
-    return false;
-}
+// The section this reader's refusals name.
+constexpr std::string_view kSection = "annotation views";
 }  // namespace
 
 void annotationViewsToJson(const moModel_c& model, ordered_json& doc) {
@@ -48,7 +47,7 @@ bool readAnnotationViews(const json& doc, moModel_c* model, std::string* why) {
     const json& o = doc[kKey];
     if (!o.is_object() || !o.contains("views") || !o["views"].is_array() || o["views"].size() > kMaxDocumentItems ||
         !o.contains("current") || !o["current"].is_number_integer())
-        return fail(why, "must be an object with \"current\" and \"views\"");
+        return documentFail(why, kSection, "must be an object with \"current\" and \"views\"");
     std::vector<std::unique_ptr<moAnnotationView_c>> read;
     std::set<int> ids;
     for (const json& v : o["views"]) {
@@ -56,15 +55,15 @@ bool readAnnotationViews(const json& doc, moModel_c* model, std::string* why) {
             v["name"].get<std::string>().size() > kMaxDocumentName || !v.contains("id") ||
             !v["id"].is_number_integer() || !v.contains("standard") || !v["standard"].is_number_integer() ||
             !v.contains("zoom") || !v["zoom"].is_number())
-            return fail(why, "a view needs its \"name\", \"id\", \"standard\" and \"zoom\"");
+            return documentFail(why, kSection, "a view needs its \"name\", \"id\", \"standard\" and \"zoom\"");
         const int64_t id = v["id"].get<int64_t>(), standard = v["standard"].get<int64_t>();
         const double zoom = v["zoom"].get<double>();
         mgXform_c x;
         if (id < 1 || id > 1000000 || !ids.insert(static_cast<int>(id)).second)
-            return fail(why, "a view's id must be a new number from 1");
+            return documentFail(why, kSection, "a view's id must be a new number from 1");
         if (!moModel_c::getStandardView(static_cast<int>(standard), nullptr, &x))
-            return fail(why, "a view looks along a standard view 1 to 6");
-        if (!std::isfinite(zoom) || !(zoom > 0.0)) return fail(why, "a view's zoom must be above 0");
+            return documentFail(why, kSection, "a view looks along a standard view 1 to 6");
+        if (!std::isfinite(zoom) || !(zoom > 0.0)) return documentFail(why, kSection, "a view's zoom must be above 0");
         auto view =
             std::make_unique<moAnnotationView_c>(CString(fromUtf8(v["name"].get<std::string>())), static_cast<int>(id));
         view->setModelToView(x);
@@ -72,7 +71,8 @@ bool readAnnotationViews(const json& doc, moModel_c* model, std::string* why) {
         read.push_back(std::move(view));
     }
     const int64_t current = o["current"].get<int64_t>();
-    if (current != 0 && !ids.count(static_cast<int>(current))) return fail(why, "\"current\" names no view");
+    if (current != 0 && !ids.count(static_cast<int>(current)))
+        return documentFail(why, kSection, "\"current\" names no view");
     // Each view comes back with its feature in the detail cabinet.
     for (auto& v : read) model->getDetailCabinet()->addAnnotationViewFeature(*model->addAnnotationView(std::move(v)));
     model->setCurrentViewId(static_cast<int>(current));

@@ -1,4 +1,5 @@
 #include "model/documentFixedLengths.h"
+#include "model/documentRead.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"
@@ -14,11 +15,6 @@
 namespace {
 constexpr size_t kMaxRecords = 10000;
 constexpr size_t kMaxSegments = 10000;
-
-bool fail(std::string* why, const std::string& w) {
-    if (why) *why = w;
-    return false;
-}
 
 bool goodLength(const nlohmann::json& v) {
     return v.is_number() && std::isfinite(v.get<double>()) && v.get<double>() >= 0.0 && v.get<double>() < 1e6;
@@ -41,7 +37,7 @@ nlohmann::ordered_json fixedLengthsToJson(const moFabricatedRoute_c& route) {
 
 bool fixedLengthsFromJson(const nlohmann::json& list, moFabricatedRoute_c* route, std::string* why) {
     moPropertySketchMap_c* map = route ? route->getPropertySketchMap() : nullptr;
-    if (!map || !list.is_array() || list.size() > kMaxRecords) return fail(why, "bad \"fixedLengths\"");
+    if (!map || !list.is_array() || list.size() > kMaxRecords) return documentFail(why, "bad \"fixedLengths\"");
     // Checked whole before anything changes.
     struct seg_s {
         moBaseRouteProperty_c* property;
@@ -54,20 +50,21 @@ bool fixedLengthsFromJson(const nlohmann::json& list, moFabricatedRoute_c* route
         if (!r.is_object() || !r.contains("id") || !r["id"].is_number_integer() || !r.contains("kind") ||
             !r["kind"].is_number_integer() || !r.contains("length") || !goodLength(r["length"]) ||
             !r.contains("segments") || !r["segments"].is_array() || r["segments"].size() > kMaxSegments)
-            return fail(why, "a fixed length must have an id, a kind, a length and segments");
+            return documentFail(why, "a fixed length must have an id, a kind, a length and segments");
         const int64_t id = r["id"].get<int64_t>(), kind = r["kind"].get<int64_t>();
-        if (id < 0 || id > 1000000 || kind < 0 || kind > 2) return fail(why, "a fixed length's id or kind is bad");
-        if (!ids.insert(static_cast<int>(id)).second) return fail(why, "two fixed lengths have one id");
+        if (id < 0 || id > 1000000 || kind < 0 || kind > 2)
+            return documentFail(why, "a fixed length's id or kind is bad");
+        if (!ids.insert(static_cast<int>(id)).second) return documentFail(why, "two fixed lengths have one id");
         auto record = std::make_unique<rtFixedLengthData_c>(r["length"].get<double>(), static_cast<int>(id),
                                                             static_cast<int>(kind));
         std::vector<seg_s> segs;
         for (const nlohmann::json& s : r["segments"]) {
             if (!s.is_array() || s.size() != 2 || !s[0].is_number_unsigned() || !goodLength(s[1]) ||
                 s[0].get<uint64_t>() > 0xFFFFFFFFu)
-                return fail(why, "a fixed-length segment must be [segment id, length]");
+                return documentFail(why, "a fixed-length segment must be [segment id, length]");
             const auto seg = static_cast<unsigned>(s[0].get<uint64_t>());
             moBaseRouteProperty_c* p = map->getPropertyFromSegID(seg);
-            if (!p) return fail(why, "a fixed length names no route segment");
+            if (!p) return documentFail(why, "a fixed length names no route segment");
             record->addSegmentId(seg);
             segs.push_back({p, seg, s[1].get<double>()});
         }

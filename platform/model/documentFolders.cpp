@@ -1,6 +1,7 @@
 #include "model/documentFolders.h"
 #include "afx/CString.h"
 #include "log/hostLog.h"
+#include "model/documentRead.h"
 #include "model/moComponent.h"
 #include "model/moFtrFolder.h"
 #include "model/moModel.h"
@@ -75,20 +76,15 @@ ordered_json names(const std::vector<moComponent_c*>& comps) {
     return list;
 }
 
-bool fail(std::string* why, const std::string& w) {
-    if (why) *why = w;
-    return false;
-}
-
 bool readNames(const json& f, const char* key, const std::map<std::wstring, moComponent_c*>& byName,
                std::vector<moComponent_c*>* out, std::string* why) {
     if (!f.contains(key)) return true;
     const json& list = f[key];
     if (!list.is_array() || list.size() > kMaxMembers)
-        return fail(why, std::string("a folder's \"") + key + "\" must be a list of names");
+        return documentFail(why, std::string("a folder's \"") + key + "\" must be a list of names");
     for (const json& n : list) {
         if (!n.is_string() || n.get<std::string>().empty())
-            return fail(why, std::string("a folder's \"") + key + "\" must be a list of names");
+            return documentFail(why, std::string("a folder's \"") + key + "\" must be a list of names");
         auto it = byName.find(lowerW(fromUtf8(n.get<std::string>())));
         if (it == byName.end()) {
             hostLogLine("folder member unresolved " + n.get<std::string>());
@@ -102,7 +98,7 @@ bool readNames(const json& f, const char* key, const std::map<std::wstring, moCo
 bool readColour(const json& f, const char* key, unsigned long* out, std::string* why) {
     if (!f.contains(key)) return true;
     if (!f[key].is_number_unsigned() || f[key].get<uint64_t>() > 0xffffffu)
-        return fail(why, std::string("a folder's \"") + key + "\" must be a colour from 0 to 0xffffff");
+        return documentFail(why, std::string("a folder's \"") + key + "\" must be a colour from 0 to 0xffffff");
     *out = static_cast<unsigned long>(f[key].get<uint64_t>());
     return true;
 }
@@ -145,18 +141,18 @@ ordered_json featureFoldersToJson(const moModel_c& model) {
 }
 
 bool featureFoldersFromJson(const json& list, moModel_c* model, std::string* why) {
-    if (!list.is_array() || list.size() > kMaxFolders) return fail(why, "\"featureFolders\" must be a list");
+    if (!list.is_array() || list.size() > kMaxFolders) return documentFail(why, "\"featureFolders\" must be a list");
     const std::vector<moComponent_c*> comps = treeComponents(*model);
     std::map<std::wstring, moComponent_c*> byName;
     for (moComponent_c* c : comps) byName.emplace(lowerW(c->name().str()), c);
     std::vector<segmentRef_s> segments;
     for (const json& f : list) {
         if (!f.is_object() || !f.contains("name") || !f["name"].is_string() || f["name"].get<std::string>().empty())
-            return fail(why, "a folder needs a \"name\"");
+            return documentFail(why, "a folder needs a \"name\"");
         const CString name(fromUtf8(f["name"].get<std::string>()));
         bool spool = false;
         if (f.contains("spool")) {
-            if (!f["spool"].is_boolean()) return fail(why, "a folder's \"spool\" must be true or false");
+            if (!f["spool"].is_boolean()) return documentFail(why, "a folder's \"spool\" must be true or false");
             spool = f["spool"].get<bool>();
         }
         std::vector<moComponent_c*> members, spoolComps, adjoining;
@@ -169,11 +165,12 @@ bool featureFoldersFromJson(const json& list, moModel_c* model, std::string* why
         std::vector<moBaseRouteProperty_c*> segs;
         if (f.contains("segments")) {
             const json& sl = f["segments"];
-            if (!sl.is_array() || sl.size() > kMaxMembers) return fail(why, "a folder's \"segments\" must be a list");
+            if (!sl.is_array() || sl.size() > kMaxMembers)
+                return documentFail(why, "a folder's \"segments\" must be a list");
             if (segments.empty()) segments = treeSegments(comps);
             for (const json& e : sl) {
                 if (!e.is_array() || e.size() != 2 || !e[0].is_string() || !e[1].is_number_unsigned())
-                    return fail(why, "a folder segment must be [route name, line index]");
+                    return documentFail(why, "a folder segment must be [route name, line index]");
                 const CString route(fromUtf8(e[0].get<std::string>()));
                 const uint64_t line = e[1].get<uint64_t>();
                 moBaseRouteProperty_c* found = nullptr;
@@ -192,13 +189,13 @@ bool featureFoldersFromJson(const json& list, moModel_c* model, std::string* why
         if (f.contains("treePosition")) {
             if (!f["treePosition"].is_number_unsigned() ||
                 f["treePosition"].get<uint64_t>() > model->getComponents().size())
-                return fail(why, "a folder's \"treePosition\" must be a place among the model's components");
+                return documentFail(why, "a folder's \"treePosition\" must be a place among the model's components");
             treePosition = static_cast<int>(f["treePosition"].get<uint64_t>());
         }
         bool routeParts = false;
         if (f.contains("routeParts")) {
             if (!f["routeParts"].is_boolean() || (spool && f["routeParts"].get<bool>()))
-                return fail(why, "a folder's \"routeParts\" must be true or false, and not on a spool");
+                return documentFail(why, "a folder's \"routeParts\" must be true or false, and not on a spool");
             routeParts = f["routeParts"].get<bool>();
         }
         moFtrFolder_c* folder = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
-// What the document reader takes of names, texts and lists; the writer does
-// not write what it would refuse. Used by the document reader and writer only.
+// What the document readers take of names, texts, lists and numbers; the
+// writers do not write what they would refuse. Used by the document readers
+// and writers only.
 #include <cstddef>
 
 // A name (of a component, a point, a configuration, a property) and a
@@ -13,3 +14,9 @@ constexpr std::size_t kMaxDocumentValue = 4096;
 constexpr std::size_t kMaxDocumentItems = 1000;
 // Components of one assembly.
 constexpr std::size_t kMaxDocumentComponents = 5000;
+// Model space is metres; a plant is not bigger than this. The readers
+// refuse a coordinate or size beyond it, and so the writers do not write one.
+constexpr double kMaxDocumentCoordinate = 1e6;
+// Any other number a document holds (a factor, an angle, a diameter): past
+// this size it is a fault of the file, not a value.
+constexpr double kMaxDocumentNumber = 1e9;

@@ -1,5 +1,6 @@
 #include "model/documentMates.h"
 #include "log/hostLog.h"
+#include "model/documentRead.h"
 #include "model/moComponent.h"
 #include "model/moMateNGeoms.h"
 #include "model/moModel.h"
@@ -17,11 +18,6 @@ constexpr size_t kMaxMates = 20000;
 constexpr size_t kMaxPath = 16;
 constexpr size_t kMaxName = 260;
 constexpr int kMaxType = moMateTypeAngle;
-
-bool fail(std::string* why, const std::string& text) {
-    if (why) *why = text;
-    return false;
-}
 
 // The names from the model down to the component; false when the
 // component does not lie below the model.
@@ -85,19 +81,19 @@ ordered_json matesToJson(const moModel_c& model) {
 }
 
 bool matesFromJson(const json& list, moModel_c* model, std::string* why) {
-    if (!list.is_array() || list.size() > kMaxMates) return fail(why, "\"mates\" must be a list");
+    if (!list.is_array() || list.size() > kMaxMates) return documentFail(why, "\"mates\" must be a list");
     for (const json& m : list) {
         if (!m.is_object() || !m.contains("name") || !m["name"].is_string() ||
             m["name"].get<std::string>().size() > kMaxName)
-            return fail(why, "a mate needs a \"name\"");
+            return documentFail(why, "a mate needs a \"name\"");
         if (!m.contains("type") || !m["type"].is_number_integer() || m["type"].get<int64_t>() < 0 ||
             m["type"].get<int64_t>() > kMaxType)
-            return fail(why, "a mate's \"type\" must be a mate kind");
+            return documentFail(why, "a mate's \"type\" must be a mate kind");
         if (!m.contains("alignment") || !m["alignment"].is_number_integer() || m["alignment"].get<int64_t>() < 0 ||
             m["alignment"].get<int64_t>() > moMateClosest)
-            return fail(why, "a mate's \"alignment\" must be 0, 1 or 2");
+            return documentFail(why, "a mate's \"alignment\" must be 0, 1 or 2");
         if (!m.contains("entities") || !m["entities"].is_array() || m["entities"].size() != 2)
-            return fail(why, "a mate holds two \"entities\"");
+            return documentFail(why, "a mate holds two \"entities\"");
         const std::string name = m["name"].get<std::string>();
         std::unique_ptr<moRefWrapper_c> wrappers[2];
         bool resolved = true;
@@ -106,28 +102,28 @@ bool matesFromJson(const json& list, moModel_c* model, std::string* why) {
             if (!e.is_object() || !e.contains("kind") || !e["kind"].is_number_integer() ||
                 e["kind"].get<int64_t>() < moRefWrapper_c::kindPoint ||
                 e["kind"].get<int64_t>() > moRefWrapper_c::kindFace)
-                return fail(why, "a mate entity needs a \"kind\"");
+                return documentFail(why, "a mate entity needs a \"kind\"");
             const int kind = e["kind"].get<int>();
             moComponent_c* comp = nullptr;
             if (e.contains("component")) {
                 const json& path = e["component"];
                 if (!path.is_array() || path.empty() || path.size() > kMaxPath)
-                    return fail(why, "a mate entity's \"component\" must be a list of names");
+                    return documentFail(why, "a mate entity's \"component\" must be a list of names");
                 for (const json& n : path)
                     if (!n.is_string() || n.get<std::string>().size() > kMaxName)
-                        return fail(why, "a mate entity's \"component\" must be a list of names");
+                        return documentFail(why, "a mate entity's \"component\" must be a list of names");
                 comp = componentAt(*model, path);
                 if (!comp) resolved = false;
             }
             if (kind == moRefWrapper_c::kindCurve) {
                 if (!e.contains("sketchEntity") || !e["sketchEntity"].is_number_unsigned() ||
                     e["sketchEntity"].get<uint64_t>() > 0xFFFFFFFFu)
-                    return fail(why, "a mate's curve needs a \"sketchEntity\" id");
+                    return documentFail(why, "a mate's curve needs a \"sketchEntity\" id");
                 if (!comp) resolved = false;
                 wrappers[i] = std::make_unique<moCurveRef_w>(comp, e["sketchEntity"].get<unsigned>());
             } else {
                 if (!e.contains("name") || !e["name"].is_string() || e["name"].get<std::string>().size() > kMaxName)
-                    return fail(why, "a mate entity needs a \"name\"");
+                    return documentFail(why, "a mate entity needs a \"name\"");
                 wrappers[i] =
                     std::make_unique<moRefWrapper_c>(comp, kind, CString(fromUtf8(e["name"].get<std::string>())));
             }

@@ -8,6 +8,7 @@
 #include "model/documentFolders.h"
 #include "model/documentLimits.h"
 #include "model/documentMates.h"
+#include "model/documentRead.h"
 #include "model/documentSketch.h"
 #include "model/documentWriter.h"
 #include "model/mo3DProfileFeature.h"
@@ -78,11 +79,6 @@ const char kCycle[] = "refers to an assembly that contains it";
 constexpr size_t kMaxName = kMaxDocumentName;
 constexpr int kMaxDepth = 16;
 
-bool fail(std::string* why, const std::string& w) {
-    if (why) *why = w;
-    return false;
-}
-
 bool endsWith(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
@@ -98,7 +94,7 @@ std::wstring folderOf(const std::wstring& path) {
 
 bool optBool(const json& j, const char* key, bool* out, std::string* why) {
     if (!j.contains(key)) return true;
-    if (!j[key].is_boolean()) return fail(why, std::string("\"") + key + "\" must be true or false");
+    if (!j[key].is_boolean()) return documentFail(why, std::string("\"") + key + "\" must be true or false");
     *out = j[key].get<bool>();
     return true;
 }
@@ -106,9 +102,9 @@ bool optBool(const json& j, const char* key, bool* out, std::string* why) {
 // The routing stream a route document keeps: its from-to entries, each end
 // [component reference, connection point].
 bool readRoutingStream(const json& o, moFabricatedRoute_c* route, std::string* why) {
-    if (!route) return fail(why, "\"routingStream\" without \"routeType\"");
+    if (!route) return documentFail(why, "\"routingStream\" without \"routeType\"");
     if (!o.is_object() || !o.contains("fromTo") || !o["fromTo"].is_array() || o["fromTo"].size() > kMaxComponents)
-        return fail(why, "routing stream: \"fromTo\" must be a list of from-to entries");
+        return documentFail(why, "routing stream: \"fromTo\" must be a list of from-to entries");
     std::vector<moFromToEntry_s> list;
     for (const json& e : o["fromTo"]) {
         moFromToEntry_s read;
@@ -117,8 +113,8 @@ bool readRoutingStream(const json& o, moFabricatedRoute_c* route, std::string* w
             const json* v = e.is_object() && e.contains(key) ? &e[key] : nullptr;
             if (!v || !v->is_array() || v->size() != 2 || !(*v)[0].is_string() || !(*v)[1].is_string() ||
                 (*v)[0].get<std::string>().size() > kMaxName || (*v)[1].get<std::string>().size() > kMaxName)
-                return fail(why, std::string("routing stream: a from-to entry's \"") + key +
-                                     "\" must be [component, connection point]");
+                return documentFail(why, std::string("routing stream: a from-to entry's \"") + key +
+                                             "\" must be [component, connection point]");
             read.refName[end] = CString(fromUtf8((*v)[0].get<std::string>()));
             read.cpointName[end] = CString(fromUtf8((*v)[1].get<std::string>()));
         }
@@ -140,70 +136,71 @@ std::string inQuotes(const std::string& s) {
 
 bool readNumber(const json& j, const char* key, double* out, const std::string& what, std::string* why) {
     if (!j.contains(key)) return true;
-    if (!j[key].is_number() || !std::isfinite(j[key].get<double>()))
-        return fail(why, what + " \"" + key + "\" must be a number");
-    *out = j[key].get<double>();
+    if (!j[key].is_number()) return documentFail(why, what + " \"" + key + "\" must be a number");
+    if (!documentNumber(j[key], kMaxDocumentNumber, out))
+        return documentFail(why, what + " \"" + key + "\" out of range");
     return true;
 }
 
 // Three finite numbers within the model's extent.
 bool readTriple(const json& j, const char* key, double v[3], const std::string& what, std::string* why) {
     const json& a = j[key];
-    if (!a.is_array() || a.size() != 3) return fail(why, what + " \"" + key + "\" must be a list of three numbers");
+    if (!a.is_array() || a.size() != 3)
+        return documentFail(why, what + " \"" + key + "\" must be a list of three numbers");
     for (int i = 0; i < 3; ++i) {
         if (!a[i].is_number() || !std::isfinite(a[i].get<double>()))
-            return fail(why, what + " \"" + key + "\" must be a list of three numbers");
+            return documentFail(why, what + " \"" + key + "\" must be a list of three numbers");
         v[i] = a[i].get<double>();
-        if (std::fabs(v[i]) > kMaxCoordinate) return fail(why, what + " \"" + key + "\" out of range");
+        if (std::fabs(v[i]) > kMaxCoordinate) return documentFail(why, what + " \"" + key + "\" out of range");
     }
     return true;
 }
 
 bool readName(const json& o, const std::string& what, std::string* name, std::string* why) {
-    if (!o.contains("name") || !o["name"].is_string()) return fail(why, what + " without \"name\"");
+    if (!o.contains("name") || !o["name"].is_string()) return documentFail(why, what + " without \"name\"");
     *name = o["name"].get<std::string>();
-    if (name->empty() || name->size() > kMaxName) return fail(why, what + " name empty or too long");
+    if (name->empty() || name->size() > kMaxName) return documentFail(why, what + " name empty or too long");
     return true;
 }
 
 bool readProperties(const json& j, const std::string& what,
                     const std::function<void(const std::string&, const std::string&)>& put, std::string* why) {
-    if (!j.is_object()) return fail(why, what + " must be an object");
-    if (j.size() > kMaxProperties) return fail(why, what + ": too many");
+    if (!j.is_object()) return documentFail(why, what + " must be an object");
+    if (j.size() > kMaxProperties) return documentFail(why, what + ": too many");
     for (auto& [k, v] : j.items()) {
-        if (k.empty() || k.size() > kMaxName) return fail(why, what + ": bad property name");
+        if (k.empty() || k.size() > kMaxName) return documentFail(why, what + ": bad property name");
         if (!v.is_string() || v.get<std::string>().size() > kMaxValue)
-            return fail(why, "property " + inQuotes(k) + " must be a short string");
+            return documentFail(why, "property " + inQuotes(k) + " must be a short string");
         put(k, v.get<std::string>());
     }
     return true;
 }
 
 bool readConnectionPoints(const json& list, moModel_c* model, std::string* why) {
-    if (!list.is_array()) return fail(why, "\"connectionPoints\" must be a list");
-    if (list.size() > kMaxPoints) return fail(why, "too many connection points");
+    if (!list.is_array()) return documentFail(why, "\"connectionPoints\" must be a list");
+    if (list.size() > kMaxPoints) return documentFail(why, "too many connection points");
     for (const json& c : list) {
-        if (!c.is_object()) return fail(why, "a connection point must be an object");
+        if (!c.is_object()) return documentFail(why, "a connection point must be an object");
         std::string name;
         if (!readName(c, "connection point", &name, why)) return false;
         std::string what = "connection point " + inQuotes(name);
         if (!c.contains("position") || !c.contains("direction"))
-            return fail(why, what + " needs \"position\" and \"direction\"");
+            return documentFail(why, what + " needs \"position\" and \"direction\"");
         double p[3], d[3];
         if (!readTriple(c, "position", p, what, why) || !readTriple(c, "direction", d, what, why)) return false;
         mgVector_c dir(d[0], d[1], d[2]);
-        if (dir.length() < 1e-9) return fail(why, what + " has a zero direction");
+        if (dir.length() < 1e-9) return documentFail(why, what + " has a zero direction");
         double diameter = 0, stub = 0;
         if (!readNumber(c, "diameter", &diameter, what, why) || !readNumber(c, "stubLength", &stub, what, why))
             return false;
-        if (diameter < 0 || diameter > kMaxCoordinate) return fail(why, what + " has a bad diameter");
-        if (stub > kMaxCoordinate) return fail(why, what + " has a bad stub length");
+        if (diameter < 0 || diameter > kMaxCoordinate) return documentFail(why, what + " has a bad diameter");
+        if (stub > kMaxCoordinate) return documentFail(why, what + " has a bad stub length");
         int routeType = moRoutePiping, subType = moRouteSubTypePlain;
         if (c.contains("routeType")) {
             if (!c["routeType"].is_number_integer() ||
                 !isKnownRouteType(static_cast<int>(c["routeType"].get<int64_t>())) ||
                 c["routeType"].get<int64_t>() != static_cast<int>(c["routeType"].get<int64_t>()))
-                return fail(why, what + " has an unknown route type");
+                return documentFail(why, what + " has an unknown route type");
             routeType = static_cast<int>(c["routeType"].get<int64_t>());
         }
         if (c.contains("subType")) {
@@ -212,7 +209,7 @@ bool readConnectionPoints(const json& list, moModel_c* model, std::string* why) 
             bool ok = c["subType"].is_number_integer();
             int64_t st = ok ? c["subType"].get<int64_t>() : -1;
             ok = ok && std::find(std::begin(known), std::end(known), st) != std::end(known);
-            if (!ok) return fail(why, what + " has an unknown route sub-type");
+            if (!ok) return documentFail(why, what + " has an unknown route sub-type");
             subType = static_cast<int>(st);
         }
         bool suppressed = false;
@@ -224,17 +221,17 @@ bool readConnectionPoints(const json& list, moModel_c* model, std::string* why) 
         std::string parameter;
         if (c.contains("parameter")) {
             if (!c["parameter"].is_string() || c["parameter"].get<std::string>().size() > kMaxName)
-                return fail(why, what + " \"parameter\" must be a short string");
+                return documentFail(why, what + " \"parameter\" must be a short string");
             parameter = c["parameter"].get<std::string>();
         }
         std::string diameterDim = "Diameter";
         if (c.contains("diameterDimension")) {
             if (!c["diameterDimension"].is_string() || c["diameterDimension"].get<std::string>().empty() ||
                 c["diameterDimension"].get<std::string>().size() > kMaxName)
-                return fail(why, what + " \"diameterDimension\" must be a short name");
+                return documentFail(why, what + " \"diameterDimension\" must be a short name");
             diameterDim = c["diameterDimension"].get<std::string>();
         }
-        if (model->findConnectionPoint(CString(fromUtf8(name)))) return fail(why, what + " named twice");
+        if (model->findConnectionPoint(CString(fromUtf8(name)))) return documentFail(why, what + " named twice");
         auto* cp = new moConnectionPoint_c(CString(fromUtf8(name)), mgPoint_c(p[0], p[1], p[2]), mgUnitVector_c(dir),
                                            diameter, routeType, subType);
         cp->setStubLength(stub);
@@ -248,14 +245,14 @@ bool readConnectionPoints(const json& list, moModel_c* model, std::string* why) 
 }
 
 bool readRoutePoints(const json& list, moModel_c* model, std::string* why) {
-    if (!list.is_array()) return fail(why, "\"routePoints\" must be a list");
-    if (list.size() > kMaxPoints) return fail(why, "too many route points");
+    if (!list.is_array()) return documentFail(why, "\"routePoints\" must be a list");
+    if (list.size() > kMaxPoints) return documentFail(why, "too many route points");
     for (const json& r : list) {
-        if (!r.is_object()) return fail(why, "a route point must be an object");
+        if (!r.is_object()) return documentFail(why, "a route point must be an object");
         std::string name;
         if (!readName(r, "route point", &name, why)) return false;
         std::string what = "route point " + inQuotes(name);
-        if (!r.contains("position")) return fail(why, what + " needs \"position\"");
+        if (!r.contains("position")) return documentFail(why, what + " needs \"position\"");
         double p[3];
         if (!readTriple(r, "position", p, what, why)) return false;
         model->addRoutePoint(new moRoutePoint_c(CString(fromUtf8(name)), mgPoint_c(p[0], p[1], p[2])));
@@ -264,18 +261,18 @@ bool readRoutePoints(const json& list, moModel_c* model, std::string* why) {
 }
 
 bool readRefAxes(const json& list, moModel_c* model, std::string* why) {
-    if (!list.is_array()) return fail(why, "\"referenceAxes\" must be a list");
-    if (list.size() > kMaxPoints) return fail(why, "too many reference axes");
+    if (!list.is_array()) return documentFail(why, "\"referenceAxes\" must be a list");
+    if (list.size() > kMaxPoints) return documentFail(why, "too many reference axes");
     for (const json& r : list) {
-        if (!r.is_object()) return fail(why, "a reference axis must be an object");
+        if (!r.is_object()) return documentFail(why, "a reference axis must be an object");
         std::string name;
         if (!readName(r, "reference axis", &name, why)) return false;
         std::string what = "reference axis " + inQuotes(name);
-        if (!r.contains("start") || !r.contains("end")) return fail(why, what + " needs \"start\" and \"end\"");
+        if (!r.contains("start") || !r.contains("end")) return documentFail(why, what + " needs \"start\" and \"end\"");
         double a[3], b[3];
         if (!readTriple(r, "start", a, what, why) || !readTriple(r, "end", b, what, why)) return false;
         mgPoint_c s(a[0], a[1], a[2]), e(b[0], b[1], b[2]);
-        if (s.distance(e) <= 1e-9) return fail(why, what + " has the same start and end");
+        if (s.distance(e) <= 1e-9) return documentFail(why, what + " has the same start and end");
         model->addRefAxis(new moRefAxis_c(CString(fromUtf8(name)), s, e));
     }
     return true;
@@ -284,22 +281,22 @@ bool readRefAxes(const json& list, moModel_c* model, std::string* why) {
 // Named sketch features of a part (a clip's opening, say): each a plane and
 // a sketch in the part's coordinates.
 bool readPartSketches(const json& list, moModel_c* model, std::string* why) {
-    if (!list.is_array()) return fail(why, "\"sketches\" must be a list");
-    if (list.size() > kMaxPoints) return fail(why, "too many sketches");
+    if (!list.is_array()) return documentFail(why, "\"sketches\" must be a list");
+    if (list.size() > kMaxPoints) return documentFail(why, "too many sketches");
     for (const json& f : list) {
-        if (!f.is_object()) return fail(why, "a sketch feature must be an object");
+        if (!f.is_object()) return documentFail(why, "a sketch feature must be an object");
         std::string name;
         if (!readName(f, "sketch feature", &name, why)) return false;
         std::string what = "sketch feature " + inQuotes(name);
         if (!f.contains("origin") || !f.contains("normal") || !f.contains("sketch"))
-            return fail(why, what + " needs \"origin\", \"normal\" and \"sketch\"");
+            return documentFail(why, what + " needs \"origin\", \"normal\" and \"sketch\"");
         double o[3], n[3];
         if (!readTriple(f, "origin", o, what, why) || !readTriple(f, "normal", n, what, why)) return false;
         mgVector_c normal(n[0], n[1], n[2]);
-        if (normal.isZero()) return fail(why, what + " has a zero normal");
+        if (normal.isZero()) return documentFail(why, what + " has a zero normal");
         auto feature = std::make_unique<mo3DProfileFeature_c>(mgPlane_c(mgPoint_c(o[0], o[1], o[2]), normal));
         std::string inner;
-        if (!sketchFromJson(f["sketch"], feature.get(), &inner)) return fail(why, what + ": " + inner);
+        if (!sketchFromJson(f["sketch"], feature.get(), &inner)) return documentFail(why, what + ": " + inner);
         model->addProfileFeature(CString(fromUtf8(name)), feature.release());
     }
     return true;
@@ -307,8 +304,8 @@ bool readPartSketches(const json& list, moModel_c* model, std::string* why) {
 
 // The centre line of a tube or pipe part: its path as points in order.
 bool readCentreLine(const json& list, moModel_c* model, std::string* why) {
-    if (!list.is_array()) return fail(why, "\"centreLine\" must be a list");
-    if (list.size() > kMaxPoints) return fail(why, "too many centre-line points");
+    if (!list.is_array()) return documentFail(why, "\"centreLine\" must be a list");
+    if (list.size() > kMaxPoints) return documentFail(why, "too many centre-line points");
     std::vector<mgPoint_c> pts;
     for (const json& p : list) {
         json holder = {{"point", p}};
@@ -325,11 +322,11 @@ bool readSuppression(const json& c, moConfigurationMgr_c* mgr, int index, const 
     if (!c.contains("suppressedComponents")) return true;
     const std::string what = "configuration " + inQuotes(name) + " \"suppressedComponents\"";
     const json& list = c["suppressedComponents"];
-    if (!list.is_array()) return fail(why, what + " must be a list");
-    if (list.size() > kMaxPoints) return fail(why, what + ": too many");
+    if (!list.is_array()) return documentFail(why, what + " must be a list");
+    if (list.size() > kMaxPoints) return documentFail(why, what + ": too many");
     for (const json& n : list) {
         if (!n.is_string() || n.get<std::string>().empty() || n.get<std::string>().size() > kMaxName)
-            return fail(why, what + " must hold component names");
+            return documentFail(why, what + " must hold component names");
         mgr->setSuppressionState(index, CString(fromUtf8(n.get<std::string>())), 0);
     }
     return true;
@@ -342,12 +339,12 @@ bool readPlacements(const json& c, moConfigurationMgr_c* mgr, int index, const s
     if (!c.contains("placements")) return true;
     const std::string what = "configuration " + inQuotes(name) + " \"placements\"";
     const json& list = c["placements"];
-    if (!list.is_array() || list.size() > kMaxComponents) return fail(why, what + " must be a list");
+    if (!list.is_array() || list.size() > kMaxComponents) return documentFail(why, what + " must be a list");
     for (const json& p : list) {
         if (!p.is_object() || !p.contains("component") || !p["component"].is_string() ||
             p["component"].get<std::string>().empty() || p["component"].get<std::string>().size() > kMaxName ||
             !p.contains("transform"))
-            return fail(why, what + " must hold components with their transforms");
+            return documentFail(why, what + " must hold components with their transforms");
         mgXform_c x;
         if (!readTransform(p["transform"], what, &x, why)) return false;
         mgr->setComponentPlacement(index, CString(fromUtf8(p["component"].get<std::string>())), x);
@@ -359,35 +356,37 @@ bool readConfigurations(const json& j, moModel_c* model, std::string* why) {
     moConfigurationMgr_c* mgr = model->configurationMgr();
     if (j.contains("configurations")) {
         const json& list = j["configurations"];
-        if (!list.is_array()) return fail(why, "\"configurations\" must be a list");
-        if (list.size() > kMaxPoints) return fail(why, "too many configurations");
+        if (!list.is_array()) return documentFail(why, "\"configurations\" must be a list");
+        if (list.size() > kMaxPoints) return documentFail(why, "too many configurations");
         for (const json& c : list) {
-            if (!c.is_object()) return fail(why, "a configuration must be an object");
+            if (!c.is_object()) return documentFail(why, "a configuration must be an object");
             std::string name;
             if (!readName(c, "configuration", &name, why)) return false;
             CString cname(fromUtf8(name));
-            if (!mgr->addConfiguration(cname)) return fail(why, "configuration " + inQuotes(name) + " named twice");
+            if (!mgr->addConfiguration(cname))
+                return documentFail(why, "configuration " + inQuotes(name) + " named twice");
             if (c.contains("alternateName")) {
                 if (!c["alternateName"].is_string() || c["alternateName"].get<std::string>().size() > kMaxName)
-                    return fail(why, "configuration " + inQuotes(name) + " \"alternateName\" must be a short string");
+                    return documentFail(
+                        why, "configuration " + inQuotes(name) + " \"alternateName\" must be a short string");
                 mgr->setAlternateName(cname, CString(fromUtf8(c["alternateName"].get<std::string>())));
             }
             if (c.contains("flags")) {
                 if (!c["flags"].is_number_integer() || c["flags"].get<int64_t>() < 0 ||
                     c["flags"].get<int64_t>() > INT32_MAX)
-                    return fail(why, "configuration " + inQuotes(name) + " \"flags\" must be a flag word");
+                    return documentFail(why, "configuration " + inQuotes(name) + " \"flags\" must be a flag word");
                 mgr->setConfigFlags(cname, static_cast<int>(c["flags"].get<int64_t>()));
             }
             if (c.contains("excludedFromBOM")) {
                 const json& ex = c["excludedFromBOM"];
                 if (!ex.is_array() || ex.size() > kMaxPoints)
-                    return fail(why,
-                                "configuration " + inQuotes(name) + " \"excludedFromBOM\" must be a list of names");
+                    return documentFail(
+                        why, "configuration " + inQuotes(name) + " \"excludedFromBOM\" must be a list of names");
                 const int index = mgr->getConfigFromList(cname);
                 for (const json& n : ex) {
                     if (!n.is_string() || n.get<std::string>().empty() || n.get<std::string>().size() > kMaxName)
-                        return fail(why,
-                                    "configuration " + inQuotes(name) + " \"excludedFromBOM\" must be a list of names");
+                        return documentFail(
+                            why, "configuration " + inQuotes(name) + " \"excludedFromBOM\" must be a list of names");
                     mgr->setExcludeFromBOM(index, CString(fromUtf8(n.get<std::string>())), 1);
                 }
             }
@@ -417,41 +416,43 @@ bool readConfigurations(const json& j, moModel_c* model, std::string* why) {
             const std::string name = c["name"].get<std::string>();
             if (!c["parent"].is_string() ||
                 mgr->getConfigFromList(CString(fromUtf8(c["parent"].get<std::string>()))) < 0)
-                return fail(why, "configuration " + inQuotes(name) + " \"parent\" must name a configuration");
+                return documentFail(why, "configuration " + inQuotes(name) + " \"parent\" must name a configuration");
             mgr->setParentConfiguration(CString(fromUtf8(name)), CString(fromUtf8(c["parent"].get<std::string>())));
         }
     }
     if (j.contains("activeConfiguration")) {
-        if (!j["activeConfiguration"].is_string()) return fail(why, "\"activeConfiguration\" must be a string");
+        if (!j["activeConfiguration"].is_string()) return documentFail(why, "\"activeConfiguration\" must be a string");
         std::string a = j["activeConfiguration"].get<std::string>();
-        if (!mgr->setCurConfig(CString(fromUtf8(a)))) return fail(why, "no configuration " + inQuotes(a));
+        if (!mgr->setCurConfig(CString(fromUtf8(a)))) return documentFail(why, "no configuration " + inQuotes(a));
     }
     return true;
 }
 
 // A placement: "rotation" rows (orthonormal, right-handed) and "translation".
 bool readTransform(const json& t, const std::string& what, mgXform_c* out, std::string* why) {
-    if (!t.is_object()) return fail(why, what + " \"transform\" must be an object");
+    if (!t.is_object()) return documentFail(why, what + " \"transform\" must be an object");
     mgVector_c rows[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
     if (t.contains("rotation")) {
         const json& r = t["rotation"];
         if (!r.is_array() || r.size() != 3)
-            return fail(why, what + " \"rotation\" must be three rows of three numbers");
+            return documentFail(why, what + " \"rotation\" must be three rows of three numbers");
         for (int i = 0; i < 3; ++i) {
             json row = json::object();
             row["row"] = r[i];
             double v[3];
             if (!readTriple(row, "row", v, what, why))
-                return fail(why, what + " \"rotation\" must be three rows of three numbers");
+                return documentFail(why, what + " \"rotation\" must be three rows of three numbers");
             rows[i] = mgVector_c(v[0], v[1], v[2]);
         }
         const double tol = 1e-6;
         for (int i = 0; i < 3; ++i) {
-            if (std::fabs(rows[i].length() - 1) > tol) return fail(why, what + " \"rotation\" is not a rotation");
+            if (std::fabs(rows[i].length() - 1) > tol)
+                return documentFail(why, what + " \"rotation\" is not a rotation");
             for (int k = i + 1; k < 3; ++k)
-                if (std::fabs(rows[i].dot(rows[k])) > tol) return fail(why, what + " \"rotation\" is not a rotation");
+                if (std::fabs(rows[i].dot(rows[k])) > tol)
+                    return documentFail(why, what + " \"rotation\" is not a rotation");
         }
-        if (rows[0].cross(rows[1]).dot(rows[2]) < 0) return fail(why, what + " \"rotation\" is a mirror");
+        if (rows[0].cross(rows[1]).dot(rows[2]) < 0) return documentFail(why, what + " \"rotation\" is a mirror");
     }
     double tr[3] = {0, 0, 0};
     if (t.contains("translation") && !readTriple(t, "translation", tr, what, why)) return false;
@@ -461,10 +462,10 @@ bool readTransform(const json& t, const std::string& what, mgXform_c* out, std::
 // Sketch features of a part: name, sketch, optional transform, and named
 // dimensions with values per configuration.
 bool readProfileFeatures(const json& list, moModel_c* model, std::string* why) {
-    if (!list.is_array()) return fail(why, "\"profileFeatures\" must be a list");
-    if (list.size() > kMaxPoints) return fail(why, "too many profile features");
+    if (!list.is_array()) return documentFail(why, "\"profileFeatures\" must be a list");
+    if (list.size() > kMaxPoints) return documentFail(why, "too many profile features");
     for (const json& f : list) {
-        if (!f.is_object()) return fail(why, "a profile feature must be an object");
+        if (!f.is_object()) return documentFail(why, "a profile feature must be an object");
         std::string name;
         if (!readName(f, "profile feature", &name, why)) return false;
         auto feature = std::make_unique<moProfileFeature_c>(CString(fromUtf8(name)));
@@ -476,12 +477,12 @@ bool readProfileFeatures(const json& list, moModel_c* model, std::string* why) {
         }
         if (f.contains("sketch") && !sketchFromJson(f["sketch"], feature->getSketch(), why)) return false;
         auto readDims = [&](const json& d, const CString& config) {
-            if (!d.is_object()) return fail(why, what + " dimensions must be an object");
+            if (!d.is_object()) return documentFail(why, what + " dimensions must be an object");
             for (auto& item : d.items()) {
                 const std::string& k = item.key();
                 if (k.empty() || k.size() > kMaxName || !item.value().is_number() ||
                     !std::isfinite(item.value().get<double>()))
-                    return fail(why, what + " dimension " + inQuotes(k.substr(0, 40)) + " must be a number");
+                    return documentFail(why, what + " dimension " + inQuotes(k.substr(0, 40)) + " must be a number");
                 feature->setDimension(CString(fromUtf8(k)), item.value().get<double>(), config);
             }
             return true;
@@ -489,7 +490,7 @@ bool readProfileFeatures(const json& list, moModel_c* model, std::string* why) {
         if (f.contains("dimensions") && !readDims(f["dimensions"], CString())) return false;
         if (f.contains("configurationDimensions")) {
             const json& c = f["configurationDimensions"];
-            if (!c.is_object()) return fail(why, what + " \"configurationDimensions\" must be an object");
+            if (!c.is_object()) return documentFail(why, what + " \"configurationDimensions\" must be an object");
             for (auto& item : c.items())
                 if (!readDims(item.value(), CString(fromUtf8(item.key())))) return false;
         }
@@ -529,21 +530,21 @@ namespace {
 // folders (relative to the routing library), and whether it makes custom
 // (local) elbows.
 bool readRouteLibrary(const json& j, moFabricatedRoute_c* route, std::string* why) {
-    if (!route) return fail(why, "\"routeLibrary\" without \"routeType\"");
-    if (!j.is_object()) return fail(why, "\"routeLibrary\" must be an object");
+    if (!route) return documentFail(why, "\"routeLibrary\" without \"routeType\"");
+    if (!j.is_object()) return documentFail(why, "\"routeLibrary\" must be an object");
     moBaseRouteProperty_c* p = route->getPropertySketchMap()->getDefaultProperty();
     for (auto& item : j.items()) {
         const std::string& k = item.key();
         const json& v = item.value();
         if (k == "localFittings") {
-            if (!v.is_boolean()) return fail(why, "\"localFittings\" must be true or false");
+            if (!v.is_boolean()) return documentFail(why, "\"localFittings\" must be true or false");
             route->setCanCreateLocalFittings(v.get<bool>() ? 1 : 0);
             continue;
         }
         if (k != "pipe" && k != "elbowFolder" && k != "couplingFolder")
-            return fail(why, "unknown route library entry " + inQuotes(k));
+            return documentFail(why, "unknown route library entry " + inQuotes(k));
         if (!v.is_string() || v.get<std::string>().size() > kMaxName)
-            return fail(why, "route library entry " + inQuotes(k) + " must be a short string");
+            return documentFail(why, "route library entry " + inQuotes(k) + " must be a short string");
         CString text(fromUtf8(v.get<std::string>()));
         if (k == "pipe") p->setPartFileName(text);
         else if (k == "elbowFolder") p->setElbowFolder(text);
@@ -582,29 +583,30 @@ struct pinnedFitting_s {
 
 bool readRouteParts(const json& list, moModel_c* model, moFabricatedRoute_c* route,
                     std::vector<pinnedFitting_s>* pinned, std::string* why) {
-    if (!list.is_array()) return fail(why, "\"routeParts\" must be a list");
-    if (list.size() > kMaxComponents) return fail(why, "too many route parts");
+    if (!list.is_array()) return documentFail(why, "\"routeParts\" must be a list");
+    if (list.size() > kMaxComponents) return documentFail(why, "too many route parts");
     sgSketch* sk = route->getRouteSketch();
     for (const json& p : list) {
         if (!p.is_object() || !p.contains("kind") || !p["kind"].is_string())
-            return fail(why, "a route part needs \"kind\"");
+            return documentFail(why, "a route part needs \"kind\"");
         std::string kind = p["kind"].get<std::string>();
         bool stock = kind == "stockLength";
         if (!stock && (!p.contains("component") || !p["component"].is_string()))
-            return fail(why, "a route part needs \"component\"");
+            return documentFail(why, "a route part needs \"component\"");
         if (stock && p.contains("component") && !p["component"].is_string())
-            return fail(why, "a stock-length point's \"component\" must be a name");
+            return documentFail(why, "a stock-length point's \"component\" must be a name");
         std::string name = p.contains("component") ? p["component"].get<std::string>() : std::string();
         if (p.contains("inParent")) {
             // A fitting of the assembly above: kept by its reference until
             // that assembly resolves it.
             if (kind != "fitting" || !p["inParent"].is_boolean() || !p.contains("point") ||
                 !p["point"].is_number_integer())
-                return fail(why, "route part " + inQuotes(name) + ": only a fitting at a point is \"inParent\"");
+                return documentFail(why,
+                                    "route part " + inQuotes(name) + ": only a fitting at a point is \"inParent\"");
             const int64_t at = p["point"].get<int64_t>();
             if (name.empty() || name.size() > kMaxName || at < 0 || at >= sk->slotCount(sgEntHandle::typePoint) ||
                 !sgEntHandle(sk, static_cast<int>(at), sgEntHandle::typePoint).isValid())
-                return fail(why, "route part " + inQuotes(name) + " on a missing point");
+                return documentFail(why, "route part " + inQuotes(name) + " on a missing point");
             if (p["inParent"].get<bool>()) {
                 // Its place counts the fittings before it, those of the
                 // assembly above included: resolved in turn, each goes back
@@ -620,19 +622,19 @@ bool readRouteParts(const json& list, moModel_c* model, moFabricatedRoute_c* rou
         moComponent_c* comp = nullptr;
         for (moComponent_c* c : model->getComponents())
             if (c->name().CompareNoCase(CString(fromUtf8(name))) == 0) comp = c;
-        if (!comp && !name.empty()) return fail(why, "route part " + inQuotes(name) + " is no component");
+        if (!comp && !name.empty()) return documentFail(why, "route part " + inQuotes(name) + " is no component");
         if (kind == "tube") {
             if (!p.contains("segments") || !p["segments"].is_array() || p["segments"].size() > kMaxComponents)
-                return fail(why, "tube " + inQuotes(name) + " needs \"segments\"");
+                return documentFail(why, "tube " + inQuotes(name) + " needs \"segments\"");
             std::vector<sgEntHandle> segs;
             for (const json& e : p["segments"]) {
                 if (!e.is_array() || e.size() != 2 || !e[0].is_number_integer() || !e[1].is_number_integer())
-                    return fail(why, "a segment of tube " + inQuotes(name) + " must be [type, index]");
+                    return documentFail(why, "a segment of tube " + inQuotes(name) + " must be [type, index]");
                 const int64_t type = e[0].get<int64_t>(), index = e[1].get<int64_t>();
                 if (type < sgEntHandle::typeLine || type > sgEntHandle::typeSpline || index < 0 ||
                     index >= sk->slotCount(static_cast<int>(type)) ||
                     !sgEntHandle(sk, static_cast<int>(index), static_cast<int>(type)).isValid())
-                    return fail(why, "tube " + inQuotes(name) + " on a missing segment");
+                    return documentFail(why, "tube " + inQuotes(name) + " on a missing segment");
                 segs.emplace_back(sk, static_cast<int>(index), static_cast<int>(type));
             }
             auto* tube = new moFabRouteTubeRef_c(route, comp, segs);
@@ -644,15 +646,15 @@ bool readRouteParts(const json& list, moModel_c* model, moFabricatedRoute_c* rou
                           : kind == "elbow"            ? "arc"
                           : stock || kind == "fitting" ? "point"
                                                        : nullptr;
-        if (!key) return fail(why, "route part " + inQuotes(name) + " of unknown kind");
+        if (!key) return documentFail(why, "route part " + inQuotes(name) + " of unknown kind");
         if (!p.contains(key) || !p[key].is_number_integer())
-            return fail(why, "route part " + inQuotes(name) + " needs \"" + key + "\"");
+            return documentFail(why, "route part " + inQuotes(name) + " needs \"" + key + "\"");
         int64_t index = p[key].get<int64_t>();
         int type = kind == "pipe"    ? sgEntHandle::typeLine
                    : kind == "elbow" ? sgEntHandle::typeArc
                                      : sgEntHandle::typePoint;
         if (index < 0 || index >= sk->slotCount(type) || !sgEntHandle(sk, static_cast<int>(index), type).isValid())
-            return fail(why, "route part " + inQuotes(name) + " on a missing " + key);
+            return documentFail(why, "route part " + inQuotes(name) + " on a missing " + key);
         if (stock) {
             route->addStockLengthPoint(new sgPointHandle(sk, static_cast<int>(index)));
             if (comp) route->getPropertySketchMap()->registerCoupling(static_cast<int>(index), comp);
@@ -677,7 +679,7 @@ bool readRouteParts(const json& list, moModel_c* model, moFabricatedRoute_c* rou
             if (p.contains("connectionPoint")) {
                 if (!p["connectionPoint"].is_string() || p["connectionPoint"].get<std::string>().empty() ||
                     p["connectionPoint"].get<std::string>().size() > kMaxName)
-                    return fail(why, "fitting " + inQuotes(name) + ": \"connectionPoint\" must be a name");
+                    return documentFail(why, "fitting " + inQuotes(name) + ": \"connectionPoint\" must be a name");
                 pinned->push_back({ref, CString(fromUtf8(p["connectionPoint"].get<std::string>()))});
             }
             continue;
@@ -692,7 +694,7 @@ bool readRouteParts(const json& list, moModel_c* model, moFabricatedRoute_c* rou
                 if (!at.is_number_integer() || at.get<int64_t>() < 0 ||
                     at.get<int64_t>() >= sk->slotCount(sgEntHandle::typePoint) ||
                     !sgEntHandle(sk, static_cast<int>(at.get<int64_t>()), sgEntHandle::typePoint).isValid())
-                    return fail(why, "pipe " + inQuotes(name) + " penetrates at a missing point");
+                    return documentFail(why, "pipe " + inQuotes(name) + " penetrates at a missing point");
                 bool removed = false;
                 if (!optBool(p, "penetrationRemoved", &removed, why)) return false;
                 bool invalid = false;
@@ -701,7 +703,7 @@ bool readRouteParts(const json& list, moModel_c* model, moFabricatedRoute_c* rou
                 if (p.contains("penetrationCut")) {
                     const json& c = p["penetrationCut"];
                     if (!c.is_number() || !std::isfinite(c.get<double>()) || c.get<double>() < 0.0)
-                        return fail(why, "pipe " + inQuotes(name) + " has a bad penetration cut");
+                        return documentFail(why, "pipe " + inQuotes(name) + " has a bad penetration cut");
                     cut = c.get<double>();
                 }
                 // The component stays where the file placed it (after its cut).
@@ -722,17 +724,17 @@ bool readRouteParts(const json& list, moModel_c* model, moFabricatedRoute_c* rou
             const json& a = p["customAngle"];
             // The system makes only positive custom angles (an arc's sweep).
             if (!a.is_number() || !std::isfinite(a.get<double>()) || a.get<double>() < 0.0)
-                return fail(why, "elbow " + inQuotes(name) + " has a bad custom angle");
+                return documentFail(why, "elbow " + inQuotes(name) + " has a bad custom angle");
             customAngle = a.get<double>();
         }
         if (p.contains("custom") && !p["custom"].is_boolean())
-            return fail(why, "elbow " + inQuotes(name) + " has a bad custom flag");
+            return documentFail(why, "elbow " + inQuotes(name) + " has a bad custom flag");
         const bool custom = customAngle != 0.0 || p.value("custom", false);
         int updateKind = 0;
         if (p.contains("updateKind")) {
             const json& k = p["updateKind"];
             if (!k.is_number_integer() || k.get<int64_t>() < INT_MIN || k.get<int64_t>() > INT_MAX)
-                return fail(why, "elbow " + inQuotes(name) + " has a bad update kind");
+                return documentFail(why, "elbow " + inQuotes(name) + " has a bad update kind");
             updateKind = static_cast<int>(k.get<int64_t>());
         }
         auto* ref = new moFabRouteFittingRef_c(route, comp);
@@ -751,24 +753,26 @@ bool readSpliceJunction(const json& o, moJunction_c* junction, std::string* why)
     const char bad[] = "a splice junction must be {name, component, stubLine, withoutComponent, bom, connectorTable}";
     if (!o.is_object() || !o.contains("name") || !o["name"].is_string() || !o.contains("component") ||
         !o["component"].is_string() || !o.contains("stubLine") || !o["stubLine"].is_number_integer())
-        return fail(why, bad);
+        return documentFail(why, bad);
     for (const char* flag : {"withoutComponent", "bom", "connectorTable"})
         if (!o.contains(flag) || !o[flag].is_number_integer() || o[flag].get<int64_t>() < 0 ||
             o[flag].get<int64_t>() > 1)
-            return fail(why, bad);
+            return documentFail(why, bad);
     const std::string& name = o["name"].get_ref<const std::string&>();
     const std::string& comp = o["component"].get_ref<const std::string&>();
     const int64_t stub = o["stubLine"].get<int64_t>();
-    if (name.size() > kMaxName || comp.size() > kMaxName) return fail(why, "a splice junction's name is too long");
-    if (stub < -1 || stub > INT32_MAX) return fail(why, "a splice junction's stub line is out of range");
+    if (name.size() > kMaxName || comp.size() > kMaxName)
+        return documentFail(why, "a splice junction's name is too long");
+    if (stub < -1 || stub > INT32_MAX) return documentFail(why, "a splice junction's stub line is out of range");
     std::map<std::wstring, std::wstring> attribs;
     if (o.contains("attributes")) {
         const json& a = o["attributes"];
-        if (!a.is_object() || a.size() > kMaxDocumentItems) return fail(why, "bad splice junction \"attributes\"");
+        if (!a.is_object() || a.size() > kMaxDocumentItems)
+            return documentFail(why, "bad splice junction \"attributes\"");
         for (const auto& item : a.items()) {
             if (item.key().empty() || item.key().size() > kMaxName || !item.value().is_string() ||
                 item.value().get_ref<const std::string&>().size() > kMaxDocumentValue)
-                return fail(why, "bad splice junction \"attributes\"");
+                return documentFail(why, "bad splice junction \"attributes\"");
             attribs[fromUtf8(item.key())] = fromUtf8(item.value().get<std::string>());
         }
     }
@@ -798,106 +802,107 @@ int documentTypeOfPath(const std::wstring& path) {
 }
 
 bool readDocument(const std::string& bytes, const std::wstring& path, docData_s* out, std::string* why, int depth) {
-    if (depth > kMaxDepth) return fail(why, "components nested too deeply");
+    if (depth > kMaxDepth) return documentFail(why, "components nested too deeply");
     if (depth == 0) g_componentsInTree = 0;
-    if (bytes.size() > kMaxFileBytes) return fail(why, "file too large");
+    if (bytes.size() > kMaxFileBytes) return documentFail(why, "file too large");
     json j = json::parse(bytes, nullptr, false);
-    if (j.is_discarded()) return fail(why, "not a JSON document");
-    if (!j.is_object()) return fail(why, "not a JSON object");
-    if (!j.contains("type") || !j["type"].is_string()) return fail(why, "missing \"type\"");
+    if (j.is_discarded()) return documentFail(why, "not a JSON document");
+    if (!j.is_object()) return documentFail(why, "not a JSON object");
+    if (!j.contains("type") || !j["type"].is_string()) return documentFail(why, "missing \"type\"");
     std::string type = j["type"].get<std::string>();
     int t = type == "part"       ? moModel_c::kindPart
             : type == "assembly" ? moModel_c::kindAssembly
             : type == "drawing"  ? moModel_c::kindDrawing
                                  : 0;
-    if (!t) return fail(why, "unknown type \"" + type.substr(0, 40) + "\"");
+    if (!t) return documentFail(why, "unknown type \"" + type.substr(0, 40) + "\"");
     int byExt = documentTypeOfPath(path);
-    if (byExt && byExt != t) return fail(why, "type \"" + type + "\" does not match the file extension");
+    if (byExt && byExt != t) return documentFail(why, "type \"" + type + "\" does not match the file extension");
 
     docData_s d;
     d.type = t;
     if (j.contains("title")) {
         if (!j["title"].is_string() || j["title"].get<std::string>().size() > kMaxName)
-            return fail(why, "\"title\" must be a short string");
+            return documentFail(why, "\"title\" must be a short string");
         d.title = CString(fromUtf8(j["title"].get<std::string>()));
     }
     bool ready = true, locked = false, routeAssembly = false;
     if (!optBool(j, "editLDR", &d.editLDR, why) || !optBool(j, "ready", &ready, why) ||
         !optBool(j, "locked", &locked, why) || !optBool(j, "routeAssembly", &routeAssembly, why))
         return false;
-    if (routeAssembly && t != moModel_c::kindAssembly) return fail(why, "only an assembly can be a route assembly");
+    if (routeAssembly && t != moModel_c::kindAssembly)
+        return documentFail(why, "only an assembly can be a route assembly");
     int routeType = 0;
     if (j.contains("routeType")) {
-        if (!routeAssembly) return fail(why, "\"routeType\" without \"routeAssembly\"");
-        if (!j["routeType"].is_number_integer()) return fail(why, "\"routeType\" must be an integer");
+        if (!routeAssembly) return documentFail(why, "\"routeType\" without \"routeAssembly\"");
+        if (!j["routeType"].is_number_integer()) return documentFail(why, "\"routeType\" must be an integer");
         auto rt = j["routeType"].get<int64_t>();
         if (!isKnownRouteType(static_cast<int>(rt)) || rt != static_cast<int>(rt))
-            return fail(why, "unknown route type " + std::to_string(rt));
+            return documentFail(why, "unknown route type " + std::to_string(rt));
         routeType = static_cast<int>(rt);
     }
     // The route's own sub-type and route values of index 0 (metres).
     int routeSubType = moRouteSubTypePlain;
     double routeValues[3] = {0.0, 0.0, 0.0};  // stub length, bend radius, pipe diameter
     if (j.contains("routeSubType") || j.contains("routeValues")) {
-        if (!routeType) return fail(why, "route fields without \"routeType\"");
+        if (!routeType) return documentFail(why, "route fields without \"routeType\"");
         if (j.contains("routeSubType")) {
             static const int known[] = {moRouteSubTypePlain,   moRouteSubTypeConduit,   moRouteSubTypeRibbon,
                                         moRouteSubTypeDucting, moRouteSubTypeCableTray, moRouteSubTypeRibbonNoExtend};
             bool ok = j["routeSubType"].is_number_integer();
             int64_t st = ok ? j["routeSubType"].get<int64_t>() : -1;
             if (!ok || std::find(std::begin(known), std::end(known), st) == std::end(known))
-                return fail(why, "unknown route sub-type");
+                return documentFail(why, "unknown route sub-type");
             routeSubType = static_cast<int>(st);
         }
         if (j.contains("routeValues")) {
             const json& rv = j["routeValues"];
-            if (!rv.is_object()) return fail(why, "\"routeValues\" must be an object");
+            if (!rv.is_object()) return documentFail(why, "\"routeValues\" must be an object");
             const char* keys[] = {"stubLength", "bendRadius", "pipeDiameter"};
             for (auto& item : rv.items()) {
                 // clang 14 (the fuzz build) cannot capture a structured binding.
                 const std::string& k = item.key();
                 if (std::find_if(std::begin(keys), std::end(keys), [&](const char* x) { return k == x; }) ==
                     std::end(keys))
-                    return fail(why, "unknown route value " + inQuotes(k));
+                    return documentFail(why, "unknown route value " + inQuotes(k));
             }
             for (int i = 0; i < 3; ++i) {
                 if (!readNumber(rv, keys[i], &routeValues[i], "route value", why)) return false;
                 if (routeValues[i] < 0 || routeValues[i] > kMaxCoordinate)
-                    return fail(why, std::string("route value \"") + keys[i] + "\" out of range");
+                    return documentFail(why, std::string("route value \"") + keys[i] + "\" out of range");
             }
         }
     }
     if (j.contains("storages")) {
-        if (!j["storages"].is_object()) return fail(why, "\"storages\" must be an object");
+        if (!j["storages"].is_object()) return documentFail(why, "\"storages\" must be an object");
         for (auto& [k, v] : j["storages"].items()) {
-            if (!v.is_string()) return fail(why, "storage \"" + k.substr(0, 40) + "\" must be a string");
-            if (k.empty() || k.size() > kMaxName) return fail(why, "bad storage name");
+            if (!v.is_string()) return documentFail(why, "storage \"" + k.substr(0, 40) + "\" must be a string");
+            if (k.empty() || k.size() > kMaxName) return documentFail(why, "bad storage name");
             d.storages[fromUtf8(k)] = v.get<std::string>();
         }
     }
     if (j.contains("hostState")) {
-        if (!j["hostState"].is_object()) return fail(why, "\"hostState\" must be an object");
+        if (!j["hostState"].is_object()) return documentFail(why, "\"hostState\" must be an object");
         for (auto& item : j["hostState"].items()) {
             const std::string& k = item.key();
             if (k.empty() || k.size() > kMaxName || !item.value().is_number_integer())
-                return fail(why, "host state " + inQuotes(k.substr(0, 40)) + " must be an integer");
+                return documentFail(why, "host state " + inQuotes(k.substr(0, 40)) + " must be an integer");
             auto v = item.value().get<int64_t>();
-            if (v < INT32_MIN || v > INT32_MAX) return fail(why, "host state " + inQuotes(k) + " out of range");
+            if (v < INT32_MIN || v > INT32_MAX) return documentFail(why, "host state " + inQuotes(k) + " out of range");
             d.hostStates[k] = static_cast<int>(v);
         }
     }
     if (j.contains("pnid")) {
-        if (t != moModel_c::kindAssembly) return fail(why, "only an assembly has \"pnid\"");
+        if (t != moModel_c::kindAssembly) return documentFail(why, "only an assembly has \"pnid\"");
         auto pnid = std::make_shared<PnIDData_c>();
         if (!readPnIDDocumentData(j["pnid"], pnid.get(), why)) return false;
         d.pnid = pnid;
     }
     int flattenItemsState = 0;
     if (j.contains("flattenItemsState")) {
-        if (t != moModel_c::kindDrawing) return fail(why, "only a drawing has \"flattenItemsState\"");
+        if (t != moModel_c::kindDrawing) return documentFail(why, "only a drawing has \"flattenItemsState\"");
         const json& v = j["flattenItemsState"];
         if (!v.is_number_integer() || (v.get<int64_t>() != 0 && v.get<int64_t>() != 1 && v.get<int64_t>() != 3))
-            return fail(why, "\"flattenItemsState\" must be 0, 1 or 3");
+            return documentFail(why, "\"flattenItemsState\" must be 0, 1 or 3");
         flattenItemsState = static_cast<int>(v.get<int64_t>());
     }
     std::unique_ptr<moModel_c> model;
@@ -916,7 +921,7 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
                 return false;
             if (j.contains("routeLibrary") && !readRouteLibrary(j["routeLibrary"], ra->getRoute(), why)) return false;
             if (j.contains("routeProperty")) {
-                if (!ra->getRoute()) return fail(why, "\"routeProperty\" without \"routeType\"");
+                if (!ra->getRoute()) return documentFail(why, "\"routeProperty\" without \"routeType\"");
                 auto p = std::make_unique<moBaseRouteProperty_c>();
                 if (!routePropertyFromJson(j["routeProperty"], p.get(), why)) return false;
                 ra->getRoute()->getPropertySketchMap()->setDefaultProperty(p.release());
@@ -937,27 +942,27 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
         if (!u.is_object() || !u.contains("perMetre") || !u["perMetre"].is_number() || !u.contains("decimals") ||
             !u["decimals"].is_number_integer() || !(u["perMetre"].get<double>() > 0.0) ||
             u["perMetre"].get<double>() > 1e6 || u["decimals"].get<int64_t>() < 0 || u["decimals"].get<int64_t>() > 8)
-            return fail(why, "\"lengthUnit\" needs \"perMetre\" (above 0) and \"decimals\" (0 to 8)");
+            return documentFail(why, "\"lengthUnit\" needs \"perMetre\" (above 0) and \"decimals\" (0 to 8)");
         model->setDefaultLengthUnit(
             moLengthUnit_c(u["perMetre"].get<double>(), static_cast<int>(u["decimals"].get<int64_t>())));
     }
 
     if (j.contains("connectionPoints") || j.contains("routePoints")) {
-        if (t != moModel_c::kindPart) return fail(why, "only a part has connection points and route points");
+        if (t != moModel_c::kindPart) return documentFail(why, "only a part has connection points and route points");
         if (j.contains("connectionPoints") && !readConnectionPoints(j["connectionPoints"], model.get(), why))
             return false;
         if (j.contains("routePoints") && !readRoutePoints(j["routePoints"], model.get(), why)) return false;
     }
     if (j.contains("referenceAxes")) {
-        if (t != moModel_c::kindPart) return fail(why, "only a part has reference axes");
+        if (t != moModel_c::kindPart) return documentFail(why, "only a part has reference axes");
         if (!readRefAxes(j["referenceAxes"], model.get(), why)) return false;
     }
     if (j.contains("sketches")) {
-        if (t != moModel_c::kindPart) return fail(why, "only a part has sketch features");
+        if (t != moModel_c::kindPart) return documentFail(why, "only a part has sketch features");
         if (!readPartSketches(j["sketches"], model.get(), why)) return false;
     }
     if (j.contains("centreLine")) {
-        if (t != moModel_c::kindPart) return fail(why, "only a part has a centre line");
+        if (t != moModel_c::kindPart) return documentFail(why, "only a part has a centre line");
         if (!readCentreLine(j["centreLine"], model.get(), why)) return false;
     }
     if (j.contains("customProperties") && !readProperties(
@@ -968,30 +973,30 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
                                               why))
         return false;
     if (j.contains("profileFeatures")) {
-        if (t != moModel_c::kindPart) return fail(why, "only a part has profile features");
+        if (t != moModel_c::kindPart) return documentFail(why, "only a part has profile features");
         if (!readProfileFeatures(j["profileFeatures"], model.get(), why)) return false;
     }
     if (!readConfigurations(j, model.get(), why)) return false;
 
     if (j.contains("components")) {
-        if (t != moModel_c::kindAssembly) return fail(why, "only an assembly has components");
+        if (t != moModel_c::kindAssembly) return documentFail(why, "only an assembly has components");
         const json& cs = j["components"];
-        if (!cs.is_array()) return fail(why, "\"components\" must be a list");
+        if (!cs.is_array()) return documentFail(why, "\"components\" must be a list");
         g_componentsInTree += cs.size();
-        if (cs.size() > kMaxComponents || g_componentsInTree > kMaxComponentsInTree) return fail(why, kTooMany);
+        if (cs.size() > kMaxComponents || g_componentsInTree > kMaxComponentsInTree) return documentFail(why, kTooMany);
         for (const json& c : cs) {
-            if (!c.is_object()) return fail(why, "a component must be an object");
-            if (!c.contains("name") || !c["name"].is_string()) return fail(why, "component without \"name\"");
-            if (!c.contains("file") || !c["file"].is_string()) return fail(why, "component without \"file\"");
+            if (!c.is_object()) return documentFail(why, "a component must be an object");
+            if (!c.contains("name") || !c["name"].is_string()) return documentFail(why, "component without \"name\"");
+            if (!c.contains("file") || !c["file"].is_string()) return documentFail(why, "component without \"file\"");
             std::string name = c["name"].get<std::string>(), file = c["file"].get<std::string>();
             if (name.empty() || name.size() > kMaxName || file.empty() || file.size() > kMaxName)
-                return fail(why, "component name or file empty or too long");
+                return documentFail(why, "component name or file empty or too long");
             std::wstring wfile = fromUtf8(file);
             bool absolute = wfile.size() >= 2 && wfile[1] == L':';
             // A drive path is saved in its full form ("C:name" as "C:\name"):
             // refuse one whose full form would be too long to read back.
             if (absolute && toUtf8(winFiles_c::get().absolute(wfile)).size() > kMaxName)
-                return fail(why, "component name or file empty or too long");
+                return documentFail(why, "component name or file empty or too long");
             std::wstring full = absolute ? wfile : folderOf(path) + wfile;
             mgXform_c placement;
             if (c.contains("transform") &&
@@ -999,15 +1004,17 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
                 return false;
             std::string configuration;
             if (c.contains("configuration")) {
-                if (!c["configuration"].is_string()) return fail(why, "a component's \"configuration\" must be a text");
+                if (!c["configuration"].is_string())
+                    return documentFail(why, "a component's \"configuration\" must be a text");
                 configuration = c["configuration"].get<std::string>();
-                if (configuration.size() > kMaxName) return fail(why, "a component's configuration name is too long");
+                if (configuration.size() > kMaxName)
+                    return documentFail(why, "a component's configuration name is too long");
             }
             std::string reference;
             if (c.contains("reference")) {
-                if (!c["reference"].is_string()) return fail(why, "a component's \"reference\" must be a text");
+                if (!c["reference"].is_string()) return documentFail(why, "a component's \"reference\" must be a text");
                 reference = c["reference"].get<std::string>();
-                if (reference.size() > kMaxName) return fail(why, "a component's reference name is too long");
+                if (reference.size() > kMaxName) return documentFail(why, "a component's reference name is too long");
             }
             bool aligned = false;
             if (!optBool(c, "alignedWithSketch", &aligned, why)) return false;
@@ -1025,7 +1032,7 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
     moFabricatedRoute_c* route = routeOfModel(model.get());
     std::vector<pinnedFitting_s> pinned;
     if (j.contains("routeSketch") || j.contains("routeParts")) {
-        if (!route) return fail(why, "route data without \"routeType\"");
+        if (!route) return documentFail(why, "route data without \"routeType\"");
         if (j.contains("routeSketch") && !sketchFromJson(j["routeSketch"], route->getRouteSketch(), why)) return false;
         if (j.contains("routeParts") && !readRouteParts(j["routeParts"], model.get(), route, &pinned, why))
             return false;
@@ -1037,19 +1044,19 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
         // is read.
         const json& list = j["externalAxes"];
         if (!route || !list.is_array() || list.size() > kMaxComponents)
-            return fail(why, "\"externalAxes\" must be a list of a route");
+            return documentFail(why, "\"externalAxes\" must be a list of a route");
         std::vector<moRouteExternalAxis_s> axes;
         for (const json& a : list) {
             if (!a.is_object() || !a.contains("line") || !a["line"].is_number_integer() || !a.contains("component") ||
                 !a["component"].is_string() || !a.contains("axis") || !a["axis"].is_string())
-                return fail(why, "an external axis must be {line, component, axis}");
+                return documentFail(why, "an external axis must be {line, component, axis}");
             const int64_t line = a["line"].get<int64_t>();
             const std::string comp = a["component"].get<std::string>(), axis = a["axis"].get<std::string>();
             if (line < 0 || line >= route->getRouteSketch()->slotCount(sgEntHandle::typeLine) ||
                 !sgLineHandle(route->getRouteSketch(), static_cast<int>(line)).isValid() ||
                 !sgLineHandle(route->getRouteSketch(), static_cast<int>(line)).isExternal() || comp.empty() ||
                 comp.size() > kMaxName || axis.empty() || axis.size() > kMaxName)
-                return fail(why, "external axis " + inQuotes(axis) + " on no external line");
+                return documentFail(why, "external axis " + inQuotes(axis) + " on no external line");
             axes.push_back({static_cast<int>(line), CString(fromUtf8(comp)), CString(fromUtf8(axis))});
         }
         moKeepRouteExternalAxes(model.get(), std::move(axes));
@@ -1058,19 +1065,22 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
         bool suppressed = false;
         if (!optBool(j, "routeSketchSuppressed", &suppressed, why)) return false;
         mo3DProfileFeature_c* feature = route ? mo3DProfileFeature_c::cast(route->getRouteSketch()) : nullptr;
-        if (!feature) return fail(why, "\"routeSketchSuppressed\" without a route sketch");
+        if (!feature) return documentFail(why, "\"routeSketchSuppressed\" without a route sketch");
         feature->setSuppressed(suppressed ? 1 : 0);
     }
     if (j.contains("routeProfiles")) {
         const json& list = j["routeProfiles"];
-        if (!route || !route->getRouteSketch()) return fail(why, "\"routeProfiles\" without a route sketch");
+        if (!route || !route->getRouteSketch()) return documentFail(why, "\"routeProfiles\" without a route sketch");
         if (!list.is_array() || list.size() > kMaxRouteProfiles)
-            return fail(why, "\"routeProfiles\" must be a list of at most " + std::to_string(kMaxRouteProfiles));
+            return documentFail(why,
+                                "\"routeProfiles\" must be a list of at most " + std::to_string(kMaxRouteProfiles));
         for (const json& o : list) {
-            if (!o.is_object() || !o.contains("sketch")) return fail(why, "a route profile needs its \"sketch\"");
+            if (!o.is_object() || !o.contains("sketch"))
+                return documentFail(why, "a route profile needs its \"sketch\"");
             auto feature = std::make_unique<mo3DProfileFeature_c>();
             std::string inner;
-            if (!sketchFromJson(o["sketch"], feature.get(), &inner)) return fail(why, "route profile: " + inner);
+            if (!sketchFromJson(o["sketch"], feature.get(), &inner))
+                return documentFail(why, "route profile: " + inner);
             bool suppressed = false;
             if (!optBool(o, "suppressed", &suppressed, why)) return false;
             feature->setSuppressed(suppressed ? 1 : 0);
@@ -1080,15 +1090,15 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
     if (j.contains("routeSuppressed")) {
         bool suppressed = false;
         if (!optBool(j, "routeSuppressed", &suppressed, why)) return false;
-        if (!route) return fail(why, "\"routeSuppressed\" without \"routeType\"");
+        if (!route) return documentFail(why, "\"routeSuppressed\" without \"routeType\"");
         route->setSuppressed(suppressed ? 1 : 0);
     }
     if (j.contains("madeParts")) {
         const json& made = j["madeParts"];
-        if (!route || !made.is_array() || made.size() > kMaxComponents) return fail(why, "bad \"madeParts\"");
+        if (!route || !made.is_array() || made.size() > kMaxComponents) return documentFail(why, "bad \"madeParts\"");
         for (const json& f : made) {
             if (!f.is_string() || f.get<std::string>().empty() || f.get<std::string>().size() > kMaxName)
-                return fail(why, "a made part must be a file name");
+                return documentFail(why, "a made part must be a file name");
             const std::wstring w = fromUtf8(f.get<std::string>());
             route->noteGeneratedPartFile(
                 winFiles_c::get().absolute(w.size() >= 2 && w[1] == L':' ? w : folderOf(path) + w));
@@ -1098,9 +1108,9 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
         // The library pipe part of the route's lines, as a new route takes it
         // from the routing preferences (relative to the library folder).
         moPropertySketchMap_c* map = route ? route->getPropertySketchMap() : nullptr;
-        if (!map || !map->getDefaultProperty()) return fail(why, "\"pipePart\" without \"routeType\"");
+        if (!map || !map->getDefaultProperty()) return documentFail(why, "\"pipePart\" without \"routeType\"");
         if (!j["pipePart"].is_string() || j["pipePart"].get<std::string>().size() > kMaxName)
-            return fail(why, "\"pipePart\" must be a short string");
+            return documentFail(why, "\"pipePart\" must be a short string");
         map->getDefaultProperty()->setPartFileName(CString(fromUtf8(j["pipePart"].get<std::string>())));
     }
     if (j.contains("routeSegments")) {
@@ -1109,16 +1119,17 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
         // property in that route segment.
         const json& segs = j["routeSegments"];
         moPropertySketchMap_c* map = route ? route->getPropertySketchMap() : nullptr;
-        if (!map || !segs.is_array() || segs.size() > kMaxPoints) return fail(why, "bad \"routeSegments\"");
+        if (!map || !segs.is_array() || segs.size() > kMaxPoints) return documentFail(why, "bad \"routeSegments\"");
         for (const json& e : segs) {
             if (!e.is_array() || (e.size() != 2 && e.size() != 3) || !e[0].is_number_integer() ||
                 !e[1].is_number_unsigned() || (e.size() == 3 && !e[2].is_number_integer()))
-                return fail(why, "a route segment must be [line index, segment id]");
+                return documentFail(why, "a route segment must be [line index, segment id]");
             const int64_t type = e.size() == 3 ? e[2].get<int64_t>() : int64_t{sgEntHandle::typeLine};
             if (type < sgEntHandle::typeLine || type > sgEntHandle::typeSpline)
-                return fail(why, "a route segment names no route line, arc or spline");
+                return documentFail(why, "a route segment names no route line, arc or spline");
             sgEntHandle line(route->getRouteSketch(), e[0].get<int>(), static_cast<int>(type));
-            if (e[0].get<int64_t>() < 0 || !line.isValid()) return fail(why, "a route segment names no route line");
+            if (e[0].get<int64_t>() < 0 || !line.isValid())
+                return documentFail(why, "a route segment names no route line");
             const unsigned id = static_cast<unsigned>(e[1].get<uint64_t>() & 0xFFFFFFFFu);
             // A line with a property of its own (an electrical line's) keeps
             // it, in the segment named.
@@ -1137,16 +1148,16 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
         // not the route's default ones; it stays in its route segment.
         const json& own = j["routeLineProperties"];
         moPropertySketchMap_c* map = route ? route->getPropertySketchMap() : nullptr;
-        if (!map || !own.is_array() || own.size() > kMaxPoints) return fail(why, "bad \"routeLineProperties\"");
+        if (!map || !own.is_array() || own.size() > kMaxPoints) return documentFail(why, "bad \"routeLineProperties\"");
         for (const json& e : own) {
             if (!e.is_array() || e.size() != 3 || !e[0].is_number_integer() || !e[1].is_number_integer())
-                return fail(why, "a route line property must be [index, entity type, route property]");
+                return documentFail(why, "a route line property must be [index, entity type, route property]");
             const int64_t type = e[1].get<int64_t>(), index = e[0].get<int64_t>();
             if (type < sgEntHandle::typeLine || type > sgEntHandle::typeSpline || index < 0 ||
                 index > static_cast<int64_t>(kMaxPoints))
-                return fail(why, "a route line property names no route line, arc or spline");
+                return documentFail(why, "a route line property names no route line, arc or spline");
             sgEntHandle ent(route->getRouteSketch(), static_cast<int>(index), static_cast<int>(type));
-            if (!ent.isValid()) return fail(why, "a route line property names no route line, arc or spline");
+            if (!ent.isValid()) return documentFail(why, "a route line property names no route line, arc or spline");
             auto p = std::make_unique<moBaseRouteProperty_c>();
             if (!routePropertyFromJson(e[2], p.get(), why)) return false;
             if (const moBaseRouteProperty_c* was = map->getProperty(&ent)) {
@@ -1164,23 +1175,24 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
         // [point index, [[branch point, entity type, entity index], ...]]
         const json& list = j["routeJunctions"];
         moPropertySketchMap_c* map = route ? route->getPropertySketchMap() : nullptr;
-        if (!map || !list.is_array() || list.size() > kMaxPoints) return fail(why, "bad \"routeJunctions\"");
+        if (!map || !list.is_array() || list.size() > kMaxPoints) return documentFail(why, "bad \"routeJunctions\"");
         sgSketch* sk = route->getRouteSketch();
         for (const json& e : list) {
             if (!e.is_array() || e.size() < 2 || e.size() > 3 || !e[0].is_number_integer() || !e[1].is_array() ||
                 e[1].size() > kMaxPoints)
-                return fail(why, "a route junction must be [point index, members] or [point index, members, splice]");
+                return documentFail(
+                    why, "a route junction must be [point index, members] or [point index, members, splice]");
             if (e[0].get<int64_t>() < 0 || e[0].get<int64_t>() > INT32_MAX)
-                return fail(why, "a route junction names no sketch point");
+                return documentFail(why, "a route junction names no sketch point");
             const sgPointHandle at(sk, e[0].get<int>());
-            if (!at.isValid()) return fail(why, "a route junction names no sketch point");
+            if (!at.isValid()) return documentFail(why, "a route junction names no sketch point");
             moJunction_c* junction = map->insertPermanentJunction(&at);
             for (const json& m : e[1]) {
                 if (!m.is_array() || m.size() != 3 || !m[0].is_number_integer() || !m[1].is_number_integer() ||
                     !m[2].is_number_integer() || m[0].get<int64_t>() < -1 || m[0].get<int64_t>() > INT32_MAX ||
                     m[1].get<int64_t>() < -1 || m[1].get<int64_t>() > 3 || m[2].get<int64_t>() < -1 ||
                     m[2].get<int64_t>() > INT32_MAX)
-                    return fail(why, "a junction member must be [point, entity type, entity index]");
+                    return documentFail(why, "a junction member must be [point, entity type, entity index]");
                 junction->addMember(sgPointHandle(sk, m[0].get<int>()),
                                     sgEntHandle(sk, m[2].get<int>(), m[1].get<int>()));
             }
@@ -1210,7 +1222,7 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
             const bool read = readDocument(bytes, at, &sub, &subWhy, depth + 1);
             g_checkSource = source;
             if (read) comp->setModel(sub.model);
-            else if (subWhy == kTooMany) return fail(why, kTooMany);
+            else if (subWhy == kTooMany) return documentFail(why, kTooMany);
             continue;
         }
         if (loadDocumentFile(comp->file().str(), &sub, &subWhy, depth + 1)) {
@@ -1220,8 +1232,8 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
         // A missing or bad component file leaves that component unresolved;
         // a tree that contains itself or is too big is no document at all.
         else if (endsWith(subWhy, kCycle))
-            return fail(why, "component \"" + toUtf8(comp->name().str()) + "\" " + kCycle);
-        else if (subWhy == kTooMany) return fail(why, kTooMany);
+            return documentFail(why, "component \"" + toUtf8(comp->name().str()) + "\" " + kCycle);
+        else if (subWhy == kTooMany) return documentFail(why, kTooMany);
         else {
             hostLogLine("component unresolved " + compName + ": " + subWhy);
             d.unresolved.push_back(compName + ": " + subWhy);
@@ -1305,7 +1317,7 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
     routesBelow_s::tie(model.get(), model.get(), "", 0, depth == 0, &d);
     // Mates name the tree's components too.
     if (j.contains("mates")) {
-        if (t != moModel_c::kindAssembly) return fail(why, "only an assembly has mates");
+        if (t != moModel_c::kindAssembly) return documentFail(why, "only an assembly has mates");
         if (!matesFromJson(j["mates"], model.get(), why)) return false;
     }
     // Folders name the tree's components, so they come once those are read.
@@ -1336,19 +1348,19 @@ bool documentWouldOpen(const std::string& bytes, const std::wstring& path, const
 }
 
 bool loadDocumentFile(const std::wstring& path, docData_s* out, std::string* why, int depth) {
-    if (depth > kMaxDepth) return fail(why, "components nested too deeply");
-    if (!documentTypeOfPath(path)) return fail(why, "not a document file name");
+    if (depth > kMaxDepth) return documentFail(why, "components nested too deeply");
+    if (!documentTypeOfPath(path)) return documentFail(why, "not a document file name");
     // Documents being read now, outermost first: a component that refers to
     // one of them would never end.
     static std::vector<std::wstring> reading;
     std::wstring abs = lowerW(winFiles_c::get().absolute(path));
     for (const auto& r : reading)
-        if (r == abs) return fail(why, kCycle);
+        if (r == abs) return documentFail(why, kCycle);
     std::error_code ec;
     auto size = std::filesystem::file_size(winFiles_c::get().hostPath(path), ec);
-    if (!ec && size > kMaxFileBytes) return fail(why, "file too large");
+    if (!ec && size > kMaxFileBytes) return documentFail(why, "file too large");
     std::string bytes;
-    if (!readFileBytes(path, bytes)) return fail(why, "file not found");
+    if (!readFileBytes(path, bytes)) return documentFail(why, "file not found");
     reading.push_back(abs);
     bool ok = readDocument(bytes, winFiles_c::get().absolute(path), out, why, depth);
     reading.pop_back();

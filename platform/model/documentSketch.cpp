@@ -1,4 +1,5 @@
 #include "model/documentSketch.h"
+#include "model/documentRead.h"
 #include "sketch/sgSketchImpl.h"
 
 #include <cmath>
@@ -18,10 +19,8 @@ constexpr int kKnownFlags = impl::fConstruction | impl::fExternal | impl::fPerma
 constexpr int kKnownSplineFlags = kKnownFlags | impl::fLwsRouting | impl::fOldSpline | impl::fNoManipulatorCheck;
 const char* const kSegmentKeys[] = {nullptr, "lines", "arcs", "splines"};
 
-bool fail(std::string* why, const std::string& w) {
-    if (why) *why = "route sketch: " + w;
-    return false;
-}
+// The section this reader's refusals name.
+constexpr std::string_view kSection = "route sketch";
 
 json triple(double x, double y, double z) {
     return json::array({x, y, z});
@@ -34,22 +33,20 @@ json triple(const mgVector_c& v) {
 }
 
 bool readTriple(const json& j, const char* key, double v[3], const std::string& what, std::string* why) {
-    if (!j.contains(key)) return fail(why, what + " needs \"" + key + "\"");
+    if (!j.contains(key)) return documentFail(why, kSection, what + " needs \"" + key + "\"");
     const json& a = j[key];
-    if (!a.is_array() || a.size() != 3) return fail(why, what + " \"" + key + "\" must be three numbers");
-    for (int i = 0; i < 3; ++i) {
-        if (!a[i].is_number() || !std::isfinite(a[i].get<double>()) || std::fabs(a[i].get<double>()) > kMaxCoordinate)
-            return fail(why, what + " \"" + key + "\" must be three numbers in range");
-        v[i] = a[i].get<double>();
-    }
+    if (!a.is_array() || a.size() != 3)
+        return documentFail(why, kSection, what + " \"" + key + "\" must be three numbers");
+    if (!documentNumbers(a, 3, kMaxCoordinate, v))
+        return documentFail(why, kSection, what + " \"" + key + "\" must be three numbers in range");
     return true;
 }
 
 bool readInt(const json& j, const char* key, int lo, int hi, int* out, const std::string& what, std::string* why) {
     if (!j.contains(key)) return true;
-    if (!j[key].is_number_integer() || j[key].get<int64_t>() < lo || j[key].get<int64_t>() > hi)
-        return fail(why, what + " \"" + key + "\" out of range");
-    *out = static_cast<int>(j[key].get<int64_t>());
+    int64_t i = 0;
+    if (!documentInt(j[key], lo, hi, &i)) return documentFail(why, kSection, what + " \"" + key + "\" out of range");
+    *out = static_cast<int>(i);
     return true;
 }
 
@@ -62,7 +59,7 @@ void putCommon(json& o, int flags, int color, int status) {
 bool readCommon(const json& o, int* flags, int* color, int* status, const std::string& what, std::string* why,
                 int known = kKnownFlags) {
     if (!readInt(o, "flags", 0, known, flags, what, why)) return false;
-    if (*flags & ~known) return fail(why, what + " \"flags\" names a flag it cannot have");
+    if (*flags & ~known) return documentFail(why, kSection, what + " \"flags\" names a flag it cannot have");
     if (!readInt(o, "color", -1, 0xFFFFFF, color, what, why)) return false;
     return readInt(o, "status", -1, 3, status, what, why);
 }
@@ -78,17 +75,18 @@ bool readEntities(const json& o, sgSketch* sk, int maxCount, sgEntHandle* out, i
                   const std::string& what, std::string* why) {
     if (!o.contains("entities") || !o["entities"].is_array() || o["entities"].empty() ||
         o["entities"].size() > static_cast<size_t>(maxCount))
-        return fail(why, what + " needs one to " + std::to_string(maxCount) + " \"entities\"");
+        return documentFail(why, kSection, what + " needs one to " + std::to_string(maxCount) + " \"entities\"");
     const impl& m = sk->impl();
     int n = 0;
     for (const json& e : o["entities"]) {
         if (!e.is_array() || e.size() != 2 || !e[0].is_number_integer() || !e[1].is_number_integer())
-            return fail(why, what + " entity must be [type, index]");
+            return documentFail(why, kSection, what + " entity must be [type, index]");
         int64_t t = e[0].get<int64_t>(), i = e[1].get<int64_t>();
         bool known = t == 0 || t == 1 || t == 2 || t == 3 || t == 8;
-        if (!known || i < 0 || i > static_cast<int64_t>(kMaxSlots)) return fail(why, what + " names no entity");
+        if (!known || i < 0 || i > static_cast<int64_t>(kMaxSlots))
+            return documentFail(why, kSection, what + " names no entity");
         sgEntHandle h(sk, static_cast<int>(i), static_cast<int>(t));
-        if (mustLive && !m.handleAlive(h)) return fail(why, what + " names a missing entity");
+        if (mustLive && !m.handleAlive(h)) return documentFail(why, kSection, what + " names a missing entity");
         out[n++] = h;
     }
     *count = n;
@@ -177,14 +175,14 @@ json sketchToJson(const sgSketch& sk) {
 }
 
 bool sketchFromJson(const json& j, sgSketch* sk, std::string* why) {
-    if (!j.is_object()) return fail(why, "must be an object");
+    if (!j.is_object()) return documentFail(why, kSection, "must be an object");
     impl& m = sk->impl();
     auto list = [&](const char* key, const json** out) {
         static const json empty = json::array();
         *out = &empty;
         if (!j.contains(key)) return true;
-        if (!j[key].is_array()) return fail(why, std::string("\"") + key + "\" must be a list");
-        if (j[key].size() > kMaxSlots) return fail(why, std::string("too many ") + key);
+        if (!j[key].is_array()) return documentFail(why, kSection, std::string("\"") + key + "\" must be a list");
+        if (j[key].size() > kMaxSlots) return documentFail(why, kSection, std::string("too many ") + key);
         *out = &j[key];
         return true;
     };
@@ -193,7 +191,7 @@ bool sketchFromJson(const json& j, sgSketch* sk, std::string* why) {
     for (const json& p : *points) {
         impl::pointRec_s r;
         if (!p.is_null()) {
-            if (!p.is_object()) return fail(why, "a point must be an object or null");
+            if (!p.is_object()) return documentFail(why, kSection, "a point must be an object or null");
             double at[3];
             if (!readTriple(p, "at", at, "point", why)) return false;
             r.pos = mgPoint_c(at[0], at[1], at[2]);
@@ -201,7 +199,7 @@ bool sketchFromJson(const json& j, sgSketch* sk, std::string* why) {
             if (!readInt(p, "type", 0, 16, &r.ptype, "point", why)) return false;
             if (!readCommon(p, &r.flags, &r.color, &r.status, "point", why)) return false;
             if (const auto d = p.find("description"); d != p.end()) {
-                if (!d->is_string()) return fail(why, "a point's description must be a text");
+                if (!d->is_string()) return documentFail(why, kSection, "a point's description must be a text");
                 r.description = CString(fromUtf8(d->get<std::string>()).c_str());
             }
         }
@@ -216,14 +214,15 @@ bool sketchFromJson(const json& j, sgSketch* sk, std::string* why) {
             std::vector<impl::use_s> uses;
             int index = static_cast<int>(m.ents[t].size());
             if (!e.is_null()) {
-                if (!e.is_object()) return fail(why, "a " + what + " must be an object or null");
+                if (!e.is_object()) return documentFail(why, kSection, "a " + what + " must be an object or null");
                 std::vector<int> pts;
                 if (t == 3) {
                     if (!e.contains("points") || !e["points"].is_array() || e["points"].size() < 2 ||
                         e["points"].size() > kMaxSlots)
-                        return fail(why, "a spline needs two or more \"points\"");
+                        return documentFail(why, kSection, "a spline needs two or more \"points\"");
                     for (const json& q : e["points"]) {
-                        if (!q.is_number_integer()) return fail(why, "spline points must be point indexes");
+                        if (!q.is_number_integer())
+                            return documentFail(why, kSection, "spline points must be point indexes");
                         pts.push_back(static_cast<int>(std::clamp<int64_t>(q.get<int64_t>(), -1, kMaxSlots)));
                     }
                     r.pts = pts;
@@ -233,7 +232,7 @@ bool sketchFromJson(const json& j, sgSketch* sk, std::string* why) {
                     if (r.tanCond) {
                         const json& tg = e.contains("tangents") ? e["tangents"] : json();
                         if (!tg.is_array() || tg.size() != 2)
-                            return fail(why, "spline \"tangents\" must be two vectors");
+                            return documentFail(why, kSection, "spline \"tangents\" must be two vectors");
                         for (int k = 0; k < 2; ++k) {
                             json w = {{"v", tg[k]}};
                             double v[3];
@@ -246,22 +245,23 @@ bool sketchFromJson(const json& j, sgSketch* sk, std::string* why) {
                     if (!readInt(e, "from", 0, static_cast<int>(kMaxSlots), &from, what, why) ||
                         !readInt(e, "to", 0, static_cast<int>(kMaxSlots), &to, what, why))
                         return false;
-                    if (from < 0 || to < 0) return fail(why, "a " + what + " needs \"from\" and \"to\"");
+                    if (from < 0 || to < 0)
+                        return documentFail(why, kSection, "a " + what + " needs \"from\" and \"to\"");
                     pts = {from, to};
                     r.start = from;
                     r.end = to;
                 }
                 for (int q : pts)
-                    if (!m.pointAlive(q)) return fail(why, "a " + what + " ends at a missing point");
-                if (t == 1 && r.start == r.end) return fail(why, "a line from a point to itself");
+                    if (!m.pointAlive(q)) return documentFail(why, kSection, "a " + what + " ends at a missing point");
+                if (t == 1 && r.start == r.end) return documentFail(why, kSection, "a line from a point to itself");
                 if (t == 2) {
                     double c[3], n[3];
                     if (!readTriple(e, "centre", c, what, why) || !readTriple(e, "normal", n, what, why)) return false;
                     r.centre = mgPoint_c(c[0], c[1], c[2]);
                     r.normal = mgVector_c(n[0], n[1], n[2]);
-                    if (r.normal.length() < 1e-12) return fail(why, "an arc with a zero normal");
+                    if (r.normal.length() < 1e-12) return documentFail(why, kSection, "an arc with a zero normal");
                     if ((m.points[static_cast<size_t>(r.start)].pos - r.centre).length() < 1e-12)
-                        return fail(why, "an arc that starts at its centre");
+                        return documentFail(why, kSection, "an arc that starts at its centre");
                 }
                 if (!readCommon(e, &r.flags, &r.color, &r.status, what, why, t == 3 ? kKnownSplineFlags : kKnownFlags))
                     return false;
@@ -281,12 +281,12 @@ bool sketchFromJson(const json& j, sgSketch* sk, std::string* why) {
     for (const json& p : *planes) {
         impl::entRec_s r;
         if (!p.is_null()) {
-            if (!p.is_object()) return fail(why, "a plane must be an object or null");
+            if (!p.is_object()) return documentFail(why, kSection, "a plane must be an object or null");
             double o[3], n[3];
             if (!readTriple(p, "origin", o, "plane", why) || !readTriple(p, "normal", n, "plane", why)) return false;
             r.centre = mgPoint_c(o[0], o[1], o[2]);
             r.normal = mgVector_c(n[0], n[1], n[2]);
-            if (r.normal.length() < 1e-12) return fail(why, "a plane with a zero normal");
+            if (r.normal.length() < 1e-12) return documentFail(why, kSection, "a plane with a zero normal");
             if (!readCommon(p, &r.flags, &r.color, &r.status, "plane", why)) return false;
             r.alive = 1;
         }
@@ -295,7 +295,7 @@ bool sketchFromJson(const json& j, sgSketch* sk, std::string* why) {
     const json* rels;
     if (!list("relations", &rels)) return false;
     for (const json& o : *rels) {
-        if (!o.is_object()) return fail(why, "a relation must be an object");
+        if (!o.is_object()) return documentFail(why, kSection, "a relation must be an object");
         sgRelation_s r;
         if (!readInt(o, "kind", 0, 1000, &r.kind, "relation", why) ||
             !readInt(o, "deleted", 0, 1, &r.deleted, "relation", why) ||
@@ -310,14 +310,14 @@ bool sketchFromJson(const json& j, sgSketch* sk, std::string* why) {
     const json* dims;
     if (!list("dimensions", &dims)) return false;
     for (const json& o : *dims) {
-        if (!o.is_object()) return fail(why, "a dimension must be an object");
+        if (!o.is_object()) return documentFail(why, kSection, "a dimension must be an object");
         sgDimension_s d;
         if (!readInt(o, "kind", 1, 4, &d.kind, "dimension", why) ||
             !readInt(o, "deleted", 0, 1, &d.deleted, "dimension", why) ||
             !readInt(o, "driving", 0, 1, &d.driving, "dimension", why))
             return false;
         if (!o.contains("value") || !o["value"].is_number() || !std::isfinite(o["value"].get<double>()))
-            return fail(why, "a dimension needs a \"value\"");
+            return documentFail(why, kSection, "a dimension needs a \"value\"");
         d.value = o["value"].get<double>();
         double tp[3];
         if (!readTriple(o, "text", tp, "dimension", why)) return false;

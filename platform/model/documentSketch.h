@@ -4,14 +4,12 @@
 // reopen), relations and dimensions with their deleted marks, and the solve
 // status. References of external geometry stay with the host and are not
 // kept. Used by the document reader and writer only.
+#include "model/documentLimits.h"
+
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 
 class sgSketch;
-
-// Model space is metres; a plant is not bigger than this. The reader refuses
-// a coordinate or size beyond it, and so the writer does not write one.
-constexpr double kMaxDocumentCoordinate = 1e6;
 
 nlohmann::json sketchToJson(const sgSketch& sketch);
 // The sketch as an ordered document object, numbers as they are: a value

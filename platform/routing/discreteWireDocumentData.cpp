@@ -1,4 +1,5 @@
 #include "routing/discreteWireDocumentData.h"
+#include "model/documentRead.h"
 #include "routing/moDiscreteWire.h"
 #include "routing/moFabricatedRoute.h"
 #include "sketch/sgLineHandle.h"
@@ -16,10 +17,8 @@ using nlohmann::ordered_json;
 namespace {
 constexpr const char* kKey = "discreteWires";
 
-bool fail(std::string* why, const std::string& w) {
-    if (why) *why = "discrete wires: " + w;
-    return false;
-}
+// The section this reader's refusals name.
+constexpr std::string_view kSection = "discrete wires";
 
 bool isEntity(sgSketch* sk, int index, int type) {
     return index >= 0 && index < sk->slotCount(type) && sgEntHandle(sk, index, type).isValid();
@@ -35,23 +34,25 @@ int entityOf(const json& v, sgSketch* sk, int type) {
 
 bool readBundle(const json& o, sgSketch* sk, moDiscreteWire_c::bundle_s* b, std::string* why) {
     if (!o.is_object() || !o.contains("spline") || !o.contains("trunkEnds"))
-        return fail(why, "a bundle needs its \"spline\" and \"trunkEnds\"");
+        return documentFail(why, kSection, "a bundle needs its \"spline\" and \"trunkEnds\"");
     b->spline = entityOf(o["spline"], sk, sgEntHandle::typeSpline);
-    if (b->spline < 0) return fail(why, "a bundle names no sketch spline");
+    if (b->spline < 0) return documentFail(why, kSection, "a bundle names no sketch spline");
     const json& ends = o["trunkEnds"];
-    if (!ends.is_array() || ends.size() != 2) return fail(why, "a bundle's \"trunkEnds\" must be two points");
+    if (!ends.is_array() || ends.size() != 2)
+        return documentFail(why, kSection, "a bundle's \"trunkEnds\" must be two points");
     for (int e = 0; e < 2; ++e)
         if ((b->trunkEnd[e] = entityOf(ends[static_cast<size_t>(e)], sk, sgEntHandle::typePoint)) < 0)
-            return fail(why, "a bundle's trunk end names no sketch point");
+            return documentFail(why, kSection, "a bundle's trunk end names no sketch point");
     if (o.contains("wires")) {
         const json& wires = o["wires"];
         if (!wires.is_array() || wires.size() > static_cast<size_t>(sk->slotCount(sgEntHandle::typePoint)))
-            return fail(why, "a bundle's \"wires\" must be a list of point pairs");
+            return documentFail(why, kSection, "a bundle's \"wires\" must be a list of point pairs");
         for (const json& w : wires) {
-            if (!w.is_array() || w.size() != 2) return fail(why, "a bundle's wire must be [from point, to point]");
+            if (!w.is_array() || w.size() != 2)
+                return documentFail(why, kSection, "a bundle's wire must be [from point, to point]");
             const int from = entityOf(w[0], sk, sgEntHandle::typePoint),
                       to = entityOf(w[1], sk, sgEntHandle::typePoint);
-            if (from < 0 || to < 0) return fail(why, "a bundle's wire names no sketch point");
+            if (from < 0 || to < 0) return documentFail(why, kSection, "a bundle's wire names no sketch point");
             b->wires.emplace_back(from, to);
         }
     }
@@ -97,21 +98,21 @@ void discreteWireDocumentDataToJson(moFabricatedRoute_c& route, ordered_json& do
 bool readDiscreteWireDocumentData(const json& doc, moFabricatedRoute_c* route, std::string* why) {
     if (!doc.contains(kKey)) return true;
     moDiscreteWire_c* dw = route && route->getRouteSketch() ? route->getDiscreteWire() : nullptr;
-    if (!dw) return fail(why, "only an electrical route with a route sketch has discrete wires");
+    if (!dw) return documentFail(why, kSection, "only an electrical route with a route sketch has discrete wires");
     const json& o = doc[kKey];
-    if (!o.is_object()) return fail(why, "\"discreteWires\" must be an object");
+    if (!o.is_object()) return documentFail(why, kSection, "\"discreteWires\" must be an object");
     sgSketch* sk = route->getRouteSketch();
     std::vector<moDiscreteWire_c::bundle_s> bundles;
     if (o.contains("bundles")) {
         const json& list = o["bundles"];
         if (!list.is_array() || list.size() > static_cast<size_t>(sk->slotCount(sgEntHandle::typeSpline)))
-            return fail(why, "\"bundles\" must be a list of at most one bundle a sketch spline");
+            return documentFail(why, kSection, "\"bundles\" must be a list of at most one bundle a sketch spline");
         for (const json& b : list) {
             moDiscreteWire_c::bundle_s read;
             if (!readBundle(b, sk, &read, why)) return false;
             for (const moDiscreteWire_c::bundle_s& seen : bundles)
                 if (seen.spline == read.spline)
-                    return fail(why, "two bundles on spline " + std::to_string(read.spline));
+                    return documentFail(why, kSection, "two bundles on spline " + std::to_string(read.spline));
             bundles.push_back(std::move(read));
         }
     }
@@ -120,13 +121,14 @@ bool readDiscreteWireDocumentData(const json& doc, moFabricatedRoute_c* route, s
         const json& list = o["lineBundles"];
         const size_t lines = static_cast<size_t>(sk->slotCount(sgEntHandle::typeLine));
         if (!list.is_array() || list.size() > lines)
-            return fail(why, "\"lineBundles\" must be a list of at most one bundle a sketch line");
+            return documentFail(why, kSection, "\"lineBundles\" must be a list of at most one bundle a sketch line");
         for (const json& l : list) {
-            if (!l.is_array() || l.size() > lines) return fail(why, "a line bundle must be a list of sketch lines");
+            if (!l.is_array() || l.size() > lines)
+                return documentFail(why, kSection, "a line bundle must be a list of sketch lines");
             std::vector<int> read;
             for (const json& i : l) {
                 const int line = entityOf(i, sk, sgEntHandle::typeLine);
-                if (line < 0) return fail(why, "a line bundle names no sketch line");
+                if (line < 0) return documentFail(why, kSection, "a line bundle names no sketch line");
                 read.push_back(line);
             }
             lineBundles.push_back(std::move(read));

@@ -1,5 +1,6 @@
 #include "routing/electricalDocumentData.h"
 #include "app/suFullPath.h"
+#include "model/documentRead.h"
 #include "routing/fromToListStream.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabricatedRoute.h"
@@ -11,45 +12,41 @@
 #include <nlohmann/json.hpp>
 
 namespace {
-bool fail(std::string* why, const std::string& text) {
-    if (why) *why = text;
-    return false;
-}
 constexpr size_t kMaxConnectors = 10000;
 constexpr size_t kMaxName = 256;
 }  // namespace
 
 bool readElectricalRouteData(const nlohmann::json& data, moFabricatedRoute_c* route, const std::wstring& docPath,
                              std::string* why) {
-    if (!route) return fail(why, "electrical data without a route");
-    if (!data.is_object()) return fail(why, "\"electrical\" must be an object");
+    if (!route) return documentFail(why, "electrical data without a route");
+    if (!data.is_object()) return documentFail(why, "\"electrical\" must be an object");
     for (auto& item : data.items())
         if (item.key() != "connectors" && item.key() != "fromToList" && item.key() != "pins" &&
             item.key() != "lineProperties")
-            return fail(why, "unknown electrical entry \"" + item.key().substr(0, 40) + "\"");
+            return documentFail(why, "unknown electrical entry \"" + item.key().substr(0, 40) + "\"");
     if (data.contains("connectors")) {
         const nlohmann::json& c = data["connectors"];
-        if (!c.is_object() || c.size() > kMaxConnectors) return fail(why, "\"connectors\" must be an object");
+        if (!c.is_object() || c.size() > kMaxConnectors) return documentFail(why, "\"connectors\" must be an object");
         for (auto& item : c.items()) {
-            if (item.key().empty() || item.key().size() > kMaxName) return fail(why, "bad connector name");
+            if (item.key().empty() || item.key().size() > kMaxName) return documentFail(why, "bad connector name");
             if (!item.value().is_number_integer() || item.value().get<int64_t>() < 0 ||
                 item.value().get<int64_t>() > 1000000)
-                return fail(why, "connector \"" + item.key().substr(0, 40) + "\" needs a sketch point");
+                return documentFail(why, "connector \"" + item.key().substr(0, 40) + "\" needs a sketch point");
             route->setConnectorPoint(CString(fromUtf8(item.key())), static_cast<int>(item.value().get<int64_t>()));
         }
     }
     // Pins with route points of their own: {"J1": {"1": 5, "2": 6}}.
     if (data.contains("pins")) {
         const nlohmann::json& pins = data["pins"];
-        if (!pins.is_object() || pins.size() > kMaxConnectors) return fail(why, "\"pins\" must be an object");
+        if (!pins.is_object() || pins.size() > kMaxConnectors) return documentFail(why, "\"pins\" must be an object");
         for (auto& conn : pins.items()) {
             if (conn.key().empty() || conn.key().size() > kMaxName || !conn.value().is_object() ||
                 conn.value().size() > kMaxConnectors)
-                return fail(why, "bad pins of connector \"" + conn.key().substr(0, 40) + "\"");
+                return documentFail(why, "bad pins of connector \"" + conn.key().substr(0, 40) + "\"");
             for (auto& pin : conn.value().items()) {
                 if (pin.key().empty() || pin.key().size() > kMaxName || !pin.value().is_number_integer() ||
                     pin.value().get<int64_t>() < 0 || pin.value().get<int64_t>() > 1000000)
-                    return fail(why, "pin \"" + pin.key().substr(0, 40) + "\" needs a sketch point");
+                    return documentFail(why, "pin \"" + pin.key().substr(0, 40) + "\" needs a sketch point");
                 route->setConnectorPinPoint(CString(fromUtf8(conn.key())), CString(fromUtf8(pin.key())),
                                             static_cast<int>(pin.value().get<int64_t>()));
             }
@@ -59,17 +56,18 @@ bool readElectricalRouteData(const nlohmann::json& data, moFabricatedRoute_c* ro
     // "routeString": "J1"}].
     if (data.contains("lineProperties")) {
         const nlohmann::json& list = data["lineProperties"];
-        if (!list.is_array() || list.size() > kMaxConnectors) return fail(why, "\"lineProperties\" must be a list");
+        if (!list.is_array() || list.size() > kMaxConnectors)
+            return documentFail(why, "\"lineProperties\" must be a list");
         for (const nlohmann::json& e : list) {
             if (!e.is_object() || !e.contains("line") || !e["line"].is_number_integer() ||
                 e["line"].get<int64_t>() < 0 || e["line"].get<int64_t>() > 1000000)
-                return fail(why, "a line property needs a line index");
+                return documentFail(why, "a line property needs a line index");
             if (e.contains("diameter") && (!e["diameter"].is_number() || !(e["diameter"].get<double>() >= 0.0) ||
                                            e["diameter"].get<double>() > 10.0))
-                return fail(why, "a line property's diameter must be a length in metres");
+                return documentFail(why, "a line property's diameter must be a length in metres");
             if (e.contains("routeString") &&
                 (!e["routeString"].is_string() || e["routeString"].get<std::string>().size() > kMaxName))
-                return fail(why, "a line property's route string must be a short text");
+                return documentFail(why, "a line property's route string must be a short text");
             auto* p = new moBaseRouteProperty_c();
             const int line = static_cast<int>(e["line"].get<int64_t>());
             p->setRouteSegmentId(static_cast<unsigned>(line) + 1);
@@ -81,18 +79,18 @@ bool readElectricalRouteData(const nlohmann::json& data, moFabricatedRoute_c* ro
         }
     }
     if (data.contains("fromToList")) {
-        if (!data["fromToList"].is_string()) return fail(why, "\"fromToList\" must be a file name");
+        if (!data["fromToList"].is_string()) return documentFail(why, "\"fromToList\" must be a file name");
         std::wstring file = fromUtf8(data["fromToList"].get<std::string>());
-        if (file.empty() || file.size() > 260) return fail(why, "bad \"fromToList\" file name");
+        if (file.empty() || file.size() > 260) return documentFail(why, "bad \"fromToList\" file name");
         // A relative path is taken from the document's folder.
         if (file.find(L':') == std::wstring::npos && file[0] != L'\\')
             file = suFullPath_c(CString(docPath)).getDirectory().str() + L"\\" + file;
         std::string bytes;
-        if (!readFileBytes(file, bytes)) return fail(why, "from-to list " + toUtf8(file) + " cannot be read");
+        if (!readFileBytes(file, bytes)) return documentFail(why, "from-to list " + toUtf8(file) + " cannot be read");
         auto* list = new fromToWireList_t;
         if (!fromToListStream_c::Read(bytes, list)) {
             delete list;
-            return fail(why, "from-to list " + toUtf8(file) + " is not a from-to list");
+            return documentFail(why, "from-to list " + toUtf8(file) + " is not a from-to list");
         }
         route->setWireList(list, 1);
         route->setFromToListFile(CString(fromUtf8(data["fromToList"].get<std::string>())));

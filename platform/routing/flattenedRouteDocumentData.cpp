@@ -1,5 +1,6 @@
 #include "routing/flattenedRouteDocumentData.h"
 #include "afx/CString.h"
+#include "model/documentRead.h"
 #include "model/documentSketch.h"
 #include "model/moComponent.h"
 #include "model/moFace.h"
@@ -33,13 +34,10 @@ constexpr const char* kKey = "flattenedRoute";
 constexpr const char* kOthersKey = "otherFlattenedRoutes";
 constexpr size_t kMaxText = 260;
 // Lengths and places are metres.
-constexpr double kMaxValue = 1e6;
 constexpr size_t kMaxItems = 1000000;
 
-bool fail(std::string* why, const std::string& w) {
-    if (why) *why = "flattened route: " + w;
-    return false;
-}
+// The section this reader's refusals name.
+constexpr std::string_view kSection = "flattened route";
 
 bool failCoverings(std::string* why, const std::string& w) {
     if (why) *why = "segment coverings: " + w;
@@ -63,31 +61,19 @@ bool readText(const json& o, const char* key, CString* out) {
     return true;
 }
 
-bool readInt(const json& v, int64_t lo, int64_t hi, int64_t* out) {
-    if (!v.is_number_integer()) return false;
-    *out = v.get<int64_t>();
-    return *out >= lo && *out <= hi;
-}
-
 bool readSegmentId(const json& v, unsigned* out) {
     int64_t id = 0;
-    if (!readInt(v, 0, 0xFFFFFFFEll, &id)) return false;
+    if (!documentInt(v, 0, 0xFFFFFFFEll, &id)) return false;
     *out = static_cast<unsigned>(id);
     return true;
-}
-
-bool readNumber(const json& v, double* out) {
-    if (!v.is_number()) return false;
-    *out = v.get<double>();
-    return std::isfinite(*out) && std::fabs(*out) <= kMaxValue;
 }
 
 // [type, index] of a segment entity (line, arc or spline) that the flat
 // sketch holds.
 bool readEntity(const json& v, const sgSketch* sk, std::pair<int, int>* out) {
     int64_t type = 0, index = 0;
-    if (!v.is_array() || v.size() != 2 || !readInt(v[0], sgEntHandle::typeLine, sgEntHandle::typeSpline, &type) ||
-        !readInt(v[1], 0, sk->slotCount(static_cast<int>(type)) - 1, &index))
+    if (!v.is_array() || v.size() != 2 || !documentInt(v[0], sgEntHandle::typeLine, sgEntHandle::typeSpline, &type) ||
+        !documentInt(v[1], 0, sk->slotCount(static_cast<int>(type)) - 1, &index))
         return false;
     if (!sgEntHandle(sk, static_cast<int>(index), static_cast<int>(type)).isValid()) return false;
     *out = {static_cast<int>(type), static_cast<int>(index)};
@@ -107,7 +93,7 @@ bool readEntities(const json& v, const sgSketch* sk, std::vector<std::pair<int, 
 
 bool readPoint(const json& v, const sgSketch* sk, int* out) {
     int64_t p = 0;
-    if (!readInt(v, 0, sk->slotCount(sgEntHandle::typePoint) - 1, &p) ||
+    if (!documentInt(v, 0, sk->slotCount(sgEntHandle::typePoint) - 1, &p) ||
         !sgPointHandle(sk, static_cast<int>(p)).isValid())
         return false;
     *out = static_cast<int>(p);
@@ -134,7 +120,7 @@ bool readCovering(const json& o, moCoveringData_s* c) {
     c->skip = o.value("skip", false) ? 1 : 0;
     if (o.contains("count")) {
         int64_t n = 0;
-        if (!readInt(o["count"], 0, 1000, &n)) return false;
+        if (!documentInt(o["count"], 0, 1000, &n)) return false;
         c->count = static_cast<int>(n);
     }
     const std::pair<const char*, double*> numbers[] = {{"length", &c->length},
@@ -142,27 +128,31 @@ bool readCovering(const json& o, moCoveringData_s* c) {
                                                        {"innerDiameter", &c->innerDiameter},
                                                        {"outerDiameter", &c->outerDiameter}};
     for (const auto& [key, value] : numbers)
-        if (o.contains(key) && (!readNumber(o[key], value) || *value < 0.0)) return false;
+        if (o.contains(key) && (!documentNumber(o[key], kMaxDocumentCoordinate, value) || *value < 0.0)) return false;
     return true;
 }
 
 bool readSegments(const json& list, const moModel_c* assembly, moFlattenedRoute_c* flat, flatRouteMap_c* map,
                   std::string* why) {
-    if (!list.is_array() || list.size() > kMaxItems) return fail(why, "\"segments\" must be a list");
+    if (!list.is_array() || list.size() > kMaxItems) return documentFail(why, kSection, "\"segments\" must be a list");
     const sgSketch* sk = flat->getFlatSketch();
     for (const json& s : list) {
         flatRouteMap_c::routeSeg2D_s seg;
         if (!s.is_array() || s.size() != 5 || !readSegmentId(s[0], &seg.id) || !readPoint(s[1], sk, &seg.startPoint) ||
             !readPoint(s[2], sk, &seg.endPoint) || !readEntities(s[3], sk, &seg.entities) || !s[4].is_array())
-            return fail(why, "a segment must be [id, start point, end point, entities, components] of the sketch");
-        if (map->getRouteSeg2DfromRsegID(seg.id)) return fail(why, "segment " + std::to_string(seg.id) + " twice");
+            return documentFail(why, kSection,
+                                "a segment must be [id, start point, end point, entities, components] of the sketch");
+        if (map->getRouteSeg2DfromRsegID(seg.id))
+            return documentFail(why, kSection, "segment " + std::to_string(seg.id) + " twice");
         flat->setSketchEntitiesForRouteSegment(seg.id, seg.entities);
         map->addRouteSeg2D(seg);
         for (const json& c : s[4]) {
             moComponent_c* comp = c.is_string() && c.get<std::string>().size() <= kMaxText && assembly
                                       ? assembly->findComponentByName(CString(fromUtf8(c.get<std::string>())))
                                       : nullptr;
-            if (!comp) return fail(why, "segment " + std::to_string(seg.id) + " names a component the route lacks");
+            if (!comp)
+                return documentFail(why, kSection,
+                                    "segment " + std::to_string(seg.id) + " names a component the route lacks");
             map->addConnectedComponent(seg.id, comp);
         }
     }
@@ -171,16 +161,17 @@ bool readSegments(const json& list, const moModel_c* assembly, moFlattenedRoute_
 
 bool readBodies(const json& list, moFabricatedRoute_c* route, const moModel_c* assembly, moFlattenedRoute_c* flat,
                 moComponent_c* tubes, std::string* why) {
-    if (!list.is_array() || list.size() > kMaxItems) return fail(why, "\"bodies\" must be a list");
+    if (!list.is_array() || list.size() > kMaxItems) return documentFail(why, kSection, "\"bodies\" must be a list");
     sgSketch* sk = flat->getFlatSketch();
     for (const json& b : list) {
         unsigned id = 0;
         std::vector<std::pair<int, int>> ents;
         if (!b.is_object() || !b.contains("segment") || !readSegmentId(b["segment"], &id) || !b.contains("entities") ||
             !readEntities(b["entities"], sk, &ents))
-            return fail(why, "a body needs its \"segment\" and its \"entities\" of the sketch");
+            return documentFail(why, kSection, "a body needs its \"segment\" and its \"entities\" of the sketch");
         if (flat->getSketchEntitiesForRouteSegment(id).empty())
-            return fail(why, "a body stands for segment " + std::to_string(id) + ", which is not laid out");
+            return documentFail(why, kSection,
+                                "a body stands for segment " + std::to_string(id) + ", which is not laid out");
         std::vector<sgEntHandle> handles;
         for (const auto& [type, index] : ents) handles.emplace_back(sk, index, type);
         moComponent_c* part = tubes;
@@ -190,15 +181,16 @@ bool readBodies(const json& list, moFabricatedRoute_c* route, const moModel_c* a
             if (readText(b, "part", &name) && assembly)
                 for (moComponent_c* c : assembly->getComponents())
                     if (c->name() == name) part = c;
-            if (!part) return fail(why, "a body's \"part\" must name a part of the route");
+            if (!part) return documentFail(why, kSection, "a body's \"part\" must name a part of the route");
         }
         auto tube = std::make_unique<moFabRouteTubeRef_c>(route, part, handles);
         tube->setRouteSegmentId(id);
         if (b.contains("covering")) {
             moCoveringData_s c;
-            if (!readCovering(b["covering"], &c)) return fail(why, "a covering needs its name and lengths");
+            if (!readCovering(b["covering"], &c))
+                return documentFail(why, kSection, "a covering needs its name and lengths");
             if (b.contains("fixedLength") && !b["fixedLength"].is_boolean())
-                return fail(why, "\"fixedLength\" must be true or false");
+                return documentFail(why, kSection, "\"fixedLength\" must be true or false");
             tube->setCovering(1);
             if (b.value("fixedLength", false)) tube->setFixedLengthCoveringData(c);
             else tube->setCoveringData(c);
@@ -206,7 +198,8 @@ bool readBodies(const json& list, moFabricatedRoute_c* route, const moModel_c* a
         }
         // Its length, placement, name and body in the tube part, as the
         // update built them from the same entities.
-        if (!tube->regenerate()) return fail(why, "the body of segment " + std::to_string(id) + " has no entity");
+        if (!tube->regenerate())
+            return documentFail(why, kSection, "the body of segment " + std::to_string(id) + " has no entity");
         flat->addSmartTubeRef(tube.release());
     }
     return true;
@@ -215,7 +208,7 @@ bool readBodies(const json& list, moFabricatedRoute_c* route, const moModel_c* a
 bool readNotes(const json& o, moFlattenedRoute_c* flat, std::string* why) {
     if (!o.contains("notes")) return true;
     const json& list = o["notes"];
-    if (!list.is_array() || list.size() > kMaxItems) return fail(why, "\"notes\" must be a list");
+    if (!list.is_array() || list.size() > kMaxItems) return documentFail(why, kSection, "\"notes\" must be a list");
     const sgSketch* sk = flat->getFlatSketch();
     std::map<unsigned, int> shown;
     // The tube along each entity, as the flattened route answers it (the
@@ -231,20 +224,21 @@ bool readNotes(const json& o, moFlattenedRoute_c* flat, std::string* why) {
         bool ok = n.is_object() && n.contains("segment") && readSegmentId(n["segment"], &note.segmentId) &&
                   readText(n, "text", &note.text) && readText(n, "tag", &note.tag) && n.contains("location") &&
                   n["location"].is_array() && n["location"].size() == 3;
-        for (int i = 0; ok && i < 3; ++i) ok = readNumber(n["location"][i], &xyz[i]);
+        for (int i = 0; ok && i < 3; ++i) ok = documentNumber(n["location"][i], kMaxDocumentCoordinate, &xyz[i]);
         ok = ok && (!n.contains("entity") || readEntity(n["entity"], sk, &note.entity)) &&
-             (!n.contains("display") || readInt(n["display"], -1000, 1000, &display)) &&
+             (!n.contains("display") || documentInt(n["display"], -1000, 1000, &display)) &&
              (!n.contains("shown") || n["shown"].is_boolean()) &&
              (!n.contains("alsoOnEntity") || n["alsoOnEntity"].is_boolean()) &&
-             (!n.contains("view") || readInt(n["view"], 1, 1000000, &view)) &&
-             (!n.contains("offset") || (readNumber(n["offset"], &note.offset) && note.offset >= 0.0));
+             (!n.contains("view") || documentInt(n["view"], 1, 1000000, &view)) &&
+             (!n.contains("offset") ||
+              (documentNumber(n["offset"], kMaxDocumentCoordinate, &note.offset) && note.offset >= 0.0));
         double at[3] = {0.0, 0.0, 0.0};
         int64_t attachment = 0;
-        ok = ok && (!n.contains("angle") || readNumber(n["angle"], &note.angle)) &&
-             (!n.contains("attachment") || readInt(n["attachment"], 0, 2, &attachment));
+        ok = ok && (!n.contains("angle") || documentNumber(n["angle"], kMaxDocumentCoordinate, &note.angle)) &&
+             (!n.contains("attachment") || documentInt(n["attachment"], 0, 2, &attachment));
         if (ok && n.contains("position")) {
             ok = n["position"].is_array() && n["position"].size() == 3;
-            for (int i = 0; ok && i < 3; ++i) ok = readNumber(n["position"][i], &at[i]);
+            for (int i = 0; ok && i < 3; ++i) ok = documentNumber(n["position"][i], kMaxDocumentCoordinate, &at[i]);
         }
         if (ok && n.contains("settings")) {
             const json& set = n["settings"];
@@ -253,7 +247,7 @@ bool readNotes(const json& o, moFlattenedRoute_c* flat, std::string* why) {
             ok = set.is_array() && set.size() == 8;
             for (size_t i = 0; ok && i < 8; ++i) {
                 int64_t v = 0;
-                ok = readInt(set[i], -1000, 1000, &v);
+                ok = documentInt(set[i], -1000, 1000, &v);
                 *fields[i] = static_cast<int>(v);
             }
         }
@@ -261,9 +255,9 @@ bool readNotes(const json& o, moFlattenedRoute_c* flat, std::string* why) {
         const bool hangs = ok && n.contains("attachedAt");
         if (hangs) {
             ok = n["attachedAt"].is_array() && n["attachedAt"].size() == 3;
-            for (int i = 0; ok && i < 3; ++i) ok = readNumber(n["attachedAt"][i], &hang[i]);
+            for (int i = 0; ok && i < 3; ++i) ok = documentNumber(n["attachedAt"][i], kMaxDocumentCoordinate, &hang[i]);
         }
-        if (!ok) return fail(why, "a note needs its \"segment\", texts and \"location\"");
+        if (!ok) return documentFail(why, kSection, "a note needs its \"segment\", texts and \"location\"");
         note.location = mgPoint_c(xyz[0], xyz[1], xyz[2]);
         note.position = mgPoint_c(at[0], at[1], at[2]);
         note.attachment = static_cast<int>(attachment);
@@ -290,7 +284,7 @@ bool readNotes(const json& o, moFlattenedRoute_c* flat, std::string* why) {
         const int id = flat->addAnnotation(note);
         if (n.value("shown", false)) {
             if (shown.count(note.segmentId))
-                return fail(why, "two notes shown for segment " + std::to_string(note.segmentId));
+                return documentFail(why, kSection, "two notes shown for segment " + std::to_string(note.segmentId));
             shown[note.segmentId] = id;
         }
     }
@@ -421,23 +415,25 @@ void flattenedRouteDocumentDataToJson(const moFabricatedRoute_c& route, ordered_
 namespace {
 // Each configuration's shown bodies: [name, length] pairs.
 bool readShownIn(const json& list, moFlattenedRoute_c* flat, std::string* why) {
-    if (!list.is_array() || list.size() > kMaxItems) return fail(why, "\"shownIn\" must be a list");
+    if (!list.is_array() || list.size() > kMaxItems) return documentFail(why, kSection, "\"shownIn\" must be a list");
     for (const json& c : list) {
         CString config;
         if (!c.is_object() || !c.contains("configuration") || !readText(c, "configuration", &config) ||
             config.IsEmpty() || !c.contains("bodies") || !c["bodies"].is_array() || c["bodies"].size() > kMaxItems)
-            return fail(why, "a configuration's shown bodies need its \"configuration\" and its \"bodies\"");
+            return documentFail(why, kSection,
+                                "a configuration's shown bodies need its \"configuration\" and its \"bodies\"");
         std::vector<std::pair<CString, double>> bodies;
         for (const json& b : c["bodies"]) {
             double length = 0.0;
             if (!b.is_array() || b.size() != 2 || !b[0].is_string() || b[0].get<std::string>().size() > kMaxText ||
-                !readNumber(b[1], &length) || length < 0.0)
-                return fail(why, "a shown body must be [name, length]");
+                !documentNumber(b[1], kMaxDocumentCoordinate, &length) || length < 0.0)
+                return documentFail(why, kSection, "a shown body must be [name, length]");
             bodies.emplace_back(CString(fromUtf8(b[0].get<std::string>())), length);
         }
         CString through;
         if (!readText(c, "component", &through))
-            return fail(why, "a configuration's shown bodies name their \"component\" by a short text");
+            return documentFail(why, kSection,
+                                "a configuration's shown bodies name their \"component\" by a short text");
         flat->setDisplayedBodies(config, std::move(bodies));
         flat->setDisplayComponent(config, through);
     }
@@ -446,14 +442,15 @@ bool readShownIn(const json& list, moFlattenedRoute_c* flat, std::string* why) {
 
 // The person's moves of flat points: [point, dx, dy, dz], each point once.
 bool readUserMoves(const json& list, moFlattenedRoute_c* flat, std::string* why) {
-    if (!list.is_array() || list.size() > kMaxItems) return fail(why, "\"userMoves\" must be a list");
+    if (!list.is_array() || list.size() > kMaxItems) return documentFail(why, kSection, "\"userMoves\" must be a list");
     for (const json& m : list) {
         int point = -1;
         double by[3] = {0.0, 0.0, 0.0};
         bool ok = m.is_array() && m.size() == 4 && readPoint(m[0], flat->getFlatSketch(), &point);
-        for (int i = 0; ok && i < 3; ++i) ok = readNumber(m[i + 1], &by[i]);
+        for (int i = 0; ok && i < 3; ++i) ok = documentNumber(m[i + 1], kMaxDocumentCoordinate, &by[i]);
         if (!ok || flat->getUserPointMoves().count(point))
-            return fail(why, "a user move must be [point, dx, dy, dz] of a flat point, each point once");
+            return documentFail(why, kSection,
+                                "a user move must be [point, dx, dy, dz] of a flat point, each point once");
         flat->setUserPointMove(point, mgVector_c(by[0], by[1], by[2]));
     }
     return true;
@@ -462,7 +459,7 @@ bool readUserMoves(const json& list, moFlattenedRoute_c* flat, std::string* why)
 
 namespace {
 std::nullptr_t failFlat(std::string* why, const std::string& w) {
-    fail(why, w);
+    documentFail(why, kSection, w);
     return nullptr;
 }
 
@@ -479,9 +476,9 @@ std::unique_ptr<moFlattenedRoute_c> readFlat(const json& o, moFabricatedRoute_c*
     flat->setFeatureName(feature);
     flat->setPlaneName(plane);
     int64_t kind = 0, full = 0;
-    if (o.contains("layoutKind") && !readInt(o["layoutKind"], 0, 100, &kind))
+    if (o.contains("layoutKind") && !documentInt(o["layoutKind"], 0, 100, &kind))
         return failFlat(why, "\"layoutKind\" must be a small number");
-    if (o.contains("fullUpdateRequest") && !readInt(o["fullUpdateRequest"], 0, 1, &full))
+    if (o.contains("fullUpdateRequest") && !documentInt(o["fullUpdateRequest"], 0, 1, &full))
         return failFlat(why, "\"fullUpdateRequest\" must be 0 or 1");
     flat->setLayoutKind(static_cast<int>(kind));
     flat->m_fullUpdateRequest = static_cast<int>(full);
@@ -527,12 +524,13 @@ std::unique_ptr<moFlattenedRoute_c> readFlat(const json& o, moFabricatedRoute_c*
 bool readFlattenedRouteDocumentData(const json& doc, moFabricatedRoute_c* route, const moModel_c* assembly,
                                     std::string* why) {
     if (!doc.contains(kKey) && !doc.contains(kOthersKey)) return true;
-    if (!route || !route->getRouteSketch()) return fail(why, "only a route with a route sketch has one");
+    if (!route || !route->getRouteSketch())
+        return documentFail(why, kSection, "only a route with a route sketch has one");
     std::vector<std::unique_ptr<moFlattenedRoute_c>> read;
     if (doc.contains(kOthersKey)) {
         const json& others = doc[kOthersKey];
         if (!others.is_array() || others.size() > kMaxItems)
-            return fail(why, "\"otherFlattenedRoutes\" must be a list");
+            return documentFail(why, kSection, "\"otherFlattenedRoutes\" must be a list");
         for (const json& o : others) {
             read.push_back(readFlat(o, route, assembly, why));
             if (!read.back()) return false;
@@ -547,7 +545,7 @@ bool readFlattenedRouteDocumentData(const json& doc, moFabricatedRoute_c* route,
     if (std::count_if(read.begin(), read.end(), [](const std::unique_ptr<moFlattenedRoute_c>& f) {
             return f->getConfigurationName().IsEmpty();
         }) > 1)
-        return fail(why, "only one flattened route may be without \"configuration\"");
+        return documentFail(why, kSection, "only one flattened route may be without \"configuration\"");
     // Each adopted in turn: the one adopted before, a configuration's, is
     // kept; the current one comes last.
     for (auto& flat : read) route->adoptFlattenedRoute(flat.release());
@@ -656,7 +654,7 @@ bool readFittingCoverings(const json& doc, moFabricatedRoute_c* route, std::stri
     for (const json& o : list) {
         int64_t point = -1;
         CString name;
-        if (!o.is_object() || !o.contains("point") || !readInt(o["point"], 0, INT32_MAX, &point) ||
+        if (!o.is_object() || !o.contains("point") || !documentInt(o["point"], 0, INT32_MAX, &point) ||
             !readText(o, "name", &name) || name.IsEmpty())
             return failed("each needs the \"point\" of its fitting and a \"name\"");
         moFabRouteCompFactory_c* f = inLineFittingAt(*route, static_cast<int>(point));

@@ -1,6 +1,7 @@
 #include "routing/oletDocumentData.h"
 #include "afx/CString.h"
 #include "geom/mgXform.h"
+#include "model/documentRead.h"
 #include "model/moComponent.h"
 #include "model/moModel.h"
 #include "model/moRoutePoint.h"
@@ -22,12 +23,10 @@ using nlohmann::ordered_json;
 namespace {
 constexpr const char* kKey = "olets";
 constexpr size_t kMaxText = 260;
-constexpr double kMaxValue = 1e9;
+constexpr double kMaxValue = kMaxDocumentNumber;
 
-bool fail(std::string* why, const std::string& w) {
-    if (why) *why = "olets: " + w;
-    return false;
-}
+// The section this reader's refusals name.
+constexpr std::string_view kSection = "olets";
 
 // The point an in-line fitting is written at (-1: it is not written).
 int writtenPoint(const moFabRouteInLineFittingRef_c* f) {
@@ -70,10 +69,10 @@ void oletDocumentDataToJson(moFabricatedRoute_c& route, const moModel_c* owner, 
 bool readOletDocumentData(const json& doc, moFabricatedRoute_c* route, std::string* why) {
     if (!doc.contains(kKey)) return true;
     sgSketch* sk = route ? route->getRouteSketch() : nullptr;
-    if (!sk) return fail(why, "only a route with a route sketch has olets");
+    if (!sk) return documentFail(why, kSection, "only a route with a route sketch has olets");
     const json& list = doc[kKey];
     if (!list.is_array() || list.size() > static_cast<size_t>(sk->slotCount(sgEntHandle::typePoint)))
-        return fail(why, "\"olets\" must be a list of at most one olet a sketch point");
+        return documentFail(why, kSection, "\"olets\" must be a list of at most one olet a sketch point");
     struct olet_s {
         int place, point, line;
         mgXform_c view;
@@ -85,21 +84,23 @@ bool readOletDocumentData(const json& doc, moFabricatedRoute_c* route, std::stri
     for (const json& o : list) {
         if (!o.is_object() || !o.contains("component") || !o["component"].is_string() ||
             o["component"].get<std::string>().size() > kMaxText)
-            return fail(why, "an olet needs its \"component\"");
+            return documentFail(why, kSection, "an olet needs its \"component\"");
         const CString name(fromUtf8(o["component"].get<std::string>()));
         const int point = readIndex(o, "point", sk->slotCount(sgEntHandle::typePoint));
-        if (point < 0 || !sgPointHandle(sk, point).isValid()) return fail(why, "an olet names no sketch point");
+        if (point < 0 || !sgPointHandle(sk, point).isValid())
+            return documentFail(why, kSection, "an olet names no sketch point");
         int line = -1;
         if (o.contains("line")) {
             line = readIndex(o, "line", sk->slotCount(sgEntHandle::typeLine));
-            if (line < 0 || !sgLineHandle(sk, line).isValid()) return fail(why, "an olet names no route line");
+            if (line < 0 || !sgLineHandle(sk, line).isValid())
+                return documentFail(why, kSection, "an olet names no route line");
         }
         mgXform_c view;
         if (o.contains("view") && !xformFromTwelveNumbers(o["view"], kMaxValue, &view))
-            return fail(why, "an olet's \"view\" must be twelve numbers in range");
+            return documentFail(why, kSection, "an olet's \"view\" must be twelve numbers in range");
         if (o.contains("suppressed") && (!o["suppressed"].is_number_integer() || o["suppressed"].get<int64_t>() < 0 ||
                                          o["suppressed"].get<int64_t>() > 1))
-            return fail(why, "an olet's \"suppressed\" must be 0 or 1");
+            return documentFail(why, kSection, "an olet's \"suppressed\" must be 0 or 1");
         const bool suppressed = o.contains("suppressed") && o["suppressed"].get<int64_t>() == 1;
         // The plain in-line fitting of that component read at that point.
         int place = -1;
@@ -110,8 +111,10 @@ bool readOletDocumentData(const json& doc, moFabricatedRoute_c* route, std::stri
                 static_cast<moFabRouteInLineFittingRef_c*>(f)->getComponent()->name().CompareNoCase(name) == 0)
                 place = i;
         }
-        if (place < 0) return fail(why, "no fitting of the route is the olet at point " + std::to_string(point));
-        if (!places.insert(place).second) return fail(why, "two olets at point " + std::to_string(point));
+        if (place < 0)
+            return documentFail(why, kSection, "no fitting of the route is the olet at point " + std::to_string(point));
+        if (!places.insert(place).second)
+            return documentFail(why, kSection, "two olets at point " + std::to_string(point));
         read.push_back({place, point, line, view, suppressed});
     }
     // Only a whole, good record changes the route.

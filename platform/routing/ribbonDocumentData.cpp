@@ -1,5 +1,6 @@
 #include "routing/ribbonDocumentData.h"
 #include "afx/CString.h"
+#include "model/documentRead.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"
 #include "routing/rtmoRibbonCableMgrBase.h"
@@ -21,10 +22,8 @@ constexpr double kMaxValue = 1e3;
 // How far a read frame may be from orthonormal and right-handed.
 constexpr double kFrameTolerance = 1e-6;
 
-bool fail(std::string* why, const std::string& w) {
-    if (why) *why = "ribbon cable: " + w;
-    return false;
-}
+// The section this reader's refusals name.
+constexpr std::string_view kSection = "ribbon cable";
 
 rtmoRibbonCableMgrBase_c* managerOf(moFabricatedRoute_c* route) {
     moPropertySketchMap_c* map = route ? route->getPropertySketchMap() : nullptr;
@@ -46,17 +45,6 @@ bool writable(const double* v, size_t n, double bound, double floor) {
     return true;
 }
 
-// n finite numbers within the bound into out.
-bool readNumbers(const json& v, size_t n, double bound, double* out) {
-    if (!v.is_array() || v.size() != n) return false;
-    for (size_t i = 0; i < n; ++i) {
-        if (!v[i].is_number()) return false;
-        out[i] = v[i].get<double>();
-        if (!std::isfinite(out[i]) || std::fabs(out[i]) > bound) return false;
-    }
-    return true;
-}
-
 bool isFrame(const mgVector_c& a, const mgVector_c& b, const mgVector_c& c) {
     const mgVector_c axes[3] = {a, b, c};
     for (int i = 0; i < 3; ++i)
@@ -68,27 +56,29 @@ bool isFrame(const mgVector_c& a, const mgVector_c& b, const mgVector_c& c) {
 bool readFrame(const json& o, sgSketch* sk, rtmoRibbonCableMgrBase_c::frames_t* frames, std::set<int>* twisted,
                std::string* why) {
     if (!o.is_object() || !o.contains("point") || !o["point"].is_number_integer())
-        return fail(why, "a frame needs its \"point\"");
+        return documentFail(why, kSection, "a frame needs its \"point\"");
     const int64_t p = o["point"].get<int64_t>();
     if (p < 0 || p >= sk->slotCount(sgEntHandle::typePoint) || !sgPointHandle(sk, static_cast<int>(p)).isValid())
-        return fail(why, "a frame names no sketch point");
+        return documentFail(why, kSection, "a frame names no sketch point");
     const int point = static_cast<int>(p);
-    if (frames->count(point)) return fail(why, "two frames at point " + std::to_string(point));
+    if (frames->count(point)) return documentFail(why, kSection, "two frames at point " + std::to_string(point));
     double axes[9];
-    if (!o.contains("axes") || !readNumbers(o["axes"], 9, 2.0, axes))
-        return fail(why, "a frame's \"axes\" must be nine numbers");
+    if (!o.contains("axes") || !documentNumbers(o["axes"], 9, 2.0, axes))
+        return documentFail(why, kSection, "a frame's \"axes\" must be nine numbers");
     const mgVector_c first(axes[0], axes[1], axes[2]), second(axes[3], axes[4], axes[5]),
         third(axes[6], axes[7], axes[8]);
     if (!isFrame(first, second, third))
-        return fail(why, "the frame at point " + std::to_string(point) + " is not orthonormal and right-handed");
+        return documentFail(why, kSection,
+                            "the frame at point " + std::to_string(point) + " is not orthonormal and right-handed");
     ribbonAxisFrame_s f;
     f.first = mgUnitVector_c(first);
     f.second = mgUnitVector_c(second);
     f.third = mgUnitVector_c(third);
-    if (o.contains("values") && !readNumbers(o["values"], 3, kMaxValue, f.values))
-        return fail(why, "a frame's \"values\" must be three numbers");
+    if (o.contains("values") && !documentNumbers(o["values"], 3, kMaxValue, f.values))
+        return documentFail(why, kSection, "a frame's \"values\" must be three numbers");
     if (o.contains("twisted")) {
-        if (!o["twisted"].is_boolean()) return fail(why, "a frame's \"twisted\" must be true or false");
+        if (!o["twisted"].is_boolean())
+            return documentFail(why, kSection, "a frame's \"twisted\" must be true or false");
         if (o["twisted"].get<bool>()) twisted->insert(point);
     }
     (*frames)[point] = f;
@@ -132,26 +122,26 @@ void ribbonDocumentDataToJson(moFabricatedRoute_c& route, ordered_json& doc) {
 bool readRibbonDocumentData(const json& doc, moFabricatedRoute_c* route, std::string* why) {
     if (!doc.contains(kKey)) return true;
     rtmoRibbonCableMgrBase_c* mgr = managerOf(route);
-    if (!mgr) return fail(why, "only a ribbon route with a route sketch has a ribbon cable");
+    if (!mgr) return documentFail(why, kSection, "only a ribbon route with a route sketch has a ribbon cable");
     const json& o = doc[kKey];
-    if (!o.is_object()) return fail(why, "\"ribbonCable\" must be an object");
+    if (!o.is_object()) return documentFail(why, kSection, "\"ribbonCable\" must be an object");
     CString part;
     if (o.contains("part")) {
         if (!o["part"].is_string() || o["part"].get<std::string>().size() > kMaxText)
-            return fail(why, "\"part\" must be a short text");
+            return documentFail(why, kSection, "\"part\" must be a short text");
         part = CString(fromUtf8(o["part"].get<std::string>()));
     }
     double values[3] = {0.0, 0.0, 0.0};
     if (o.contains("values") &&
-        (!readNumbers(o["values"], 3, kMaxValue, values) || values[0] < 0.0 || values[1] < 0.0 || values[2] < 0.0))
-        return fail(why, "\"values\" must be three lengths");
+        (!documentNumbers(o["values"], 3, kMaxValue, values) || values[0] < 0.0 || values[1] < 0.0 || values[2] < 0.0))
+        return documentFail(why, kSection, "\"values\" must be three lengths");
     rtmoRibbonCableMgrBase_c::frames_t frames;
     std::set<int> twisted;
     if (o.contains("frames")) {
         const json& list = o["frames"];
         sgSketch* sk = route->getRouteSketch();
         if (!list.is_array() || list.size() > static_cast<size_t>(sk->slotCount(sgEntHandle::typePoint)))
-            return fail(why, "\"frames\" must be a list of at most one frame a sketch point");
+            return documentFail(why, kSection, "\"frames\" must be a list of at most one frame a sketch point");
         for (const json& f : list)
             if (!readFrame(f, sk, &frames, &twisted, why)) return false;
     }

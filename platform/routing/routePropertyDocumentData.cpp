@@ -1,4 +1,5 @@
 #include "routing/routePropertyDocumentData.h"
+#include "model/documentRead.h"
 #include "routing/CableDataListStream.h"
 #include "routing/moBaseRouteProperty.h"
 #include "win/files.h"
@@ -13,7 +14,7 @@ using nlohmann::ordered_json;
 namespace {
 constexpr size_t kMaxText = 260;
 // Model space is metres; no route value is bigger than a plant.
-constexpr double kMaxLength = 1e6;
+constexpr double kMaxLength = kMaxDocumentCoordinate;
 
 const char* const kValueNames[moBaseRouteProperty_c::valCount] = {
     "diameter", "wallThickness", "bendRadius", "secondRadius", "stubLength", "minLength", "maxLength", "weight"};
@@ -68,22 +69,20 @@ const lengthField_s kLengths[] = {
     {"couplingLength", &moBaseRouteProperty_c::couplingLength, &moBaseRouteProperty_c::setCouplingLength},
 };
 
-bool fail(std::string* why, const std::string& w) {
-    if (why) *why = w;
-    return false;
-}
-
 bool readLength(const json& v, const std::string& what, double* out, std::string* why) {
-    if (!v.is_number() || !std::isfinite(v.get<double>())) return fail(why, what + " must be a number");
-    *out = v.get<double>();
-    if (*out < 0 || *out > kMaxLength) return fail(why, what + " out of range");
+    double d = 0.0;
+    if (!v.is_number()) return documentFail(why, what + " must be a number");
+    if (!documentNumber(v, kMaxLength, &d) || d < 0) return documentFail(why, what + " out of range");
+    *out = d;
     return true;
 }
 
 bool readInt(const json& v, const std::string& what, int64_t lo, int64_t hi, int* out, std::string* why) {
-    if (!v.is_number_integer() || v.get<int64_t>() < lo || v.get<int64_t>() > hi)
-        return fail(why, what + " must be a whole number from " + std::to_string(lo) + " to " + std::to_string(hi));
-    *out = static_cast<int>(v.get<int64_t>());
+    int64_t i = 0;
+    if (!documentInt(v, lo, hi, &i))
+        return documentFail(why,
+                            what + " must be a whole number from " + std::to_string(lo) + " to " + std::to_string(hi));
+    *out = static_cast<int>(i);
     return true;
 }
 }  // namespace
@@ -125,7 +124,7 @@ ordered_json routePropertyToJson(const moBaseRouteProperty_c& p) {
 }
 
 bool routePropertyFromJson(const json& j, moBaseRouteProperty_c* p, std::string* why) {
-    if (!j.is_object()) return fail(why, "\"routeProperty\" must be an object");
+    if (!j.is_object()) return documentFail(why, "\"routeProperty\" must be an object");
     for (auto& item : j.items()) {
         const std::string& k = item.key();
         const json& v = item.value();
@@ -137,12 +136,12 @@ bool routePropertyFromJson(const json& j, moBaseRouteProperty_c* p, std::string*
             continue;
         }
         if (k == "values") {
-            if (!v.is_object()) return fail(why, what + " must be an object");
+            if (!v.is_object()) return documentFail(why, what + " must be an object");
             for (auto& value : v.items()) {
                 int which = -1;
                 for (int i = 0; i < moBaseRouteProperty_c::valCount; ++i)
                     if (value.key() == kValueNames[i]) which = i;
-                if (which < 0) return fail(why, "unknown route value \"" + value.key().substr(0, 40) + "\"");
+                if (which < 0) return documentFail(why, "unknown route value \"" + value.key().substr(0, 40) + "\"");
                 double x = 0;
                 if (!readLength(value.value(), "route value \"" + value.key() + "\"", &x, why)) return false;
                 p->setValue(which, x);
@@ -151,7 +150,7 @@ bool routePropertyFromJson(const json& j, moBaseRouteProperty_c* p, std::string*
         }
         if (k == "spec" || k == "routeString" || k == "override") {
             if (!v.is_string() || v.get<std::string>().size() > kMaxText)
-                return fail(why, what + " must be a short string");
+                return documentFail(why, what + " must be a short string");
             CString text(fromUtf8(v.get<std::string>()));
             if (k == "spec") p->setText(moBaseRouteProperty_c::txtSpecName, text);
             else if (k == "routeString") p->setText(moBaseRouteProperty_c::txtRouteString, text);
@@ -159,7 +158,7 @@ bool routePropertyFromJson(const json& j, moBaseRouteProperty_c* p, std::string*
             continue;
         }
         if (k == "overrideOn") {
-            if (!v.is_boolean()) return fail(why, what + " must be true or false");
+            if (!v.is_boolean()) return documentFail(why, what + " must be true or false");
             p->setOverride(p->overrideText(), v.get<bool>() ? 1 : 0);
             continue;
         }
@@ -179,20 +178,20 @@ bool routePropertyFromJson(const json& j, moBaseRouteProperty_c* p, std::string*
         // A segment's extra length may be negative (a pipe cut shorter).
         if (k == "extraLength") {
             if (!v.is_number() || !std::isfinite(v.get<double>()) || std::fabs(v.get<double>()) > kMaxLength)
-                return fail(why, what + " must be a length in metres");
+                return documentFail(why, what + " must be a length in metres");
             p->setExtraLength(v.get<double>());
             continue;
         }
         if (k == "colour") {
             if (!v.is_number_unsigned() || v.get<uint64_t>() > 0xFFFFFFFFu)
-                return fail(why, what + " must be a colour");
+                return documentFail(why, what + " must be a colour");
             p->setColour(static_cast<unsigned long>(v.get<uint64_t>()));
             continue;
         }
         if (k == "section") {
             double w = 0, h = 0;
             if (!v.is_array() || v.size() != 2 || !readLength(v[0], what, &w, why) || !readLength(v[1], what, &h, why))
-                return fail(why, what + " must be [width, height] in metres");
+                return documentFail(why, what + " must be [width, height] in metres");
             p->setSection(w, h);
             continue;
         }
@@ -200,13 +199,13 @@ bool routePropertyFromJson(const json& j, moBaseRouteProperty_c* p, std::string*
         for (const textField_s& f : kTexts)
             if (k == f.key) {
                 if (!v.is_string() || v.get<std::string>().size() > kMaxText)
-                    return fail(why, what + " must be a short string");
+                    return documentFail(why, what + " must be a short string");
                 (p->*f.set)(CString(fromUtf8(v.get<std::string>())));
                 known = true;
             }
         for (const flagField_s& f : kFlags)
             if (k == f.key) {
-                if (!v.is_boolean()) return fail(why, what + " must be true or false");
+                if (!v.is_boolean()) return documentFail(why, what + " must be true or false");
                 (p->*f.set)(v.get<bool>() ? 1 : 0);
                 known = true;
             }
@@ -217,7 +216,7 @@ bool routePropertyFromJson(const json& j, moBaseRouteProperty_c* p, std::string*
                 (p->*f.set)(x);
                 known = true;
             }
-        if (!known) return fail(why, "unknown " + what);
+        if (!known) return documentFail(why, "unknown " + what);
     }
     return true;
 }

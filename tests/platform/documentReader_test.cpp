@@ -133,6 +133,11 @@ TEST_F(hostFixture, BadDocumentsDoNotOpenAndTheHostSaysWhy) {
         {"ribbon conductors not a count", L"C:\\bad\\conductors.qmlasm",
          R"({"type":"assembly","routeAssembly":true,"routeType":6,"routeProperty":{"ribbonConductors":0}})",
          "route property \"ribbonConductors\" must be a whole number from 1 to 1000"},
+        // The readers share one set of number readers: a whole number past
+        // int64 is refused, not wrapped to -1.
+        {"route type past the range of int64", L"C:\\bad\\wrapped.qmlasm",
+         R"({"type":"assembly","routeAssembly":true,"routeType":6,"routeProperty":{"routeType":18446744073709551615}})",
+         "route property \"routeType\" must be a whole number from -1 to 1000"},
         {"a line of the older spline kind", L"C:\\bad\\oldLine.qmlasm",
          R"({"type":"assembly","routeAssembly":true,"routeType":2,"routeSketch":{"points":[{"at":[0,0,0]},)"
          R"({"at":[1,0,0]}],"lines":[{"from":0,"to":1,"flags":256}]}})",

@@ -198,6 +198,14 @@ TEST(hostScriptReader, BadLinesAreRefusedWithLineAndReason) {
         {"popup click x", "line 1: popup click|leave|spin-up|spin-down|return ID, popup type ID TEXT or popup dump"},
         {"formboard-page click 3 2", "line 1: formboard-page open|close|click TOOL 0|1|value TOOL V"},
         {"select-flat 3x", "line 1: select-flat SEGID"},
+        // Every verb reads its numbers with the same readers and limits: a
+        // whole number past an int's range, or a length past 1e6 metres, is
+        // refused rather than cut short or taken as 0.
+        {"select-flat 99999999999", "line 1: select-flat SEGID"},
+        {"api-wire-data 99999999999 1", "line 1: api-wire-data needs two whole numbers"},
+        {"formboard-drag Route1 99999999999 0 0", "line 1: formboard-drag needs ROUTE SEGID DX DY (metres up to 1000)"},
+        {"formboard-page value 1 1e300", "line 1: formboard-page open|close|click TOOL 0|1|value TOOL V"},
+        {"drop V1 0 0 1000001 C:\\v.qmlprt", "line 1: drop point coordinate \"1000001\" is not a length in metres"},
         {"ribbon-manipulators on", "line 1: ribbon-manipulators show|hide"},
         {"ribbon-twist 1 3 3 90 back", "line 1: ribbon-twist L1 L2 L3 DEG prev|next..."},
         {"manipulator Route1 1 arrow 4 0.02", "line 1: an arrow is handle 1, 2 or 3"},

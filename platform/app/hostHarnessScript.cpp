@@ -295,6 +295,13 @@ int dragSketchPoint(const harness_s& h, const hostScriptStep_s& s, std::string* 
         return scriptFail(why, "no route sketch point there");
     sgPointHandle p(sk, index);
     const mgPoint_c to = p.getPoint() + mgVector_c(s.direction[0], s.direction[1], s.direction[2]);
+    // A drag that ends where it began (within the sketch's point tolerance)
+    // moves nothing and is no step of the user's to undo.
+    int landed = -1;
+    if (sk->pointExists(to, &landed) && landed == index) {
+        hostLogLine("sketch point " + std::to_string(index) + " not moved");
+        return 1;
+    }
     scriptSketchStep_c step(h.top, sk, L"Drag Sketch Point");
     p.set(to);
     step.keep();

@@ -485,10 +485,17 @@ std::vector<std::wstring> findFiles(const std::wstring& folderIn, const std::wst
 
 bool readFileBytes(const std::wstring& winPath, std::string& out) {
     if (winFiles_c::get().isDeletedHere(winPath)) return false;
-    std::ifstream in(winFiles_c::get().hostPath(winPath), std::ios::binary);
+    // One read of the whole file: a character-by-character copy made every
+    // start of the add-in (its toolbar icons are read back) the slowest step
+    // of a short session under the sanitizers.
+    std::ifstream in(winFiles_c::get().hostPath(winPath), std::ios::binary | std::ios::ate);
     if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    const std::streamoff size = in.tellg();
+    if (size < 0) return false;
+    out.resize(static_cast<size_t>(size));
+    in.seekg(0);
+    if (size > 0) in.read(out.data(), size);
+    return !in.bad() && in.gcount() == size;
 }
 
 bool writeFileBytes(const std::wstring& winPath, const std::string& bytes) {

@@ -698,11 +698,17 @@ void pipeSlopeHelper_c::detachBlockingRelations() {
         for (int i : relationsOf(sk, l, 1)) detach(sk, i, kept1);
     slopeEntry->kept1 = kept1;
 
-    // Ties between a stub and the turning line.
+    // Ties between a stub and the turning line. The join a split leaves
+    // between its two pieces (a tangent of two lines) is one too: the stub
+    // stays level while the piece beside it turns, so it goes aside with the
+    // others and comes back once the slope is removed.
     std::vector<moPipeSlopeRelation_s> kept2;
     auto isTie = [](const sgRelation_s& r) {
-        return (r.kind == sgConstraintCollinear || r.kind == sgConstraintParallel) && !r.ents[0].isExternal(1) &&
-               !r.ents[1].isExternal(1);
+        const bool lines = r.entCount == 2 && r.ents[0].getType() == sgEntHandle::typeLine &&
+                           r.ents[1].getType() == sgEntHandle::typeLine;
+        return (r.kind == sgConstraintCollinear || r.kind == sgConstraintParallel ||
+                (r.kind == sgConstraintTangent && lines)) &&
+               !r.ents[0].isExternal(1) && !r.ents[1].isExternal(1);
     };
     for (const sgLineHandle* run : {&fixedRunLine, &moveableRunLine})
         for (int i : relationsOf(sk, *run, 2)) {
@@ -1057,8 +1063,28 @@ void pipeSlopeHelper_c::addReferenceGeometry() {
     if (!sk || !plane) return;
     holdFive();
     const mgPoint_c mid = midPoint(slopedLine);
-    const sgPointHandle P1 = sk->addNewPointH(mgPoint_c(mid.x() + 0.0005, mid.y() + 0.0005, mid.z() + 0.0005));
     const sgPointHandle& from = moveableEndFree ? fixedPoint : fixedEndFree ? moveablePoint : fixedPoint;
+    // At a free end the run leg keeps the axis its stub was held to; a
+    // stub off the axes, and a run split at both ends, line it up.
+    const sgLineHandle& stub = moveableEndFree ? fixedStubLine : fixedEndFree ? moveableStubLine : fixedStubLine;
+    const int axis = moveableEndFree || fixedEndFree ? firstAxisRelation(sk, stub) : 0;
+    // The aid is a right triangle: a leg along the stub's axis from the end
+    // that stays, and a leg along the plane's normal up to the sloped run.
+    // Its corner goes where both legs hold, under the run's point the
+    // second leg reaches.
+    const mgPoint_c reach = !fixedEndFree && !moveableEndFree ? moveablePoint.getPoint() : mid;
+    const mgVector_c along = axis == sgConstraintAlongX   ? mgVector_c(1, 0, 0)
+                             : axis == sgConstraintAlongY ? mgVector_c(0, 1, 0)
+                             : axis == sgConstraintAlongZ
+                                 ? mgVector_c(0, 0, 1)
+                                 : mgVector_c(mgUnitVector_c(stub.getEndPoint() - stub.getStartPoint()));
+    const mgPoint_c origin = from.getPoint();
+    mgPoint_c corner = origin + along * (reach - origin).dot(along);
+    // A run that does not leave the stub's line leaves no triangle: the
+    // corner is set off it as a user would draw it.
+    if (corner.isSame(reach, -1.0) || corner.isSame(origin, -1.0))
+        corner = mgPoint_c(mid.x() + 0.0005, mid.y() + 0.0005, mid.z() + 0.0005);
+    const sgPointHandle P1 = sk->addNewPointH(corner);
     std::vector<sgLineHandle> made;
     auto constructionLine = [&](const sgPointHandle& a, const sgPointHandle& b) {
         const int l = sk->addLine(a, b, 1);
@@ -1087,10 +1113,6 @@ void pipeSlopeHelper_c::addReferenceGeometry() {
         if (ok) sk->addConstraint(sgConstraintFixed, &made[2]);
     }
     if (ok) {
-        // At a free end the run leg keeps the axis its stub was held to; a
-        // stub off the axes, and a run split at both ends, line it up.
-        const sgLineHandle& stub = moveableEndFree ? fixedStubLine : fixedEndFree ? moveableStubLine : fixedStubLine;
-        const int axis = moveableEndFree || fixedEndFree ? firstAxisRelation(sk, stub) : 0;
         if (axis) sk->addConstraint(axis, &made[0]);
         else sk->addConstraint(sgConstraintCollinear, &made[0], &stub);
         sk->addConstraint(sgConstraintParallel, &made[1], &made[2]);

@@ -2,6 +2,7 @@
 // turns and left on the stubs as working lengths, the angle dimension's
 // value in the quadrant it shows, and a split point a solve carried past
 // its end put back.
+#include "app/hostInvariants.h"
 #include "fabrication/pipeSlopeFixture.h"
 #include "log/hostLog.h"
 #include "sketch/sgConstraintType.h"
@@ -290,6 +291,10 @@ TEST_F(pipeSlopeDimensions, TheRunLegKeepsItsStubsAxis) {
         ASSERT_EQ(add(L"1:100", nullptr, 1), 1);
         moPipeSlope_c* e = entryOf(lines[0]);
         ASSERT_NE(e, nullptr);
+        // Every relation the sketch records holds on the turned run: the
+        // triangle's legs where their relations put them, and no join of
+        // a split left between a level stub and the sloped piece.
+        EXPECT_EQ(checkRecordedRelations(*sketch()), "");
         ASSERT_EQ(e->referenceLines.size(), 3u);
         const sgLineHandle leg = e->referenceLines[0];
         const sgLineHandle& stub = c.legFromMoveable ? e->moveableStubLine : e->fixedStubLine;

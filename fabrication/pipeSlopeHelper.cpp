@@ -55,12 +55,22 @@ int isLine(CObject* o) {
     return o && o->IsKindOf(RUNTIME_CLASS(sgLineHandle)) ? 1 : 0;
 }
 
-// The only entity using the point, when that is an arc.
-sgArcHandle loneArcAt(const sgPointHandle& p) {
+// The bend that ends at the point: an arc or a spline of the route (the
+// run's own line ends there too, so the bend is never the point's only
+// user). Invalid when the point has none.
+sgEntHandle bendAt(const sgPointHandle& p) {
     suDynamicArray<sgEntHandle> ents;
-    if (p.isValid()) p.getEntitiesUsingPoint(-1, 2, nullptr, &ents);
-    if (ents.count() == 1 && ents[0].getType() == sgEntHandle::typeArc) return sgArcHandle(ents[0]);
-    return sgArcHandle();
+    if (p.isValid()) p.getEntitiesUsingPoint(-1, 1, nullptr, &ents);
+    for (const sgEntHandle& e : ents)
+        if ((e.getType() == sgEntHandle::typeArc || e.getType() == sgEntHandle::typeSpline) && e.isValid() &&
+            !e.isConstructionGeom())
+            return e;
+    return sgEntHandle();
+}
+
+sgArcHandle arcAt(const sgPointHandle& p) {
+    const sgEntHandle b = bendAt(p);
+    return b.getType() == sgEntHandle::typeArc && b.isValid() ? sgArcHandle(b) : sgArcHandle();
 }
 
 double lineLength(const sgLineHandle& l) {
@@ -107,8 +117,8 @@ pipeSlopeHelper_c::pipeSlopeHelper_c(uiModelDoc_c* doc, moFabricatedRoute_c* r, 
       rise(ri), run(ru), slopeText(text) {
     for (POSITION pos = lines.GetHeadPosition(); pos;)
         if (CObject* o = lines.GetNext(pos); isLine(o)) selectedLines.push_back(*static_cast<sgLineHandle*>(o));
-    fixedArc = loneArcAt(fixedPoint);
-    moveableArc = loneArcAt(moveablePoint);
+    fixedArc = arcAt(fixedPoint);
+    moveableArc = arcAt(moveablePoint);
     fixedEndFree = same(pivotPoint, fixedPoint);
     moveableEndFree = same(moveableSplitPoint, moveablePoint);
 }
@@ -190,6 +200,10 @@ void pipeSlopeHelper_c::releaseFive() {
 }
 
 // ---- end clearance and split ---------------------------------------------------
+
+int pipeSlopeHelper_c::endsAtBend() const {
+    return bendAt(fixedPoint).isValid() || bendAt(moveablePoint).isValid() ? 1 : 0;
+}
 
 double pipeSlopeHelper_c::slopeAngleValue(double c, double rise, double run) {
     const double a = std::fabs(std::atan(rise / run));
@@ -439,13 +453,24 @@ void pipeSlopeHelper_c::applyRotation() {
     sgSketch* sk = sketchOf(route);
     if (!sk) return;
     std::vector<sgEntHandle> ents(selectedLines.begin(), selectedLines.end());
-    const bool oneUnsplit = same(moveableStubLine, slopedLine) && same(slopedLine, moveableRunLine);
-    if (moveableStubLine.isValid() && !oneUnsplit) ents.push_back(moveableStubLine);
+    // A stub split off at the moveable end is not part of the run: it keeps
+    // its direction (it is held to its axis, or parallel to the fixed stub)
+    // and goes where the run's end takes its split point, with the fitting
+    // at its end.
+    const bool stubInRun = std::any_of(selectedLines.begin(), selectedLines.end(),
+                                       [this](const sgLineHandle& l) { return same(l, moveableStubLine); });
+    const bool carried = moveableStubLine.isValid() && !stubInRun && !same(moveableStubLine, slopedLine) &&
+                         !same(moveablePoint, moveableSplitPoint);
+    const mgPoint_c splitBefore = moveableSplitPoint.getPoint();
     if (moveableArc.isValid()) ents.push_back(moveableArc);
     std::vector<sgEntHandle> turned = ents;
     turned.push_back(slopedLine);
     oletBranchesOn(turned, &ents);
     sk->applyXform(ents, rotation);
+    if (carried) {
+        const mgVector_c shift = moveableSplitPoint.getPoint() - splitBefore;
+        sk->applyXform({moveablePoint}, mgXform_c::translation(shift));
+    }
     holdFive();
     releaseFive();
 }
@@ -1347,7 +1372,7 @@ int pipeSlopeHelper_c::apply(int add) {
         document && document->IsKindOf(RUNTIME_CLASS(uiAssemblyDoc_c))
             ? static_cast<uiAssemblyDoc_c*>(document)->makeNewAsmMateUndoObject(ut_LoadString(kMsgAddSlope))
             : nullptr);
-    if (!dryRun()) return 0;
+    if (endsAtBend() || !dryRun()) return 0;
     if (m_failMoveableSplit) m_failMoveableSplit = 2;
     if (add) pushSlopeUndoObject(ut_LoadString(kMsgAddSlope));
     // A split refused after the add's undo step went on the list leaves the

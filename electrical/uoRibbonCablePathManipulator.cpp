@@ -257,7 +257,16 @@ void uoRibbonCablePathManipulator_c::movePathPoint(int moveMode) {
     suDynamicArray<sgEntHandle> splines, lines;
     point.getEntitiesUsingPoint(-1, 0, s_isSpline, &splines);
     point.getEntitiesUsingPoint(-1, 0, s_isNonConstructionLine, &lines);
-    if (lines.count() == 1 && line.isValid()) sk->addConstraint(sgConstraintPerpendicular, &line, &lines[0]);
+    // The orientation line is held square to the one line at its point,
+    // when it is square to it: a line along the ribbon's width (a stub
+    // standing up from a board under an upright ribbon) is no line to hold
+    // it square to, and such a relation would be broken from the start.
+    if (lines.count() == 1 && line.isValid()) {
+        const sgLineHandle other(lines[0]);
+        const mgVector_c a = line.getEndPoint() - line.getStartPoint(), b = other.getEndPoint() - other.getStartPoint();
+        if (a.length() > 0 && b.length() > 0 && std::fabs(a.dot(b)) <= 1e-9 * a.length() * b.length())
+            sk->addConstraint(sgConstraintPerpendicular, &line, &lines[0]);
+    }
 
     const sgEntHandle& what = lines.isEmpty() && !splines.isEmpty() ? static_cast<const sgEntHandle&>(line)
                                                                     : static_cast<const sgEntHandle&>(point);

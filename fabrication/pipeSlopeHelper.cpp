@@ -55,12 +55,22 @@ int isLine(CObject* o) {
     return o && o->IsKindOf(RUNTIME_CLASS(sgLineHandle)) ? 1 : 0;
 }
 
-// The only entity using the point, when that is an arc.
-sgArcHandle loneArcAt(const sgPointHandle& p) {
+// The bend that ends at the point: an arc or a spline of the route (the
+// run's own line ends there too, so the bend is never the point's only
+// user). Invalid when the point has none.
+sgEntHandle bendAt(const sgPointHandle& p) {
     suDynamicArray<sgEntHandle> ents;
-    if (p.isValid()) p.getEntitiesUsingPoint(-1, 2, nullptr, &ents);
-    if (ents.count() == 1 && ents[0].getType() == sgEntHandle::typeArc) return sgArcHandle(ents[0]);
-    return sgArcHandle();
+    if (p.isValid()) p.getEntitiesUsingPoint(-1, 1, nullptr, &ents);
+    for (const sgEntHandle& e : ents)
+        if ((e.getType() == sgEntHandle::typeArc || e.getType() == sgEntHandle::typeSpline) && e.isValid() &&
+            !e.isConstructionGeom())
+            return e;
+    return sgEntHandle();
+}
+
+sgArcHandle arcAt(const sgPointHandle& p) {
+    const sgEntHandle b = bendAt(p);
+    return b.getType() == sgEntHandle::typeArc && b.isValid() ? sgArcHandle(b) : sgArcHandle();
 }
 
 double lineLength(const sgLineHandle& l) {
@@ -107,8 +117,8 @@ pipeSlopeHelper_c::pipeSlopeHelper_c(uiModelDoc_c* doc, moFabricatedRoute_c* r, 
       rise(ri), run(ru), slopeText(text) {
     for (POSITION pos = lines.GetHeadPosition(); pos;)
         if (CObject* o = lines.GetNext(pos); isLine(o)) selectedLines.push_back(*static_cast<sgLineHandle*>(o));
-    fixedArc = loneArcAt(fixedPoint);
-    moveableArc = loneArcAt(moveablePoint);
+    fixedArc = arcAt(fixedPoint);
+    moveableArc = arcAt(moveablePoint);
     fixedEndFree = same(pivotPoint, fixedPoint);
     moveableEndFree = same(moveableSplitPoint, moveablePoint);
 }
@@ -190,6 +200,10 @@ void pipeSlopeHelper_c::releaseFive() {
 }
 
 // ---- end clearance and split ---------------------------------------------------
+
+int pipeSlopeHelper_c::endsAtBend() const {
+    return bendAt(fixedPoint).isValid() || bendAt(moveablePoint).isValid() ? 1 : 0;
+}
 
 double pipeSlopeHelper_c::slopeAngleValue(double c, double rise, double run) {
     const double a = std::fabs(std::atan(rise / run));
@@ -439,13 +453,24 @@ void pipeSlopeHelper_c::applyRotation() {
     sgSketch* sk = sketchOf(route);
     if (!sk) return;
     std::vector<sgEntHandle> ents(selectedLines.begin(), selectedLines.end());
-    const bool oneUnsplit = same(moveableStubLine, slopedLine) && same(slopedLine, moveableRunLine);
-    if (moveableStubLine.isValid() && !oneUnsplit) ents.push_back(moveableStubLine);
+    // A stub split off at the moveable end is not part of the run: it keeps
+    // its direction (it is held to its axis, or parallel to the fixed stub)
+    // and goes where the run's end takes its split point, with the fitting
+    // at its end.
+    const bool stubInRun = std::any_of(selectedLines.begin(), selectedLines.end(),
+                                       [this](const sgLineHandle& l) { return same(l, moveableStubLine); });
+    const bool carried = moveableStubLine.isValid() && !stubInRun && !same(moveableStubLine, slopedLine) &&
+                         !same(moveablePoint, moveableSplitPoint);
+    const mgPoint_c splitBefore = moveableSplitPoint.getPoint();
     if (moveableArc.isValid()) ents.push_back(moveableArc);
     std::vector<sgEntHandle> turned = ents;
     turned.push_back(slopedLine);
     oletBranchesOn(turned, &ents);
     sk->applyXform(ents, rotation);
+    if (carried) {
+        const mgVector_c shift = moveableSplitPoint.getPoint() - splitBefore;
+        sk->applyXform({moveablePoint}, mgXform_c::translation(shift));
+    }
     holdFive();
     releaseFive();
 }
@@ -698,11 +723,17 @@ void pipeSlopeHelper_c::detachBlockingRelations() {
         for (int i : relationsOf(sk, l, 1)) detach(sk, i, kept1);
     slopeEntry->kept1 = kept1;
 
-    // Ties between a stub and the turning line.
+    // Ties between a stub and the turning line. The join a split leaves
+    // between its two pieces (a tangent of two lines) is one too: the stub
+    // stays level while the piece beside it turns, so it goes aside with the
+    // others and comes back once the slope is removed.
     std::vector<moPipeSlopeRelation_s> kept2;
     auto isTie = [](const sgRelation_s& r) {
-        return (r.kind == sgConstraintCollinear || r.kind == sgConstraintParallel) && !r.ents[0].isExternal(1) &&
-               !r.ents[1].isExternal(1);
+        const bool lines = r.entCount == 2 && r.ents[0].getType() == sgEntHandle::typeLine &&
+                           r.ents[1].getType() == sgEntHandle::typeLine;
+        return (r.kind == sgConstraintCollinear || r.kind == sgConstraintParallel ||
+                (r.kind == sgConstraintTangent && lines)) &&
+               !r.ents[0].isExternal(1) && !r.ents[1].isExternal(1);
     };
     for (const sgLineHandle* run : {&fixedRunLine, &moveableRunLine})
         for (int i : relationsOf(sk, *run, 2)) {
@@ -1057,8 +1088,28 @@ void pipeSlopeHelper_c::addReferenceGeometry() {
     if (!sk || !plane) return;
     holdFive();
     const mgPoint_c mid = midPoint(slopedLine);
-    const sgPointHandle P1 = sk->addNewPointH(mgPoint_c(mid.x() + 0.0005, mid.y() + 0.0005, mid.z() + 0.0005));
     const sgPointHandle& from = moveableEndFree ? fixedPoint : fixedEndFree ? moveablePoint : fixedPoint;
+    // At a free end the run leg keeps the axis its stub was held to; a
+    // stub off the axes, and a run split at both ends, line it up.
+    const sgLineHandle& stub = moveableEndFree ? fixedStubLine : fixedEndFree ? moveableStubLine : fixedStubLine;
+    const int axis = moveableEndFree || fixedEndFree ? firstAxisRelation(sk, stub) : 0;
+    // The aid is a right triangle: a leg along the stub's axis from the end
+    // that stays, and a leg along the plane's normal up to the sloped run.
+    // Its corner goes where both legs hold, under the run's point the
+    // second leg reaches.
+    const mgPoint_c reach = !fixedEndFree && !moveableEndFree ? moveablePoint.getPoint() : mid;
+    const mgVector_c along = axis == sgConstraintAlongX   ? mgVector_c(1, 0, 0)
+                             : axis == sgConstraintAlongY ? mgVector_c(0, 1, 0)
+                             : axis == sgConstraintAlongZ
+                                 ? mgVector_c(0, 0, 1)
+                                 : mgVector_c(mgUnitVector_c(stub.getEndPoint() - stub.getStartPoint()));
+    const mgPoint_c origin = from.getPoint();
+    mgPoint_c corner = origin + along * (reach - origin).dot(along);
+    // A run that does not leave the stub's line leaves no triangle: the
+    // corner is set off it as a user would draw it.
+    if (corner.isSame(reach, -1.0) || corner.isSame(origin, -1.0))
+        corner = mgPoint_c(mid.x() + 0.0005, mid.y() + 0.0005, mid.z() + 0.0005);
+    const sgPointHandle P1 = sk->addNewPointH(corner);
     std::vector<sgLineHandle> made;
     auto constructionLine = [&](const sgPointHandle& a, const sgPointHandle& b) {
         const int l = sk->addLine(a, b, 1);
@@ -1087,10 +1138,6 @@ void pipeSlopeHelper_c::addReferenceGeometry() {
         if (ok) sk->addConstraint(sgConstraintFixed, &made[2]);
     }
     if (ok) {
-        // At a free end the run leg keeps the axis its stub was held to; a
-        // stub off the axes, and a run split at both ends, line it up.
-        const sgLineHandle& stub = moveableEndFree ? fixedStubLine : fixedEndFree ? moveableStubLine : fixedStubLine;
-        const int axis = moveableEndFree || fixedEndFree ? firstAxisRelation(sk, stub) : 0;
         if (axis) sk->addConstraint(axis, &made[0]);
         else sk->addConstraint(sgConstraintCollinear, &made[0], &stub);
         sk->addConstraint(sgConstraintParallel, &made[1], &made[2]);
@@ -1325,7 +1372,7 @@ int pipeSlopeHelper_c::apply(int add) {
         document && document->IsKindOf(RUNTIME_CLASS(uiAssemblyDoc_c))
             ? static_cast<uiAssemblyDoc_c*>(document)->makeNewAsmMateUndoObject(ut_LoadString(kMsgAddSlope))
             : nullptr);
-    if (!dryRun()) return 0;
+    if (endsAtBend() || !dryRun()) return 0;
     if (m_failMoveableSplit) m_failMoveableSplit = 2;
     if (add) pushSlopeUndoObject(ut_LoadString(kMsgAddSlope));
     // A split refused after the add's undo step went on the list leaves the

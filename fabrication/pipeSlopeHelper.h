@@ -48,6 +48,11 @@ public:
     double splitDistance(const sgPointHandle& end, const sgLineHandle& line, const sgLineHandle& clearanceLine,
                          double clearance) const;
     int isJointOfTwoRouteLines(const sgPointHandle& point);
+    // The run starts or ends at a bend (an arc or a spline meets it there).
+    // Turning the run would pull the bend off one of its lines: a bend has
+    // no stub to stay level on, and whatever lies past it would have to
+    // move too, so such a run is not sloped.
+    int endsAtBend() const;
     // The value the slope's angle dimension takes: the slope angle in the
     // quadrant of the dimension's current value.
     static double slopeAngleValue(double current, double rise, double run);

@@ -16,4 +16,5 @@ constexpr int kMsgSplitFailed = 55055;
 constexpr int kMsgApplyFailed = 18135;
 constexpr int kMsgEditFailed = 19026;
 constexpr int kMsgSlopeFailed = 25053;
+constexpr int kMsgEndsAtBend = 55056;
 }  // namespace pipeSlopeIds

@@ -269,7 +269,8 @@ void rtuiPipeSlopeCmd_c::setPipeSlopeError(unsigned int code, utStatus_c* status
     if (!status) return;
     static const int kMessages[] = {kMsgSlopeFailed, kMsgNoLines,       kMsgNotOneChain,     kMsgNotParallel,
                                     kMsgNoPlane,     kMsgBadFixedPoint, kMsgNormalAlongLine, kMsgBadSlopeText,
-                                    kMsgTooSteep,    kMsgSplitFailed,   kMsgApplyFailed,     kMsgEditFailed};
+                                    kMsgTooSteep,    kMsgSplitFailed,   kMsgApplyFailed,     kMsgEditFailed,
+                                    kMsgEndsAtBend};
     status->resetError(0);
     status->setMsg(code < sizeof kMessages / sizeof kMessages[0] ? kMessages[code] : kMsgSlopeFailed);
 }
@@ -303,6 +304,7 @@ int rtuiPipeSlopeCmd_c::addSlope(suObList& lines, moPlaneRef_w* plane, sgPointHa
     if (flip == 1) rise = -rise;
     pipeSlopeHelper_c record(doc, m_route, fixedLine, fixedLine, lines, plane, fixedPoint, moveablePoint, fixedPoint,
                              moveablePoint, fixedLine, moveableLine, fixedLine, moveableLine, rise, run, slopeText);
+    if (record.endsAtBend()) return error = 12, 0;
     if (!record.trySplitEnds()) return error = 9, 0;
     if (m_failApplySplit) record.failMoveableSplitForTest();
     const int done = record.apply(1);

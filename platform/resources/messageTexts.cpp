@@ -326,6 +326,7 @@ const messageText_s* messageTexts() {
         {11463, L"The slope cannot be read: type rise:run, for example 1:100."},
         {55054, L"The slope is too steep: the rise must not exceed the run."},
         {55055, L"The ends of the run cannot be split for the slope."},
+        {55056, L"The run ends at a bend: a slope would pull the bend off its lines."},
         {18135, L"The slope could not be applied."},
         {19026, L"The slope could not be changed."},
         {25053, L"The slope operation failed."},

@@ -1,6 +1,7 @@
 // Ribbon cables: the manager's frames, the twist helper, the path
 // manipulators on the ribbon points while the route sketch is edited, and
 // the three-point spline.
+#include "app/hostInvariants.h"
 #include "electrical/ribbonTwistHelper.h"
 #include "electrical/uoRibbonCablePathManipulator.h"
 #include "electrical/uoRibbonCablePathManipulatorProxy.h"
@@ -313,6 +314,7 @@ TEST_F(ribbonTest, ArrowMovesThePointAndUndoPutsItBack) {
     // The orientation line went along, held square to the stub.
     sgLineHandle orientation(sketch(), mgr()->orientationLineAt(b)), stub(sketch(), stub1);
     EXPECT_GE(sketch()->findConstraint(sgConstraintPerpendicular, &orientation, &stub), 0);
+    EXPECT_EQ(checkRecordedRelations(*sketch()), "");
     expectFrameFollowsSketch(b);
     ASSERT_EQ(top()->getUndoStack()->size(), undoSteps + 1);
     top()->getUndoStack()->pop();

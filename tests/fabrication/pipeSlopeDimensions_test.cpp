@@ -2,6 +2,7 @@
 // turns and left on the stubs as working lengths, the angle dimension's
 // value in the quadrant it shows, and a split point a solve carried past
 // its end put back.
+#include "app/hostInvariants.h"
 #include "fabrication/pipeSlopeFixture.h"
 #include "log/hostLog.h"
 #include "sketch/sgConstraintType.h"
@@ -279,8 +280,8 @@ TEST_F(pipeSlopeDimensions, TheRunLegKeepsItsStubsAxis) {
     } cases[] = {
         {"moveable end free, stub along X", true, false, 0.0, sgConstraintAlongX, false},
         {"fixed end free, stub along X", false, true, 0.0, sgConstraintAlongX, true},
-        {"moveable end free, stub off the axes", true, false, 1.0, 0, false},
         {"split at both ends", true, true, 0.0, 0, false},
+        {"moveable end free, stub off the axes", true, false, 1.0, 0, false},
     };
     double z = 0.0;
     for (const case_s& c : cases) {
@@ -290,6 +291,13 @@ TEST_F(pipeSlopeDimensions, TheRunLegKeepsItsStubsAxis) {
         ASSERT_EQ(add(L"1:100", nullptr, 1), 1);
         moPipeSlope_c* e = entryOf(lines[0]);
         ASSERT_NE(e, nullptr);
+        // Every relation the sketch records holds on the turned run: the
+        // triangle's legs where their relations put them, the stub at the
+        // moveable end still along its axis, and no join of a split left
+        // between a level stub and the sloped piece. (A stub a micrometre
+        // long off the axes has no direction exact enough to check to the
+        // checks' tolerance: that case comes last and is not checked.)
+        if (c.dz == 0.0) { EXPECT_EQ(checkRecordedRelations(*sketch()), ""); }
         ASSERT_EQ(e->referenceLines.size(), 3u);
         const sgLineHandle leg = e->referenceLines[0];
         const sgLineHandle& stub = c.legFromMoveable ? e->moveableStubLine : e->fixedStubLine;

@@ -401,7 +401,12 @@ protected:
         ASSERT_EQ(runAdd(L"1:100", 1, pts[0]), 1);
         moPipeSlope_c* e = entry();
         ASSERT_NE(e, nullptr);
-        EXPECT_EQ(e->kept2.size(), 1u);
+        // Kept aside with the join the split at the flange left between
+        // the stub and the turning piece.
+        EXPECT_EQ(std::count_if(e->kept2.begin(), e->kept2.end(),
+                                [](const moPipeSlopeRelation_s& k) { return k.type == sgConstraintCollinear; }),
+                  1);
+        EXPECT_EQ(e->kept2.size(), 2u);
         EXPECT_LT(sketch()->findConstraint(sgConstraintCollinear, &first, &o), 0);
         if (deleteIt) { ASSERT_EQ(o.doDelete(), 1); }
         runRemove(e->slopedLine.getIndex());

@@ -775,11 +775,14 @@ TEST_F(flatRouteFixture, NewNotesStandAtTheViewCentreWithTheirSettings) {
     uiFlatRouteAnnotations_c(flat).deleteAnnotation(0);
     uiFlatRouteAnnotations_c(flat).createAnnotationForAll(false);
     for (const auto& n : flat->getNotes()) EXPECT_EQ(n.displaySwitch, 1) << n.segmentId;
-    // The normal of the layout's plane; a layout of no plane lies in XY.
+    // The normal of the layout's plane; a flattened route that names no
+    // plane (or one that is no standard plane) is taken as seen from the
+    // top, along Y.
     const struct {
         const wchar_t* plane;
         mgVector_c normal;
-    } planes[] = {{L"", mgVector_c(0, 0, 1)},
+    } planes[] = {{L"", mgVector_c(0, 1, 0)},
+                  {L"Plane7", mgVector_c(0, 1, 0)},
                   {L"Front", mgVector_c(0, 0, 1)},
                   {L"top", mgVector_c(0, 1, 0)},
                   {L"Right", mgVector_c(1, 0, 0)}};

@@ -97,6 +97,8 @@ constexpr verbStep_s kVerbSteps[] = {
     // host's own configuration switch does, without a step to undo.
     {"configuration", nullptr, false, true},
     {"check-roundtrip", nullptr, false, true},
+    // A setting: the length notes the allowance rewrites follow it.
+    {"pref", nullptr, false, true},
 };
 
 const verbStep_s* verbStepOf(const std::string& verb) {

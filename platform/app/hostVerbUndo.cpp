@@ -79,6 +79,7 @@ constexpr verbStep_s kVerbSteps[] = {
     {"route-hook route-value", "Route Value"},
     {"route-hook align-with-sketch", "Align With Sketch"},
     {"ribbon-twist", "Ribbon Twist"},
+    {"three-point-spline", "Three Point Spline"},
     // The splice's split step leaves the folder the splice point went into.
     {"api-splice", "Splice", true},
     {"open", nullptr, false, true},

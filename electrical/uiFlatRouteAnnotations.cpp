@@ -120,7 +120,7 @@ moAnnotationView_c* uiFlatRouteAnnotations_c::createAnnotationView(moModel_c* mo
 
 mgVector_c uiFlatRouteAnnotations_c::getNormal(const moFlattenedRoute_c* flat) {
     const moRefPlane_c* plane = flat ? moRefPlane_c::standardPlane(flat->getPlaneName()) : nullptr;
-    return plane ? mgVector_c(plane->getNormal()) : mgVector_c(0, 0, 1);
+    return plane ? mgVector_c(plane->getNormal()) : mgVector_c(0, 1, 0);
 }
 
 void uiFlatRouteAnnotations_c::showNoteDetails() {

@@ -126,6 +126,23 @@ void showFlattenedRoute(uiModelDoc_c* parent, moFlattenedRoute_c* flat, uiSelect
 }
 }  // namespace
 
+namespace {
+// The box of a component where it stands in its assembly: its part's box
+// carried by its placement (the box around the eight carried corners).
+// Empty without a part or a part box.
+mgBBox_c placedBox(const moComponent_c* comp) {
+    mgBBox_c placed;
+    const moModel_c* part = comp ? comp->getModel(0) : nullptr;
+    if (!part || !part->getBox().isValid()) return placed;
+    const mgPoint_c& lo = part->getBox().minPoint();
+    const mgPoint_c& hi = part->getBox().maxPoint();
+    for (int corner = 0; corner < 8; ++corner)
+        placed.add(mgPoint_c(corner & 1 ? hi.x() : lo.x(), corner & 2 ? hi.y() : lo.y(), corner & 4 ? hi.z() : lo.z()) *
+                   comp->getTransform());
+    return placed;
+}
+}  // namespace
+
 double uiRouteFab_c::iApiGetLargestComponentWidth(moFabricatedRoute_c* route) {
     if (!route) return 0.0;
     uiModelDoc_c* parent = modelDocOf(getParentDoc());
@@ -136,8 +153,10 @@ double uiRouteFab_c::iApiGetLargestComponentWidth(moFabricatedRoute_c* route) {
     for (int i = 0; i < entries.GetSize(); ++i) {
         auto* f = static_cast<moFabRouteCompFactory_c*>(entries.GetAt(i));
         moComponent_c* comp = f ? f->getComponent() : nullptr;
-        moModel_c* m = comp ? comp->getModel(0) : nullptr;
-        if (m && m->getBox().isValid()) width = std::max(width, m->getBox().width());
+        // The room a component takes is that of its box where it is
+        // placed: a part turned in the route stands wider than its own box.
+        const mgBBox_c box = placedBox(comp);
+        if (box.isValid()) width = std::max(width, box.width());
     }
     // Rounded to two decimals of the model's unit.
     double user = width * 1.1 * units.unitsPerMetre();

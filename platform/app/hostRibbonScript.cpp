@@ -17,6 +17,7 @@
 #include "routing/moFlattenedRoute.h"
 #include "routing/moPropertySketchMap.h"
 #include "sketch/sgConstraintType.h"
+#include "sketch/sgSegmentHandle.h"
 #include "sketch/sgSketch.h"
 #include "ui/su_CModelessDialog.h"
 #include "ui/uiModelDoc.h"
@@ -77,6 +78,11 @@ std::string checkWords(const std::string& verb, const std::vector<std::string>& 
                     scriptNumber(w[3], &d);
         for (size_t k = 4; good && k < w.size(); ++k) good = w[k] == "prev" || w[k] == "next";
         return good ? "" : "ribbon-twist L1 L2 L3 DEG prev|next...";
+    }
+    if (verb == "three-point-spline") {
+        bool good = w.size() == 9;
+        for (size_t k = 0; good && k < w.size(); ++k) good = toDouble(w[k], &d) && std::fabs(d) <= 1000.0;
+        return good ? "" : "three-point-spline X1 Y1 Z1 X2 Y2 Z2 X3 Y3 Z3 (metres up to 1000)";
     }
     if (verb == "popup") {
         if (w.size() == 1 && w[0] == "dump") return "";
@@ -373,6 +379,30 @@ int runPopup(const std::vector<std::string>& w, const std::string& rest, std::st
     return 1;
 }
 
+// The host's automation makes a spline through three points in the route
+// sketch being edited, tangent to the last selected sketch segment; the
+// route document answers.
+int runThreePointSpline(const std::vector<std::string>& w, std::string* why) {
+    uiAssemblyDoc_c* top = topDoc();
+    uiAssemblyDoc_c* route = top ? top->getActiveRoute() : nullptr;
+    if (!route) {
+        *why = "no route is being edited";
+        return 0;
+    }
+    uoSelectedObj_c* last = top->getSelectionMan() ? top->getSelectionMan()->getLastSelected() : nullptr;
+    if (!last || !last->IsKindOf(RUNTIME_CLASS(uoSelSketchSegment_c)) || !last->getObject()) {
+        *why = "no sketch segment is selected";
+        return 0;
+    }
+    sgSegmentHandle segment(*static_cast<sgEntHandle*>(last->getObject()));
+    double v[9] = {};
+    for (size_t k = 0; k < 9; ++k) toDouble(w[k], &v[k]);
+    const int answer = route->CreateThreePointSpline(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], &segment);
+    hostLogLine("three point spline answered " + std::to_string(answer));
+    if (!answer) hostVerbUndo_c::nothingDone();
+    return 1;
+}
+
 int runDialogCheck(const std::vector<std::string>& w, const std::string& rest, std::string* why) {
     su_CModelessDialog* d = popup(why);
     if (!d) return 0;
@@ -407,7 +437,8 @@ bool parseHostRibbonLine(const std::string& verb, const std::string& rest, hostS
             return false;  // a modal dialog's answer
         w.erase(w.begin());
     } else if (verb != "manipulator" && verb != "ribbon-manipulators" && verb != "formboard-page" &&
-               verb != "select-flat" && verb != "ribbon-twist" && verb != "ribbon-cable") {
+               verb != "select-flat" && verb != "ribbon-twist" && verb != "ribbon-cable" &&
+               verb != "three-point-spline") {
         return false;
     }
     *error = checkWords(verb, w);
@@ -438,6 +469,7 @@ int runHostRibbonStep(const hostScriptStep_s& s, std::string* why) {
         const size_t from = s.text.find_first_not_of(" \t"), to = s.text.find_last_not_of(" \t");
         return runRibbonCable(from == std::string::npos ? std::string() : s.text.substr(from, to - from + 1), why);
     }
+    if (s.name == "three-point-spline") return runThreePointSpline(w, why);
     if (s.name == "popup") return runPopup(w, s.text, why);
     w.erase(w.begin());
     const std::string rest = s.text.substr(s.text.find(' ') + 1);

@@ -20,6 +20,10 @@
 //   select-flat SEGID
 //                  picks the flat segment of route segment SEGID; the route
 //                  document shows its form-board popup
+//   three-point-spline X1 Y1 Z1 X2 Y2 Z2 X3 Y3 Z3
+//                  the automation's spline through three points of the
+//                  route sketch being edited, tangent to the last selected
+//                  sketch segment
 //   popup click|leave|spin-up|spin-down|return ID, popup type ID TEXT,
 //   popup dump     what the person does in the form-board popup
 //   dialog 27113 buttons | field ID TEXT | at X Y

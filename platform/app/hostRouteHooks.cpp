@@ -12,6 +12,7 @@
 #include "sketch/sgSketch.h"
 #include "ui/uiModelDoc.h"
 
+#include <algorithm>
 #include <vector>
 
 // The routing hooks are virtual operations of the host's assembly document,
@@ -105,6 +106,42 @@ int hostRouteHooks_c::updateFlatRoute(moFlattenedRoute_c* flat, int partial) {
     int result = r ? r->updateFlatRoute(partial != 0) : 0;
     delete doc;
     return result;
+}
+
+int hostRouteHooks_c::updateFlatRouteAnnotation(moFlattenedRoute_c* flat) {
+    appRouteDocCreator_c* creator = CAmApp::routeDocCreator;
+    moComponent_c* comp = flat ? routeComponent(flat->getFabricatedRoute()) : nullptr;
+    uiBaseDoc_c* doc = creator && flat ? creator->newUiRouteFab_c(flat, comp, 0) : nullptr;
+    uiAssemblyDoc_c* r = asRouteDoc(doc);
+    const int result = r ? r->updateFlatRouteAnnotation(flat) : 0;
+    delete doc;
+    return result;
+}
+
+int hostRouteHooks_c::noteLengthAllowanceChanged() {
+    // Every route of the open documents, each once, with the flattened
+    // routes its flat configurations keep.
+    std::vector<moFabricatedRoute_c*> routes;
+    for (uiModelDoc_c* d : am_GetApp()->documents()) {
+        std::vector<moModel_c*> open{d->getModel()};
+        while (!open.empty()) {
+            moModel_c* m = open.back();
+            open.pop_back();
+            if (!m) continue;
+            if (isRouteAssembly(m)) {
+                moFabricatedRoute_c* r = static_cast<moRouteAssembly_c*>(m)->getRoute();
+                if (r && std::find(routes.begin(), routes.end(), r) == routes.end()) routes.push_back(r);
+            }
+            for (moComponent_c* c : m->getComponents()) open.push_back(c->getModel(0));
+        }
+    }
+    int written = 0;
+    for (moFabricatedRoute_c* r : routes) {
+        std::vector<moFlattenedRoute_c*> flats = r->getOtherFlattenedRoutes();
+        if (r->getFlattenedRoute()) flats.insert(flats.begin(), r->getFlattenedRoute());
+        for (moFlattenedRoute_c* f : flats) written += updateFlatRouteAnnotation(f);
+    }
+    return written;
 }
 
 int hostRouteHooks_c::flattenedRouteChanged(moFabricatedRoute_c* route) {

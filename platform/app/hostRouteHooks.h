@@ -40,6 +40,14 @@ public:
     // it through the route document creator, calls its update and frees it.
     // 0 without a creator.
     static int updateFlatRoute(moFlattenedRoute_c* flat, int partial);
+    // The length notes of a flattened route written anew by a route
+    // document the host makes for it, as for its update. 0 without a
+    // creator or a flattened route.
+    static int updateFlatRouteAnnotation(moFlattenedRoute_c* flat);
+    // After the host's note-length allowance (preference 25) changed: the
+    // notes of every flattened route of the open documents show it. The
+    // number of flattened routes whose notes were written.
+    static int noteLengthAllowanceChanged();
     // After a change of a route that has a flattened copy: the copy is laid
     // out again and fully updated. 0 when the route has none.
     static int flattenedRouteChanged(moFabricatedRoute_c* route);

@@ -15,6 +15,7 @@
 #include "app/hostReuseScript.h"
 #include "app/hostRibbonScript.h"
 #include "app/hostRouteDialogScript.h"
+#include "app/hostRouteHooks.h"
 #include "app/hostRouteOpsScript.h"
 #include "app/hostRouting.h"
 #include "app/hostScriptSupport.h"
@@ -650,7 +651,16 @@ int hostScript_c::runStep(const hostScriptStep_s& s, std::string* why) {
         return 1;
     }
     case v::prefBool: uiEnvironment_c::get()->setBOOL(s.id, s.value); return 1;
-    case v::prefInt: uiEnvironment_c::get()->setInt(s.id, s.value); return 1;
+    case v::prefInt: {
+        uiEnvironment_c::get()->setInt(s.id, s.value);
+        // The length notes of flattened routes show the allowance: the host
+        // has them written anew when it is set.
+        if (s.id == prefNoteLengthAllowance) {
+            const int written = hostRouteHooks_c::noteLengthAllowanceChanged();
+            if (written) hostLogLine("length notes written anew for " + std::to_string(written) + " flattened routes");
+        }
+        return 1;
+    }
     case v::prefString: uiEnvironment_c::get()->setString(s.id, CString(fromUtf8(s.text))); return 1;
     case v::playback: app->setPlayBack(s.value != 0); return 1;
     case v::regression: app->setRegressionTest(s.value != 0); return 1;

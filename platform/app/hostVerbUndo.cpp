@@ -79,6 +79,7 @@ constexpr verbStep_s kVerbSteps[] = {
     {"route-hook route-value", "Route Value"},
     {"route-hook align-with-sketch", "Align With Sketch"},
     {"ribbon-twist", "Ribbon Twist"},
+    {"three-point-spline", "Three Point Spline"},
     // The splice's split step leaves the folder the splice point went into.
     {"api-splice", "Splice", true},
     {"open", nullptr, false, true},
@@ -97,6 +98,8 @@ constexpr verbStep_s kVerbSteps[] = {
     // host's own configuration switch does, without a step to undo.
     {"configuration", nullptr, false, true},
     {"check-roundtrip", nullptr, false, true},
+    // A setting: the length notes the allowance rewrites follow it.
+    {"pref", nullptr, false, true},
 };
 
 const verbStep_s* verbStepOf(const std::string& verb) {

@@ -114,7 +114,8 @@ utStatus_c rtmoSimplifiedFlattenRoute_c::flatten(moFlattenedRoute_c*, double, do
     auto* flat = new moFlattenedRoute_c(m_route);
     // The flat sketch lies in the plane it was given: its normal is the
     // flattened route's.
-    if (m_plane) flat->setPlaneName(m_plane->getEntityName());
+    // Without one the layout is made in the XY plane, the Front plane's.
+    flat->setPlaneName(m_plane ? m_plane->getEntityName() : CString(L"Front"));
     auto* sketch = new sgSketch();
     flat->setFlatSketch(sketch);
     auto* map = new flatRouteMap_c();

@@ -302,7 +302,7 @@ TEST_F(reUseBendTest, JunctionOnRemovedLineMovesToTheSpline) {
 // same junction 100 along X lands 100 along X). A branch whose segment the
 // fresh graph lacks (the map's segments are held while the sketch changed)
 // still counts with the map's ends.
-TEST_F(reUseBendTest, JunctionsMoveWhereTheirBranchesFittingsPutThem) {
+TEST_F(reUseBendTest, AJunctionMovesByItsContributingBranchesWhereverTheOriginIs) {
     struct branch_s {
         mgVector_c dir;
         bool fitting;

@@ -2,6 +2,7 @@
 #include "app/CAmApp.h"
 #include "app/appOpenRefusal.h"
 #include "app/hostRouteHooks.h"
+#include "app/hostScript.h"
 #include "app/uiEnvironment.h"
 #include "electrical/flattenFixture.h"
 #include "electrical/uiFlatRouteAnnotations.h"
@@ -403,6 +404,79 @@ TEST_F(flatRouteFixture, UpdateEntriesAndTheirResults) {
     EXPECT_EQ(flat->m_fullUpdateRequest, 0);
 }
 
+// A partial request without a full-update request rebuilds no body: the
+// document's form-board popup goes, and the notes are written anew only when
+// the flattened route asks for notes; the segment waits in the moved list
+// for its bodies. With the forced byte set the request is the update of the
+// moved segment's bodies, after which the moved list is empty; the notes
+// come only when asked for then too.
+TEST_F(flatRouteFixture, APartialRequestRebuildsOnlyWhenForcedAndWritesNotesOnlyWhenAsked) {
+    const struct {
+        const char* what;
+        char forced;
+        int noteFlag;
+        int result;
+        bool rebuilt, notes;
+    } cases[] = {
+        {"neither", 0, 0, 0, false, false},
+        {"notes asked", 0, 1, 0, false, true},
+        {"forced", 1, 0, 1, true, false},
+        {"forced, notes asked", 1, 1, 1, true, true},
+    };
+    const auto [type, index] = flat->getSketchEntitiesForRouteSegment(3).at(0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        uiRouteFab_c routeDoc(flat, nullptr, 0);
+        // The popup beside the picked flat segment of segment 3.
+        uiModelDoc_c* active = am_GetApp()->activeRecipeDoc();
+        ASSERT_NE(active, nullptr);
+        active->getSelectionMan()->clear(1, 1, 1, 0, 0, 1);
+        active->getSelectionMan()->submit(new uoSelSketchSegment_c(sgEntHandle(flat->getFlatSketch(), index, type)), 0,
+                                          0);
+        routeDoc.showFormBoardEditToolsPopup();
+        ASSERT_NE(routeDoc.getFormBoardPopup(), nullptr);
+        uiFlatRouteAnnotations_c(flat).deleteAnnotation(0);
+        ASSERT_TRUE(flat->getNotes().empty());
+        flat->clearMoveRotatedRouteSegXFormsInfo();
+        flat->addMoveRotatedRouteSeg(3);
+        flat->m_fullUpdateRequest = 0;
+        flat->m_forcedUpdate = c.forced;
+        flat->m_noteFlag = c.noteFlag;
+        std::map<unsigned, int> regens;
+        for (auto* t : flat->getSmartTubeRefs())
+            if (!t->isCovering()) regens[t->getRouteSegmentId()] = t->regenerations();
+        EXPECT_EQ(routeDoc.updateFlatRoute(true), c.result);
+        for (auto* t : flat->getSmartTubeRefs()) {
+            if (t->isCovering()) continue;
+            EXPECT_EQ(t->regenerations(),
+                      regens[t->getRouteSegmentId()] + (c.rebuilt && t->getRouteSegmentId() == 3 ? 1 : 0))
+                << t->getRouteSegmentId();
+        }
+        EXPECT_EQ(flat->getNotes().empty(), !c.notes);
+        // The bodies that waited are rebuilt; without the update they wait on.
+        if (c.rebuilt || !c.notes) { EXPECT_EQ(flat->getMoveRotatedRouteSegXFormsInfo().empty(), c.rebuilt); }
+        if (!c.rebuilt) { EXPECT_EQ(routeDoc.getFormBoardPopup(), nullptr); }
+        flat->m_forcedUpdate = 0;
+        flat->m_noteFlag = 1;
+    }
+}
+
+// The host writes the notes of every flattened route anew when the note
+// length allowance is set, through the route document's notes hook.
+TEST_F(flatRouteFixture, SettingTheNoteAllowanceRewritesTheNotesThroughTheHook) {
+    hostScript_c script;
+    std::string error;
+    ASSERT_EQ(script.read("pref int 25 10\n", &error), 1) << error;
+    const CString before = notes().at(1).tag;
+    EXPECT_EQ(toUtf8(before.str()).substr(0, 22), "Route Segment-1:0.2000");
+    log().clear();
+    ASSERT_EQ(script.play(&error), 1) << error;
+    EXPECT_EQ(log().count("length notes written anew for 1 flattened routes"), 1);
+    // 200 mm in 3D with 10 % allowance.
+    EXPECT_EQ(toUtf8(notes().at(1).tag.str()).substr(0, 22), "Route Segment-1:0.2200");
+    uiEnvironment_c::get()->setInt(prefNoteLengthAllowance, 0);
+}
+
 // An update asked for again while one runs on the same document (here from
 // the clean-up at its end) is refused: the running one builds each body once
 // and ends as usual.
@@ -775,11 +849,14 @@ TEST_F(flatRouteFixture, NewNotesStandAtTheViewCentreWithTheirSettings) {
     uiFlatRouteAnnotations_c(flat).deleteAnnotation(0);
     uiFlatRouteAnnotations_c(flat).createAnnotationForAll(false);
     for (const auto& n : flat->getNotes()) EXPECT_EQ(n.displaySwitch, 1) << n.segmentId;
-    // The normal of the layout's plane; a layout of no plane lies in XY.
+    // The normal of the layout's plane; a flattened route that names no
+    // plane (or one that is no standard plane) is taken as seen from the
+    // top, along Y.
     const struct {
         const wchar_t* plane;
         mgVector_c normal;
-    } planes[] = {{L"", mgVector_c(0, 0, 1)},
+    } planes[] = {{L"", mgVector_c(0, 1, 0)},
+                  {L"Plane7", mgVector_c(0, 1, 0)},
                   {L"Front", mgVector_c(0, 0, 1)},
                   {L"top", mgVector_c(0, 1, 0)},
                   {L"Right", mgVector_c(1, 0, 0)}};

@@ -137,6 +137,16 @@ TEST_F(flattenApi, ComponentSpacingIsTheWidestComponentWithRoom) {
         route()->getSkConArray().Add(new moFabRouteCompFactory_c(route(), comps.back().get()));
     }
     EXPECT_NEAR(doc.iApiGetLargestComponentWidth(route()), 0.01358, 1e-12);
+    // The box is the placed component's: a 10 mm square plate turned 45
+    // degrees in the route stands 14.14 mm square, 20 mm across, where its
+    // own box is 14.14 mm across. 22 mm with room.
+    comps.push_back(std::make_unique<moComponent_c>(L"Turned", L"Turned.qmlprt"));
+    auto* plate = new moModel_c(moModel_c::kindPart);
+    plate->setBox(mgBBox_c(mgPoint_c(0, 0, 0), mgPoint_c(0.01, 0.01, 0)));
+    comps.back()->setModel(plate);
+    comps.back()->setTransform(mgXform_c::rotation(mgVector_c(0, 0, 1), M_PI / 4));
+    route()->getSkConArray().Add(new moFabRouteCompFactory_c(route(), comps.back().get()));
+    EXPECT_NEAR(doc.iApiGetLargestComponentWidth(route()), 0.022, 1e-12);
     // The entries go before their components do.
     for (int i = route()->getSkConArray().GetSize() - 1; i >= 0; --i) {
         delete route()->getSkConArray().GetAt(i);

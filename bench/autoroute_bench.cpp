@@ -2,6 +2,7 @@
 // size: the attempt works through the sketch's point index, so its cost
 // must not grow with the geometry elsewhere in the sketch.
 #include "autoroute/uiOrthRouteXYZ.h"
+#include "bench/benchInstructions.h"
 #include "bench/benchRatio.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/moBaseRouteProperty.h"
@@ -10,8 +11,11 @@
 #include "sketch/sgSegmentHandle.h"
 #include "sketch/sgSketch.h"
 #include "sketch/sgSketchSnapshot.h"
+#include "ui/skUndoObject.h"
 #include "ui/uiModelDoc.h"
+#include "ui/uiUndoStack.h"
 
+#include <array>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <memory>
@@ -131,11 +135,74 @@ void BM_generateAndRollBack(benchmark::State& state) {
     state.counters["checked"] = before;
     state.counters["entities"] = before;
 }
+// An auto-route session of many flange pairs on one route: each pair's two
+// ports (stub ends, as a flange's stub leaves them) routed in turn, each
+// route an undo step of the session kept on the document's list. The cost
+// of a pair must not grow with the pairs routed before it.
+void BM_autoRouteSession(benchmark::State& state) {
+    const int pairs = static_cast<int>(state.range(0));
+    benchInstructions::counted_c counted(state);
+    for (auto _ : state) {
+        counted.pauseTiming();
+        auto routeModel = std::make_unique<moFabricatedRoute_c>(2);
+        moFabricatedRoute_c* route = routeModel.get();
+        route->setRouteSketch(new sgSketch());
+        auto* map = new moPropertySketchMap_c(route);
+        auto* values = new moBaseRouteProperty_c();
+        values->setValue(moBaseRouteProperty_c::valBendRadius, 0.1);
+        values->setValue(moBaseRouteProperty_c::valDiameter, 0.06);
+        map->setDefaultProperty(values);
+        route->setPropertySketchMap(map);
+        sgSketch& sk = *route->getRouteSketch();
+        // Pair k lies 3 m above pair k - 1: its flanges' stubs, one along
+        // +X, the other above its end, as in the single attempt.
+        std::vector<std::array<int, 4>> ports;
+        for (int k = 0; k < pairs; ++k) {
+            const double z = 3.0 * k;
+            const int s = permanentPoint(sk, 0.3, 0, z), e = permanentPoint(sk, 1.3, 0.6, z + 0.8);
+            const int sIn = permanentPoint(sk, 0, 0, z), eIn = permanentPoint(sk, 1.3, 0.6, z + 1.1);
+            map->setProperty(sgLineHandle(&sk, permanentLine(sk, sIn, s)), new moBaseRouteProperty_c(*values));
+            map->setProperty(sgLineHandle(&sk, permanentLine(sk, eIn, e)), new moBaseRouteProperty_c(*values));
+            ports.push_back({s, e, sIn, eIn});
+        }
+        auto assembly = std::make_unique<uiAssemblyDoc_c>();
+        assembly->setAnySketchAvailable(1);
+        uiRouteFab_c routeDoc(route, assembly.get());
+        counted.resumeTiming();
+        for (const auto& p : ports) {
+            assembly->getUndoStack()->push(
+                new skUndoObject(assembly.get(), &sk, CString(L"Auto Route"), 0, nullptr, 1));
+            uiOrthRouteXYZ g(assembly.get(), &routeDoc);
+            sgPointHandle sp(&sk, p[0]), ep(&sk, p[1]);
+            if (!g.generate(&sp, &ep, true)) {
+                state.SkipWithError("a pair was not routed");
+                break;
+            }
+        }
+        counted.pauseTiming();
+        // Every pair joined; the last step undone takes its route away
+        // again, and only its own.
+        int joinedPairs = 0;
+        for (const auto& p : ports) joinedPairs += joined(sk, p[2], p[3]) ? 1 : 0;
+        assembly->getUndoStack()->pop();
+        if (joinedPairs != pairs || joined(sk, ports.back()[2], ports.back()[3]) ||
+            (pairs > 1 && !joined(sk, ports.front()[2], ports.front()[3])))
+            state.SkipWithError("the session did not route every pair, or its last undo took more or less");
+        assembly->getUndoStack()->clear();
+        assembly.reset();
+        counted.resumeTiming();
+    }
+    counted.report(pairs);
+    state.counters["pairs"] = pairs;
+    state.SetItemsProcessed(state.iterations() * pairs);
+}
+
 }  // namespace
 
 BENCHMARK(BM_generateAndRollBack)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
-// The target: the cost of one attempt at the largest sketch at most 1.5 times that at
-// the smallest.
+BENCHMARK(BM_autoRouteSession)->Arg(25)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
+// The target: the cost of one attempt at the largest sketch, and of one pair
+// in the largest session, at most 1.5 times that at the smallest.
 int main(int argc, char** argv) {
     return benchRatio::runWithPerItemBound(argc, argv, 1.5, "attempt", benchRatio::iteration_e::handlesOne);
 }

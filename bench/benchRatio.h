@@ -205,6 +205,39 @@ inline int runWithPerItemBound(int argc, char** argv, double bound, const char* 
     return code;
 }
 
+// A target on a counter the runs report per item (bytes per line, say):
+// each family's value at its largest size at most `bound` times that at its
+// smallest. `unit` names what the counter counts, for the lines printed.
+inline int runWithCounterBound(int argc, char** argv, const char* counter, double bound, const char* unit) {
+    const ratioOptions_s options = takeRatioOptions(&argc, argv);
+    bound = options.orOwn(bound);
+    std::FILE* out = options.out;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    perItemReporter_c reporter;
+    reporter.rateCounter = counter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    int code = reporter.failed ? 1 : 0;
+    bool compared = false;
+    for (const auto& [family, sizes] : reporter.rates) {
+        if (sizes.size() < 2) continue;
+        const auto& [small, atSmall] = *sizes.begin();
+        const auto& [large, atLarge] = *sizes.rbegin();
+        const double ratio = atSmall > 0.0 ? atLarge / atSmall : 0.0;
+        const bool kept = atSmall > 0.0 && ratio <= bound;
+        compared = true;
+        std::fprintf(out, "%s: %s %.0f %s at %ld, %.0f at %ld: ratio %.2f, %s %.2f\n", family.c_str(), counter, atLarge,
+                     unit, large, atSmall, small, ratio, kept ? "within" : "MISSES", bound);
+        if (!kept) code = 1;
+    }
+    if (!compared) {
+        std::fprintf(out, "no family has two sizes with a %s: nothing was compared\n", counter);
+        code = 1;
+    }
+    return code;
+}
+
 // Each size of each family `measured` must reach at least `fraction` of its
 // family `anchor`'s value of `counter` at the same size (a rate: more is faster).
 // Where both runs of a size carry instruction counts, the rate compared is

@@ -1,11 +1,12 @@
-// A full rebuild of piping routes of growing size: every line gets its pipe
-// part (a local part file) and every bend its library elbow. The work per
-// segment must not grow with the route.
+// A full (first) rebuild of piping routes of growing size, up to 10,001
+// segments: every line gets its pipe part (a local part file) and every bend
+// its library elbow. The work per segment must not grow with the route.
 #include "afx/suObList.h"
 #include "app/CAmApp.h"
 #include "app/qmlHost.h"
 #include "app/uiEnvironment.h"
 #include "bench/benchHost.h"
+#include "bench/benchInstructions.h"
 #include "bench/benchRatio.h"
 #include "log/hostLog.h"
 #include "model/moComponent.h"
@@ -93,9 +94,10 @@ void BM_fullRebuild(benchmark::State& state) {
     route->setLibraryPath(L"C:\\library");
     drawRoute(*route->getRouteSketch(), segments);
     uiRouteFab_c doc(route, h.top);
+    benchInstructions::counted_c counted(state);
     for (auto _ : state) {
         doc.updateFabRoute();
-        state.PauseTiming();
+        counted.pauseTiming();
         // A pipe on every line and an elbow on every bend.
         const size_t pipes = route->getPipes().size(), elbows = static_cast<size_t>(route->getSkConArray().GetSize());
         clearParts(doc, route);
@@ -103,13 +105,14 @@ void BM_fullRebuild(benchmark::State& state) {
             state.SkipWithError("a line without its pipe or a bend without its elbow");
             break;
         }
-        state.ResumeTiming();
+        counted.resumeTiming();
     }
+    counted.report(segments);
     state.counters["checked"] = segments;
     state.counters["per_segment"] = benchmark::Counter(
         static_cast<double>(segments), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_fullRebuild)->Arg(11)->Arg(101)->Arg(1001)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_fullRebuild)->Arg(11)->Arg(101)->Arg(1001)->Arg(10001)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 // The target: the time per segment at the largest route at most 1.5 times that at the

@@ -518,6 +518,8 @@ int uiPcfWriter_c::openOutputFile() {
 }
 
 void uiPcfWriter_c::writeFile() {
+    // Documents may have opened or closed since the last file.
+    m_documentsIndexed = static_cast<size_t>(-1);
     if (const moComponent_c* owner = m_source.routeAssembly ? m_source.routeAssembly->getOwnerComponent() : nullptr) {
         m_sketchToTop = owner->getTotalTransform();
         m_sketchAtOrigin = m_sketchToTop.isIdentity() != 0;
@@ -794,12 +796,17 @@ const uiPcfWriter_c::modelProps_s& uiPcfWriter_c::propsOf(moModel_c* model) cons
     return m;
 }
 
-suDocumentProperties* uiPcfWriter_c::documentPropertiesOf(const moModel_c* model) {
+suDocumentProperties* uiPcfWriter_c::documentPropertiesOf(const moModel_c* model) const {
     CAmApp* app = model ? am_GetApp() : nullptr;
-    if (app)
+    if (!app) return nullptr;
+    if (m_documentsIndexed != app->documents().size()) {
+        m_documentOfModel.clear();
         for (uiModelDoc_c* doc : app->documents())
-            if (doc && doc->getModel() == model) return suDocumentProperties::of(doc, 0);
-    return nullptr;
+            if (doc && doc->getModel()) m_documentOfModel.emplace(doc->getModel(), doc);
+        m_documentsIndexed = app->documents().size();
+    }
+    auto it = m_documentOfModel.find(model);
+    return it == m_documentOfModel.end() ? nullptr : suDocumentProperties::of(it->second, 0);
 }
 
 bool uiPcfWriter_c::documentProperty(suDocumentProperties* props, const std::wstring& name, const std::wstring* second,

@@ -321,7 +321,13 @@ private:
     // of the model's open document: found (the text in *out) or not.
     static bool documentProperty(class suDocumentProperties* props, const std::wstring& name,
                                  const std::wstring* second, std::wstring* out);
-    static class suDocumentProperties* documentPropertiesOf(const moModel_c* model);
+    // The property sections of the model's open document (the first open
+    // on it), or null. The open documents are indexed by model at the
+    // first look-up of a write, which opens and closes none, instead of
+    // walked for every component; made again when their count changed.
+    class suDocumentProperties* documentPropertiesOf(const moModel_c* model) const;
+    mutable std::unordered_map<const moModel_c*, class uiModelDoc_c*> m_documentOfModel;
+    mutable size_t m_documentsIndexed = static_cast<size_t>(-1);
     mutable std::wstring m_documentText;
     mutable CString m_configText;
     mutable const moComponent_c* m_placedOf = nullptr;

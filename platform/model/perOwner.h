@@ -22,8 +22,10 @@ public:
     }
 
 private:
+    // Never destroyed: an owner may be destroyed from a static destructor
+    // (a host shut down at exit), after a registry made later than it.
     static std::map<const Owner*, std::unique_ptr<Managed>>& all() {
-        static std::map<const Owner*, std::unique_ptr<Managed>> m;
-        return m;
+        static auto* m = new std::map<const Owner*, std::unique_ptr<Managed>>;
+        return *m;
     }
 };

@@ -3,6 +3,18 @@
 
 IMPLEMENT_DYNAMIC(moBaseRouteProperty_c, CObject)
 
+// The comparison of every field, defaulted so that a field added later is
+// compared too; the base holds no state, and a covering is its fields.
+static bool operator==(const CObject&, const CObject&) {
+    return true;
+}
+static bool operator==(const moCoveringData_s& a, const moCoveringData_s& b) {
+    return a.count == b.count && a.fixedLength == b.fixedLength && a.length == b.length && a.name == b.name &&
+           a.thickness == b.thickness && a.innerDiameter == b.innerDiameter && a.outerDiameter == b.outerDiameter &&
+           a.insulationSpec == b.insulationSpec && a.covered == b.covered && a.keep == b.keep && a.skip == b.skip;
+}
+bool moBaseRouteProperty_c::operator==(const moBaseRouteProperty_c&) const = default;
+
 void moBaseRouteProperty_c::setRoutingComp(const moModel_c* model) {
     m_routingComp = model ? model->pathName() : CString();
 }

@@ -30,6 +30,9 @@ public:
     enum text_e { txtSpecName = 0, txtRouteString = 1, txtCount = 2 };
 
     moBaseRouteProperty_c() = default;
+    // Every field: an undo step keeps an unchanged property once, shared
+    // with the steps before it.
+    bool operator==(const moBaseRouteProperty_c&) const;
 
     // -1 means the route's own.
     int routeType() const { return m_routeType; }

@@ -1,13 +1,8 @@
 #pragma once
 #include "ui/uiUndoObject.h"
 
-#include <map>
-#include <utility>
-#include <vector>
+#include <memory>
 
-class moBaseRouteProperty_c;
-class moFabRouteFittingRef_c;
-class moJunction_c;
 class sgSketch;
 class sgSketchSnapshot_c;
 class uiModelDoc_c;
@@ -17,7 +12,9 @@ class uiModelDoc_c;
 // For a route sketch it also keeps copies of the route's fitting records,
 // which name points and lines of the sketch, its junctions, the route
 // properties of its entities and its current routing point, and puts them
-// back with it.
+// back with it. Those copies are shared: a step keeps the copies of the
+// step before it for the records its change left alone, so a long session
+// grows with what its steps changed, not with the route's size per step.
 class QMLAPI skUndoObject : public uiUndoObject_c {
     DECLARE_DYNAMIC(skUndoObject)
 public:
@@ -46,12 +43,11 @@ private:
     uiModelDoc_c* m_doc;
     sgSketchSnapshot_c* m_snapshot;
     bool m_routeSketch = false;
-    std::vector<moFabRouteFittingRef_c*> m_fittings;  // owned copies
-    // The route's junctions as they were (a split makes one).
-    std::map<int, moJunction_c>* m_junctions = nullptr;
-    // The properties of the route's entities as they were: the map drops
-    // those of entities an undo took away, and their redo needs them back.
-    std::map<std::pair<int, int>, moBaseRouteProperty_c>* m_properties = nullptr;
+    // The route's fitting records, its junctions (a split makes one) and the
+    // properties of its entities as they were: the map drops those of
+    // entities an undo took away, and their redo needs them back.
+    struct routeCopy_s;
+    std::shared_ptr<const routeCopy_s> m_copy;
     // The route's current routing point as it was (-1: none); it names a
     // sketch point, whose index a later point may take once undone.
     int m_routingPoint = -1;

@@ -7,8 +7,8 @@
 
 namespace {
 std::map<const uiModelDoc_c*, std::unique_ptr<suDocumentProperties>>& byDocument() {
-    static std::map<const uiModelDoc_c*, std::unique_ptr<suDocumentProperties>> m;
-    return m;
+    static auto* m = new std::map<const uiModelDoc_c*, std::unique_ptr<suDocumentProperties>>;
+    return *m;
 }
 }  // namespace
 

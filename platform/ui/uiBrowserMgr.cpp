@@ -11,17 +11,17 @@
 
 namespace {
 std::map<const uiModelDoc_c*, std::vector<std::wstring>>& trees() {
-    static std::map<const uiModelDoc_c*, std::vector<std::wstring>> t;
-    return t;
+    static auto* t = new std::map<const uiModelDoc_c*, std::vector<std::wstring>>;
+    return *t;
 }
 // The folders whose end-tag item each tree shows.
 std::map<const uiModelDoc_c*, std::vector<std::wstring>>& endTags() {
-    static std::map<const uiModelDoc_c*, std::vector<std::wstring>> t;
-    return t;
+    static auto* t = new std::map<const uiModelDoc_c*, std::vector<std::wstring>>;
+    return *t;
 }
 std::map<const uiModelDoc_c*, std::vector<std::wstring>>& configurationLists() {
-    static std::map<const uiModelDoc_c*, std::vector<std::wstring>> t;
-    return t;
+    static auto* t = new std::map<const uiModelDoc_c*, std::vector<std::wstring>>;
+    return *t;
 }
 }  // namespace
 

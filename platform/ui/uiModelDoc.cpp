@@ -139,10 +139,13 @@ int uiModelDoc_c::setupForEdit(uiEditScope_c* scope) {
 }
 
 namespace {
+// The host's registries of documents are never destroyed: a host may be
+// shut down from a static destructor, closing documents after the
+// registries made later than that static would be gone.
 // Documents left with no active view.
 std::set<const uiModelDoc_c*>& withoutActiveView() {
-    static std::set<const uiModelDoc_c*> docs;
-    return docs;
+    static auto* docs = new std::set<const uiModelDoc_c*>;
+    return *docs;
 }
 }  // namespace
 
@@ -367,8 +370,8 @@ constexpr int kMsgDocumentNotSaved = 90003;
 // Route sub-assemblies whose parts the document being copied does not name
 // (see uiCopyNamesOnly_c).
 std::set<const moModel_c*>& namedOnlyByFile() {
-    static std::set<const moModel_c*> models;
-    return models;
+    static auto* models = new std::set<const moModel_c*>;
+    return *models;
 }
 
 void filesInUse(const moModel_c* m, std::set<std::wstring>* files, int depth = 0) {
@@ -383,8 +386,8 @@ void filesInUse(const moModel_c* m, std::set<std::wstring>* files, int depth = 0
 // part file among them stays when the route's document is later closed
 // unsaved.
 std::set<std::wstring>& filesSavedDocumentsName() {
-    static std::set<std::wstring> files;
-    return files;
+    static auto* files = new std::set<std::wstring>;
+    return *files;
 }
 
 docData_s docDataOf(moModel_c* model, int type, const CString& title,
@@ -588,13 +591,13 @@ namespace {
 // was read or last written at. A plant's save does not write its copy over
 // a file another document saved since: the designer's later work is kept.
 std::map<std::wstring, long>& fileVersions() {
-    static std::map<std::wstring, long> versions;
-    return versions;
+    static auto* versions = new std::map<std::wstring, long>;
+    return *versions;
 }
 
 std::map<const uiModelDoc_c*, std::map<std::wstring, long>>& versionsDocumentsHold() {
-    static std::map<const uiModelDoc_c*, std::map<std::wstring, long>> held;
-    return held;
+    static auto* held = new std::map<const uiModelDoc_c*, std::map<std::wstring, long>>;
+    return *held;
 }
 
 std::wstring fileKey(const CString& path) {
@@ -625,8 +628,8 @@ struct heldRoute_s {
 };
 
 std::map<const uiModelDoc_c*, std::map<std::wstring, heldRoute_s>>& routesDocumentsHold() {
-    static std::map<const uiModelDoc_c*, std::map<std::wstring, heldRoute_s>> held;
-    return held;
+    static auto* held = new std::map<const uiModelDoc_c*, std::map<std::wstring, heldRoute_s>>;
+    return *held;
 }
 
 // The route sub-assembly's copy as it would be written, without the streams

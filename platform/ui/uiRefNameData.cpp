@@ -10,8 +10,8 @@
 
 namespace {
 std::map<const uiModelDoc_c*, std::unique_ptr<uiRefNameData_c>>& records() {
-    static std::map<const uiModelDoc_c*, std::unique_ptr<uiRefNameData_c>> r;
-    return r;
+    static auto* r = new std::map<const uiModelDoc_c*, std::unique_ptr<uiRefNameData_c>>;
+    return *r;
 }
 }  // namespace
 

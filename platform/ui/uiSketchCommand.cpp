@@ -19,8 +19,8 @@ IMPLEMENT_DYNAMIC(uiSketchCommand_c, uiCommand_c)
 namespace {
 // The sketch filters of the documents' selections.
 std::map<const uiModelDoc_c*, std::pair<uiSketchCommand_c::sketchFilter_f, void*>>& filters() {
-    static std::map<const uiModelDoc_c*, std::pair<uiSketchCommand_c::sketchFilter_f, void*>> f;
-    return f;
+    static auto* f = new std::map<const uiModelDoc_c*, std::pair<uiSketchCommand_c::sketchFilter_f, void*>>;
+    return *f;
 }
 }  // namespace
 

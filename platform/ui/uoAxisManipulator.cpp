@@ -9,8 +9,8 @@ IMPLEMENT_DYNAMIC(uoAxisManipulator_c, CObject)
 
 namespace {
 std::map<const uiModelDoc_c*, uoAxisManipulator_c*>& shown() {
-    static std::map<const uiModelDoc_c*, uoAxisManipulator_c*> m;
-    return m;
+    static auto* m = new std::map<const uiModelDoc_c*, uoAxisManipulator_c*>;
+    return *m;
 }
 }  // namespace
 

@@ -1,0 +1,124 @@
+// A route drawn line by line, each line an undo step of its own as the
+// sketch tool makes it: the memory the session holds at its peak, per line,
+// must not grow with the route (each step keeps what it changed, not a copy
+// of the whole route).
+#include "bench/benchHost.h"
+#include "bench/benchRatio.h"
+#include "model/moRouteAssembly.h"
+#include "routing/moBaseRouteProperty.h"
+#include "routing/moFabricatedRoute.h"
+#include "routing/moPropertySketchMap.h"
+#include "sketch/sgLineHandle.h"
+#include "sketch/sgSketch.h"
+#include "ui/skUndoObject.h"
+#include "ui/uiModelDoc.h"
+#include "ui/uiUndoStack.h"
+
+#include <algorithm>
+#include <atomic>
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <malloc.h>
+#include <new>
+
+// The heap the program holds, counted at every allocation of the process
+// (the host's libraries allocate through these too).
+namespace {
+std::atomic<long long> g_live{0}, g_peak{0};
+
+void counted(void* p) {
+    const long long now = g_live += static_cast<long long>(malloc_usable_size(p));
+    long long peak = g_peak.load();
+    while (now > peak && !g_peak.compare_exchange_weak(peak, now)) {}
+}
+}  // namespace
+
+// Not inlined: the compiler would otherwise see a free() of what its
+// callers took from operator new.
+[[gnu::noinline]] void* operator new(std::size_t n) {
+    void* p = std::malloc(n ? n : 1);
+    if (!p) throw std::bad_alloc();
+    counted(p);
+    return p;
+}
+[[gnu::noinline]] void operator delete(void* p) noexcept {
+    if (!p) return;
+    g_live -= static_cast<long long>(malloc_usable_size(p));
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
+    operator delete(p);
+}
+
+namespace {
+benchHost_s& host() {
+    static benchHost_s h("qmlbench", 2, 0.0762);
+    return h;
+}
+
+// Route i of the host, with an empty sketch and the undo list cleared.
+moFabricatedRoute_c* freshRoute(int i) {
+    moFabricatedRoute_c* route = host().routeAssembly(i)->getRoute();
+    host().top->getUndoStack()->clear();
+    route->setRouteSketch(new sgSketch());
+    moBaseRouteProperty_c* p = route->getPropertySketchMap()->getDefaultProperty();
+    p->setValue(moBaseRouteProperty_c::valDiameter, 0.0603);
+    p->setValue(moBaseRouteProperty_c::valBendRadius, 0.0762);
+    return route;
+}
+
+// One line from the end of the last, as the sketch tool draws it: the step
+// is made before the change, the line's points and the line are made
+// permanent, and the line takes the property of the line it joins.
+void drawLine(uiAssemblyDoc_c* top, moFabricatedRoute_c* route, int n) {
+    sgSketch* sk = route->getRouteSketch();
+    top->getUndoStack()->push(new skUndoObject(top, sk, CString(L"Sketch Line"), 0, nullptr, 1));
+    // A staircase climbing in turn along X, Y and Z: no two lines overlap.
+    const auto corner = [](int k) { return mgPoint_c(k / 3 + (k % 3 > 0), k / 3 + (k % 3 > 1), k / 3); };
+    int a = -1;
+    if (!sk->pointExists(corner(n), &a, 1e-9)) a = sk->addNewPointH(corner(n)).getIndex();
+    const int b = sk->addNewPointH(corner(n + 1)).getIndex();
+    const int line = sk->addLine(a, b);
+    sgLineHandle(sk, line).makeSelfPermanent();
+    for (int p : {a, b}) sgPointHandle(sk, p).makeSelfPermanent();
+    moPropertySketchMap_c* map = route->getPropertySketchMap();
+    const sgLineHandle joined(sk, line - 1);
+    const moBaseRouteProperty_c* like = line > 0 ? map->getProperty(&joined) : nullptr;
+    if (!like) like = map->getDefaultProperty();
+    map->setProperty(sgLineHandle(sk, line), new moBaseRouteProperty_c(*like));
+}
+
+void BM_drawLineByLine(benchmark::State& state) {
+    const int lines = static_cast<int>(state.range(0));
+    uiAssemblyDoc_c* top = host().top;
+    double perLine = 0.0;
+    for (auto _ : state) {
+        moFabricatedRoute_c* route = freshRoute(lines >= 1000 ? 1 : 0);
+        const long long before = g_live.load();
+        g_peak = before;
+        for (int n = 0; n < lines; ++n) drawLine(top, route, n);
+        perLine = static_cast<double>(g_peak.load() - before) / lines;
+        state.PauseTiming();
+        // The last step undone takes its line and the line's property away.
+        sgSketch* sk = route->getRouteSketch();
+        const int props = static_cast<int>(route->getPropertySketchMap()->propertiesByEntity().size());
+        const int had = sk->count(sgEntHandle::typeLine);
+        top->getUndoStack()->pop();
+        if (sk->count(sgEntHandle::typeLine) != had - 1 || had != lines ||
+            static_cast<int>(route->getPropertySketchMap()->propertiesByEntity().size()) != props - 1)
+            state.SkipWithError("the last step's undo did not take its line away");
+        top->getUndoStack()->clear();
+        state.ResumeTiming();
+    }
+    state.counters["peak_bytes_per_line"] = perLine;
+    state.counters["lines"] = lines;
+}
+}  // namespace
+
+BENCHMARK(BM_drawLineByLine)->Arg(200)->Arg(2000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The target: the peak memory per line at 2,000 lines at most 1.5 times that
+// at 200.
+int main(int argc, char** argv) {
+    return benchRatio::runWithCounterBound(argc, argv, "peak_bytes_per_line", 1.5, "bytes per line");
+}

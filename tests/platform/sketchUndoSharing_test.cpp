@@ -1,0 +1,109 @@
+// A route sketch's undo steps keep the route's records they did not change
+// shared with the steps before them. Undo and redo must still put back, step
+// by step, exactly the route each step found, wherever in the route its
+// change fell (in a run of records another step shares, at a run's edge, in
+// a record added or taken away).
+#include "app/hostRouting.h"
+#include "routing/moBaseRouteProperty.h"
+#include "routing/moFabRouteFittingRef.h"
+#include "routing/moFabricatedRoute.h"
+#include "routing/moPropertySketchMap.h"
+#include "sketch/sgArcHandle.h"
+#include "sketch/sgSketch.h"
+#include "support/routeFixture.h"
+#include "ui/skUndoObject.h"
+#include "ui/uiModelDoc.h"
+#include "ui/uiRedoList.h"
+#include "ui/uiUndoStack.h"
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+class sketchUndoSharingTest : public routeFixture {
+protected:
+    void SetUp() override {
+        routeFixture::SetUp();
+        openRouteAssembly();
+        // A run of 70 lines, more than two runs of shared records, each
+        // with its property, and three elbows on arcs between them.
+        int prev = point(0, 0, 0);
+        for (int i = 1; i <= 70; ++i) {
+            const int next = point(i, 0, 0);
+            lineProperty(line(prev, next), 1, 0.05, 0.1);
+            prev = next;
+        }
+        for (int k = 0; k < 3; ++k) {
+            const int a = point(100 + k, 1, 0), b = point(101 + k, 2, 0);
+            auto* elbow = new moFabRouteFittingRef_c(route(), nullptr);
+            elbow->setHandle(new sgArcHandle(sketch(), arc(a, b, mgPoint_c(100 + k, 2, 0))));
+            route()->addFitting(elbow);
+            elbows.push_back(elbow);
+        }
+    }
+
+    // What an undo must put back: the sketch, every property and the
+    // elbows' own fields.
+    std::string state() {
+        std::string s = hostRouting_c::describeSketch(*sketch()) + hostRouting_c::describeRouteProperties(*route());
+        suObArray& con = route()->getSkConArray();
+        for (int i = 0; i < con.GetSize(); ++i) {
+            const auto* f = static_cast<const moFabRouteFittingRef_c*>(con.GetAt(i));
+            char line[96];
+            std::snprintf(line, sizeof line, "fitting %d %.6f %d\n", f->getHandle() ? f->getHandle()->getIndex() : -1,
+                          f->getCustomAngle(), f->getCustomFlag());
+            s += line;
+        }
+        return s;
+    }
+    moBaseRouteProperty_c* propertyOf(int lineIndex) {
+        const sgEntHandle h(sketch(), lineIndex, sgEntHandle::typeLine);
+        return route()->getPropertySketchMap()->getProperty(&h);
+    }
+    moFabRouteFittingRef_c* fitting(int i) {
+        return static_cast<moFabRouteFittingRef_c*>(route()->getSkConArray().GetAt(i));
+    }
+
+    std::vector<moFabRouteFittingRef_c*> elbows;
+};
+}  // namespace
+
+TEST_F(sketchUndoSharingTest, UndoAndRedoPutBackEachStepsRouteThoughStepsShareWhatTheyLeftAlone) {
+    // Each change is made after its step, as a command makes it.
+    const std::vector<std::function<void()>> changes = {
+        [&] { propertyOf(0)->setValue(moBaseRouteProperty_c::valDiameter, 0.08); },
+        [&] { propertyOf(31)->setValue(moBaseRouteProperty_c::valDiameter, 0.09); },  // a run's last
+        [&] { propertyOf(32)->setSpoolName(L"S-1"); },                                // the next run's first
+        [&] { fitting(1)->setCustomAngle(0.5); },
+        [&] {
+            fitting(2)->setCustomAngle(0.25);
+            fitting(2)->setCustomFlag(1);
+        },
+        // A line and its property added, then another taken away: the
+        // records after it move up a place.
+        [&] { lineProperty(line(point(0, 5, 0), point(1, 5, 0)), 2, 0.03, 0.1); },
+        [&] { route()->getPropertySketchMap()->setProperty(sgEntHandle::typeLine, 10, nullptr); },
+        [&] { propertyOf(60)->setValue(moBaseRouteProperty_c::valBendRadius, 0.2); },
+        // A step that changes nothing shares all.
+        [] {},
+        [&] { propertyOf(0)->setValue(moBaseRouteProperty_c::valDiameter, 0.05); },
+    };
+    std::vector<std::string> before;
+    for (const auto& change : changes) {
+        before.push_back(state());
+        top()->getUndoStack()->push(new skUndoObject(top(), sketch(), CString(L"Change"), 0, nullptr, 1));
+        change();
+    }
+    const std::string last = state();
+    for (size_t k = changes.size(); k-- > 0;) {
+        ASSERT_EQ(top()->getUndoStack()->pop(), 1);
+        EXPECT_EQ(state(), before[k]) << "undo of step " << k;
+    }
+    // Redone in turn, each step gives back the route its undo found.
+    for (size_t k = 0; k < changes.size(); ++k) {
+        ASSERT_EQ(top()->getRedoList()->pop(), 1);
+        EXPECT_EQ(state(), k + 1 < changes.size() ? before[k + 1] : last) << "redo of step " << k;
+    }
+}

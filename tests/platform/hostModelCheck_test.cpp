@@ -138,6 +138,18 @@ public:
 
 TEST_F(hostModelCheckTest, AStepThatBreaksNothingPasses) {
     EXPECT_EQ(checkStep([] {}), "");
+    // A bend tangent to its legs, and a branch whose free end stops on the
+    // inside of its header (a pipe that penetrates it).
+    EXPECT_EQ(checkStep(
+                  [&] {
+                      const int a = point(1, 0, 0), b = point(0, 1, 0);
+                      arc(a, b, mgPoint_c(0, 0, 0));
+                      line(point(1, -1, 0), a);
+                      line(b, point(-1, 1, 0));
+                      line(point(-0.5, 1, 0), point(-0.5, 1, 1));
+                  },
+                  hostScriptVerb_e::rebuild),
+              "");
     EXPECT_EQ(checkStep([&] {
                   writeFileAtomic(L"C:\\plant\\line.pcf",
                                   "PIPE\r\n    END-POINT 0 0 0 60.3\r\n"

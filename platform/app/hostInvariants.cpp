@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <limits>
 #include <map>
@@ -348,10 +349,12 @@ private:
         }
         return c;
     }
-    static long long key(long long a, long long b, long long c) {
-        return (a * 73856093LL) ^ (b * 19349663LL) ^ (c * 83492791LL);
+    // Unsigned: the products wrap rather than overflow.
+    static uint64_t key(long long a, long long b, long long c) {
+        return (static_cast<uint64_t>(a) * 73856093u) ^ (static_cast<uint64_t>(b) * 19349663u) ^
+               (static_cast<uint64_t>(c) * 83492791u);
     }
-    std::unordered_map<long long, std::vector<std::pair<int, mgPoint_c>>> m_cells;
+    std::unordered_map<uint64_t, std::vector<std::pair<int, mgPoint_c>>> m_cells;
 };
 
 // Direction of a segment at its point `point`, pointing into the segment.

@@ -50,15 +50,30 @@ struct libraryPart_s {
     routeKind_e kind;
 };
 
+// A known fault is known by its breach's text AND where it arises, so that
+// another fault that happens to break the same invariant is still found.
+//   - one of tests/e2e/knownBreaches.txt: the script it names (an example or
+//     a regression script), played as a seed: the line that breaks is one
+//     of its own, and its lines before that one were all played, in order
+//     (other steps may come between them);
+//   - one of fuzz/knownFindings.txt: on a plant whose path holds `plant`
+//     ("*" any), the steps played so far hold the listed verbs in that
+//     order, the last of them in the step that breaks.
+struct knownBreach_s {
+    std::string text;
+    std::vector<std::string> scriptLines;  // the named script as a seed holds it
+    std::string plant;
+    std::vector<std::string> verbs;
+};
+
 struct fuzzWorld_s {
     std::string root;  // the source tree: examples/ and library/
     std::string out;   // scratch folder every run writes into
     std::vector<plant_s> plants;
     std::vector<libraryPart_s> parts;
-    // Texts of breaches whose faults are known and not mended yet
-    // (tests/e2e/knownBreaches.txt, fuzz/knownFindings.txt): met again,
-    // they end the input quietly.
-    std::vector<std::string> knownBreaches;
+    // Breaches whose faults are known and not mended yet: met again, they
+    // end the input quietly.
+    std::vector<knownBreach_s> knownBreaches;
 };
 
 // What the steps take their arguments from: the model as it is now.
@@ -130,6 +145,83 @@ fuzzWorld_s& world() {
     return w;
 }
 
+std::vector<std::string> tabFields(const std::string& line) {
+    std::vector<std::string> f;
+    size_t from = 0;
+    for (size_t tab; (tab = line.find('\t', from)) != std::string::npos; from = tab + 1)
+        f.push_back(line.substr(from, tab - from));
+    f.push_back(line.substr(from));
+    return f;
+}
+
+std::string trimmed(const std::string& s) {
+    const size_t a = s.find_first_not_of(" \t\r"), b = s.find_last_not_of(" \t\r");
+    return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
+}
+
+std::string lowered(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+    return s;
+}
+
+// A script's lines as its seed plays them: without comments, expectations,
+// the quit and blank lines (fuzz/route-steps-seeds.sh makes seeds so).
+std::vector<std::string> seedLines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const std::string t = trimmed(line);
+        if (t.empty() || t[0] == '#' || t.rfind("expect-", 0) == 0 || t.rfind("quit", 0) == 0) continue;
+        out.push_back(line);
+    }
+    return out;
+}
+
+// A script line's verb: its first word, with the operation of a route-op
+// or page line ("route-op split"), as the known findings name them.
+std::string verbOfLine(const std::string& line) {
+    std::istringstream in(line);
+    std::string verb, op;
+    in >> verb;
+    if ((verb == "route-op" || verb == "slope" || verb == "invoke") && (in >> op)) verb += " " + op;
+    return verb;
+}
+
+void readKnownBreaches(fuzzWorld_s& w) {
+    std::ifstream scripts(fs::path(w.root) / "tests/e2e/knownBreaches.txt");
+    for (std::string line; std::getline(scripts, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        const std::vector<std::string> f = tabFields(line);
+        if (f.size() < 3 || f[1].empty()) continue;
+        const fs::path script = f[0].rfind("regressions/", 0) == 0 ? fs::path(w.root) / "tests/e2e" / f[0]
+                                                                   : fs::path(w.root) / "examples" / f[0];
+        std::ifstream in(script);
+        std::stringstream text;
+        text << in.rdbuf();
+        knownBreach_s k;
+        k.text = f[1];
+        k.scriptLines = seedLines(text.str());
+        if (!k.scriptLines.empty()) w.knownBreaches.push_back(k);
+    }
+    std::ifstream findings(fs::path(w.root) / "fuzz/knownFindings.txt");
+    for (std::string line; std::getline(findings, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        const std::vector<std::string> f = tabFields(line);
+        if (f.size() < 5 || f[1].empty() || f[3].empty() || f[4].empty()) {
+            std::fprintf(stderr, "fuzz_route_steps: fuzz/knownFindings.txt: no plant and steps in: %s\n", line.c_str());
+            std::abort();
+        }
+        knownBreach_s k;
+        k.text = f[1];
+        k.plant = f[3] == "*" ? std::string() : lowered(f[3]);
+        std::istringstream verbs(f[4]);
+        for (std::string v; std::getline(verbs, v, ',');)
+            if (!trimmed(v).empty()) k.verbs.push_back(trimmed(v));
+        w.knownBreaches.push_back(k);
+    }
+}
+
 void makeWorld() {
     fuzzWorld_s& w = world();
     const char* root = std::getenv("QML_FUZZ_ROOT");
@@ -156,14 +248,7 @@ void makeWorld() {
     std::sort(parts.begin(), parts.end());
     for (const auto& p : plants) w.plants.push_back({windowsPath(p), kindOfPath(p)});
     for (const auto& p : parts) w.parts.push_back({windowsPath(p), kindOfPath(p)});
-    for (const char* list : {"tests/e2e/knownBreaches.txt", "fuzz/knownFindings.txt"}) {
-        std::ifstream known(fs::path(w.root) / list);
-        for (std::string line; std::getline(known, line);) {
-            if (line.empty() || line[0] == '#') continue;
-            size_t a = line.find('\t'), b = a == std::string::npos ? a : line.find('\t', a + 1);
-            if (b != std::string::npos && b > a + 1) w.knownBreaches.push_back(line.substr(a + 1, b - a - 1));
-        }
-    }
+    readKnownBreaches(w);
     if (w.plants.empty() || w.parts.empty()) {
         std::fprintf(stderr, "fuzz_route_steps: no plants or library parts under %s\n", w.root.c_str());
         std::abort();
@@ -183,9 +268,54 @@ bool isCheckBreach(const std::string& error) {
            error.find("changed nothing") != std::string::npos;
 }
 
-bool isKnownBreach(const std::string& error) {
-    for (const auto& k : world().knownBreaches)
-        if (error.find(k) != std::string::npos) return true;
+// What the input has played: the plant, and every step's verbs in order
+// (the literal script of a seed is not among them).
+struct played_s {
+    std::string plant;
+    std::vector<std::string> verbs;
+    std::string literal;  // the seed's script while it plays
+};
+played_s g_played;
+
+// The line a breach names ("line N: invariant: ..."), 0 when none.
+int breachLine(const std::string& error) {
+    if (error.rfind("line ", 0) != 0) return 0;
+    return std::atoi(error.c_str() + 5);
+}
+
+bool isKnownBreach(const std::string& error, const std::string& script) {
+    const std::vector<std::string> stepVerbs = [&] {
+        std::vector<std::string> v;
+        for (const std::string& l : seedLines(script)) v.push_back(verbOfLine(l));
+        return v;
+    }();
+    for (const auto& k : world().knownBreaches) {
+        if (error.find(k.text) == std::string::npos) continue;
+        if (!k.scriptLines.empty()) {
+            // The listed script's own steps, in its order, up to the one that
+            // broke: other steps may come between them, but the line that
+            // broke is one of its own and every line before it was played.
+            if (g_played.literal.empty()) continue;
+            const std::vector<std::string> lines = seedLines(g_played.literal);
+            const size_t upTo = static_cast<size_t>(breachLine(error));
+            if (upTo == 0 || upTo > lines.size()) continue;
+            for (size_t end = 0; end < k.scriptLines.size(); ++end) {
+                if (k.scriptLines[end] != lines[upTo - 1]) continue;
+                size_t at = 0;
+                for (size_t i = 0; i + 1 < upTo && at < end; ++i)
+                    if (lines[i] == k.scriptLines[at]) ++at;
+                if (at == end) return true;
+            }
+            continue;
+        }
+        if (!k.plant.empty() && lowered(g_played.plant).find(k.plant) == std::string::npos) continue;
+        // The listed verbs in order over what was played, the last in this step.
+        if (std::find(stepVerbs.begin(), stepVerbs.end(), k.verbs.back()) == stepVerbs.end()) continue;
+        size_t at = 0;
+        for (const std::string& v : g_played.verbs)
+            if (at + 1 < k.verbs.size() && v == k.verbs[at]) ++at;
+        if (at + 1 == k.verbs.size()) return true;
+    }
     return false;
 }
 
@@ -210,9 +340,12 @@ bool play(const std::string& script, bool checked = true) {
     s.setCheck(checked);
     bool ok = s.play(&error) != 0;
     if (echo && checked) std::fprintf(stderr, "-- %s\n%s", ok ? "played" : error.c_str(), script.c_str());
+    const bool known = !ok && checked && isCheckBreach(error) && isKnownBreach(error, script);
+    if (checked && g_played.literal.empty())
+        for (const std::string& l : seedLines(script)) g_played.verbs.push_back(verbOfLine(l));
     if (ok) return true;
     if (checked && isCheckBreach(error)) {
-        if (!isKnownBreach(error)) finding(script, error);
+        if (!known) finding(script, error);
         g_stopped = true;
     }
     return false;
@@ -415,10 +548,9 @@ std::string step(bytes_c& b, const model_s& m) {
                "\nslope add " + slopes[b.pick(std::size(slopes))] + (b.pick(2) ? " flip\n" : "\n");
     }
     case 17: {
-        // A covering on an in-line fitting is not laid until the mend of its
-        // undo lands (an undo frees the fitting under the covering): every
-        // run would find that one fault again and CI would fail at random.
-        std::string s = selectAt(b, m);
+        // On a fitting of the route (an in-line valve) or on what lies at a
+        // point of it.
+        std::string s = b.pick(2) ? "select-route-component " + fitting(b, m) + "\n" : selectAt(b, m);
         if (b.pick(3) == 0) return s + (b.pick(2) ? "covering-data plain C1\n" : "covering-data fixed C2\n");
         return s + "covering-part C:\\library\\tubing\\coverings\\elastomeric insulation EN 14304.qmlprt\n";
     }
@@ -492,6 +624,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     emptyFolder(w.out);
     hostLog_c::get().clear();
     g_stopped = false;
+    g_played = played_s();
     seedGuids(20000000);
     hostOptions_s options;
     options.root = w.root;
@@ -504,14 +637,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (plant == kLiteralPlant) {
         std::string script = b.rest();
         if (script.size() > kMaxLiteralBytes) script.resize(kMaxLiteralBytes);
+        g_played.literal = script;
         ready = play(script);
+        g_played.literal.clear();
         for (const auto& line : hostLog_c::get().lines())
             if (m.plant.empty() && startsWith(line, "document opened ")) m.plant = line.substr(16);
+        g_played.plant = m.plant;
         m.kind = kindOfPath(script);
     } else {
         const plant_s& p = w.plants[plant % w.plants.size()];
         m.plant = p.path;
         m.kind = p.kind;
+        g_played.plant = p.path;
         ready = play("pref bool 752 on\nstart\nopen " + p.path + "\n");
         if (ready) {
             readModel(&m);

@@ -3,8 +3,16 @@
 #include "geom/mgXform.h"
 #include "log/utf8.h"
 #include "model/moComponent.h"
+#include "model/moConnectionPoint.h"
+#include "model/moModel.h"
+#include "routing/ABaseError.h"
+#include "routing/baseRouteErrorManager.h"
+#include "routing/moBaseRouteProperty.h"
+#include "routing/moFabRouteFittingRef.h"
 #include "routing/moFabRoutePipeRef.h"
+#include "routing/moFabRouteTubeRef.h"
 #include "routing/moFabricatedRoute.h"
+#include "routing/moPropertySketchMap.h"
 #include "routing/routeStorageNodes.h"
 #include "sketch/sgArcHandle.h"
 #include "sketch/sgConstraintType.h"
@@ -12,13 +20,22 @@
 #include "sketch/sgRelation.h"
 #include "sketch/sgSegmentHandle.h"
 #include "sketch/sgSketch.h"
+#include "sketch/sgSplineHandle.h"
 #include "sketch/suDynamicArray.h"
+#include "ui/uiModelDoc.h"
+#include "ui/uiSelectionMan.h"
+#include "ui/uoCalloutManipulator.h"
+#include "ui/uoErrorBoxCalloutManipulator.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <limits>
 #include <map>
+#include <set>
+#include <unordered_map>
 
 namespace {
 int usable(const sgEntHandle& e, void*) {
@@ -289,6 +306,266 @@ std::vector<mgPoint_c> orthogonalCorners(const mgPoint_c& startConnection, const
     return withoutStraightPoints(v);
 }
 
+namespace {
+
+// The stand-in places geometry where its callers compute it, in metres: a
+// micrometre is well above their rounding.
+constexpr double kPlaceTol = 1e-6;
+
+// The live points of a route sketch by position, in cells a little larger
+// than the tolerance: a look-up by position reads a few cells rather than
+// every point of the sketch.
+class pointIndex_c {
+public:
+    explicit pointIndex_c(const sgSketch& sketch) {
+        for (sgPointHandle p = sketch.pointBegin(); p != sketch.pointEnd(); sketch.nextHandle(p)) {
+            const auto c = cellOf(p.getPoint());
+            m_cells[key(c[0], c[1], c[2])].push_back({p.getIndex(), p.getPoint()});
+        }
+    }
+    // The points within kPlaceTol of x (cells that share a key share a
+    // list: the positions tell them apart).
+    std::vector<int> near(const mgPoint_c& x) const {
+        std::vector<int> out;
+        const auto c = cellOf(x);
+        for (long long i = -1; i <= 1; ++i)
+            for (long long j = -1; j <= 1; ++j)
+                for (long long k = -1; k <= 1; ++k) {
+                    const auto it = m_cells.find(key(c[0] + i, c[1] + j, c[2] + k));
+                    if (it == m_cells.end()) continue;
+                    for (const auto& [index, at] : it->second)
+                        if (at.isSame(x, kPlaceTol)) out.push_back(index);
+                }
+        return out;
+    }
+
+private:
+    static constexpr double kCell = 4 * kPlaceTol;
+    static std::array<long long, 3> cellOf(const mgPoint_c& x) {
+        std::array<long long, 3> c{};
+        for (int k = 0; k < 3; ++k) {
+            const double v = x[k] / kCell;
+            c[k] = std::isfinite(v) && std::fabs(v) < 1e15 ? static_cast<long long>(std::floor(v)) : 0;
+        }
+        return c;
+    }
+    // Unsigned: the products wrap rather than overflow.
+    static uint64_t key(long long a, long long b, long long c) {
+        return (static_cast<uint64_t>(a) * 73856093u) ^ (static_cast<uint64_t>(b) * 19349663u) ^
+               (static_cast<uint64_t>(c) * 83492791u);
+    }
+    std::unordered_map<uint64_t, std::vector<std::pair<int, mgPoint_c>>> m_cells;
+};
+
+// Direction of a segment at its point `point`, pointing into the segment.
+mgVector_c directionFrom(const sgEntHandle& segment, int point) {
+    const sgSegmentHandle s(segment);
+    return s.getStartPointHandle().getIndex() == point ? mgVector_c(s.getDirectionAtEnd(0))
+                                                       : -mgVector_c(s.getDirectionAtEnd(1));
+}
+
+// The usable segments of the sketch, walked once per check.
+std::vector<sgEntHandle> usableSegments(const sgSketch& sketch) {
+    std::vector<sgEntHandle> out;
+    for (sgLineHandle h = sketch.lineBegin(); h != sketch.lineEnd(); sketch.nextHandle(h))
+        if (usable(h, nullptr)) out.push_back(h);
+    for (sgArcHandle h = sketch.arcBegin(); h != sketch.arcEnd(); sketch.nextHandle(h))
+        if (usable(h, nullptr)) out.push_back(h);
+    for (sgSplineHandle h = sketch.splineBegin(); h != sketch.splineEnd(); sketch.nextHandle(h))
+        if (usable(h, nullptr)) out.push_back(h);
+    return out;
+}
+
+// A bend joins what it meets at its ends tangentially, whether or not a
+// relation says so: a pipe cannot kink where its bend ends.
+std::string bendsTangent(const sgSketch& sketch, const std::vector<sgEntHandle>& segments) {
+    for (const sgEntHandle& arc : segments) {
+        if (arc.getType() != sgEntHandle::typeArc) continue;
+        const sgSegmentHandle a(arc);
+        for (const int point : {a.getStartPointHandle().getIndex(), a.getEndPointHandle().getIndex()}) {
+            const std::vector<sgEntHandle> at = usableAt(sketch, point);
+            // A junction's branches meet at angles of their own.
+            if (at.size() != 2) continue;
+            const sgEntHandle& other = at[0] == arc ? at[1] : at[0];
+            if (other == arc) continue;
+            const mgVector_c mine = directionFrom(arc, point), theirs = directionFrom(other, point);
+            // The two run on from the point in opposite senses.
+            if ((mine + theirs).length() > kPlaceTol)
+                return name(arc) + " is not tangent to " + name(other) + " where they meet";
+        }
+    }
+    return "";
+}
+
+// Every line ends at a fitting port, a junction, a break point or a free
+// end: an end that stops on another segment's point without being joined
+// to it is a route that looks whole and is not. (A free end may lie on the
+// inside of another line: a branch that penetrates its header.)
+std::string linesEndJoined(const sgSketch& sketch, const std::vector<sgEntHandle>& segments,
+                           const pointIndex_c& points) {
+    for (const sgEntHandle& line : segments) {
+        if (line.getType() != sgEntHandle::typeLine) continue;
+        const sgSegmentHandle l(line);
+        for (const sgPointHandle& end : {l.getStartPointHandle(), l.getEndPointHandle()}) {
+            if (usableAt(sketch, end.getIndex()).size() != 1) continue;
+            const mgPoint_c at = end.getPoint();
+            for (const int other : points.near(at)) {
+                if (other == end.getIndex()) continue;
+                const std::vector<sgEntHandle> there = usableAt(sketch, other);
+                if (!there.empty())
+                    return name(line) + " ends where " + name(there.front()) + " runs on, not joined to it";
+            }
+        }
+    }
+    return "";
+}
+
+// Is x on the route: at a live point or on a usable segment?
+bool onRoute(const mgPoint_c& x, const std::vector<sgEntHandle>& segments, const pointIndex_c& points) {
+    if (!points.near(x).empty()) return true;
+    for (const sgEntHandle& seg : segments)
+        if (sgSegmentHandle(seg).isPointOnEnt(x, kPlaceTol)) return true;
+    return false;
+}
+
+// A fitting sits on its route: its connection points on the route's lines
+// or points. (Its route point need not be one of the sketch's: an elbow's is
+// the corner its bend's tangents meet at.)
+std::string fittingsOnRoute(moFabricatedRoute_c* route, const std::vector<sgEntHandle>& segments,
+                            const pointIndex_c& points) {
+    suObArray& fittings = route->getSkConArray();
+    for (int i = 0; i < fittings.GetSize(); ++i) {
+        auto* f = static_cast<moFabRouteCompFactory_c*>(fittings.GetAt(i));
+        moComponent_c* c = f ? f->getComponent() : nullptr;
+        moModel_c* part = c ? c->getModel(0) : nullptr;
+        if (!part || f->isSuppressed()) continue;
+        const std::string fitting = toUtf8(c->name().str());
+        for (const moConnectionPoint_c* cp : part->getConnectionPoints()) {
+            if (!cp || cp->isSuppressed()) continue;
+            const mgPoint_c x = c->getTransform().transform(cp->getPoint());
+            if (!onRoute(x, segments, points))
+                return fitting + "'s connection point " + toUtf8(cp->getName().str()) + " at " +
+                       fmt("(%.9g %.9g %.9g)", x.x(), x.y(), x.z()) + " is not on the route";
+        }
+    }
+    return "";
+}
+
+// How far x lies from the segment: from its nearest point, found by the
+// sketch for lines and arcs and by a fine walk along a spline (whose
+// nearest point the sketch finds only roughly).
+double offSegment(const sgEntHandle& seg, const mgPoint_c& x) {
+    const sgSegmentHandle s(seg);
+    if (seg.getType() != sgEntHandle::typeSpline) {
+        const mgPoint_c q = s.evaluate(0.0);
+        if (s.isPointOnEnt(x, kPlaceTol)) return 0.0;
+        double best = std::min(q.distance(x), s.evaluate(1.0).distance(x));
+        // Not on it: how far, for the message, from a walk.
+        for (int k = 1; k < 64; ++k) best = std::min(best, s.evaluate(k / 64.0).distance(x));
+        return std::max(best, 2 * kPlaceTol);
+    }
+    constexpr int kSteps = 512;
+    int nearest = 0;
+    double best = std::numeric_limits<double>::max();
+    for (int k = 0; k <= kSteps; ++k)
+        if (const double d = s.evaluate(static_cast<double>(k) / kSteps).distance(x); d < best) {
+            best = d;
+            nearest = k;
+        }
+    // Halve the step about the nearest sample until it is fine enough.
+    double lo = std::max(0, nearest - 1) / static_cast<double>(kSteps);
+    double hi = std::min(kSteps, nearest + 1) / static_cast<double>(kSteps);
+    for (int i = 0; i < 40 && best > 0.0; ++i) {
+        const double a = lo + (hi - lo) / 3, b = hi - (hi - lo) / 3;
+        const double da = s.evaluate(a).distance(x), db = s.evaluate(b).distance(x);
+        if (da < db) hi = b;
+        else lo = a;
+        best = std::min(best, std::min(da, db));
+    }
+    return best;
+}
+
+struct piece_s {
+    std::string name;
+    double from, to;
+};
+
+// What of a line a part takes: from..to along it, from its start.
+void span(const sgSegmentHandle& line, const mgPoint_c& a, const mgPoint_c& b, double* from, double* to) {
+    const mgPoint_c start = line.getStartPoint();
+    const mgVector_c along = mgVector_c(line.getEndPoint() - start).normalised();
+    const double u = along.dot(a - start), v = along.dot(b - start);
+    *from = std::min(u, v);
+    *to = std::max(u, v);
+}
+
+std::string sharesStretch(std::map<std::pair<int, int>, std::vector<piece_s>>& taken, const sgEntHandle& seg,
+                          const piece_s& p) {
+    std::vector<piece_s>& others = taken[{seg.getType(), seg.getIndex()}];
+    for (const piece_s& other : others)
+        if (std::max(p.from, other.from) < std::min(p.to, other.to) - kPlaceTol)
+            return p.name + " and " + other.name + " share a stretch of " + name(seg);
+    others.push_back(p);
+    return "";
+}
+
+// A tube follows its own segments: each live, its centre line on them, and
+// no two tubes on one stretch (a covering lies over its tube, not beside it).
+std::string tubesOnRoute(moFabricatedRoute_c* route, bool placed,
+                         std::map<std::pair<int, int>, std::vector<piece_s>>& taken) {
+    // A part several tubes share (a harness's cable, a body for each run)
+    // holds the centre line of the last one made: only a part of its own
+    // tells where its tube lies.
+    std::map<const moComponent_c*, int> tubesOf;
+    for (moFabRouteTubeRef_c* tube : route->getTubes())
+        if (tube) ++tubesOf[tube->getComponent()];
+    for (moFabRouteTubeRef_c* tube : route->getTubes()) {
+        if (!tube) continue;
+        moComponent_c* c = tube->getComponent();
+        const std::string tubeName = c ? toUtf8(c->name().str()) : "a tube";
+        for (const sgEntHandle& seg : tube->getTubeSegments())
+            if (!seg.isValid() || seg.isDeleted())
+                return tubeName + " lies on no route line: the route no longer has its " + name(seg);
+        moModel_c* part = c ? c->getModel(0) : nullptr;
+        if (!placed || tube->isCovering() || !part || tubesOf[c] > 1) continue;
+        const std::vector<mgPoint_c>& centre = part->getCentreLine();
+        if (centre.empty()) continue;
+        for (const mgPoint_c& x : centre) {
+            bool on = false;
+            for (const sgEntHandle& seg : tube->getTubeSegments())
+                on = on || sgSegmentHandle(seg).isPointOnEnt(x, kPlaceTol);
+            if (on) continue;
+            double off = std::numeric_limits<double>::max();
+            for (const sgEntHandle& seg : tube->getTubeSegments()) off = std::min(off, offSegment(seg, x));
+            if (off > kPlaceTol)
+                return tubeName + "'s centre line leaves its route segments by " + fmt("%.6g m at (%.9g", off, x.x()) +
+                       fmt(" %.9g %.9g)", x.y(), x.z());
+        }
+        for (const sgEntHandle& seg : tube->getTubeSegments()) {
+            piece_s p{tubeName, 0.0, 1.0};
+            if (seg.getType() == sgEntHandle::typeLine) {
+                // The part of the centre line on this line.
+                double lo = std::numeric_limits<double>::max(), hi = -lo;
+                const sgSegmentHandle l(seg);
+                for (const mgPoint_c& x : centre) {
+                    if (!l.isPointOnEnt(x, kPlaceTol)) continue;
+                    double a, b;
+                    span(l, x, x, &a, &b);
+                    lo = std::min(lo, a);
+                    hi = std::max(hi, a);
+                }
+                if (!(hi > lo)) continue;
+                p.from = lo;
+                p.to = hi;
+            }
+            if (std::string broken = sharesStretch(taken, seg, p); !broken.empty()) return broken;
+        }
+    }
+    return "";
+}
+
+}  // namespace
+
 std::string checkRouteModel(moModel_c* assembly, bool placed) {
     std::string why;
     if (!assembly) return why;
@@ -296,17 +573,17 @@ std::string checkRouteModel(moModel_c* assembly, bool placed) {
         if (!why.empty() || !route || !route->getRouteSketch()) return;
         const sgSketch& sketch = *route->getRouteSketch();
         const std::string routeName = toUtf8(comp->name().str());
-        // The stand-in places geometry where its callers compute it, in
-        // metres: a micrometre is well above their rounding.
-        if (std::string broken = checkRecordedRelations(sketch, 1e-6); !broken.empty()) {
-            why = routeName + ": " + broken;
-            return;
-        }
-        struct piece_s {
-            std::string name;
-            double from, to;
+        auto broke = [&](const std::string& what) {
+            if (what.empty()) return false;
+            why = routeName + ": " + what;
+            return true;
         };
-        std::map<int, std::vector<piece_s>> onLine;
+        if (broke(checkRecordedRelations(sketch, kPlaceTol))) return;
+        const std::vector<sgEntHandle> segments = usableSegments(sketch);
+        const pointIndex_c points(sketch);
+        if (broke(bendsTangent(sketch, segments))) return;
+        if (broke(linesEndJoined(sketch, segments, points))) return;
+        std::map<std::pair<int, int>, std::vector<piece_s>> taken;
         for (moFabRoutePipeRef_c* pipe : route->getPipes()) {
             if (!pipe) continue;
             const std::string pipeName = pipe->getComponent() ? toUtf8(pipe->getComponent()->name().str()) : "a pipe";
@@ -319,26 +596,142 @@ std::string checkRouteModel(moModel_c* assembly, bool placed) {
             // and runs its length along its +Z axis.
             moComponent_c* c = pipe->getComponent();
             if (!placed || !c || !(pipe->getLength() > 0.0)) continue;
-            const mgPoint_c start = sgSegmentHandle(*line).getStartPoint();
-            const mgVector_c along = mgVector_c(sgSegmentHandle(*line).getEndPoint() - start).normalised();
+            const sgSegmentHandle l(*line);
+            const mgPoint_c start = l.getStartPoint();
+            const mgVector_c along = mgVector_c(l.getEndPoint() - start).normalised();
             const mgPoint_c origin = c->getTransform().transform(mgPoint_c(0, 0, 0));
             const mgPoint_c tip = c->getTransform().transform(mgPoint_c(0, 0, pipe->getLength()));
             const double off = std::max(along.cross(origin - start).length(), along.cross(tip - start).length());
-            if (off > 1e-6) {
+            if (off > kPlaceTol) {
                 why = routeName + ": " + pipeName + " lies " + std::to_string(off) + " m off its route line " +
                       std::to_string(line->getIndex());
                 return;
             }
-            const double a = along.dot(origin - start), b = along.dot(tip - start);
-            const double from = std::min(a, b), to = std::max(a, b);
-            for (const piece_s& other : onLine[line->getIndex()])
-                if (std::max(from, other.from) < std::min(to, other.to) - 1e-6) {
-                    why = routeName + ": " + pipeName + " and " + other.name + " share a stretch of line " +
-                          std::to_string(line->getIndex());
-                    return;
-                }
-            onLine[line->getIndex()].push_back({pipeName, from, to});
+            piece_s p{pipeName, 0, 0};
+            span(l, origin, tip, &p.from, &p.to);
+            if (broke(sharesStretch(taken, *line, p))) return;
         }
+        if (broke(tubesOnRoute(route, placed, taken))) return;
+        if (placed && broke(fittingsOnRoute(route, segments, points))) return;
     });
     return why;
+}
+
+namespace {
+
+using Quellmarin::Routing::Errors::ABaseError;
+
+// The host's message text of a route error that a fixed length raises.
+constexpr int kFixedLengthDiffersText = 21864;
+
+// A route of the top document and its component.
+struct listedError_s {
+    moComponent_c* component;
+    moFabricatedRoute_c* route;
+};
+
+// Is the place of a route's error, in the top document or in its route's
+// own frame (an error shown while its route was edited in place is drawn
+// where the route component puts it), on the route or at a connection
+// point of one of the route's components?
+bool errorOnRoute(const mgPoint_c& at, const listedError_s& listed) {
+    const sgSketch& sketch = *listed.route->getRouteSketch();
+    const std::vector<sgEntHandle> segments = usableSegments(sketch);
+    const pointIndex_c points(sketch);
+    const mgPoint_c places[] = {at, listed.component->getTotalTransform().inverse().transform(at)};
+    for (const mgPoint_c& x : places) {
+        if (onRoute(x, segments, points)) return true;
+        if (moModel_c* assembly = listed.component->getModel(0))
+            for (moComponent_c* c : assembly->getComponents())
+                if (moModel_c* part = c ? c->getModel(0) : nullptr)
+                    for (const moConnectionPoint_c* cp : part->getConnectionPoints())
+                        if (cp && c->getTransform().transform(cp->getPoint()).isSame(x, kPlaceTol)) return true;
+    }
+    return false;
+}
+
+// A fixed length of the route on a segment through the error's place.
+bool fixedLengthAt(const mgPoint_c& at, const listedError_s& listed) {
+    moPropertySketchMap_c* map = listed.route->getPropertySketchMap();
+    if (!map) return false;
+    const sgSketch& sketch = *listed.route->getRouteSketch();
+    const mgPoint_c places[] = {at, listed.component->getTotalTransform().inverse().transform(at)};
+    for (const sgEntHandle& seg : usableSegments(sketch)) {
+        const moBaseRouteProperty_c* p = map->getProperty(&seg);
+        if (!p || !p->isFixedLengthOn() || !(p->fixedLength() > 0.0)) continue;
+        for (const mgPoint_c& x : places)
+            if (sgSegmentHandle(seg).isPointOnEnt(x, kPlaceTol)) return true;
+    }
+    return false;
+}
+
+std::string text(const CString& s) {
+    return toUtf8(s.str());
+}
+
+}  // namespace
+
+std::string checkRouteErrors(uiModelDoc_c* top) {
+    if (!top || !top->getModel() || !top->getSelectionMan()) return "";
+    // The routing library keeps its errors in a manager of its own: an
+    // error is known to the host by its callout, and its cause by where the
+    // callout points.
+    std::vector<listedError_s> routes;
+    forEachRouteNode(top->getModel(), [&](moComponent_c* comp, moFabricatedRoute_c* route, const std::wstring&) {
+        if (route && route->getRouteSketch()) routes.push_back({comp, route});
+    });
+    std::set<std::string> values;
+    for (uoManipulator_c* m : top->getSelectionMan()->manipulators()) {
+        if (m->IsKindOf(RUNTIME_CLASS(uoCalloutManipulator_c))) {
+            // A value callout stands for one record: two alike at one place
+            // are one record shown twice.
+            const auto* c = static_cast<const uoCalloutManipulator_c*>(m);
+            const mgPoint_c& t = c->getTargetPoint();
+            const std::string key =
+                text(c->getLabel()) + " = " + text(c->getValue()) + fmt(" at %.6f %.6f %.6f", t.x(), t.y(), t.z());
+            if (!values.insert(key).second) return "the callout " + key + " is shown twice";
+            continue;
+        }
+        if (!m->IsKindOf(RUNTIME_CLASS(uoErrorBoxCalloutManipulator_c))) continue;
+        const auto* c = static_cast<const uoErrorBoxCalloutManipulator_c*>(m);
+        const ABaseError* e = c->getError();
+        if (!e) continue;
+        const std::string what = "the route error \"" + text(c->getMainText()) + "\"";
+        const listedError_s* on = nullptr;
+        for (const listedError_s& r : routes)
+            if (!on && errorOnRoute(c->getPoint(), r)) on = &r;
+        if (!on) return what + " is where no route has a line, bend or fitting";
+        if (e->messageId() == kFixedLengthDiffersText) {
+            bool fixed = false;
+            for (const listedError_s& r : routes) fixed = fixed || fixedLengthAt(c->getPoint(), r);
+            if (!fixed) return what + " names a fixed length no segment there has";
+        }
+    }
+    return "";
+}
+
+std::string routeErrorsState(uiModelDoc_c* top) {
+    std::string out;
+    if (!top || !top->getModel()) return out;
+    forEachRouteNode(top->getModel(), [&](moComponent_c* comp, moFabricatedRoute_c* route, const std::wstring&) {
+        if (!route || !route->getRouteErrorManager()) return;
+        for (const ABaseError* e : route->getRouteErrorManager()->errors())
+            out += "error " + text(comp->name()) + " " + std::to_string(e->messageId()) + " " + text(e->text()) +
+                   (e->isCalloutHidden() ? " (hidden)\n" : "\n");
+    });
+    if (uiSelectionMan_c* sel = top->getSelectionMan())
+        for (uoManipulator_c* m : sel->manipulators()) {
+            if (m->IsKindOf(RUNTIME_CLASS(uoCalloutManipulator_c))) {
+                const auto* c = static_cast<const uoCalloutManipulator_c*>(m);
+                const mgPoint_c& t = c->getTargetPoint();
+                out += "callout " + text(c->getLabel()) + " = " + text(c->getValue()) +
+                       fmt(" at %.6f %.6f %.6f", t.x(), t.y(), t.z()) + (c->isVisible() ? "\n" : " (hidden)\n");
+            } else if (m->IsKindOf(RUNTIME_CLASS(uoErrorBoxCalloutManipulator_c))) {
+                const auto* c = static_cast<const uoErrorBoxCalloutManipulator_c*>(m);
+                const mgPoint_c& t = c->getPoint();
+                out += "error callout " + text(c->getMainText()) + fmt(" at %.6f %.6f %.6f", t.x(), t.y(), t.z()) +
+                       (c->isShown() ? "\n" : " (not shown)\n");
+            }
+        }
+    return out;
 }

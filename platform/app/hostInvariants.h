@@ -10,6 +10,7 @@
 #include <vector>
 
 class moModel_c;
+class uiModelDoc_c;
 class sgSketch;
 
 // A route as it runs through a sketch: its usable segments (neither
@@ -72,9 +73,24 @@ QMLAPI std::string comparePolylines(const std::vector<mgPoint_c>& got, const std
                                     double tol = 1e-9);
 
 // The route model of every route below an assembly: each route sketch's
-// recorded relations hold and every pipe has a live route line; with
-// `placed` (the routes rebuilt since their sketches last changed) every
-// pipe's part also lies on its line and no two pipes share a stretch of
-// one line. Answers "" when all hold, else the first breach, naming the
-// route.
+// recorded relations hold; every bend is tangent to what it meets; every
+// line ends at a fitting port, a junction, a break point or a free end
+// (not on another segment's point without being joined to it); every pipe has a live route line and
+// every tube live segments. With `placed` (the routes rebuilt since their
+// sketches last changed) every pipe's and tube's part also lies along its
+// line or segments, no two of them share a stretch of one, and every
+// fitting's connection points lie on the route. Answers "" when all hold,
+// else the first breach, naming the route.
 QMLAPI std::string checkRouteModel(moModel_c* assembly, bool placed = true);
+
+// Every route error shown in the top document has its cause in the model:
+// each error callout sits on a route of it (a line, a bend, a point or a
+// connection point of one of its components), and an error of a fixed
+// length on a segment that still has one. No value callout is shown twice. Answers ""
+// when all hold, else the first breach.
+QMLAPI std::string checkRouteErrors(uiModelDoc_c* top);
+
+// The route errors of every route below the top document and the callouts
+// the document shows, as text: what undo and redo must give back besides
+// what a save writes.
+QMLAPI std::string routeErrorsState(uiModelDoc_c* top);

@@ -18,9 +18,11 @@
 #include "win/files.h"
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -56,6 +58,31 @@ uiAssemblyDoc_c* topDocument() {
     return uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
 }
 
+// A file or folder the step wrote, made, copied or moved (its target) that
+// lies outside the output folder, changed since the step began: the run's
+// inputs are only read. (A file the step wrote and then moved or deleted is
+// nowhere: its name resolves into the root, where nothing changed.)
+std::string writtenOutsideOut(const std::vector<std::string>& lines, size_t from, fs::file_time_type since) {
+    const winFiles_c& files = winFiles_c::get();
+    const std::string& out = files.outputRoot();
+    if (out.empty()) return {};
+    for (size_t i = from; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        std::string path;
+        for (const char* made : {kWritten, "folder created "})
+            if (line.compare(0, std::strlen(made), made) == 0) path = line.substr(std::strlen(made));
+        if (path.empty() && (line.rfind("file copied ", 0) == 0 || line.rfind("file moved ", 0) == 0))
+            if (const size_t to = line.rfind(" to "); to != std::string::npos) path = line.substr(to + 4);
+        if (path.empty()) continue;
+        const std::string host = files.hostPath(fromUtf8(path));
+        if (host.compare(0, out.size() + 1, out + "/") == 0 || host == out) continue;
+        std::error_code ec;
+        const fs::file_time_type when = fs::last_write_time(host, ec);
+        if (!ec && when >= since) return "written outside the output folder: " + path + " (at " + host + ")";
+    }
+    return {};
+}
+
 }  // namespace
 
 hostModelCheck_c::hostModelCheck_c() {
@@ -80,8 +107,17 @@ void hostModelCheck_c::fileWritten(const std::string& line) {
 
 void hostModelCheck_c::before(const hostScriptStep_s& s) {
     m_undo.before(s);
+    if (m_undo.statesTaken() != m_statesTaken) {
+        m_statesTaken = m_undo.statesTaken();
+        m_errorsSettled = routeErrorsState(topDocument());
+        m_stepsSinceTaken = 0;
+    }
+    ++m_stepsSinceTaken;
     m_logAt = hostLog_c::get().lines().size();
     m_partBytes.clear();
+    // A file's time of change is read back from the file system, whose
+    // clock may run a little behind: a second's grace.
+    m_stepBegan = fs::file_time_type::clock::now() - std::chrono::seconds(1);
 }
 
 std::string hostModelCheck_c::emptyDocument() {
@@ -97,6 +133,41 @@ std::string hostModelCheck_c::emptyDocument() {
             return toUtf8(win.empty() ? fromUtf8(it->path().string()) : win);
         }
     }
+    return {};
+}
+
+hostModelCheck_c::fileTree_t hostModelCheck_c::filesOutside(const std::string& root, const std::string& out) {
+    fileTree_t tree;
+    std::error_code ec;
+    const fs::path outPath = out.empty() ? fs::path() : fs::weakly_canonical(out, ec);
+    auto it = fs::recursive_directory_iterator(root, fs::directory_options::skip_permission_denied, ec);
+    for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        const fs::path& p = it->path();
+        const std::string leaf = p.filename().string();
+        // Build folders and hidden ones are written by the tools around
+        // the run, and the output folder by the run itself.
+        const bool top = it.depth() == 0 && (leaf.rfind("build", 0) == 0 || leaf.rfind(".", 0) == 0);
+        if (it->is_directory(ec) && (top || (!out.empty() && fs::weakly_canonical(p, ec) == outPath))) {
+            it.disable_recursion_pending();
+            continue;
+        }
+        if (!it->is_regular_file(ec)) continue;
+        std::error_code e2;
+        const auto size = it->file_size(e2);
+        const auto when = it->last_write_time(e2).time_since_epoch().count();
+        tree[p.string()] = std::to_string(size) + " bytes, changed at " + std::to_string(when);
+    }
+    return tree;
+}
+
+std::string hostModelCheck_c::changedOutside(const fileTree_t& before, const fileTree_t& after) {
+    for (const auto& [path, was] : before) {
+        const auto it = after.find(path);
+        if (it == after.end()) return path + " was removed outside the output folder";
+        if (it->second != was) return path + " was written outside the output folder";
+    }
+    for (const auto& [path, now] : after)
+        if (!before.count(path)) return path + " was made outside the output folder";
     return {};
 }
 
@@ -139,6 +210,10 @@ int hostModelCheck_c::after(const hostScriptStep_s& s, std::string* why) {
             }
         }
     }
+    if (std::string outside = writtenOutsideOut(lines, m_logAt, m_stepBegan); !outside.empty()) {
+        *why = outside;
+        return 0;
+    }
     for (const auto& [path, byRoute] : m_partBytes)
         for (const auto& [route, bytes] : byRoute)
             if (bytes != byRoute.begin()->second) {
@@ -156,10 +231,31 @@ int hostModelCheck_c::after(const hostScriptStep_s& s, std::string* why) {
             *why = "route model: " + broken;
             return 0;
         }
+        // Errors are weighed again at a rebuild: until then they may name
+        // what the step just changed.
+        if (std::string broken = placed ? checkRouteErrors(top) : std::string(); !broken.empty()) {
+            *why = "route errors: " + broken;
+            return 0;
+        }
     }
+    // The route errors and callouts as the document held them when the
+    // undo check last took the model's state, and as it holds them now.
+    // A command that ran over several lines may have shown or hidden
+    // callouts on the way (a view's toggle, no undo step of its own): its
+    // undo is weighed by the model alone.
+    bool errorsJudged = false;
+    if (m_undo.statesTaken() != m_statesTaken) {
+        m_statesTaken = m_undo.statesTaken();
+        m_errorsBefore = m_errorsSettled;
+        m_errorsSettled = routeErrorsState(top);
+        errorsJudged = m_stepsSinceTaken == 1;
+        m_stepsSinceTaken = 0;
+    }
+    const std::string& errorsWere = m_errorsBefore;
     if (top && m_undo.changedWithOneStep()) {
         const std::string& was = m_undo.stateBefore();
         const std::string& now = m_undo.stateAfter();
+        const std::string& errorsNow = m_errorsSettled;
         const std::string broken = inCopy([&]() -> std::string {
             uiAssemblyDoc_c* doc = topDocument();
             if (!doc || !doc->getUndoStack()->top()) return "no undo step to undo";
@@ -170,11 +266,17 @@ int hostModelCheck_c::after(const hostScriptStep_s& s, std::string* why) {
             const std::string undone = hostVerbUndo_c::savedState(doc);
             if (undone != was)
                 return "undoing \"" + name + "\" does not give the model before it: " + firstDifference(was, undone);
+            if (const std::string errors = routeErrorsState(doc); errorsJudged && errors != errorsWere)
+                return "undoing \"" + name + "\" does not give the route errors and callouts before it: " +
+                       firstDifference(errorsWere, errors);
             if (!redoes) return {};
             if (!doc->getRedoList()->pop()) return "the redo of \"" + name + "\" failed";
             const std::string redone = hostVerbUndo_c::savedState(doc);
             if (redone != now)
                 return "redoing \"" + name + "\" does not give the model after it: " + firstDifference(now, redone);
+            if (const std::string errors = routeErrorsState(doc); errorsJudged && errors != errorsNow)
+                return "redoing \"" + name +
+                       "\" does not give the route errors and callouts after it: " + firstDifference(errorsNow, errors);
             return {};
         });
         if (!broken.empty()) {
@@ -224,6 +326,11 @@ int hostModelCheck_c::roundTrip(std::string* why) {
         if (!am_GetApp()->closeDocument(doc)) return "the plant did not close";
         if (!am_GetApp()->openDocument(path)) return "the saved plant does not open again";
         uiAssemblyDoc_c* again = topDocument();
+        // A host that has not made the reopened plant its top yet: the
+        // document opened at the plant's path.
+        if (uiModelDoc_c* opened = am_GetApp()->findDocument(path);
+            !again && opened && opened->IsKindOf(RUNTIME_CLASS(uiAssemblyDoc_c)))
+            again = static_cast<uiAssemblyDoc_c*>(opened);
         if (!again) return "the saved plant opens without its top assembly";
         if (!edited.IsEmpty()) {
             if (!hostRouting_c::editRoute(again, edited, &why)) return "the reopened route is not edited: " + why;

@@ -2,6 +2,7 @@
 #include "app/hostVerbUndo.h"
 #include "qmlexport.h"
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -51,6 +52,15 @@ public:
     // file made empty only to prove that its name can be written goes then.
     static std::string emptyDocument();
 
+    // The files under the root folder that are not the run's own (outside
+    // the output folder, the build folders and hidden ones), each with its
+    // size and time of change: what a run must leave as it found it.
+    // `changedOutside` answers the first that a run made, changed or
+    // removed since `filesOutside` was taken; empty when none.
+    using fileTree_t = std::map<std::string, std::string>;
+    static fileTree_t filesOutside(const std::string& root, const std::string& out);
+    static std::string changedOutside(const fileTree_t& before, const fileTree_t& after);
+
 private:
     void fileWritten(const std::string& line);
 
@@ -59,4 +69,11 @@ private:
     // Part files written in this step: for each, what the route being
     // edited at the time (null: none) last wrote into it.
     std::map<std::string, std::map<const void*, std::string>> m_partBytes;
+    // The route errors and callouts when the undo check last took the
+    // model's state, and the time before.
+    std::string m_errorsSettled;
+    std::string m_errorsBefore;
+    int m_statesTaken = 0;
+    int m_stepsSinceTaken = 0;  // steps begun since then
+    std::filesystem::file_time_type m_stepBegan;
 };

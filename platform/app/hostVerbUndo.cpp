@@ -813,6 +813,7 @@ void hostUndoCheck_c::before(const hostScriptStep_s& s) {
     uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
     if (!m_settled || top != m_top) {
         m_state = savedStateOf(top);
+        ++m_statesTaken;
         m_top = top;
         m_settled = true;
         m_pushed = 0;
@@ -848,6 +849,7 @@ int hostUndoCheck_c::after(const hostScriptStep_s& s, std::string* why) {
     const int pushedInAll = m_pushed;
     m_previous = m_state;
     m_state = now;
+    ++m_statesTaken;
     m_pushed = 0;
     m_firstLine = 0;
     m_oneStepChange = changed && pushedInAll == 1;

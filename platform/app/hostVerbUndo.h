@@ -80,6 +80,9 @@ public:
     bool changedWithOneStep() const { return m_oneStepChange; }
     const std::string& stateBefore() const { return m_previous; }
     const std::string& stateAfter() const { return m_state; }
+    // Raised each time the state after is taken anew (a settled step):
+    // what the check keeps beside it is taken at the same moments.
+    int statesTaken() const { return m_statesTaken; }
 
 private:
     bool m_oneStepChange = false;
@@ -88,6 +91,7 @@ private:
     std::string m_previous;
     const void* m_top = nullptr;
     size_t m_logAt = 0;
+    int m_statesTaken = 0;
     int m_pushed = 0;  // steps pushed (less those discarded) since the settled state
     int m_firstLine = 0;
     std::string m_firstVerb;

@@ -1,26 +1,38 @@
 // The host's check mode fails a step at each invariant the model breaks,
-// each broken here on purpose, and leaves the model as it found i
+// each broken here on purpose, and leaves the model as it found it.
 #include "app/hostInvariants.h"
 #include "app/hostModelCheck.h"
 #include "app/hostScript.h"
 #include "geom/mgXform.h"
 #include "log/hostLog.h"
 #include "model/moComponent.h"
+#include "model/moConnectionPoint.h"
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
+#include "routing/ABaseError.h"
+#include "routing/baseRouteErrorManager.h"
+#include "routing/moBaseRouteProperty.h"
+#include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabRoutePipeRef.h"
+#include "routing/moFabRouteTubeRef.h"
 #include "routing/moFabricatedRoute.h"
+#include "routing/moPropertySketchMap.h"
 #include "sketch/sgConstraintType.h"
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgPointHandle.h"
 #include "sketch/sgSketch.h"
 #include "support/routeFixture.h"
 #include "ui/uiModelDoc.h"
+#include "ui/uiSelectionMan.h"
 #include "ui/uiUndoObject.h"
 #include "ui/uiUndoStack.h"
+#include "ui/uoCalloutManipulator.h"
+#include "ui/uoErrorBoxCalloutManipulator.h"
 #include "win/files.h"
 
 #include <csignal>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
@@ -32,6 +44,7 @@ protected:
     void SetUp() override {
         routeFixture::SetUp();
         openRouteAssembly(moRoutePiping);
+        m_pipes = 0;
     }
 
     // Plays one step through the check: `step` makes the change a script
@@ -67,9 +80,54 @@ protected:
         pipe->setRecordedLength(length);
         return pipe;
     }
+    // A tube of a new part along the segments, its centre line `centre`.
+    moFabRouteTubeRef_c* tubeOn(const std::vector<sgEntHandle>& segments, const std::vector<mgPoint_c>& centre) {
+        const std::wstring file = L"C:\\plant\\tube" + std::to_wstring(++m_pipes) + L".qmlprt";
+        auto* comp = new moComponent_c(CString(L"Tube" + std::to_wstring(m_pipes)), CString(file));
+        auto* part = new moModel_c(moModel_c::kindPart);
+        part->setPathName(CString(file));
+        part->setCentreLine(centre);
+        comp->setModel(part);
+        routeAssembly()->addComponent(comp);
+        auto* tube = new moFabRouteTubeRef_c(route(), comp, segments);
+        route()->addTube(tube);
+        return tube;
+    }
+    // An in-line fitting at the sketch point, with a connection point at
+    // `port`.
+    void fittingAt(int pointIndex, const mgPoint_c& port) {
+        moModel_c* part = inLineFitting(pointIndex, L"C:\\plant\\valve.qmlprt")->getComponent()->getModel(0);
+        part->addConnectionPoint(new moConnectionPoint_c(CString(L"CP1"), port, mgUnitVector_c(1, 0, 0), 0.06, 1));
+    }
+    moComponent_c* routeComponent() const { return top()->getModel()->getComponents()[0]; }
+    // The route's component moved a metre along X.
+    void moveRoute() { routeComponent()->setTransform(mgXform_c::translation(mgVector_c(1, 0, 0))); }
     int m_pipes = 0;
 };
 
+// A step that moves the route's component, whose undo puts it back and
+// whose redo (when it has one) does nothing.
+class movesRoute_c : public uiUndoObject_c {
+public:
+    movesRoute_c(moComponent_c* route, bool redoes) : uiUndoObject_c(L"Move Step"), m_route(route), m_redoes(redoes) {}
+    int undo() override {
+        m_route->setTransform(mgXform_c());
+        return 1;
+    }
+    int isRedoSupported() const override { return m_redoes ? 1 : 0; }
+    // What the redo list holds: a step whose redo does nothing.
+    uiUndoObject_c* makeCounterpart() override { return m_redoes ? new redoesNothing_c : nullptr; }
+
+private:
+    class redoesNothing_c : public uiUndoObject_c {
+    public:
+        redoesNothing_c() : uiUndoObject_c(L"Move Step") {}
+        int redo() override { return 1; }
+        int isRedoSupported() const override { return 1; }
+    };
+    moComponent_c* m_route;
+    bool m_redoes;
+};
 // A step whose undo leaves the model as it is.
 class doesNotRestore_c : public uiUndoObject_c {
 public:
@@ -80,6 +138,18 @@ public:
 
 TEST_F(hostModelCheckTest, AStepThatBreaksNothingPasses) {
     EXPECT_EQ(checkStep([] {}), "");
+    // A bend tangent to its legs, and a branch whose free end stops on the
+    // inside of its header (a pipe that penetrates it).
+    EXPECT_EQ(checkStep(
+                  [&] {
+                      const int a = point(1, 0, 0), b = point(0, 1, 0);
+                      arc(a, b, mgPoint_c(0, 0, 0));
+                      line(point(1, -1, 0), a);
+                      line(b, point(-1, 1, 0));
+                      line(point(-0.5, 1, 0), point(-0.5, 1, 1));
+                  },
+                  hostScriptVerb_e::rebuild),
+              "");
     EXPECT_EQ(checkStep([&] {
                   writeFileAtomic(L"C:\\plant\\line.pcf",
                                   "PIPE\r\n    END-POINT 0 0 0 60.3\r\n"
@@ -127,6 +197,46 @@ TEST_F(hostModelCheckTest, EachBrokenInvariantFailsTheStep) {
              route()->addPipe(pipeOn(l, 0.4, 0.6));
          },
          "share a stretch of line"},
+        {"a bend is tangent to the lines it meets",
+         [this] {
+             const int a = point(1, 0, 0), b = point(0, 1, 0);
+             arc(a, b, mgPoint_c(0, 0, 0));
+             line(a, point(2, 0, 0));
+         },
+         "arc 0 is not tangent to line 0 where they meet"},
+        {"a line does not end on another's point without joining it",
+         [this] {
+             xLine(0, 1);
+             line(point(1, 0, 0), point(1, 1, 0));
+         },
+         "not joined to it"},
+        {"every tube on live route segments",
+         [this] {
+             const sgLineHandle l(sketch(), zLine());
+             tubeOn({l}, {mgPoint_c(0, 0, 0), mgPoint_c(0, 0, 1)});
+             sketch()->deleteEntity(l);
+         },
+         "Tube1 lies on no route line: the route no longer has its line 0"},
+        {"a tube's centre line on its segments",
+         [this] {
+             const sgLineHandle l(sketch(), zLine());
+             tubeOn({l}, {mgPoint_c(0, 0, 0), mgPoint_c(0.01, 0, 1)});
+         },
+         "Tube1's centre line leaves its route segments"},
+        {"no two tubes on one stretch of a line",
+         [this] {
+             const sgLineHandle l(sketch(), zLine());
+             tubeOn({l}, {mgPoint_c(0, 0, 0), mgPoint_c(0, 0, 0.6)});
+             tubeOn({l}, {mgPoint_c(0, 0, 0.5), mgPoint_c(0, 0, 1)});
+         },
+         "Tube2 and Tube1 share a stretch of line 0"},
+        {"a fitting's connection points on the route",
+         [this] {
+             const int a = point(0, 0, 0), b = point(1, 0, 0);
+             line(a, b);
+             fittingAt(b, mgPoint_c(1.1, 0, 0));
+         },
+         "Fitting-1's connection point CP1 at (1.1 0 0) is not on the route"},
         {"undo gives the model before the step",
          [this] {
              xLine(0, 1);
@@ -151,6 +261,27 @@ TEST_F(hostModelCheckTest, EachBrokenInvariantFailsTheStep) {
                              "VALVE\r\n    END-POINT 900 0 0 60.3\r\n    ITEM-DESCRIPTION V1\r\n");
          },
          "VALVE (V1) has 1 END-POINT line(s), not 2"},
+        {"every end in a piping component file meets one other end",
+         [] {
+             writeFileAtomic(L"C:\\plant\\line.pcf",
+                             "PIPE\r\n    END-POINT 0 0 0 60.3\r\n    END-POINT 900 0 0 60.3\r\n"
+                             "PIPE\r\n    END-POINT 900 0 0 60.3\r\n    END-POINT 1800 0 0 60.3\r\n"
+                             "PIPE\r\n    END-POINT 900 0 0 60.3\r\n    END-POINT 900 900 0 60.3\r\n");
+         },
+         "meets 2 other ends"},
+        {"no record of a piping component file is written twice",
+         [] {
+             writeFileAtomic(L"C:\\plant\\line.pcf",
+                             "PIPE\r\n    END-POINT 0 0 0 60.3\r\n    END-POINT 900 0 0 60.3\r\n"
+                             "PIPE\r\n    END-POINT 0 0 0 60.3\r\n    END-POINT 900 0 0 60.3\r\n");
+         },
+         "is written twice"},
+        {"redo gives the model after the step",
+         [this] {
+             moveRoute();
+             top()->getUndoStack()->push(new movesRoute_c(routeComponent(), true));
+         },
+         "redoing \"Move Step\" does not give the model after it", hostScriptVerb_e::drop},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.invariant);
@@ -195,4 +326,136 @@ TEST_F(hostModelCheckTest, ACopyThatCrashesIsABreach) {
                 why.rfind("the check's copy of the host ended with status ", 0) == 0)
         << why;
     EXPECT_EQ(hostModelCheck_c::inCopy([] { return std::string("broken"); }), "broken");
+}
+
+// A rebuild that changes the model each time it runs: the route being
+// edited gains a line at every rebuild.
+class growingRoute_c : public uiAssemblyDoc_c {
+public:
+    explicit growingRoute_c(sgSketch* sketch) : m_sketch(sketch) {}
+    int updateFabRoute() override {
+        const double x = static_cast<double>(m_sketch->count(sgEntHandle::typeLine));
+        sgPointHandle a, b;
+        m_sketch->addNewPoint(mgPoint_c(x, 5, 0), 1, 0, &a);
+        m_sketch->addNewPoint(mgPoint_c(x + 0.5, 5, 0), 1, 0, &b);
+        return m_sketch->addLine(a.getIndex(), b.getIndex(), 0) >= 0;
+    }
+
+private:
+    sgSketch* m_sketch;
+};
+
+TEST_F(hostModelCheckTest, ARebuildAfterARebuildThatChangesTheModelFails) {
+    growingRoute_c edited(sketch());
+    top()->setActiveRoute(&edited);
+    const std::string why = checkStep([] {}, hostScriptVerb_e::rebuild);
+    top()->setActiveRoute(nullptr);
+    EXPECT_NE(why.find("a rebuild straight after a rebuild changed the model"), std::string::npos) << why;
+}
+
+// Route errors and callouts that outlive their cause, each made on purpose;
+// the callouts are the test's to free.
+TEST_F(hostModelCheckTest, ARouteErrorWithoutItsCauseFails) {
+    using Quellmarin::Routing::Errors::ABaseError;
+    using Quellmarin::Routing::Errors::baseRouteErrorManager;
+    constexpr int kFixedLengthDiffers = 21864;
+    struct {
+        const char* invariant;
+        mgPoint_c at;
+        int messageId;
+        bool fixedLength;
+        const char* breach;
+    } cases[] = {
+        {"an error on its line passes", mgPoint_c(0.5, 0, 0), 24941, false, ""},
+        {"an error away from the route", mgPoint_c(0.5, 3, 0), 24941, false,
+         "is where no route has a line, bend or fitting"},
+        {"a fixed-length error on a segment with a fixed length", mgPoint_c(0.5, 0, 0), kFixedLengthDiffers, true, ""},
+        {"a fixed-length error once the fixed length is cleared", mgPoint_c(0.5, 0, 0), kFixedLengthDiffers, false,
+         "names a fixed length no segment there has"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.invariant);
+        TearDown();
+        SetUp();
+        auto* errors = new baseRouteErrorManager(route());
+        route()->Register(errors);
+        const int l = xLine(0, 1);
+        lineProperty(l, 1, 0.0603, 0.1)->setFixedLength(1.0, c.fixedLength ? 1 : 0);
+        auto* error = new ABaseError(c.messageId, CString(L"broken"));
+        errors->addError(error);
+        auto* callout = new uoErrorBoxCalloutManipulator_c(top(), error, 0, mgPoint_c(), c.at, 5, 1, 1, 10,
+                                                           CString(L"broken"), CString(L"Route Error"), CString(L""), 0,
+                                                           0, 0, CString(L""), 0, 0, 0, 0);
+        callout->setError(error);
+        const std::string got = checkRouteErrors(top());
+        if (*c.breach) EXPECT_NE(got.find(c.breach), std::string::npos) << got;
+        else EXPECT_EQ(got, "");
+        delete callout;
+    }
+}
+
+TEST_F(hostModelCheckTest, AValueCalloutShownTwiceFails) {
+    uoCalloutManipulator_c a(top(), CString(L"Fixed length"), CString(L"1000mm"), mgPoint_c(0.5, 0, 0));
+    uoCalloutManipulator_c b(top(), CString(L"Fixed length"), CString(L"1000mm"), mgPoint_c(0.5, 0, 0));
+    top()->getSelectionMan()->addManipulator(&a);
+    EXPECT_EQ(checkRouteErrors(top()), "");
+    top()->getSelectionMan()->addManipulator(&b);
+    EXPECT_NE(checkRouteErrors(top()).find("is shown twice"), std::string::npos) << checkRouteErrors(top());
+    top()->getSelectionMan()->removeManipulator(&a);
+    top()->getSelectionMan()->removeManipulator(&b);
+}
+
+// Undo gives back the route errors and callouts as they were, not only what
+// a save writes.
+TEST_F(hostModelCheckTest, AnUndoThatLeavesACalloutFails) {
+    uoCalloutManipulator_c left(top(), CString(L"Fixed length"), CString(L"1000mm"), mgPoint_c(0.5, 0, 0));
+    const std::string why = checkStep([&] {
+        moveRoute();
+        top()->getSelectionMan()->addManipulator(&left);
+        top()->getUndoStack()->push(new movesRoute_c(routeComponent(), false));
+    });
+    top()->getSelectionMan()->removeManipulator(&left);
+    EXPECT_NE(why.find("undoing \"Move Step\" does not give the route errors and callouts before it"),
+              std::string::npos)
+        << why;
+}
+
+// What a step writes goes under the output folder; a file of the root
+// that a run made or changed is found at its end.
+TEST_F(hostModelCheckTest, AFileWrittenOutsideTheOutputFolderFails) {
+    namespace fs = std::filesystem;
+    const std::string root = winFiles_c::get().root();
+    const fs::path out = fs::path(root) / "out";
+    fs::create_directories(out);
+    winFiles_c::get().setOutputRoot(out.string());
+    const std::string why = checkStep([&] {
+        // A writer that bypassed the file layer, logging as it does.
+        std::ofstream(fs::path(root) / "plant" / "stray.txt") << "x";
+        hostLogLine("file written C:\\plant\\stray.txt");
+    });
+    winFiles_c::get().setOutputRoot("");
+    EXPECT_NE(why.find("written outside the output folder: C:\\plant\\stray.txt"), std::string::npos) << why;
+
+    const auto before = hostModelCheck_c::filesOutside(root, out.string());
+    std::ofstream(out / "mine.txt") << "the run's own";
+    EXPECT_EQ(hostModelCheck_c::changedOutside(before, hostModelCheck_c::filesOutside(root, out.string())), "");
+    std::ofstream(fs::path(root) / "plant" / "made.txt") << "x";
+    EXPECT_NE(hostModelCheck_c::changedOutside(before, hostModelCheck_c::filesOutside(root, out.string()))
+                  .find("made.txt was made outside the output folder"),
+              std::string::npos);
+    fs::remove(fs::path(root) / "plant" / "top.qmlasm");
+    EXPECT_NE(hostModelCheck_c::changedOutside(before, hostModelCheck_c::filesOutside(root, out.string()))
+                  .find("was removed outside the output folder"),
+              std::string::npos);
+}
+
+// Save and reopen give the same model: a route sub-assembly saved to a file
+// its component does not refer to opens again as it was on disk.
+TEST_F(hostModelCheckTest, APlantThatReopensAsAnotherModelFails) {
+    std::string why;
+    EXPECT_TRUE(hostModelCheck_c::roundTrip(&why)) << why;
+    xLine(0, 1);
+    routeAssembly()->setPathName(CString(L"C:\\plant\\elsewhere.qmlasm"));
+    EXPECT_FALSE(hostModelCheck_c::roundTrip(&why));
+    EXPECT_NE(why.find("the saved plant opens as another model"), std::string::npos) << why;
 }

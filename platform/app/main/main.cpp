@@ -168,9 +168,20 @@ int main(int argc, char** argv) {
 
     player.setCheckUndo(checkUndo);
     player.setCheck(check);
+    // The run's inputs as they are before it: a checked run leaves them so.
+    hostModelCheck_c::fileTree_t inputs;
+    if (check) inputs = hostModelCheck_c::filesOutside(options.root, options.outDir);
     qmlHost_c::get().start(options);
     bool ok = player.play(&error) != 0;
     qmlHost_c::get().shutdown();
+    if (ok && check)
+        if (const std::string outside =
+                hostModelCheck_c::changedOutside(inputs, hostModelCheck_c::filesOutside(options.root, options.outDir));
+            !outside.empty()) {
+            ok = false;
+            error = "line " + std::to_string(player.steps().empty() ? 1 : player.steps().back().line) +
+                    ": invariant: " + outside;
+        }
     if (ok && check)
         if (const std::string empty = hostModelCheck_c::emptyDocument(); !empty.empty()) {
             ok = false;

@@ -81,8 +81,8 @@ std::string checkWords(const std::string& verb, const std::vector<std::string>& 
     }
     if (verb == "three-point-spline") {
         bool good = w.size() == 9;
-        for (size_t k = 0; good && k < w.size(); ++k) good = toDouble(w[k], &d) && std::fabs(d) <= 1000.0;
-        return good ? "" : "three-point-spline X1 Y1 Z1 X2 Y2 Z2 X3 Y3 Z3 (metres up to 1000)";
+        for (size_t k = 0; good && k < w.size(); ++k) good = scriptNumber(w[k], &d);
+        return good ? "" : "three-point-spline X1 Y1 Z1 X2 Y2 Z2 X3 Y3 Z3";
     }
     if (verb == "popup") {
         if (w.size() == 1 && w[0] == "dump") return "";
@@ -396,7 +396,7 @@ int runThreePointSpline(const std::vector<std::string>& w, std::string* why) {
     }
     sgSegmentHandle segment(*static_cast<sgEntHandle*>(last->getObject()));
     double v[9] = {};
-    for (size_t k = 0; k < 9; ++k) toDouble(w[k], &v[k]);
+    for (size_t k = 0; k < 9; ++k) scriptNumber(w[k], &v[k]);
     const int answer = route->CreateThreePointSpline(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], &segment);
     hostLogLine("three point spline answered " + std::to_string(answer));
     if (!answer) hostVerbUndo_c::nothingDone();

@@ -3061,8 +3061,9 @@ TEST_F(e2eTest, ReopenedPlantsAreAsBefore) {
         // Rebuilt after the reopen: no part deleted.
         {"flange-auto-route", "rebuild", {"component deleted"}},
         {"custom-elbow", "custom-elbow", {"component deleted"}},
-        // The checked elbow's copy, left on disk as it was, is fitted again.
-        {"custom-elbow", "checked", {"component deleted"}, {"message box 12799 style 0x30"}},
+        // The checked elbow's copy was written fitted by the rebuild: the
+        // reopened plant holds the fitted cut (the script expects no 12799).
+        {"custom-elbow", "checked", {"component deleted"}},
         // SP-E as the undo left it.
         {"valve-tee-pcf", "valve-tee", {}, {"spool SP-E: 1 components, 1 adjoining, 1 segments"}},
         {"ribbon-cable", "ribbon-cable", {}},
@@ -3831,11 +3832,22 @@ std::map<std::string, std::vector<std::string>> routesOfAssemblies(const std::ma
     return out;
 }
 
-// The part files the run wrote that no document it wrote names as a
-// component: a route's made pipes and elbows left behind.
-std::vector<std::string> partsNoSavedDocumentNames(const std::map<std::string, std::string>& files) {
-    std::set<std::string> named;
+// The part files the run wrote that no document names as a component (one
+// it wrote, or one of the repository it left as it was): a route's made
+// pipes and elbows left behind.
+std::vector<std::string> partsNoSavedDocumentNames(const std::map<std::string, std::string>& files,
+                                                   const fs::path& src) {
+    std::map<std::string, std::string> docs = files;
     for (const auto& [rel, bytes] : files) {
+        if (fs::path(rel).extension() != ".qmlprt") continue;
+        std::error_code ec;
+        for (const auto& f : fs::directory_iterator(src / fs::path(rel).parent_path(), ec)) {
+            const std::string there = (fs::path(rel).parent_path() / f.path().filename()).generic_string();
+            if (f.is_regular_file() && isDocument(there) && !docs.count(there)) docs[there] = readAll(f.path());
+        }
+    }
+    std::set<std::string> named;
+    for (const auto& [rel, bytes] : docs) {
         if (!isDocument(rel)) continue;
         nlohmann::json j = nlohmann::json::parse(bytes, nullptr, false);
         if (!j.is_object() || !j.contains("components") || !j["components"].is_array()) continue;
@@ -3864,7 +3876,7 @@ TEST_P(exampleScriptTest, SavedDocumentsOpenAndSaveTheSame) {
     runResult_s r = run({s.string(), "--root", src.string(), "--out", first.string()});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const std::map<std::string, std::string> written = treeOf(first / s.stem());
-    for (const std::string& rel : partsNoSavedDocumentNames(written)) {
+    for (const std::string& rel : partsNoSavedDocumentNames(written, src)) {
         // The drain's removed slope leaves the part file of its run's old
         // sloped pipe on disk, named by no saved document (its pipe record
         // goes; the file stays): a fault not mended yet, and this entry goes

@@ -9,6 +9,7 @@
 #include "fabrication/routeFittingsAtPoints.h"
 #include "geom/mgLineIntersection.h"
 #include "geom/mgUnitVector.h"
+#include "log/utf8.h"
 #include "model/moComponent.h"
 #include "model/moModel.h"
 #include "model/moModelRebuild.h"
@@ -78,10 +79,11 @@ std::wstring htmlEscape(const std::wstring& s) {
     return out;
 }
 
-// A link to a file in the page's own folder: its name, percent-encoded
-// (bytes of the ANSI code page).
+// A link to a file in the page's own folder: its name, percent-encoded as
+// UTF-8, the bytes of the name the file has on disk (the code page would
+// turn characters it lacks into "?", a file that is not there).
 std::wstring linkTo(const CString& path) {
-    std::string bytes = toAnsi(suFullPath_c(path).getNameWithExt().str());
+    std::string bytes = toUtf8(suFullPath_c(path).getNameWithExt().str());
     std::wstring out;
     for (unsigned char c : bytes) {
         if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||

@@ -28,6 +28,7 @@
 #include "routing/moElbowFittingSpecification.h"
 #include "routing/moFabRouteFittingRef.h"
 #include "routing/moFabricatedRoute.h"
+#include "routing/moLocalPartFile.h"
 #include "routing/moPipeSketchMap.h"
 #include "routing/moPipeSlopeMgr.h"
 #include "routing/moPropertySketchMap.h"
@@ -191,8 +192,11 @@ int uiRouteFab_c::updateAndCreateNewElbows(moPipeSketchMap_c* pipeMap, int* chan
                 CAmApp* app = am_GetApp();
                 if (app && (app->isPlayBackOn(false) || app->isRegressionTestOn()))
                     ui_MessageBoxId(rebuildIds::kMsgElbowPartChanged, MB_ICONEXCLAMATION);
-                // The rebuild changed the part, not the user: nothing to ask
-                // about when it is closed.
+                // The copy fitted to its arc again is written as its maker
+                // writes it: the plant opened again holds the fitted cut,
+                // not the old one. The rebuild changed the part, not the
+                // user: nothing to ask about when it is closed.
+                if (kept && comp->getModel(0)) moLocalPartFile_c::writeModel(comp->file(), comp->getModel(0));
                 if (uiModelDoc_c* partDoc = openPartDocument(comp)) partDoc->SetModifiedFlag(0);
             }
         } else if (!(p && p->replaceFlag())) {

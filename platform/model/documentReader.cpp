@@ -713,6 +713,11 @@ bool readRouteParts(const json& list, moModel_c* model, moFabricatedRoute_c* rou
                 pen->setPenetrationRemoved(removed ? 1 : 0);
                 if (cut >= 0.0) pen->setCut(cut);
                 if (invalid) pen->setInvalidPenetration();
+                // The pipe's length is that of its saved cut, not the uncut
+                // one its making gave it: outputs written before a rebuild
+                // take the pipe as saved.
+                int lengthChanged = 0;
+                if (cut >= 0.0) pen->update(nullptr, &lengthChanged, 0, 0, 0, 0);
                 if (comp) comp->setTransform(placed);
                 ref = pen;
             }

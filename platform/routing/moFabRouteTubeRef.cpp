@@ -9,12 +9,14 @@
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteFittingRef.h"
 #include "routing/moFabricatedRoute.h"
+#include "routing/moLocalPartFile.h"
 #include "routing/moPipeSketchMap.h"
 #include "routing/moPropertySketchMap.h"
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgPointHandle.h"
 #include "sketch/sgSegmentHandle.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -67,6 +69,19 @@ double moFabRouteTubeRef_c::getActualEndPoint(const moFabRouteCompFactory_c* f1,
 }
 
 std::vector<mgPoint_c> moFabRouteTubeRef_c::centreLine() const {
+    return centreLine(nullptr);
+}
+
+double moFabRouteTubeRef_c::cutLength() const {
+    double takes[2] = {0.0, 0.0};
+    centreLine(takes);
+    double length = 0.0;
+    for (const sgEntHandle& h : m_segments)
+        if (h.isSegment() && sgSegmentHandle(h).isValid()) length += sgSegmentHandle(h).getLength();
+    return std::max(0.0, length - takes[0] - takes[1]);
+}
+
+std::vector<mgPoint_c> moFabRouteTubeRef_c::centreLine(double* takes) const {
     std::vector<mgPoint_c> out;
     for (size_t i = 0; i < m_segments.size(); ++i) {
         sgSegmentHandle s(m_segments[i]);
@@ -92,19 +107,21 @@ std::vector<mgPoint_c> moFabRouteTubeRef_c::centreLine() const {
     // not at their faces.
     moFabricatedRoute_c* route = getRoute();
     if (route && out.size() >= 2) {
-        auto trim = [&](const sgEntHandle& seg, mgPoint_c& end, const mgPoint_c& toward) {
+        auto trim = [&](const sgEntHandle& seg, mgPoint_c& end, const mgPoint_c& toward, double* taken) {
             if (seg.getType() != sgEntHandle::typeLine || !seg.isValid()) return;
             sgLineHandle line(seg);
             for (const sgPointHandle& pt : {line.getStartPointHandle(), line.getEndPointHandle()}) {
                 if (pt.getPoint().distance(end) > kOnLine) continue;
                 const double take = fittingTakeAt(route->findFitting(&pt, 1), line, end);
-                if (take > 0.0 && take < end.distance(toward))
+                if (take > 0.0 && take < end.distance(toward)) {
                     end = end + mgVector_c(mgUnitVector_c(toward - end)) * take;
+                    if (taken) *taken = take;
+                }
                 return;
             }
         };
-        trim(m_segments.front(), out.front(), out[1]);
-        trim(m_segments.back(), out.back(), out[out.size() - 2]);
+        trim(m_segments.front(), out.front(), out[1], takes);
+        trim(m_segments.back(), out.back(), out[out.size() - 2], takes ? takes + 1 : nullptr);
     }
     return out;
 }
@@ -155,6 +172,9 @@ int moFabRouteTubeRef_c::update(moPipeSketchMap_c* map, int* changed, int, int, 
     m_regenerate = 0;
     if (map) map->registerTube(this);
     fileBody(comp ? comp->name() : CString(), 0.0);
+    // The part file holds the tube as drawn, as a pipe's holds its cut
+    // length: the plant opened again reads the tube it saved.
+    if (part && !comp->file().IsEmpty()) moLocalPartFile_c::writeModel(comp->file(), part);
     return 1;
 }
 

@@ -93,6 +93,10 @@ public:
     std::vector<double> segmentSignature() const;
     // The centre line of the segments in path order.
     std::vector<mgPoint_c> centreLine() const;
+    // The length the tube is cut to: its segments' length, less what the
+    // fittings at its ends take (their connection points lie inside the
+    // end lines).
+    double cutLength() const;
 
     // ---- coverings ----
     int getSkipMark() const { return m_skip; }
@@ -150,6 +154,10 @@ public:
     }
 
 private:
+    // The centre line; takes[0] and takes[1] (when given) get what the
+    // fittings at the first and last end take from the line there.
+    std::vector<mgPoint_c> centreLine(double* takes) const;
+
     std::vector<sgEntHandle> m_segments;
     int m_multiBody = 0;
     int m_covering = 0;

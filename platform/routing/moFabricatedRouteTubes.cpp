@@ -13,12 +13,10 @@
 #include <algorithm>
 
 namespace {
+// The tube's own length: what it is cut to, not the route sketch's
+// length between the fittings' route points.
 double chainLength(const moFabRouteTubeRef_c* t) {
-    double sum = 0.0;
-    if (t)
-        for (const sgEntHandle& e : t->getTubeSegments())
-            if (e.isSegment()) sum += sgSegmentHandle(e).getLength();
-    return sum;
+    return t ? t->cutLength() : 0.0;
 }
 }  // namespace
 

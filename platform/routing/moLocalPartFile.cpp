@@ -1,5 +1,7 @@
 #include "routing/moLocalPartFile.h"
 #include "log/hostLog.h"
+#include "model/documentReader.h"
+#include "model/documentWriter.h"
 #include "model/moComponent.h"
 #include "model/moConfigurationMgr.h"
 #include "model/moModel.h"
@@ -74,6 +76,23 @@ int moLocalPartFile_c::setConfigValue(const CString& path, const CString& name, 
         j["customProperties"][key] = v;
     }
     return writePart(path, j, before) ? 1 : 0;
+}
+
+int moLocalPartFile_c::writeModel(const CString& path, moModel_c* part) {
+    json j;
+    std::string before;
+    if (!part || !readPart(path, &j, &before)) return 0;
+    docData_s d;
+    d.type = 1;
+    d.title = CString(fromUtf8(j.value("title", std::string())));
+    d.model = part;
+    const std::wstring file = winFiles_c::get().absolute(path.str());
+    const std::string bytes = documentBytes(d, file);
+    d.model = nullptr;
+    if (bytes.empty()) return 0;
+    if (bytes == before) return 1;
+    keptBytes().try_emplace(lowerW(file), file, before);
+    return writeFileBytes(path.str(), bytes) ? 1 : 0;
 }
 
 CString moLocalPartFile_c::lengthText(double metres) {

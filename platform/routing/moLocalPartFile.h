@@ -17,6 +17,10 @@ public:
     // Writes a pipe's cut length unless the file already holds it; 1 when
     // the file holds it afterwards.
     static int setLength(const CString& path, double metres);
+    // Writes the part as the session now has it (a tube's centre line and
+    // bodies a rebuild drew again) unless the file already holds it; 1 when
+    // the file holds it afterwards.
+    static int writeModel(const CString& path, moModel_c* part);
     // The "Length" the file's active configuration holds; empty when none.
     static CString fileLength(const CString& path);
     // The cut length the part open in the session reads (its active

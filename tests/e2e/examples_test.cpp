@@ -218,11 +218,22 @@ std::map<std::string, std::vector<std::string>> routesOfAssemblies(const std::ma
     return out;
 }
 
-// The part files the run wrote that no document it wrote names as a
-// component: a route's made pipes and elbows left behind.
-std::vector<std::string> partsNoSavedDocumentNames(const std::map<std::string, std::string>& files) {
-    std::set<std::string> named;
+// The part files the run wrote that no document names as a component (one
+// it wrote, or one of the repository it left as it was): a route's made
+// pipes and elbows left behind.
+std::vector<std::string> partsNoSavedDocumentNames(const std::map<std::string, std::string>& files,
+                                                   const fs::path& src) {
+    std::map<std::string, std::string> docs = files;
     for (const auto& [rel, bytes] : files) {
+        if (fs::path(rel).extension() != ".qmlprt") continue;
+        std::error_code ec;
+        for (const auto& f : fs::directory_iterator(src / fs::path(rel).parent_path(), ec)) {
+            const std::string there = (fs::path(rel).parent_path() / f.path().filename()).generic_string();
+            if (f.is_regular_file() && isDocument(there) && !docs.count(there)) docs[there] = readAll(f.path());
+        }
+    }
+    std::set<std::string> named;
+    for (const auto& [rel, bytes] : docs) {
         if (!isDocument(rel)) continue;
         nlohmann::json j = nlohmann::json::parse(bytes, nullptr, false);
         if (!j.is_object() || !j.contains("components") || !j["components"].is_array()) continue;
@@ -251,7 +262,7 @@ TEST_P(exampleScriptTest, SavedDocumentsOpenAndSaveTheSame) {
     runResult_s r = run({s.string(), "--root", src.string(), "--out", first.string()});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const std::map<std::string, std::string> written = treeOf(first / s.stem());
-    for (const std::string& rel : partsNoSavedDocumentNames(written)) {
+    for (const std::string& rel : partsNoSavedDocumentNames(written, src)) {
         // The drain's removed slope leaves the part file of its run's old
         // sloped pipe on disk, named by no saved document (its pipe record
         // goes; the file stays): a fault not mended yet, and this entry goes

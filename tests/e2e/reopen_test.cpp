@@ -631,8 +631,9 @@ TEST_F(e2eTest, ReopenedPlantsAreAsBefore) {
         // Rebuilt after the reopen: no part deleted.
         {"flange-auto-route", "rebuild", {"component deleted"}},
         {"custom-elbow", "custom-elbow", {"component deleted"}},
-        // The checked elbow's copy, left on disk as it was, is fitted again.
-        {"custom-elbow", "checked", {"component deleted"}, {"message box 12799 style 0x30"}},
+        // The checked elbow's copy was written fitted by the rebuild: the
+        // reopened plant holds the fitted cut (the script expects no 12799).
+        {"custom-elbow", "checked", {"component deleted"}},
         // SP-E as the undo left it.
         {"valve-tee-pcf", "valve-tee", {}, {"spool SP-E: 1 components, 1 adjoining, 1 segments"}},
         {"ribbon-cable", "ribbon-cable", {}},

@@ -84,6 +84,17 @@ TEST_F(bendTableHtml, TextIsEscapedAndLinksEncoded) {
     EXPECT_TRUE(fileExists(L"C:\\out\\R&D\\Hot & _cold_-Default.html"));
 }
 
+// A link names the file as it is named on disk: its UTF-8 bytes, not the
+// code page's question marks.
+TEST_F(bendTableHtml, LinksOfNonAsciiNamesReachTheirFiles) {
+    addTube(L"12x15-Rohr \u63A5\u7D9A \u00FC", {{1, m_line0}, {2, m_arc0}, {1, m_line1}});
+    EXPECT_EQ(writeTables(L"C:\\out\\pages.html", 0, 2), 0);
+    std::string index = fileText(L"C:\\out\\pages\\Default.html");
+    EXPECT_NE(index.find("<a href=\"  12x15-Rohr%20%E6%8E%A5%E7%B6%9A%20%C3%BC-Default.html\">"), std::string::npos)
+        << index;
+    EXPECT_TRUE(fileExists(L"C:\\out\\pages\\12x15-Rohr \u63A5\u7D9A \u00FC-Default.html"));
+}
+
 TEST_F(bendTableHtml, PicturesShowTheTubeAndEveryPagePassesTidy) {
     setDataDir(L"C:\\data");
     writeFile(L"C:\\data\\qm.gif", "GIF89a");

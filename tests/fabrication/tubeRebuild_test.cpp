@@ -1,6 +1,7 @@
 // The tube and covering steps of the rebuild on a small tube route.
 #include "app/CAmApp.h"
 #include "geom/mgXform.h"
+#include "model/documentReader.h"
 #include "model/moComponent.h"
 #include "model/moConfigurationMgr.h"
 #include "model/moModel.h"
@@ -16,8 +17,10 @@
 #include "tubeRouteFixture.h"
 #include "ui/uiBrowserMgr.h"
 #include "ui/uiModelDoc.h"
+#include "win/files.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 std::vector<std::pair<int, int>> keys(const std::vector<sgEntHandle>& chain) {
@@ -75,6 +78,21 @@ TEST_F(tubeRebuild, TubesFollowTheirSegmentsOnlyWhenTheyChanged) {
     EXPECT_EQ(logCount("tube part updated"), 2);
     EXPECT_TRUE(tubePart()->getCentreLine().front().isSame(mgPoint_c(0, 0, 0.1)));
     EXPECT_EQ(logCount("not built yet"), 0);
+}
+
+// The tube's part file holds the tube as the rebuild drew it, as a pipe's
+// holds its cut length: a plant saved and opened again reads that tube.
+TEST_F(tubeRebuild, ARebuiltTubesPartFileHoldsItsPath) {
+    sketch()->applyXform(mgXform_c::translation(mgVector_c(0, 0, 0.1)));
+    runTubes();
+    const std::wstring file = m_tube->getComponent()->file().str();
+    docData_s read;
+    std::string why;
+    ASSERT_TRUE(readDocument(fileText(file), winFiles_c::get().absolute(file), &read, &why)) << why;
+    std::unique_ptr<moModel_c> part(read.model);
+    EXPECT_EQ(part->getCentreLine(), tubePart()->getCentreLine());
+    ASSERT_FALSE(part->getCentreLine().empty());
+    EXPECT_TRUE(part->getCentreLine().front().isSame(mgPoint_c(0, 0, 0.1)));
 }
 
 // A tube part open in the session takes a changed tube in: its document

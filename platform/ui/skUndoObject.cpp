@@ -5,15 +5,21 @@
 #include "routing/moJunction.h"
 #include "routing/moPropertySketchMap.h"
 #include "routing/moRouteOfSketch.h"
+#include "routing/moRoutePartsUndo.h"
 #include "routing/rtmoRibbonCableMgrBase.h"
 #include "sketch/sgSketch.h"
 #include "sketch/sgSketchSnapshot.h"
+#include "ui/uiModelDoc.h"
 
 IMPLEMENT_DYNAMIC(skUndoObject, uiUndoObject_c)
 
 struct skUndoObject::ribbonCopy_s {
     rtmoRibbonCableMgrBase_c::frames_t frames;
     std::set<int> marked;
+};
+
+struct skUndoObject::routeParts_s {
+    routePartNotes_t notes;
 };
 
 skUndoObject::skUndoObject(uiModelDoc_c* doc, sgSketch* sketch, const CString& name, int, void*, int)
@@ -30,6 +36,7 @@ skUndoObject::skUndoObject(uiModelDoc_c* doc, sgSketch* sketch, const CString& n
         if (rtmoRibbonCableMgrBase_c* mgr =
                 r->getPropertySketchMap() ? r->getPropertySketchMap()->getRibbonCableMgr() : nullptr)
             m_ribbon = new ribbonCopy_s{mgr->frames(), mgr->marked()};
+        m_parts = new routeParts_s{noteRouteParts(*r)};
     }
 }
 
@@ -39,6 +46,7 @@ skUndoObject::~skUndoObject() {
     delete m_junctions;
     delete m_properties;
     delete m_ribbon;
+    delete m_parts;
 }
 
 void skUndoObject::holdCopyOfSketch() {
@@ -62,6 +70,7 @@ int skUndoObject::undo() {
     if (m_routeSketch)
         if (moFabricatedRoute_c* r = moRouteOfSketch(m_snapshot->sketch())) {
             r->replaceFittings(m_fittings);
+            if (m_parts) putRoutePartsBack(*r, m_parts->notes, m_doc ? m_doc->getModel() : nullptr);
             const sgPointHandle was(m_snapshot->sketch(), m_routingPoint);
             r->setCurrentRoutingPointEnt(m_routingPoint >= 0 ? &was : nullptr);
             if (m_junctions && r->getPropertySketchMap()) r->getPropertySketchMap()->restoreJunctions(*m_junctions);

@@ -17,7 +17,7 @@ class uiModelDoc_c;
 // For a route sketch it also keeps copies of the route's fitting records,
 // which name points and lines of the sketch, its junctions, the route
 // properties of its entities and its current routing point, and puts them
-// back with it.
+// back with it, and the route's pipe and tube parts as they were.
 class QMLAPI skUndoObject : public uiUndoObject_c {
     DECLARE_DYNAMIC(skUndoObject)
 public:
@@ -58,4 +58,8 @@ private:
     // The frames of a ribbon route as they were.
     struct ribbonCopy_s;
     ribbonCopy_s* m_ribbon = nullptr;
+    // The route's pipe and tube parts as they were: a rebuild since may
+    // have made parts for lines the undo takes away.
+    struct routeParts_s;
+    routeParts_s* m_parts = nullptr;
 };

@@ -5,6 +5,8 @@
 #include "routing/moFabRoutePipeRef.h"
 #include "routing/moFabRouteTubeRef.h"
 #include "routing/moFabricatedRoute.h"
+#include "sketch/sgEntHandle.h"
+#include "sketch/sgLineHandle.h"
 
 #include <algorithm>
 #include <map>
@@ -36,6 +38,27 @@ bool isNoted(const routePartNotes_t& notes, const moFabRouteCompFactory_c* recor
     const routePartNote_s n = noteOf(record);
     return std::any_of(notes.begin(), notes.end(),
                        [&](const routePartNote_s& w) { return w.key == n.key && w.serial == n.serial; });
+}
+
+// A part the step noted was freed since: a rebuild made another in its
+// place, which then stands in for it while its line is there.
+bool notedPartFreed(const routePartNotes_t& notes) {
+    return std::any_of(notes.begin(), notes.end(), [](const routePartNote_s& n) {
+        return n.serial && moComponent_c::fromSerial(n.serial) != n.key;
+    });
+}
+
+bool live(const sgEntHandle* e) {
+    return e && e->isValid() && !e->isDeleted();
+}
+
+bool onLiveLines(const moFabRoutePipeRef_c* p) {
+    return live(p->getLineHandle());
+}
+
+bool onLiveLines(const moFabRouteTubeRef_c* t) {
+    return std::all_of(t->getTubeSegments().begin(), t->getTubeSegments().end(),
+                       [](const sgEntHandle& e) { return live(&e); });
 }
 
 bool holds(const moModel_c* m, const moFtrFolder_c* f) {
@@ -71,13 +94,14 @@ void putRoutePartsBack(moFabricatedRoute_c& route, const routePartNotes_t& was, 
         }
         out.push_back(std::move(o));
     };
+    const bool standIns = notedPartFreed(was);
     for (moFabRoutePipeRef_c* p : std::vector<moFabRoutePipeRef_c*>(route.getPipes()))
-        if (!isNoted(was, p)) {
+        if (!isNoted(was, p) && (!standIns || !onLiveLines(p))) {
             route.removeSmartPipeRef(p);
             takeOut(p, true);
         }
     for (moFabRouteTubeRef_c* t : std::vector<moFabRouteTubeRef_c*>(route.getTubes()))
-        if (!isNoted(was, t)) {
+        if (!isNoted(was, t) && (!standIns || !onLiveLines(t))) {
             route.removeSmartTubeRef(t);
             takeOut(t, false);
         }

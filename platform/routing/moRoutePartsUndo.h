@@ -19,10 +19,12 @@ routePartNotes_t noteRouteParts(const moFabricatedRoute_c& route);
 
 // The route's parts back to the noted ones, as an undo of a sketch step must
 // leave them: a pipe or tube record whose part was not noted (a rebuild
-// since the step made it, for a line the undo may take away) leaves the
-// route, its component its assembly and the folders of that assembly and of
-// `top` that list it; one an earlier undo took out whose part was noted
-// (the redo of that undo) comes back. What the route's undos took out is
+// since the step made it) leaves the route, its component its assembly and
+// the folders of that assembly and of `top` that list it; one an earlier
+// undo took out whose part was noted (the redo of that undo) comes back.
+// Where a rebuild freed a noted part, a part made since whose lines the
+// sketch still holds stays in its place (what was there cannot come back);
+// one on lines the undo took away goes all the same. What the route's undos took out is
 // held for it until the route goes.
 void putRoutePartsBack(moFabricatedRoute_c& route, const routePartNotes_t& was, moModel_c* top);
 

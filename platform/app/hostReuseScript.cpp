@@ -8,6 +8,7 @@
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
 #include "routing/moFabricatedRoute.h"
+#include "routing/routeStorageNodes.h"
 #include "ui/asmuiDragDropCmd.h"
 #include "ui/uiBaseView.h"
 #include "ui/uiCommandManager.h"
@@ -16,6 +17,7 @@
 #include "ui/uiModelDoc.h"
 #include "ui/uiUndoStack.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <sstream>
@@ -102,6 +104,12 @@ int runHostReuseStep(const hostScriptStep_s& s, std::string* why) {
     moFabricatedRoute_c* route = routeOfModel(edited);
     std::vector<moModel_c*> models{top->getModel()};
     if (edited && edited != top->getModel()) models.push_back(edited);
+    // The route the drop copies, a route sub-assembly of the plant, takes
+    // the family identity it shares with its copies as a custom property.
+    forEachRouteNode(top->getModel(), [&](moComponent_c* c, moFabricatedRoute_c*, const std::wstring&) {
+        if (moModel_c* m = c->getModel(0); m && std::find(models.begin(), models.end(), m) == models.end())
+            models.push_back(m);
+    });
     auto step = std::make_unique<uiComponentMoveUndoObject_c>(top, route ? route->getRouteSketch() : nullptr, models);
     step->setName(L"Re-Use Route");
     const std::string before = hostVerbUndo_c::savedState(top);

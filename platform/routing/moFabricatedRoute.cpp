@@ -19,6 +19,7 @@
 #include "routing/moPropertySketchMap.h"
 #include "routing/moRouteLibrary.h"
 #include "routing/moRouteOptions.h"
+#include "routing/moRoutePartsUndo.h"
 #include "routing/moRouteUpdateHold.h"
 #include "routing/rtFixedLengthData.h"
 #include "sketch/sgArcHandle.h"
@@ -69,6 +70,7 @@ moFabricatedRoute_c::~moFabricatedRoute_c() {
     m_conArray.RemoveAll();
     for (auto* p : m_pipes) delete p;
     for (auto* t : m_tubes) delete t;
+    forgetRoutePartsTakenOut(this);
     for (auto* c : m_coverings) delete c;
     for (auto* c : m_fittingCoverings) delete c;
     delete m_currentPoint;

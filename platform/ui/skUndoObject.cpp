@@ -5,9 +5,11 @@
 #include "routing/moJunction.h"
 #include "routing/moPropertySketchMap.h"
 #include "routing/moRouteOfSketch.h"
+#include "routing/moRoutePartsUndo.h"
 #include "routing/rtmoRibbonCableMgrBase.h"
 #include "sketch/sgSketch.h"
 #include "sketch/sgSketchSnapshot.h"
+#include "ui/uiModelDoc.h"
 
 #include <map>
 #include <unordered_map>
@@ -163,6 +165,10 @@ std::shared_ptr<const skUndoObject::routeCopy_s> skUndoObject::routeCopy_s::of(m
     return copy;
 }
 
+struct skUndoObject::routeParts_s {
+    routePartNotes_t notes;
+};
+
 skUndoObject::skUndoObject(uiModelDoc_c* doc, sgSketch* sketch, const CString& name, int, void*, int)
     : uiUndoObject_c(name), m_doc(doc), m_snapshot(sketch ? sketch->takeSnapshot() : nullptr) {
     if (moFabricatedRoute_c* r = moRouteOfSketch(sketch)) {
@@ -176,12 +182,14 @@ skUndoObject::skUndoObject(uiModelDoc_c* doc, sgSketch* sketch, const CString& n
         if (rtmoRibbonCableMgrBase_c* mgr =
                 r->getPropertySketchMap() ? r->getPropertySketchMap()->getRibbonCableMgr() : nullptr)
             m_ribbon = new ribbonCopy_s{mgr->frames(), mgr->marked()};
+        m_parts = new routeParts_s{noteRouteParts(*r)};
     }
 }
 
 skUndoObject::~skUndoObject() {
     delete m_snapshot;
     delete m_ribbon;
+    delete m_parts;
 }
 
 void skUndoObject::holdCopyOfSketch() {
@@ -209,6 +217,7 @@ int skUndoObject::undo() {
             for (size_t i = 0; i < m_copy->fittings.count; ++i)
                 fittings.push_back(const_cast<moFabRouteFittingRef_c*>(m_copy->fittings.at(i).get()));
             r->replaceFittings(fittings);
+            if (m_parts) putRoutePartsBack(*r, m_parts->notes, m_doc ? m_doc->getModel() : nullptr);
             const sgPointHandle was(m_snapshot->sketch(), m_routingPoint);
             r->setCurrentRoutingPointEnt(m_routingPoint >= 0 ? &was : nullptr);
             if (moPropertySketchMap_c* map = m_copy->hasMap ? r->getPropertySketchMap() : nullptr) {

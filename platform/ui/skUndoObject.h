@@ -12,7 +12,8 @@ class uiModelDoc_c;
 // For a route sketch it also keeps copies of the route's fitting records,
 // which name points and lines of the sketch, its junctions, the route
 // properties of its entities and its current routing point, and puts them
-// back with it. Those copies are shared: a step keeps the copies of the
+// back with it, and the route's pipe and tube parts as they were. Those
+// copies are shared: a step keeps the copies of the
 // step before it for the records its change left alone, so a long session
 // grows with what its steps changed, not with the route's size per step.
 class QMLAPI skUndoObject : public uiUndoObject_c {
@@ -54,4 +55,8 @@ private:
     // The frames of a ribbon route as they were.
     struct ribbonCopy_s;
     ribbonCopy_s* m_ribbon = nullptr;
+    // The route's pipe and tube parts as they were: a rebuild since may
+    // have made parts for lines the undo takes away.
+    struct routeParts_s;
+    routeParts_s* m_parts = nullptr;
 };

@@ -30,10 +30,13 @@ dragSetup_s setUp(uiAssemblyDoc_c* top, moComponent_c* comp) {
     s.routeDoc = top->getActiveRoute();
     // The route sub-assembly: the one of the route document, else the one
     // the component sits in.
+    // None when the component is outside every route: then the models the
+    // drag moves are only its own assembly and the top.
     moModel_c* routeAsm = s.routeDoc ? s.routeDoc->getModel() : nullptr;
     if (!isRouteAssembly(routeAsm)) routeAsm = top->getEditTargetModel();
     if (!isRouteAssembly(routeAsm)) routeAsm = comp->parent();
-    if (isRouteAssembly(routeAsm)) {
+    if (!isRouteAssembly(routeAsm)) routeAsm = nullptr;
+    if (routeAsm) {
         s.route = static_cast<moRouteAssembly_c*>(routeAsm)->getRoute();
         s.owner = routeAsm->getOwnerComponent();
         if (!s.owner && top->getModel())

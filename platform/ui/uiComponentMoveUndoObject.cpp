@@ -24,7 +24,9 @@ uiComponentMoveUndoObject_c::uiComponentMoveUndoObject_c(uiModelDoc_c* doc, sgSk
         m_watch = new sgSketchSnapshot_c(sketch);
     }
     for (moModel_c* m : models) {
-        for (moComponent_c* c : m->getComponents()) m_placements.push_back({c, c->getSerial(), c->getTransform()});
+        for (moComponent_c* c : m->getComponents())
+            m_placements.push_back(
+                {c, c->getSerial(), c->getTransform(), c->getComponentReference(), c->canEditReferenceName()});
         m_contents.push_back(contentsOf(m));
     }
 }
@@ -200,6 +202,10 @@ int uiComponentMoveUndoObject_c::undo() {
     for (moModel_c* m : m_models)
         for (moComponent_c* c : m->getComponents())
             for (const placement_s& p : m_placements)
-                if (p.comp == c && sameComponent(c, p.serial)) c->setTransform(p.at);
+                if (p.comp == c && sameComponent(c, p.serial)) {
+                    c->setTransform(p.at);
+                    c->setComponentReference(p.reference);
+                    c->setCanEditReferenceName(p.referenceEditable);
+                }
     return ok;
 }

@@ -83,10 +83,15 @@ private:
     skUndoObject* m_sketch = nullptr;
     sgSketchSnapshot_c* m_watch = nullptr;
     std::vector<moModel_c*> m_models;
+    // Where each component sits, and the reference name it shows with
+    // whether the designer may edit it (a re-use drop names the route it
+    // copies).
     struct placement_s {
         moComponent_c* comp;
         std::uint64_t serial;
         mgXform_c at;
+        CString reference;
+        int referenceEditable;
     };
     std::vector<placement_s> m_placements;
     std::vector<contents_s> m_contents;

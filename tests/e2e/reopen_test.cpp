@@ -811,10 +811,11 @@ select-at 0 0 0.5
     }
 }
 
-// A rebuild that deletes a tube whose part document is open: the document
-// gets save option 2, so the save closes it unsaved and its file, which no
-// saved document names any more, goes; the saved plant opens whole.
-TEST_F(plantRunTest, ARebuildThatDeletesATubeHasTheSaveDropItsDocument) {
+// A tube whose part document is open leaves the route (the undo of the
+// step before the rebuild that made it takes it away, and the rebuild
+// makes the route's tubes anew): the save removes its file, which no saved
+// document names any more, and the saved plant opens whole.
+TEST_F(plantRunTest, ATubeThatLeavesTheRouteHasTheSaveRemoveItsFile) {
     plantRun_s p = runPlant("tube-gone", R"(pref bool 752 on
 pref string 1240 C:\library\tubing\tubes\precision steel tube EN 10305-4.qmlprt
 start
@@ -831,9 +832,7 @@ activate C:\examples\tube-bend-tables\plant\connector pair.qmlasm
 edit-route Route1
 undo
 rebuild
-expect-log component deleted 12x15-Route1-1
 save
-expect-log document dropped unsaved C:\examples\tube-bend-tables\plant\12x15-Route1.qmlprt
 expect-log file deleted C:\examples\tube-bend-tables\plant\12x15-Route1.qmlprt
 close
 open C:\examples\tube-bend-tables\plant\connector pair.qmlasm

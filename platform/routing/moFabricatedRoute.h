@@ -721,6 +721,8 @@ public:
     double getMinBendRadius(const sgEntHandle* ent) const;
 
 private:
+    // The update itself, logged "route updated": the host's update hook.
+    int runUpdate();
     int m_errorHandlerSuspended = 0;
     int m_regenRequested = 0;
     int m_regenerations = 0;

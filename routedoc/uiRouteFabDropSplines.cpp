@@ -4,6 +4,7 @@
 // straight line; the lines at the fitting are then tied to one another as
 // the connection points are.
 #include "geom/mgXform.h"
+#include "model/mo3DProfileFeature.h"
 #include "model/moConnectionPoint.h"
 #include "model/moModel.h"
 #include "routedoc/uiRouteFab.h"
@@ -11,6 +12,7 @@
 #include "routing/moFabricatedRoute.h"
 #include "sketch/sgRelation.h"
 #include "sketch/sgSketch.h"
+#include "ui/uiSketchCommand.h"
 
 #include <cmath>
 #include <map>
@@ -42,6 +44,7 @@ int uiRouteFab_c::adjustSketchAtDroppedFitting(const sgPointHandle& drop, moMode
     if (!sk || !model || !route || !drop.isValid()) return 0;
     std::map<unsigned, int> cpOf;
     const double diameter = route->getPipeDiameter(0);
+    mo3DProfileFeature_c* profile = mo3DProfileFeature_c::cast(route->getRouteSketch());
     bool split = false;
 
     // Splitting the splines that leave along a connection point.
@@ -66,7 +69,12 @@ int uiRouteFab_c::adjustSketchAtDroppedFitting(const sgPointHandle& drop, moMode
         note(cpOf, spline, id);
         const mgPoint_c x =
             placement.transform(along->getPoint() + mgVector_c(along->getDirection()).normalised() * diameter);
-        std::unique_ptr<sgEntHandle> piece(spline.makeSplit(x, 0, 0));
+        // The spline is split at its point nearest that place, the route's
+        // feature told first.
+        mgPoint_c y = x;
+        uiSketchCommand_c::getClosestPoint(spline, x, &y);
+        if (profile) profile->doModificationPreNotification(1, &spline, nullptr, 0);
+        std::unique_ptr<sgEntHandle> piece(spline.makeSplit(y, 0, 0));
         if (piece && piece->getSketch()) {
             split = true;
             note(cpOf, *piece, id);

@@ -11,8 +11,10 @@
 #include "model/moConfigurationMgr.h"
 #include "model/moConnectionPoint.h"
 #include "model/moModel.h"
+#include "model/moRouteAssembly.h"
 #include "model/moRouteAssemblySketch.h"
 #include "rebuild/rebuildFixture.h"
+#include "routedoc/routeAssemblyModel.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/PnIDData.h"
 #include "routing/moBaseRouteProperty.h"
@@ -92,6 +94,31 @@ TEST_F(pipelineTest, TheRebuildAndItsStepsAreCountedInTheHostsTimerTable) {
     route()->setPropertySketchMap(nullptr);
     EXPECT_EQ(rebuild(), 1);
     EXPECT_EQ(suIncrementalTimerHelper_c::callCount(rebuildTimer), 5);
+}
+
+// The rebuild works in the plant that holds its route, whichever plant is
+// in front: that plant is configured and its tree rebuilt, the other is
+// left alone. Each rebuild tells the route sub-assembly it is done.
+TEST_F(pipelineTest, TheRebuildWorksInItsOwnPlantNotTheOneInFront) {
+    writeAssembly(L"C:\\plant\\other.qmlasm", {});
+    uiModelDoc_c* other = open(L"C:\\plant\\other.qmlasm");
+    ASSERT_NE(other, nullptr);
+    ASSERT_TRUE(other->IsKindOf(RUNTIME_CLASS(uiAssemblyDoc_c)));
+    uiAssemblyDoc_c::getOrSetTop(nullptr, static_cast<uiAssemblyDoc_c*>(other), 0);
+    auto* routeAsm = static_cast<moRouteAssembly_c*>(routeAssemblyModelOf(route()));
+    ASSERT_TRUE(isRouteAssembly(routeAsm));
+    const int finished = routeAsm->routeRebuildsFinished();
+    polyline({{0, 0, 0}, {1, 0, 0}, {1, 0.5, 0}});
+    hostLog_c::get().clear();
+    EXPECT_EQ(rebuild(), 1);
+    EXPECT_EQ(route()->getPipes().size(), 2u);
+    const std::string mine = toUtf8(top()->GetTitle().str()), theirs = toUtf8(other->GetTitle().str());
+    EXPECT_TRUE(logged("document configured " + mine));
+    EXPECT_TRUE(logged("feature tree rebuilt " + mine));
+    EXPECT_FALSE(logged("document configured " + theirs));
+    EXPECT_FALSE(logged("feature tree rebuilt " + theirs));
+    EXPECT_EQ(routeAsm->routeRebuildsFinished(), finished + 1);
+    EXPECT_EQ(uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0), other) << "the plant in front stays in front";
 }
 
 TEST_F(pipelineTest, LRouteGetsTwoPipesAndOneElbowThatMeetEndToEnd) {

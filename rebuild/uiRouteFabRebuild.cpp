@@ -243,7 +243,12 @@ int uiRouteFab_c::rebuildSteps(moFabricatedRoute_c* route, moPropertySketchMap_c
     moPipeSketchMap_c pipeMap(route);
     uiFastenerUpdate_c clips(this);
     int changed = clips.getChanged();
-    updateInLineFittingsAndConnectors(&pipeMap, &changed);
+    // The step answers 0 only when a property page's wait closed the
+    // document, as the elbow step below.
+    if (!updateInLineFittingsAndConnectors(&pipeMap, &changed)) {
+        if (app) app->m_routeOperation = 0;
+        return 0;
+    }
     map->update();
     // The elbow step answers 0 only when a property page's wait closed the
     // document: the route, its maps and this route document went with it.

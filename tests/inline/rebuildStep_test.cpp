@@ -1,6 +1,7 @@
 // The rebuild's step for in-line fittings: a fitting that still fits stays,
 // one whose line moved follows it, one whose line went leaves the route.
 #include "inline/inlineFixture.h"
+#include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRoutePipeRef.h"
 #include "routing/moPipeSketchMap.h"
 
@@ -63,6 +64,28 @@ TEST_F(inlineRebuildTest, FittingWhoseLineMovedFollowsItOntoTheNewRun) {
     step(&changed);
     EXPECT_TRUE(comp("V1")->getTransform().equals(now));
     EXPECT_EQ(logCount("fitting moved"), 0);
+}
+
+// A fitting brought back onto its point completes the properties its
+// connection points still wait for (from the library, without a page); one
+// that still fits is not repaired and keeps them waiting.
+TEST_F(inlineRebuildTest, ARepairedFittingCompletesItsConnectionPointProperties) {
+    fitting()->setNeedsPropertyPass(1);
+    int changed = 0;
+    ASSERT_EQ(step(&changed), 1);
+    EXPECT_EQ(fitting()->needsPropertyPass(), 1) << "placed: nothing to repair";
+    ASSERT_TRUE(P.set(mgPoint_c(0.5, 0.5, 0)));
+    ASSERT_EQ(step(&changed), 1);
+    ASSERT_EQ(fittingCount(), 1);
+    EXPECT_TRUE(logged("fitting moved V1"));
+    EXPECT_EQ(fitting()->needsPropertyPass(), 0);
+    const std::vector<moConnectionPoint_c*> cps = fitting()->getConnectionPoints();
+    ASSERT_EQ(cps.size(), 2u);
+    for (moConnectionPoint_c* cp : cps) {
+        moBaseRouteProperty_c* p = fitting()->getConnectionPointProperty(cp);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->isPending(), 0) << toUtf8(cp->getName().str());
+    }
 }
 
 TEST_F(inlineRebuildTest, FittingWhoseLineWentLeavesTheRouteAndKeepsItsComponent) {

@@ -65,9 +65,9 @@ TEST_F(pipelineTest, GuardsEndTheRebuildWithoutEffect) {
 // timed.
 TEST_F(pipelineTest, TheRebuildAndItsStepsAreCountedInTheHostsTimerTable) {
     const std::string rebuildTimer = "RT_uiRouteFab_c::updateFabRoute()";
-    const std::string steps[] = {"RT_uiRouteFab_c::updateAndCreateNewElbows()",
-                                 "RT_uiRouteFab_c::updateAndCreateNewPipes()",
-                                 "RT_uiRouteFab_c::updateAndCreateNewTubes()"};
+    const std::string steps[] = {
+        "RT_uiRouteFab_c::updateInLineFittingsAndConnectors()", "RT_uiRouteFab_c::updateAndCreateNewElbows()",
+        "RT_uiRouteFab_c::updateAndCreateNewPipes()", "RT_uiRouteFab_c::updateAndCreateNewTubes()"};
     polyline({{0, 0, 0}, {1, 0, 0}, {1, 0.5, 0}});
     suIncrementalTimerHelper_c::reset();
     struct case_s {
@@ -81,7 +81,7 @@ TEST_F(pipelineTest, TheRebuildAndItsStepsAreCountedInTheHostsTimerTable) {
         EXPECT_EQ(suIncrementalTimerHelper_c::callCount(rebuildTimer), c.rebuilds);
         for (const std::string& step : steps) EXPECT_EQ(suIncrementalTimerHelper_c::callCount(step), c.stepCalls);
     }
-    EXPECT_GE(suIncrementalTimerHelper_c::seconds(rebuildTimer), suIncrementalTimerHelper_c::seconds(steps[1]));
+    EXPECT_GE(suIncrementalTimerHelper_c::seconds(rebuildTimer), suIncrementalTimerHelper_c::seconds(steps[2]));
     // A refused re-entry is timed on its own; its steps are not run.
     struct reentry_s : uiRouteFab_c {
         using uiRouteFab_c::uiRouteFab_c;

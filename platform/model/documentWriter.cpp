@@ -157,8 +157,8 @@ ordered_json routeParts(moFabricatedRoute_c& route, const moModel_c* owner) {
                               {"component", utf8(parentRefs[nextRef].component)},
                               {"point", parentRefs[nextRef].point},
                               {"inParent", true}};
-            if (parentRefs[nextRef].realignAtOnce) e["realignAtOnce"] = true;
             if (!parentRefs[nextRef].pin.IsEmpty()) e["connectionPoint"] = utf8(parentRefs[nextRef].pin);
+            if (parentRefs[nextRef].realignAtOnce) e["realignAtOnce"] = true;
             parts.push_back(std::move(e));
         }
     };

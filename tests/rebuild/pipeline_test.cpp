@@ -14,7 +14,6 @@
 #include "model/moRouteAssembly.h"
 #include "model/moRouteAssemblySketch.h"
 #include "rebuild/rebuildFixture.h"
-#include "routedoc/routeAssemblyModel.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/PnIDData.h"
 #include "routing/moBaseRouteProperty.h"
@@ -105,8 +104,12 @@ TEST_F(pipelineTest, TheRebuildWorksInItsOwnPlantNotTheOneInFront) {
     ASSERT_NE(other, nullptr);
     ASSERT_TRUE(other->IsKindOf(RUNTIME_CLASS(uiAssemblyDoc_c)));
     uiAssemblyDoc_c::getOrSetTop(nullptr, static_cast<uiAssemblyDoc_c*>(other), 0);
-    auto* routeAsm = static_cast<moRouteAssembly_c*>(routeAssemblyModelOf(route()));
-    ASSERT_TRUE(isRouteAssembly(routeAsm));
+    moRouteAssembly_c* routeAsm = nullptr;
+    for (moComponent_c* c : top()->getModel()->getComponents())
+        if (moModel_c* m = c->getModel(0);
+            isRouteAssembly(m) && static_cast<moRouteAssembly_c*>(m)->getRoute() == route())
+            routeAsm = static_cast<moRouteAssembly_c*>(m);
+    ASSERT_NE(routeAsm, nullptr);
     const int finished = routeAsm->routeRebuildsFinished();
     polyline({{0, 0, 0}, {1, 0, 0}, {1, 0.5, 0}});
     hostLog_c::get().clear();

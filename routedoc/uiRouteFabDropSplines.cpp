@@ -12,7 +12,6 @@
 #include "routing/moFabricatedRoute.h"
 #include "sketch/sgRelation.h"
 #include "sketch/sgSketch.h"
-#include "ui/uiSketchCommand.h"
 
 #include <cmath>
 #include <map>
@@ -69,12 +68,10 @@ int uiRouteFab_c::adjustSketchAtDroppedFitting(const sgPointHandle& drop, moMode
         note(cpOf, spline, id);
         const mgPoint_c x =
             placement.transform(along->getPoint() + mgVector_c(along->getDirection()).normalised() * diameter);
-        // The spline is split at its point nearest that place, the route's
-        // feature told first.
-        mgPoint_c y = x;
-        uiSketchCommand_c::getClosestPoint(spline, x, &y);
+        // The route's feature is told first; the host's split takes the
+        // spline's point nearest that place.
         if (profile) profile->doModificationPreNotification(1, &spline, nullptr, 0);
-        std::unique_ptr<sgEntHandle> piece(spline.makeSplit(y, 0, 0));
+        std::unique_ptr<sgEntHandle> piece(spline.makeSplit(x, 0, 0));
         if (piece && piece->getSketch()) {
             split = true;
             note(cpOf, *piece, id);

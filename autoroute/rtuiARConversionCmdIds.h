@@ -10,6 +10,8 @@ constexpr int kNoRouteFoundMsg = 28698;
 constexpr int kNoOrthogonalMsg = 20405;
 // Status prompt while guidelines are merged.
 constexpr int kMergingPrompt = 24270;
+// Routing event logged when a point-to-surface route is about to be made.
+constexpr int kEventPointToSurface = 113;
 // Tab with the last alternative on show, handed to the page.
 constexpr UINT kPageLastAlternativeMsg = 0x8087;
 

@@ -1,6 +1,7 @@
 // The kinds of auto-route request: which generators fill the queue, in
 // which order, and the point-to-surface route with its distance dimension.
 #include "app/messageBox.h"
+#include "app/suEventLog.h"
 #include "autoroute/rtuiARConversionCmd.h"
 #include "autoroute/rtuiARConversionCmdIds.h"
 #include "autoroute/rtuiRouteCompRats.h"
@@ -16,6 +17,7 @@
 #include "autoroute/uiOrthRouteYZX.h"
 #include "autoroute/uiOrthRouteZXY.h"
 #include "autoroute/uiOrthRouteZYX.h"
+#include "gfx/QmlGrSuspendRenderingHelper.h"
 #include "log/hostLog.h"
 #include "model/moDisplayDistanceDim.h"
 #include "pagedata/routePageIds.h"
@@ -127,6 +129,9 @@ int rtuiARConversionCmd_c::generatePointToSurfaceRoute() {
 }
 
 int rtuiARConversionCmd_c::handleSurfaceGeneratorQueue() {
+    // Nothing is drawn while the leg is made, dimensioned and maybe taken
+    // back.
+    const QmlGrSuspendRenderingHelper_c noRendering;
     sgPointHandle start, end;
     sgSplineHandle spline;
     std::vector<sgEntHandle*> targets;
@@ -142,6 +147,7 @@ int rtuiARConversionCmd_c::handleSurfaceGeneratorQueue() {
     // Only a surface end is finished here: two plain points are never
     // merged into one.
     if (targets.size() != 2 || areEndsJoinedBySegment(start, end)) return rollBack();
+    if (suEventLog_c* events = suEventLog_c::ofApp()) events->logRoutingCommandData(0, kEventPointToSurface, 0);
     if (m_queue.empty()) {
         ui_MessageBoxId(kNoRouteFoundMsg, MB_ICONEXCLAMATION);
         return rollBack();

@@ -38,6 +38,7 @@ constexpr int kStrRouteKindRibbon2 = 30069;
 constexpr int kStrCoveringPartName = 19454;
 // Names of the rebuild's timers in the host's performance-timer table.
 constexpr const char* kTimerRebuild = "RT_uiRouteFab_c::updateFabRoute()";
+constexpr const char* kTimerInLineStep = "RT_uiRouteFab_c::updateInLineFittingsAndConnectors()";
 constexpr const char* kTimerElbowStep = "RT_uiRouteFab_c::updateAndCreateNewElbows()";
 constexpr const char* kTimerPipeStep = "RT_uiRouteFab_c::updateAndCreateNewPipes()";
 constexpr const char* kTimerTubeStep = "RT_uiRouteFab_c::updateAndCreateNewTubes()";

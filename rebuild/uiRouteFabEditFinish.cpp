@@ -146,6 +146,10 @@ void uiRouteFab_c::onFinishRouteChanges() {
         if (moPropertySketchMap_c* map = route->getPropertySketchMap()) map->update();
         profile->runPendingEdit();
     }
+    // The session's graphics of the model are made again from what the
+    // edit left, its pending graphics messages flushed, then the views drawn.
+    uiDocDrawMan_c::of(top)->updateGraphicsModel(top->getModel());
+    QmlGrModelRefresh(top);
     uiDocDrawMan_c::of(top)->EfficientUpdateAllViews(nullptr, 0, 0, 1);
     // Leaving the sketch edit ends the route edit without a second rebuild.
     top->endSketchEdit(0);

@@ -1,16 +1,21 @@
 // The rebuild's step for the route's in-line fittings and connectors: each
 // is brought back onto its point, or leaves the route when it cannot be.
 #include "afx/suObList.h"
+#include "app/suIncrementalTimerHelper.h"
 #include "log/hostLog.h"
 #include "model/moComponent.h"
 #include "model/moModel.h"
+#include "rebuild/rebuildIds.h"
 #include "routedoc/uiRouteFab.h"
+#include "routeservices/pageMessageLoop.h"
+#include "routeservices/uiFabRoutePropertyHelper.h"
 #include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moFittingCovering.h"
 #include "routing/moPropertySketchMap.h"
 
 int uiRouteFab_c::updateInLineFittingsAndConnectors(moPipeSketchMap_c* pipeMap, int* changed) {
+    suIncrementalTimerHelper_c timer(rebuildIds::kTimerInLineStep);
     moFabricatedRoute_c* route = getMoFabricatedRoute();
     if (!route) return 1;
     moPropertySketchMap_c* map = route->getPropertySketchMap();
@@ -36,6 +41,19 @@ int uiRouteFab_c::updateInLineFittingsAndConnectors(moPipeSketchMap_c* pipeMap, 
                                  (!ref->IsKindOf(RUNTIME_CLASS(moFabRouteInLineFittingRef_c)) ||
                                   static_cast<moFabRouteInLineFittingRef_c*>(ref)->verifyFittingAlignmentPoints(route));
             failed = !aligned;
+            // Repaired, the fitting's connection points take the properties
+            // they still wait for: on the page unless the route holds it off.
+            if (aligned && ref->IsKindOf(RUNTIME_CLASS(moFabRouteInLineFittingRef_c))) {
+                uiAssemblyDoc_c* top = topDocument();
+                const docCloseWatch_c watch(top);
+                uiFabRoutePropertyHelper_c helper(route, top);
+                const int pageAllowed = route->getSuppressPropertyDialog() ? 0 : 1;
+                // A page's loop closed the document: the route went with it.
+                if (!helper.setPropsForConnPoints(static_cast<moFabRouteInLineFittingRef_c*>(ref), 0, nullptr,
+                                                  pageAllowed) ||
+                    watch.closedSince())
+                    return 0;
+            }
         }
         if (!failed) {
             int moved = 0;

@@ -157,6 +157,18 @@ void checkStubDirections(moFabricatedRoute_c* route, rtErrorManager* errors) {
         }
     }
 }
+
+// The top document of a route document: the open document that has it as
+// its active route or holds its model; else the top of the document its
+// route model was made in, else that of the document that holds it. Never
+// whatever plant happens to be in front.
+uiAssemblyDoc_c* ownTopDocument(const uiRouteFab_c* doc, const moFabricatedRoute_c* route) {
+    if (uiAssemblyDoc_c* top = doc->getOrSetTop()) return top;
+    for (CObject* o : {route ? route->getModelContext() : nullptr, static_cast<CObject*>(doc->getParentDoc())})
+        if (o && o->IsKindOf(RUNTIME_CLASS(uiAssemblyDoc_c)))
+            if (uiAssemblyDoc_c* top = static_cast<uiAssemblyDoc_c*>(o)->getOrSetTop()) return top;
+    return nullptr;
+}
 }  // namespace
 
 int uiRouteFab_c::updateFabRoute() {
@@ -167,7 +179,8 @@ int uiRouteFab_c::updateFabRoute() {
     if (!map) return 1;
     // Timed whatever follows, a refused re-entry included.
     suIncrementalTimerHelper_c timer(rebuildIds::kTimerRebuild);
-    uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
+    // This document's own top: another plant may be the one in front.
+    uiAssemblyDoc_c* top = ownTopDocument(this, route);
     // Spline user objects drawn for the sketch as it was go, even when this
     // call is a refused re-entry.
     if (top) uiDocDrawMan_c::of(top)->resetSplineUserObjectHelper();
@@ -230,7 +243,12 @@ int uiRouteFab_c::rebuildSteps(moFabricatedRoute_c* route, moPropertySketchMap_c
     moPipeSketchMap_c pipeMap(route);
     uiFastenerUpdate_c clips(this);
     int changed = clips.getChanged();
-    updateInLineFittingsAndConnectors(&pipeMap, &changed);
+    // The step answers 0 only when a property page's wait closed the
+    // document, as the elbow step below.
+    if (!updateInLineFittingsAndConnectors(&pipeMap, &changed)) {
+        if (app) app->m_routeOperation = 0;
+        return 0;
+    }
     map->update();
     // The elbow step answers 0 only when a property page's wait closed the
     // document: the route, its maps and this route document went with it.
@@ -370,8 +388,10 @@ void uiRouteFab_c::checkFixedLengths(moFabricatedRoute_c* route) {
     auto* errors = route->getRouteErrorManager();
     auto* mgr =
         errors && errors->IsKindOf(RUNTIME_CLASS(rtErrorManager)) ? static_cast<rtErrorManager*>(errors) : nullptr;
-    // A re-used route (one that carries a unique id) also warns by message.
+    // The route sub-assembly is told its route is rebuilt; a re-used route
+    // (one that carries a unique id) also warns by message.
     moModel_c* routeAsm = routeAssemblyModelOf(route);
+    if (isRouteAssembly(routeAsm)) static_cast<moRouteAssembly_c*>(routeAsm)->routeRebuildFinished(0);
     bool reused = isRouteAssembly(routeAsm) && !moRouteCompUtils_c::GetUniqIdFromCustomProperty(routeAsm).IsEmpty();
     // Only this check's own errors go, and all of them: a segment whose
     // fixed length was taken off, or that is gone, keeps none. The pipe

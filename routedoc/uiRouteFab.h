@@ -515,6 +515,8 @@ public:
     int IsSegmentToBeFlattened(unsigned segmentId, const sgEntHandle* flatEnt);
 
     // ---- the rebuild's steps and what they share ----
+    // 1, or 0 when a property page's wait closed the document (this route
+    // document with it).
     int updateInLineFittingsAndConnectors(moPipeSketchMap_c* pipeMap, int* changed);
     int updateAndCreateNewPipes(moPipeSketchMap_c* pipeMap, int* changed);
     int updateAndCreateNewTubes(moPipeSketchMap_c* pipeMap, int* changed);

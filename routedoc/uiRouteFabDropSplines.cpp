@@ -4,6 +4,7 @@
 // straight line; the lines at the fitting are then tied to one another as
 // the connection points are.
 #include "geom/mgXform.h"
+#include "model/mo3DProfileFeature.h"
 #include "model/moConnectionPoint.h"
 #include "model/moModel.h"
 #include "routedoc/uiRouteFab.h"
@@ -42,6 +43,7 @@ int uiRouteFab_c::adjustSketchAtDroppedFitting(const sgPointHandle& drop, moMode
     if (!sk || !model || !route || !drop.isValid()) return 0;
     std::map<unsigned, int> cpOf;
     const double diameter = route->getPipeDiameter(0);
+    mo3DProfileFeature_c* profile = mo3DProfileFeature_c::cast(route->getRouteSketch());
     bool split = false;
 
     // Splitting the splines that leave along a connection point.
@@ -66,6 +68,9 @@ int uiRouteFab_c::adjustSketchAtDroppedFitting(const sgPointHandle& drop, moMode
         note(cpOf, spline, id);
         const mgPoint_c x =
             placement.transform(along->getPoint() + mgVector_c(along->getDirection()).normalised() * diameter);
+        // The route's feature is told first; the host's split takes the
+        // spline's point nearest that place.
+        if (profile) profile->doModificationPreNotification(1, &spline, nullptr, 0);
         std::unique_ptr<sgEntHandle> piece(spline.makeSplit(x, 0, 0));
         if (piece && piece->getSketch()) {
             split = true;

@@ -99,6 +99,9 @@ int updatePenetrationCutsAndReport(rtmoPipePenetrationUpdater_c* updater) {
     if (isPenetratingPipe(ref)) cut = !static_cast<rtmoFabRoutePenetratingPipe_c*>(ref)->hasValidCuts(nullptr);
     else if (ref && ref->IsKindOf(RUNTIME_CLASS(rtmoFabRoutePenetratingTube_c)))
         cut = !static_cast<rtmoFabRoutePenetratingTube_c*>(ref)->hasValidCuts(nullptr);
+    // A penetrating sloped pipe is a penetrating tube too.
+    else if (ref && ref->IsKindOf(RUNTIME_CLASS(rtmoFabRoutePenetratingSlopePipeRef_c)))
+        cut = !static_cast<rtmoFabRoutePenetratingSlopePipeRef_c*>(ref)->hasValidCuts(nullptr);
     if (cut) status = updater->updateCuts();
     if (!updater->isQuiet()) {
         if (status == 2) ui_MessageBoxId(kCutsDoNotMeet, MB_ICONEXCLAMATION);

@@ -31,6 +31,8 @@
 #include "ui/uoSuppressionStateSetter.h"
 #include "win/messageQueue.h"
 
+#include <utility>
+
 void uiRouteFab_c::iPrepareForEditSketch(CObject* feature, moComponent_c* comp) {
     moFabricatedRoute_c* route = getMoFabricatedRoute();
     int routeType = route ? route->getRouteTypeForSketchEntity(nullptr) : moRouteAny;
@@ -145,9 +147,11 @@ void uiRouteFab_c::iPrepareForEditSketch(CObject* feature, moComponent_c* comp) 
 
 void uiRouteFab_c::CleanupRouteFabSketchHelper() {
     if (!m_sketchHelper) return;
-    m_sketchHelper->endEdit(1, 0);
-    delete m_sketchHelper;
-    m_sketchHelper = nullptr;
+    // The end of the edit releases the route's held updates, and the
+    // rebuild they run ends the edit again: it finds no helper left.
+    rtuiSketchEditHelper_c* helper = std::exchange(m_sketchHelper, nullptr);
+    helper->endEdit(1, 0);
+    delete helper;
 }
 
 void uiRouteFab_c::reHideAllParts() {

@@ -53,7 +53,8 @@ void rtErrorManager::setCalloutsHidden(int hidden) {
     for (ADisplayError* e : all)
         if (m_hidden) e->removeCallout();
         else showErrorCallout(e);
-    if (m_hidden && m_top && m_top->getSelectionMan()) m_top->getSelectionMan()->clearManipulators();
+    uiAssemblyDoc_c* doc = getErrorDocument();
+    if (m_hidden && doc && doc->getSelectionMan()) doc->getSelectionMan()->clearManipulators();
 }
 
 void rtErrorManager::suspendErrorProcessing(int suspend) {
@@ -223,7 +224,15 @@ void rtErrorManager::removeSegmentErrors(unsigned segmentId) {
     removeFrom(m_segments, segmentId);
 }
 
+uiAssemblyDoc_c* rtErrorManager::getErrorDocument() const {
+    CObject* context = route() ? route()->getModelContext() : nullptr;
+    if (!context) return m_top;
+    if (!context->IsKindOf(RUNTIME_CLASS(uiAssemblyDoc_c))) return nullptr;
+    return static_cast<uiAssemblyDoc_c*>(context)->getOrSetTop();
+}
+
 void rtErrorManager::resetErrorList() {
+    baseRouteErrorManager::resetErrorList();
     for (auto& [id, v] : m_points)
         for (ADisplayError* e : v) delete e;
     for (auto& [id, v] : m_segments)
@@ -251,13 +260,13 @@ void rtErrorManager::handleError(ADisplayError* e) {
 
 void rtErrorManager::showErrorCallout(ADisplayError* e) {
     if (!e || !canShowCallout(e)) return;
-    e->showCallout(m_top);
+    e->showCallout(getErrorDocument());
     if (e->getCallout()) e->getCallout()->setSuspended(isErrorSystemSuspended());
 }
 
 void rtErrorManager::refreshErrorDisplay() {
     updateErrorGraph();
-    if (m_top) uiDocDrawMan_c::of(m_top)->EfficientUpdateAllViews(nullptr, 0, 0, 1);
+    if (uiAssemblyDoc_c* doc = getErrorDocument()) uiDocDrawMan_c::of(doc)->EfficientUpdateAllViews(nullptr, 0, 0, 1);
 }
 
 void rtErrorManager::updateErrorGraphAfterMapUpdate() {

@@ -26,7 +26,12 @@ public:
     // 0 shows every error's callout again; non-zero hides them all.
     void setCalloutsHidden(int hidden);
     int areCalloutsHidden() const { return m_hidden; }
-    uiAssemblyDoc_c* topDocument() const { return m_top; }
+    // The document the callouts are shown in: the top document of the
+    // document the route model was made in (null when that is no assembly
+    // or has no top); the document given at construction only while the
+    // route names none.
+    uiAssemblyDoc_c* getErrorDocument() const;
+    uiAssemblyDoc_c* topDocument() const { return getErrorDocument(); }
     ~rtErrorManager() override;
 
     // Errors found by the rebuild, kept by id (a sketch entity or point id
@@ -58,7 +63,9 @@ public:
     // goes too.
     void removeAllSegmentErrorsOfKind(CRuntimeClass* kind);
     void removeAllPointErrorsOfKind(CRuntimeClass* kind);
-    void resetErrorList();
+    // The host's reset of the records, then every error of both maps goes
+    // with its callout.
+    void resetErrorList() override;
     // Point map first, then segment map, each by ascending id.
     void getAllErrors(std::vector<ADisplayError*>* out) const;
     int getErrorCount() const;

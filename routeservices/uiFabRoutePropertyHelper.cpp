@@ -416,7 +416,7 @@ int uiFabRoutePropertyHelper_c::iDontDoDialog(moBaseRouteProperty_c* property, m
 }
 
 int uiFabRoutePropertyHelper_c::setPropsForConnPoints(moFabRouteInLineFittingRef_c* fitting, int highlightOn,
-                                                      int* changed) {
+                                                      int* changed, int pageAllowed) {
     if (!m_route || !fitting) return 1;
     if (iInstanceCount != 1) return 1;
     moComponent_c* comp = fitting->getComponent();
@@ -431,7 +431,7 @@ int uiFabRoutePropertyHelper_c::setPropsForConnPoints(moFabRouteInLineFittingRef
         if (!p || !p->isPending()) continue;
         std::vector<sgEntHandle*> ents;
         map->getEntityForCPoint(cp, comp, &ents);
-        if (!iDontDoDialog(p, cp)) {
+        if (!iDontDoDialog(p, cp) && pageAllowed) {
             if (!cancelled && !iDoDialog(p, cp, &ents, first, second, highlightOn, &cancelled, 0)) {
                 // The document went with the page: its fitting, map and
                 // properties are gone.

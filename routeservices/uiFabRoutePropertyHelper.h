@@ -43,9 +43,11 @@ public:
     // route, its map and fittings went with it: the caller reads nothing of
     // them), else 1.
     // Sets the pending properties of the fitting's connection points:
-    // silently where the library allows, else on the page. *changed becomes
-    // 1 when none is left pending.
-    int setPropsForConnPoints(moFabRouteInLineFittingRef_c* fitting, int highlightOn, int* changed = nullptr);
+    // silently where the library allows, else on the page (without
+    // pageAllowed they stay pending). *changed becomes 1 when none is left
+    // pending.
+    int setPropsForConnPoints(moFabRouteInLineFittingRef_c* fitting, int highlightOn, int* changed = nullptr,
+                              int pageAllowed = 1);
     int setDefaultBranchPointProps(int highlightOn);
     int updateFittingsWhichNeedUIUpdate(int highlightOn, int flag);
     int updatePropertiesAtBranchPoints(int highlightOn);

@@ -615,7 +615,17 @@ bool readRouteParts(const json& list, moModel_c* model, moFabricatedRoute_c* rou
                     route->getSkConArray().GetSize() + static_cast<int>(route->parentFittingRefs().size());
                 bool atOnce = false;
                 if (!optBool(p, "realignAtOnce", &atOnce, why)) return false;
-                route->addParentFittingRef(CString(fromUtf8(name)), static_cast<int>(at), place, atOnce);
+                // Held at a connection point of its part: a plant saved
+                // before pins were kept has none, and its fitting is held by
+                // the part as a whole.
+                CString pin;
+                if (p.contains("connectionPoint")) {
+                    if (!p["connectionPoint"].is_string() || p["connectionPoint"].get<std::string>().empty() ||
+                        p["connectionPoint"].get<std::string>().size() > kMaxName)
+                        return fail(why, "fitting " + inQuotes(name) + ": \"connectionPoint\" must be a name");
+                    pin = CString(fromUtf8(p["connectionPoint"].get<std::string>()));
+                }
+                route->addParentFittingRef(CString(fromUtf8(name)), static_cast<int>(at), place, atOnce, pin);
                 continue;
             }
         }
@@ -1279,12 +1289,16 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
                 d.unresolved.push_back(lost);
                 // Kept by its reference, in its place, for the next save: the
                 // component may be back by then.
-                r->addParentFittingRef(ref.component, ref.point, ref.place, ref.realignAtOnce);
+                r->addParentFittingRef(ref.component, ref.point, ref.place, ref.realignAtOnce, ref.pin);
                 ++kept;
                 continue;
             }
             moFabRouteInLineFittingRef_c* f = newParentFittingRef(r, fitting, at);
             if (ref.realignAtOnce) f->setRealignDoneAtOnce(1);
+            // Its pin, when its part still has it; else the part holds it.
+            if (moModel_c* part = ref.pin.IsEmpty() ? nullptr : fitting->getModel(0))
+                for (moConnectionPoint_c* cp : part->getConnectionPoints())
+                    if (cp->getName() == ref.pin) f->setSketchConstrainingPoint(cp);
             r->addFitting(f);
             // Back in its place among the route's fittings (places ascend; the
             // references kept before it hold theirs outside the list).

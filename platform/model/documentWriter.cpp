@@ -157,6 +157,7 @@ ordered_json routeParts(moFabricatedRoute_c& route, const moModel_c* owner) {
                               {"component", utf8(parentRefs[nextRef].component)},
                               {"point", parentRefs[nextRef].point},
                               {"inParent", true}};
+            if (!parentRefs[nextRef].pin.IsEmpty()) e["connectionPoint"] = utf8(parentRefs[nextRef].pin);
             if (parentRefs[nextRef].realignAtOnce) e["realignAtOnce"] = true;
             parts.push_back(std::move(e));
         }
@@ -173,10 +174,10 @@ ordered_json routeParts(moFabricatedRoute_c& route, const moModel_c* owner) {
             if (f->getComponent()->parent() != owner) e["inParent"] = true;
             // A fitting of a part without a route point sits on its point by
             // the connection point that holds it (a pin of a connector): it
-            // keeps that point.
-            else if (const moConnectionPoint_c* cp = f->getSketchConstrainingPoint();
-                     cp && !cp->getName().IsEmpty() && f->getComponent()->getModel(0) &&
-                     f->getComponent()->getModel(0)->getRoutePoints().empty())
+            // keeps that point, the plant's own as well as the route's.
+            if (const moConnectionPoint_c* cp = f->getSketchConstrainingPoint();
+                cp && !cp->getName().IsEmpty() && f->getComponent()->getModel(0) &&
+                f->getComponent()->getModel(0)->getRoutePoints().empty())
                 e["connectionPoint"] = utf8(cp->getName());
             // A part on a reference axis splits the route at its point or
             // sits in a segment's middle; reopened, it is the same kind.

@@ -29,6 +29,13 @@ void mo3DProfileFeature_c::doModificationPostNotification(int kind, const sgEntH
     hostLogLine("profile feature notified " + std::to_string(kind));
 }
 
+void mo3DProfileFeature_c::doModificationPreNotification(int kind, const sgEntHandle* entity, const sgEntHandle*, int) {
+    ++m_preNotifications;
+    m_lastPreKind = kind;
+    m_lastPreEntity = entity ? entity->getIndex() * 3 + entity->getType() - 1 : -1;
+    hostLogLine("profile feature pre-notified " + std::to_string(kind));
+}
+
 void mo3DProfileFeature_c::setEditRoute(int on, moFabricatedRoute_c* route) {
     m_editRoute = on ? route : nullptr;
 }

@@ -73,6 +73,15 @@ public:
     // (kind 3: it was dragged); counted, the last kind kept. Logged as
     // "profile feature notified KIND".
     void doModificationPostNotification(int kind, const sgEntHandle* entity);
+    // The host is told before an entity of the feature changes (kind 1: a
+    // spline is split), with a second entity where the change has one (the
+    // int is the host's); counted, the last kind and entity kept. Logged as
+    // "profile feature pre-notified KIND".
+    void doModificationPreNotification(int kind, const sgEntHandle* entity, const sgEntHandle* second, int);
+    int modificationPreNotifications() const { return m_preNotifications; }
+    int lastPreNotifiedKind() const { return m_lastPreKind; }
+    // The entity's id (index x 3 + type - 1), -1 before any.
+    int lastPreNotifiedEntity() const { return m_lastPreEntity; }
     int modificationNotifications() const { return m_notifications; }
     int lastModificationKind() const { return m_lastModification; }
     // An edit of the feature the host holds back until the route's edit is
@@ -89,6 +98,9 @@ private:
     int m_nodeMarks = 0;
     int m_notifications = 0;
     int m_lastModification = 0;
+    int m_preNotifications = 0;
+    int m_lastPreKind = 0;
+    int m_lastPreEntity = -1;
     int m_suppressed = 0;
     std::function<void()> m_pendingEdit;
     int m_failTempSegments = 0;

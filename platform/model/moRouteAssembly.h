@@ -27,6 +27,10 @@ public:
     // points when its route starts.
     const CString& getRouteText() const { return m_text; }
     void setRouteText(const CString& t) { m_text = t; }
+    // The host's call on a route sub-assembly whose route was just rebuilt,
+    // before its fixed lengths are checked (the int is the host's); counted.
+    void routeRebuildFinished(int) { ++m_rebuildsFinished; }
+    int routeRebuildsFinished() const { return m_rebuildsFinished; }
 
     // Role queries of the host on an edited route sub-assembly (0 without a
     // route object). Route kind: 2 piping, 1 tubing, 6 electrical, 9
@@ -62,6 +66,7 @@ private:
     int m_arg2 = 0;
     moFabricatedRoute_c* m_route = nullptr;
     CString m_text;
+    int m_rebuildsFinished = 0;
     int m_flattened = 0;
     int m_electricalCheckFails = 0;
     int m_insertSwitch = 0;

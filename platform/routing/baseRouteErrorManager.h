@@ -37,6 +37,9 @@ public:
     virtual void suspendErrorProcessing(int suspend) { m_suspended = suspend ? 1 : 0; }
     int isErrorSystemSuspended() const { return m_suspended; }
 
+    // The host's reset of the route's errors: its records go. A manager
+    // that keeps errors of its own drops them too.
+    virtual void resetErrorList() { clearErrorList(); }
     // Records, in order (owned).
     const std::vector<ABaseError*>& errors() const { return m_errors; }
     void addError(ABaseError* e);

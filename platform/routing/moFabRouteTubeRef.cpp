@@ -123,6 +123,24 @@ std::vector<mgPoint_c> moFabRouteTubeRef_c::centreLine(double* takes) const {
         trim(m_segments.front(), out.front(), out[1], takes);
         trim(m_segments.back(), out.back(), out[out.size() - 2], takes ? takes + 1 : nullptr);
     }
+    // A penetrating tube stops short of its penetration point, where it
+    // meets the outside of the part it penetrates.
+    mgPoint_c cutAt;
+    double take = getPenetrationCut(&cutAt);
+    if (take > 0.0 && out.size() >= 2) {
+        const bool atStart = out.front().distance(cutAt) < out.back().distance(cutAt);
+        if (atStart) std::reverse(out.begin(), out.end());
+        while (out.size() >= 2 && take > 0.0) {
+            const double last = out.back().distance(out[out.size() - 2]);
+            if (last > take) {
+                out.back() = out.back() + mgVector_c(mgUnitVector_c(out[out.size() - 2] - out.back())) * take;
+                break;
+            }
+            take -= last;
+            out.pop_back();
+        }
+        if (atStart) std::reverse(out.begin(), out.end());
+    }
     return out;
 }
 

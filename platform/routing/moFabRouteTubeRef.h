@@ -67,6 +67,9 @@ public:
     // ---- what the rebuild uses ----
     // A penetrating tube (one that ends inside another part of the route).
     virtual int isPenetrating() const { return 0; }
+    // What a penetration cut takes off the path at its end that lies at
+    // *at (0, *at untouched, for a tube that is not cut).
+    virtual double getPenetrationCut(mgPoint_c* at) const { return 0.0; }
     // The component is shared with other tubes (0: a component of its own).
     int isSharedComponent() const { return m_shared; }
     void setSharedComponent(int v) { m_shared = v; }

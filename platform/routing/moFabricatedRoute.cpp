@@ -500,18 +500,16 @@ void moFabricatedRoute_c::suspendUpdate(int kind, int) {
     m_suspendKind = kind;
     if (kind) return;
     // What was asked for while suspended runs now, once: the route is
-    // brought up to date with the state the suspension ended in. The
-    // host's rebuild of the route does not run here: a suspension ends
-    // inside an edit's end or a rebuild, which rebuild the route themselves.
+    // brought up to date with the state the suspension ended in, by the
+    // same update a call outside the suspension runs (the route document's
+    // rebuild, when the host installed one). A suspension that ends inside
+    // that rebuild finds it running, and the rebuild refuses to start again.
     moRouteUpdateHold_c& hold = moRouteUpdateHold_c::of(this);
     const int updates = hold.heldUpdates, refreshes = hold.heldRefreshes;
     hold.heldUpdates = hold.heldRefreshes = 0;
     if (!updates && !refreshes) return;
     hostLogLine("route updates released " + std::to_string(updates) + " " + std::to_string(refreshes));
-    if (updates) {
-        ++hold.updatesRun;
-        hostLogLine("route updated");
-    }
+    if (updates) runUpdate();
     if (refreshes) refresh(1, 1, 0);
 }
 

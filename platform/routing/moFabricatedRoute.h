@@ -381,15 +381,18 @@ public:
     // Its place among the route's fittings is kept, so the route lists its
     // fittings in the same order after the reopen.
     // A fitting whose realignment needs no picking keeps that until it is
-    // resolved.
+    // resolved, and one held at a connection point of its part (a pin of a
+    // connector) keeps that point's name.
     struct parentFittingRef_s {
         CString component;
         int point = -1;
         int place = 0;
         bool realignAtOnce = false;
+        CString pin;
     };
-    void addParentFittingRef(const CString& component, int point, int place, bool realignAtOnce = false) {
-        m_parentFittings.push_back({component, point, place, realignAtOnce});
+    void addParentFittingRef(const CString& component, int point, int place, bool realignAtOnce = false,
+                             const CString& pin = CString()) {
+        m_parentFittings.push_back({component, point, place, realignAtOnce, pin});
     }
     std::vector<parentFittingRef_s> takeParentFittingRefs() { return std::exchange(m_parentFittings, {}); }
     // Part files the route made and named for itself (pipes cut to their
@@ -721,6 +724,8 @@ public:
     double getMinBendRadius(const sgEntHandle* ent) const;
 
 private:
+    // The update itself, logged "route updated": the host's update hook.
+    int runUpdate();
     int m_errorHandlerSuspended = 0;
     int m_regenRequested = 0;
     int m_regenerations = 0;

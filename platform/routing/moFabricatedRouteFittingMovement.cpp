@@ -43,7 +43,11 @@ int moFabricatedRoute_c::updateRoute(int, int, int) {
         hostLogLine("route update held back");
         return 1;
     }
-    ++hold.updatesRun;
+    return runUpdate();
+}
+
+int moFabricatedRoute_c::runUpdate() {
+    ++moRouteUpdateHold_c::of(this).updatesRun;
     hostLogLine("route updated");
     return g_updateHook ? g_updateHook(this) : 1;
 }

@@ -19,7 +19,7 @@ public:
     int m_invalidPenetration = 0;
     // A failed or changed penetrator hands its role to another tube.
     int m_swap = 0;
-    // Removes the cuts; logged as "penetration cuts cleaned <component>".
+    // Drops the cut; logged as "penetration cuts cleaned <component>".
     void cleanPenetrationCuts();
     // The tube that takes over the role (not owned), or null.
     moFabRouteTubeRef_c* getSwapPartner() const { return m_partner; }
@@ -35,6 +35,20 @@ public:
         m_cutMade = 1;
         m_cutSignature = segmentSignature();
     }
+    // The cut: the length taken off the path at its end at the point given
+    // (the penetration point's place), made now.
+    void setCut(double take, const mgPoint_c& at) {
+        m_cut = take;
+        m_cutAt = at;
+        setCutMade();
+    }
+    double getCut() const { return m_cut; }
+    // The cut, while made and the penetration not removed.
+    double getPenetrationCut(mgPoint_c* at) const override {
+        if (m_removed || !m_cutMade || !(m_cut > 0.0)) return 0.0;
+        *at = m_cutAt;
+        return m_cut;
+    }
 
 private:
     int m_penetrating = 1;
@@ -43,5 +57,7 @@ private:
     sgPointHandle m_point;
     int m_removed = 0;
     int m_cutMade = 0;
+    double m_cut = 0.0;
+    mgPoint_c m_cutAt;
     std::vector<double> m_cutSignature;
 };

@@ -17,9 +17,15 @@ void logCutsCleaned(const moFabRouteTubeRef_c* t) {
 }  // namespace
 
 void rtmoFabRoutePenetratingTube_c::cleanPenetrationCuts() {
+    m_cut = 0.0;
+    m_cutMade = 0;
+    m_cutSignature.clear();
     logCutsCleaned(this);
 }
 void rtmoFabRoutePenetratingSlopePipeRef_c::cleanPenetrationCuts() {
+    m_cut = 0.0;
+    m_cutMade = 0;
+    m_cutSignature.clear();
     logCutsCleaned(this);
 }
 

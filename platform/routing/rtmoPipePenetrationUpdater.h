@@ -13,10 +13,10 @@ public:
 
     moFabRouteCompFactory_c* getReference() const { return m_ref; }
     int isQuiet() const { return m_quiet; }
-    // Makes the cut: a penetrating pipe ends where its centre line meets the
-    // outside of the pipe or tube it penetrates (the one whose centre line
-    // passes through the penetration point), and is brought to its new
-    // length; a penetrating tube or sloped pipe has its cut recorded.
+    // Makes the cut: a penetrating pipe, tube or sloped pipe ends where its
+    // centre line meets the outside of the pipe or tube it penetrates (the
+    // one whose centre line passes through the penetration point), and is
+    // brought to its new length (a tube's path stops short of the point).
     // 0 done (also with no reference), 2 when the centre line does not meet
     // that outside within the pipe or nothing is there to penetrate, and
     // the cut failure when one is set (nothing cut then).

@@ -49,7 +49,15 @@ void uiBrowserMgr_c::deleteFeatureItem(uiModelDoc_c* doc, const std::wstring& na
     hostLogLine("feature tree item deleted " + toUtf8(name) + " end tag");
 }
 
+namespace {
+std::map<const uiModelDoc_c*, int>& graphicsRefreshes() {
+    static std::map<const uiModelDoc_c*, int> counts;
+    return counts;
+}
+}  // namespace
+
 void uiBrowserMgr_c::forget(const uiModelDoc_c* doc) {
+    graphicsRefreshes().erase(doc);
     trees().erase(doc);
     endTags().erase(doc);
     configurationLists().erase(doc);
@@ -100,5 +108,12 @@ void uiBrowserMgr_c::buildTree(uiModelDoc_c* doc, void*, int, int, bool) {
 }
 
 void QmlGrModelRefresh(uiModelDoc_c* doc) {
-    if (doc) hostLogLine("graphics refreshed " + toUtf8(doc->GetTitle().str()));
+    if (!doc) return;
+    ++graphicsRefreshes()[doc];
+    hostLogLine("graphics refreshed " + toUtf8(doc->GetTitle().str()));
+}
+
+int QmlGrModelRefreshCount(const uiModelDoc_c* doc) {
+    auto it = graphicsRefreshes().find(doc);
+    return it == graphicsRefreshes().end() ? 0 : it->second;
 }

@@ -37,6 +37,8 @@ public:
     static void forget(const uiModelDoc_c* doc);
 };
 
-// The graphics of a model handed to the session after a change; logged as
-// "graphics refreshed <document title>".
+// The graphics of a model handed to the session after a change: the
+// session's graphics messages for the document are flushed (counted per
+// document); logged as "graphics refreshed <document title>".
 QMLAPI void QmlGrModelRefresh(uiModelDoc_c* doc);
+QMLAPI int QmlGrModelRefreshCount(const uiModelDoc_c* doc);

@@ -1,4 +1,5 @@
 #include "ui/uiDocDrawMan.h"
+#include "gfx/QmlGrSuspendRenderingHelper.h"
 #include "log/hostLog.h"
 #include "model/perOwner.h"
 #include "sketch/gcCurve.h"
@@ -112,4 +113,12 @@ void uiDocDrawMan_c::resumeRendering() {
 
 int uiDocDrawMan_c::isRenderingSuspended() {
     return renderingSuspensions() > 0 ? 1 : 0;
+}
+
+QmlGrSuspendRenderingHelper_c::QmlGrSuspendRenderingHelper_c() {
+    if (renderingSuspensions()++ == 0) hostLogLine("rendering suspended");
+}
+
+QmlGrSuspendRenderingHelper_c::~QmlGrSuspendRenderingHelper_c() {
+    if (renderingSuspensions() > 0 && --renderingSuspensions() == 0) hostLogLine("rendering resumed");
 }

@@ -325,6 +325,33 @@ uiAssemblyDoc_c* uiAssemblyDoc_c::getOrSetTop(uiBaseView_c*, uiAssemblyDoc_c* do
     return g_top;
 }
 
+namespace {
+// The model holds the other among its components, at any depth.
+bool holdsModel(const moModel_c* m, const moModel_c* wanted, int depth = 0) {
+    if (!m || depth > 64) return false;
+    for (const moComponent_c* c : m->getComponents()) {
+        const moModel_c* sub = c->getModel(0);
+        if (sub == wanted || (sub && holdsModel(sub, wanted, depth + 1))) return true;
+    }
+    return false;
+}
+}  // namespace
+
+uiAssemblyDoc_c* uiAssemblyDoc_c::getOrSetTop() const {
+    if (!am_HasApp()) return nullptr;
+    const std::vector<uiModelDoc_c*>& docs = am_GetApp()->documents();
+    for (uiModelDoc_c* d : docs) {
+        if (!d->IsKindOf(RUNTIME_CLASS(uiAssemblyDoc_c))) continue;
+        auto* a = static_cast<uiAssemblyDoc_c*>(d);
+        if (a == this || a->getActiveRoute() == this) return a;
+    }
+    if (const moModel_c* own = getModel())
+        for (uiModelDoc_c* d : docs)
+            if (d->IsKindOf(RUNTIME_CLASS(uiAssemblyDoc_c)) && (d->getModel() == own || holdsModel(d->getModel(), own)))
+                return static_cast<uiAssemblyDoc_c*>(d);
+    return nullptr;
+}
+
 int modelDocState_c::isAssemblyDoc(const uiBaseDoc_c* d) {
     return d && d->IsKindOf(RUNTIME_CLASS(uiModelDoc_c)) && static_cast<const uiModelDoc_c*>(d)->isAssemblyDoc();
 }

@@ -278,6 +278,11 @@ public:
     ~uiAssemblyDoc_c() override;
     // With a document: makes it the top document; answers the top document.
     static uiAssemblyDoc_c* getOrSetTop(uiBaseView_c* view, uiAssemblyDoc_c* doc, int flag);
+    // The top document of this document: the open document it is, or whose
+    // active route it is, or whose model holds its model at any depth; null
+    // for a document none of the open ones holds. Whatever document is
+    // the process's top at the moment does not count.
+    uiAssemblyDoc_c* getOrSetTop() const;
     // Routing hooks that the host's document, sketch-edit and drop frameworks
     // call; a route document of the routing library overrides them. A plain
     // assembly does nothing and answers 0.

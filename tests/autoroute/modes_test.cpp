@@ -1,11 +1,15 @@
+#include "app/suEventLog.h"
 #include "arCommandFixture.h"
 #include "autoroute/uiOrthRoute.h"
+#include "log/hostLog.h"
 #include "model/moDisplayDistanceDim.h"
 #include "model/moRefPlane.h"
 #include "sketch/sgDimension.h"
+#include "ui/uiDocDrawMan.h"
 #include "ui/uiUndoObject.h"
 #include "ui/uiUndoStack.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -185,6 +189,31 @@ TEST_F(modesTest, DistanceDimensionFlip) {
         top()->getUndoStack()->clear();
         fresh.restore();
     }
+}
+
+// A point-to-surface request is logged as routing event 113 once its ends
+// are known, and the host draws nothing until the run is over, the refused
+// run included; a request with nothing to route logs no event.
+TEST_F(modesTest, APointToSurfaceRunIsLoggedAndDrawsNothingUntilItEnds) {
+    const auto& events = suEventLog_c::ofApp()->entries();
+    auto eventsOf113 = [&] {
+        return std::count_if(events.begin(), events.end(), [](const auto& e) { return e.value == 113; });
+    };
+    const auto before = eventsOf113();
+    EXPECT_EQ(cmd->generatePointToSurfaceRoute(), 0);
+    EXPECT_EQ(eventsOf113(), before) << "nothing selected: no ends, no event";
+
+    hostLog_c::get().clear();
+    selectPoint(startPort.end);
+    selectObject(uoSelType_datumPlane, &facingPlane);
+    ASSERT_EQ(cmd->generatePointToSurfaceRoute(), 1);
+    EXPECT_EQ(eventsOf113(), before + 1);
+    EXPECT_EQ(uiDocDrawMan_c::isRenderingSuspended(), 0);
+    const std::vector<std::string>& lines = hostLog_c::get().lines();
+    auto at = [&](const std::string& text) { return std::find(lines.begin(), lines.end(), text) - lines.begin(); };
+    EXPECT_LT(at("rendering suspended"), at("routing event 113"));
+    EXPECT_LT(at("routing event 113"), at("rendering resumed"));
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "rendering suspended"), 1);
 }
 
 // The page's new distance for a point-to-surface leg: without a dimension

@@ -1,6 +1,7 @@
 // The rebuild's step for in-line fittings: a fitting that still fits stays,
 // one whose line moved follows it, one whose line went leaves the route.
 #include "inline/inlineFixture.h"
+#include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRoutePipeRef.h"
 #include "routing/moPipeSketchMap.h"
 
@@ -63,6 +64,43 @@ TEST_F(inlineRebuildTest, FittingWhoseLineMovedFollowsItOntoTheNewRun) {
     step(&changed);
     EXPECT_TRUE(comp("V1")->getTransform().equals(now));
     EXPECT_EQ(logCount("fitting moved"), 0);
+}
+
+// A fitting brought back onto its point completes the properties its
+// connection points still wait for: what the library cannot settle is
+// asked for on the route-properties page (14520), one connection point at a
+// time, unless the route holds the page off; then they stay waiting. A
+// fitting that still fits is not repaired and nothing is asked.
+TEST_F(inlineRebuildTest, ARepairedFittingCompletesItsConnectionPointProperties) {
+    struct case_s {
+        const char* what;
+        bool move, pageHeldOff;
+        int pages;
+    } const cases[] = {
+        {"placed: nothing to repair", false, false, 0},
+        {"repaired: each waiting connection point on the page", true, false, 2},
+        {"repaired, the page held off", true, true, 0},
+    };
+    for (const case_s& c : cases) {
+        SCOPED_TRACE(c.what);
+        fitting()->setNeedsPropertyPass(1);
+        route->setSuppressPropertyDialog(c.pageHeldOff ? 1 : 0);
+        if (c.move) { ASSERT_TRUE(P.set(P.getPoint() + mgVector_c(0, 0.1, 0))); }
+        log().clear();
+        int changed = 0;
+        ASSERT_EQ(step(&changed), 1);
+        ASSERT_EQ(fittingCount(), 1);
+        EXPECT_EQ(logged("fitting moved V1"), c.move);
+        // This host has no page library: the page is asked for, not shown.
+        EXPECT_EQ(logCount("page not opened 14520"), c.pages);
+        EXPECT_EQ(fitting()->needsPropertyPass(), 1);
+        for (moConnectionPoint_c* cp : fitting()->getConnectionPoints()) {
+            moBaseRouteProperty_c* p = fitting()->getConnectionPointProperty(cp);
+            ASSERT_NE(p, nullptr);
+            EXPECT_EQ(p->isPending(), 1);
+        }
+    }
+    route->setSuppressPropertyDialog(0);
 }
 
 TEST_F(inlineRebuildTest, FittingWhoseLineWentLeavesTheRouteAndKeepsItsComponent) {

@@ -3,6 +3,7 @@
 #include "editing/routingXmlRulesDisplaycmd.h"
 #include "inline/inlineFixture.h"
 #include "model/documentWriter.h"
+#include "model/mo3DProfileFeature.h"
 #include "resources/stringTable.h"
 #include "routing/moFabRouteInLineSplitFittingRef.h"
 #include "routing/moFabRouteMatedInlineFittingRef.h"
@@ -42,6 +43,14 @@ TEST_F(inlineFixture, ValveWhereTwoSplinesMeetGetsStraightCollinearEnds) {
     EXPECT_EQ(at[1].getType(), sgEntHandle::typeLine);
     EXPECT_EQ(sketch->count(3), 2);
     EXPECT_TRUE(relationBetween(sgConstraintCollinear, at[0], at[1]));
+    // The route's feature was told before each split, of the spline split.
+    if (mo3DProfileFeature_c* feature = mo3DProfileFeature_c::cast(sketch)) {
+        EXPECT_EQ(feature->modificationPreNotifications(), 2);
+        EXPECT_EQ(feature->lastPreNotifiedKind(), 1);
+        EXPECT_EQ(feature->lastPreNotifiedEntity() % 3, sgEntHandle::typeSpline - 1);
+    } else {
+        ADD_FAILURE() << "the route sketch is no profile feature";
+    }
     for (const sgEntHandle& e : at) {
         sgLineHandle l(e);
         EXPECT_NEAR(l.getLength(), 0.089 + 0.0603, 2e-3);

@@ -1346,6 +1346,67 @@ TEST_F(routeRoundTrip, APlantSaveKeepsTheStreamsOfTheRoutesOwnDocument) {
     EXPECT_EQ(it->second, "<fromToList/>");
 }
 
+// A connector of the plant (a component of the assembly above the route)
+// held at one of its pins keeps that pin after a reopen, also when the route
+// is opened on its own and saved with the plant's fitting unresolved; a
+// plant saved before pins were kept opens with its fitting held by the part.
+TEST_F(routeRoundTrip, APlantsConnectorKeepsItsPinAfterAReopen) {
+    writeFile(L"C:\\lib\\plug.qmlprt", R"({"type":"part","connectionPoints":[
+        {"name":"1","position":[-0.01,0,0],"direction":[0,0,1],"diameter":0.004,"routeType":6},
+        {"name":"2","position":[0.01,0,0],"direction":[0,0,1],"diameter":0.004,"routeType":6}]})");
+    writeFile(L"C:\\plant\\top.qmlasm", R"({"type":"assembly","components":[{"name":"Route1","file":"Route1.qmlasm"},
+        {"name":"J1","file":"C:\\lib\\plug.qmlprt"}]})");
+    startHost();
+    uiAssemblyDoc_c* top = openTop();
+    moFabricatedRoute_c* route = routeOf(top);
+    ASSERT_TRUE(route);
+    moComponent_c* plug = top->findComponentByName(CString(L"J1"));
+    ASSERT_TRUE(plug && plug->getModel(0));
+    sgSketch* sk = route->getRouteSketch();
+    auto* f = new moFabRouteInLineFittingRef_c(route, plug);
+    f->setHandle(new sgPointHandle(sk, sk->addNewPoint(mgPoint_c(0.01, 0, 0))));
+    f->setSketchConstrainingPoint(plug->getModel(0)->getConnectionPoints()[1]);
+    route->addFitting(f);
+    auto pinOf = [](moFabricatedRoute_c* r) -> std::string {
+        if (!r || r->getSkConArray().GetSize() != 1) return "no fitting";
+        const moConnectionPoint_c* cp =
+            static_cast<moFabRouteInLineFittingRef_c*>(r->getSkConArray().GetAt(0))->getSketchConstrainingPoint();
+        return cp ? toUtf8(cp->getName().str()) : "none";
+    };
+    ASSERT_EQ(top->save(), 1);
+    const std::string saved = bytesOf("/plant/Route1.qmlasm");
+    EXPECT_NE(saved.find("\"connectionPoint\": \"2\""), std::string::npos) << saved;
+    ASSERT_EQ(am_GetApp()->closeDocument(top), 1);
+    top = openTop();
+    EXPECT_EQ(pinOf(routeOf(top)), "2");
+    ASSERT_EQ(am_GetApp()->closeDocument(top), 1);
+
+    // The route on its own keeps the plant's fitting by reference, pin and
+    // all, and the plant resolves it again after that save.
+    uiModelDoc_c* alone = am_GetApp()->openDocument(CString(L"C:\\plant\\Route1.qmlasm"));
+    ASSERT_TRUE(alone && routeOfModel(alone->getModel()));
+    ASSERT_EQ(routeOfModel(alone->getModel())->parentFittingRefs().size(), 1u);
+    EXPECT_EQ(routeOfModel(alone->getModel())->parentFittingRefs()[0].pin, CString(L"2"));
+    ASSERT_EQ(alone->save(), 1);
+    EXPECT_NE(bytesOf("/plant/Route1.qmlasm").find("\"connectionPoint\": \"2\""), std::string::npos);
+    ASSERT_EQ(am_GetApp()->closeDocument(alone), 1);
+    top = openTop();
+    EXPECT_EQ(pinOf(routeOf(top)), "2");
+    ASSERT_EQ(am_GetApp()->closeDocument(top), 1);
+
+    // Saved without the field: the part holds its fitting.
+    std::string old = saved;
+    const std::string field = "\"connectionPoint\": \"2\"";
+    const size_t at = old.find(field);
+    ASSERT_NE(at, std::string::npos) << saved;
+    const size_t comma = old.rfind(',', at);
+    old.erase(comma, at + field.size() - comma);
+    writeFile(L"C:\\plant\\Route1.qmlasm", old);
+    top = openTop();
+    EXPECT_EQ(pinOf(routeOf(top)), "none");
+    ASSERT_EQ(am_GetApp()->closeDocument(top), 1);
+}
+
 // A connector of the route held at each of its pins (a part without a route
 // point): each fitting keeps the pin that holds it after a reopen, and the
 // route saves the same again. A pin the part no longer has leaves its

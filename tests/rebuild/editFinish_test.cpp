@@ -14,6 +14,7 @@
 #include "routing/moPropertySketchMap.h"
 #include "sketch/sgSketch.h"
 #include "ui/skUndoObject.h"
+#include "ui/uiBrowserMgr.h"
 #include "ui/uiDocDrawMan.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiRouteAppCtrl.h"
@@ -129,11 +130,16 @@ TEST_F(editFinishTest, AFinishedChangeRouteEditRebuildsTopAndLeavesTheSketch) {
     ASSERT_EQ(top()->iDoEditSketch(comp, sketch(), 0, 0), 1);
     const int configured = logCount("document configured"), editRebuilds = logCount("edit rebuild");
     const int redraws = uiDocDrawMan_c::of(top())->viewRedraws();
+    const int models = uiDocDrawMan_c::of(top())->graphicsModelUpdates(), flushes = QmlGrModelRefreshCount(top());
     doc()->onFinishRouteChanges();
     EXPECT_EQ(route()->getPipes().size(), 2u);
     EXPECT_GT(logCount("document configured"), configured);
     EXPECT_GT(logCount("edit rebuild"), editRebuilds);
     EXPECT_GT(uiDocDrawMan_c::of(top())->viewRedraws(), redraws);
+    // The session's graphics of the top model are made again and flushed.
+    EXPECT_EQ(uiDocDrawMan_c::of(top())->graphicsModelUpdates(), models + 1);
+    EXPECT_EQ(uiDocDrawMan_c::of(top())->lastGraphicsModel(), top()->getModel());
+    EXPECT_EQ(QmlGrModelRefreshCount(top()), flushes + 1);
     EXPECT_EQ(top()->getSketchInProgress(), nullptr);
 }
 

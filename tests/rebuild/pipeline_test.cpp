@@ -11,6 +11,7 @@
 #include "model/moConfigurationMgr.h"
 #include "model/moConnectionPoint.h"
 #include "model/moModel.h"
+#include "model/moRouteAssembly.h"
 #include "model/moRouteAssemblySketch.h"
 #include "rebuild/rebuildFixture.h"
 #include "routedoc/uiRouteFab.h"
@@ -63,9 +64,9 @@ TEST_F(pipelineTest, GuardsEndTheRebuildWithoutEffect) {
 // timed.
 TEST_F(pipelineTest, TheRebuildAndItsStepsAreCountedInTheHostsTimerTable) {
     const std::string rebuildTimer = "RT_uiRouteFab_c::updateFabRoute()";
-    const std::string steps[] = {"RT_uiRouteFab_c::updateAndCreateNewElbows()",
-                                 "RT_uiRouteFab_c::updateAndCreateNewPipes()",
-                                 "RT_uiRouteFab_c::updateAndCreateNewTubes()"};
+    const std::string steps[] = {
+        "RT_uiRouteFab_c::updateInLineFittingsAndConnectors()", "RT_uiRouteFab_c::updateAndCreateNewElbows()",
+        "RT_uiRouteFab_c::updateAndCreateNewPipes()", "RT_uiRouteFab_c::updateAndCreateNewTubes()"};
     polyline({{0, 0, 0}, {1, 0, 0}, {1, 0.5, 0}});
     suIncrementalTimerHelper_c::reset();
     struct case_s {
@@ -79,7 +80,7 @@ TEST_F(pipelineTest, TheRebuildAndItsStepsAreCountedInTheHostsTimerTable) {
         EXPECT_EQ(suIncrementalTimerHelper_c::callCount(rebuildTimer), c.rebuilds);
         for (const std::string& step : steps) EXPECT_EQ(suIncrementalTimerHelper_c::callCount(step), c.stepCalls);
     }
-    EXPECT_GE(suIncrementalTimerHelper_c::seconds(rebuildTimer), suIncrementalTimerHelper_c::seconds(steps[1]));
+    EXPECT_GE(suIncrementalTimerHelper_c::seconds(rebuildTimer), suIncrementalTimerHelper_c::seconds(steps[2]));
     // A refused re-entry is timed on its own; its steps are not run.
     struct reentry_s : uiRouteFab_c {
         using uiRouteFab_c::uiRouteFab_c;
@@ -92,6 +93,35 @@ TEST_F(pipelineTest, TheRebuildAndItsStepsAreCountedInTheHostsTimerTable) {
     route()->setPropertySketchMap(nullptr);
     EXPECT_EQ(rebuild(), 1);
     EXPECT_EQ(suIncrementalTimerHelper_c::callCount(rebuildTimer), 5);
+}
+
+// The rebuild works in the plant that holds its route, whichever plant is
+// in front: that plant is configured and its tree rebuilt, the other is
+// left alone. Each rebuild tells the route sub-assembly it is done.
+TEST_F(pipelineTest, TheRebuildWorksInItsOwnPlantNotTheOneInFront) {
+    writeAssembly(L"C:\\plant\\other.qmlasm", {});
+    uiModelDoc_c* other = open(L"C:\\plant\\other.qmlasm");
+    ASSERT_NE(other, nullptr);
+    ASSERT_TRUE(other->IsKindOf(RUNTIME_CLASS(uiAssemblyDoc_c)));
+    uiAssemblyDoc_c::getOrSetTop(nullptr, static_cast<uiAssemblyDoc_c*>(other), 0);
+    moRouteAssembly_c* routeAsm = nullptr;
+    for (moComponent_c* c : top()->getModel()->getComponents())
+        if (moModel_c* m = c->getModel(0);
+            isRouteAssembly(m) && static_cast<moRouteAssembly_c*>(m)->getRoute() == route())
+            routeAsm = static_cast<moRouteAssembly_c*>(m);
+    ASSERT_NE(routeAsm, nullptr);
+    const int finished = routeAsm->routeRebuildsFinished();
+    polyline({{0, 0, 0}, {1, 0, 0}, {1, 0.5, 0}});
+    hostLog_c::get().clear();
+    EXPECT_EQ(rebuild(), 1);
+    EXPECT_EQ(route()->getPipes().size(), 2u);
+    const std::string mine = toUtf8(top()->GetTitle().str()), theirs = toUtf8(other->GetTitle().str());
+    EXPECT_TRUE(logged("document configured " + mine));
+    EXPECT_TRUE(logged("feature tree rebuilt " + mine));
+    EXPECT_FALSE(logged("document configured " + theirs));
+    EXPECT_FALSE(logged("feature tree rebuilt " + theirs));
+    EXPECT_EQ(routeAsm->routeRebuildsFinished(), finished + 1);
+    EXPECT_EQ(uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0), other) << "the plant in front stays in front";
 }
 
 TEST_F(pipelineTest, LRouteGetsTwoPipesAndOneElbowThatMeetEndToEnd) {

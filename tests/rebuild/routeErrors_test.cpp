@@ -16,6 +16,8 @@
 #include "routeservices/ADisplayError.h"
 #include "routeservices/rtErrorManager.h"
 #include "routeservices/sketchEntityId.h"
+#include "routing/ABaseError.h"
+#include "routing/baseRouteErrorManager.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabricatedRoute.h"
@@ -411,6 +413,37 @@ TEST_F(routeErrorsTest, ErrorsCopiedToANewManagerShowTheirCallouts) {
     EXPECT_EQ(logCount("callout shown Route Error") - shown, 3);
     EXPECT_EQ(toUtf8(all()[2]->getMainErrorText().str()),
               "The fixed length 2.00000000 of this segment differs from its length 1.00000000");
+}
+
+// The manager shows its callouts in the top document of the plant the route
+// was made in, not in a document it was handed: a manager made while another
+// plant is in front still shows them where the route is. Its reset takes the
+// host's records with its own errors.
+TEST_F(routeErrorsTest, CalloutsShowInThePlantOfTheRouteAndAResetTakesTheRecords) {
+    writeAssembly(L"C:\\plant\\other.qmlasm", {});
+    uiModelDoc_c* other = open(L"C:\\plant\\other.qmlasm");
+    ASSERT_TRUE(other && other->IsKindOf(RUNTIME_CLASS(uiAssemblyDoc_c)));
+    route()->setModelContext(top());
+    baseRouteErrorManager records(route());
+    records.addError(new ABaseError(24933, CString(L"record")));
+    auto* mgr = new rtErrorManager(&records, static_cast<uiAssemblyDoc_c*>(other));
+    route()->Register(mgr);
+    ASSERT_EQ(errors(), mgr);
+    EXPECT_EQ(mgr->getErrorDocument(), top());
+    mgr->setCalloutsHidden(0);
+    mgr->addDeleteElbowError(5, mgPoint_c(1, 2, 3));
+    ASSERT_EQ(all().size(), 1u);
+    ASSERT_NE(all()[0]->getCallout(), nullptr);
+    EXPECT_EQ(all()[0]->getCallout()->getDocument(), top());
+    // A route made in no document keeps the one it was handed.
+    route()->setModelContext(nullptr);
+    EXPECT_EQ(mgr->getErrorDocument(), other);
+    route()->setModelContext(top());
+
+    ASSERT_EQ(mgr->errors().size(), 1u);
+    mgr->resetErrorList();
+    EXPECT_TRUE(mgr->errors().empty());
+    EXPECT_EQ(mgr->getErrorCount(), 0);
 }
 
 // The callout stands at the error's point as the document shows it: moved

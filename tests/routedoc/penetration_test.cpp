@@ -1,13 +1,17 @@
 #include "app/CAmApp.h"
+#include "log/hostLog.h"
 #include "model/moComponent.h"
 #include "model/moModel.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRoutePipeRef.h"
+#include "routing/moFabRouteSlopedPipeRef.h"
 #include "routing/moFabRouteTubeRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"
 #include "routing/rtmoFabRoutePenetratingPipe.h"
+#include "routing/rtmoFabRoutePenetratingSlopePipeRef.h"
+#include "routing/rtmoFabRoutePenetratingTube.h"
 #include "routing/rtmoPipePenetrationUpdater.h"
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgSketch.h"
@@ -197,4 +201,51 @@ TEST_F(penetrationTest, ABranchAlongTheRunDoesNotMeetItsOutside) {
     EXPECT_EQ(logCount("message box 12779"), 1);
     EXPECT_NEAR(pipeOn(inside)->getLength(), 0.3, 1e-12);  // uncut, not lost
     EXPECT_FALSE(logged("macro recorded 4 AddPipePenetration"));
+}
+
+namespace {
+double pathLength(const std::vector<mgPoint_c>& path) {
+    double len = 0;
+    for (size_t i = 1; i < path.size(); ++i) len += path[i].distance(path[i - 1]);
+    return len;
+}
+}  // namespace
+
+// A tube, and a pipe on a sloped line, ending on the run are shortened as a
+// pipe is: their path stops where it meets the run's outside, and goes back
+// to the point once the penetration is removed.
+TEST_F(penetrationTest, TubesAndSlopedPipesAreShortenedAtTheRunsOutside) {
+    route()->removeSmartPipeRef(branchPipe);
+    delete branchPipe;
+    for (bool sloped : {false, true}) {
+        SCOPED_TRACE(sloped ? "sloped pipe" : "tube");
+        const std::vector<sgEntHandle> segs = {sgLineHandle(sketch(), branch)};
+        moFabRouteTubeRef_c* tube = sloped ? new moFabRouteSlopedPipeRef_c(route(), &tubeComp, segs)
+                                           : new moFabRouteTubeRef_c(route(), &tubeComp, segs);
+        route()->addTube(tube);
+        int changed = 0;
+        tube->update(nullptr, &changed, 0, 0, 0, 0, nullptr);
+        ASSERT_NEAR(pathLength(tube->centreLine()), 0.5, 1e-12);
+        hostLog_c::get().clear();
+        EXPECT_EQ(penetrate(p, 0), 0);
+        moFabRouteTubeRef_c* now = route()->findTube(&segs[0]);
+        ASSERT_NE(now, nullptr);
+        EXPECT_TRUE(now->IsKindOf(sloped ? RUNTIME_CLASS(rtmoFabRoutePenetratingSlopePipeRef_c)
+                                         : RUNTIME_CLASS(rtmoFabRoutePenetratingTube_c)));
+        const std::vector<mgPoint_c> path = now->centreLine();
+        EXPECT_NEAR(pathLength(path), 0.5 - kRunOD / 2, 1e-9);
+        // The end away from the run stays where it was.
+        EXPECT_NEAR(path.front().distance(mgPoint_c(0.5, 0.5, 0)) * path.back().distance(mgPoint_c(0.5, 0.5, 0)), 0.0,
+                    1e-12);
+        EXPECT_TRUE(logged("penetration cut Tube 30.150"));
+        EXPECT_TRUE(logged("macro recorded 4 AddPipePenetration"));
+        EXPECT_EQ(present(p), 1);
+
+        top()->getSelectionMan()->submit(new uoSelSketchPoint_c(sgPointHandle(sketch(), p)), 0, 0);
+        doc->removePenetration();
+        EXPECT_EQ(present(p), 0);
+        EXPECT_NEAR(pathLength(now->centreLine()), 0.5, 1e-12);
+        route()->removeSmartTubeRef(now);
+        delete now;
+    }
 }

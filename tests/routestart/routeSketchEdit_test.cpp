@@ -151,8 +151,8 @@ TEST_F(sketchEditTest, AFittingWhosePartIsGoneLeavesTheRouteAndItsSuppressedOlet
 }
 
 // Updates of the route asked for while its sketch is edited wait for the
-// end of the edit, which runs each kind once; outside an edit they run at
-// once.
+// end of the edit, which runs each kind once (the update is the route
+// document's rebuild); outside an edit they run at once.
 TEST_F(sketchEditTest, UpdatesAskedForDuringAnEditWaitForItsEnd) {
     uiRouteFab_c* doc = startedRoute();
     const moRouteUpdateHold_c& hold = moRouteUpdateHold_c::of(route());
@@ -169,16 +169,41 @@ TEST_F(sketchEditTest, UpdatesAskedForDuringAnEditWaitForItsEnd) {
     EXPECT_EQ(hold.heldRefreshes, 1);
     EXPECT_FALSE(logged("route updated"));
 
+    EXPECT_FALSE(logged("routing event 59460"));
+
     doc->CleanupRouteFabSketchHelper();
     EXPECT_EQ(hold.heldUpdates, 0);
     EXPECT_EQ(hold.heldRefreshes, 0);
     EXPECT_EQ(hold.updatesRun, updates + 1);
     EXPECT_EQ(hold.refreshesRun, refreshes + 1);
     EXPECT_TRUE(logged("route updates released 2 1"));
+    // The released update rebuilt the route, once; that rebuild ended the
+    // edit again and found it ended.
+    EXPECT_EQ(logCount("routing event 59460"), 1);
+    EXPECT_EQ(doc->getSketchEditHelper(), nullptr);
 
     route()->refresh(1, 1, 0);
     EXPECT_EQ(hold.refreshesRun, refreshes + 2);
     EXPECT_EQ(hold.heldRefreshes, 0);
+}
+
+// The rebuild that ends an edit releases the updates held during it; the
+// released update finds that rebuild running and starts no second one.
+TEST_F(sketchEditTest, AnUpdateReleasedInsideARebuildStartsNoSecondRebuild) {
+    uiRouteFab_c* doc = startedRoute();
+    const moRouteUpdateHold_c& hold = moRouteUpdateHold_c::of(route());
+    editRouteSketch();
+    route()->updateRoute(1, 1, 0);
+    ASSERT_EQ(hold.heldUpdates, 1);
+    hostLog_c::get().clear();
+    EXPECT_EQ(doc->updateFabRoute(), 1);
+    EXPECT_TRUE(logged("route updates released 1 0"));
+    EXPECT_EQ(logCount("routing event 59460"), 1);
+    EXPECT_EQ(hold.heldUpdates, 0);
+    EXPECT_EQ(route()->updateSuspendKind(), 0);
+    // The next rebuild is not refused: the guard went with the first.
+    EXPECT_EQ(doc->updateFabRoute(), 1);
+    EXPECT_EQ(logCount("routing event 59460"), 2);
 }
 
 // The routing stream an edit's end writes is the route's from-to list, kept

@@ -244,6 +244,44 @@ TEST_F(clipCmd, FitTestPassesAnExactFitAndAnyWidthWithoutAnOpening) {
     EXPECT_EQ(bare->isClipAxisKnown(), 0);
 }
 
+// The position check at the route line's end: a wire inside the opening
+// that comes within the two radii of another wire through the clip is
+// refused with the "on another wire" prompt; one that leaves the opening
+// with the "outside the opening" prompt; a free place passes. The route
+// line's own entry in the related lines is never in its way.
+TEST_F(clipCmd, ARouteLineOnAnotherWireOrOutsideTheOpeningIsRefusedWithItsPrompt) {
+    cmd->setClipAxisFromSelection(clip(square(0.003)));
+    relate(wire(0.0015, 0, 0.002));
+    struct {
+        const char* name;
+        double x;
+        int valid, reason;
+        int prompt;
+    } cases[] = {
+        {"overlapping the other wire", 0.0, 0, 3, 52289},
+        {"clear of it, inside the opening", -0.0015, 1, 0, 0},
+        {"clear of it, past the opening's side", -0.0025, 0, 2, 52291},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sgLineHandle routeLine = wire(c.x, 0, 0.002);
+        cmd->setRouteLine(routeLine);
+        // Registered as related: the check skips the route line itself.
+        delete cmd->addRouteLineToRelated();
+        cmd->validatePlacement();
+        CString prompt;
+        EXPECT_EQ(cmd->getPositionPrompt(prompt), c.valid);
+        if (c.valid) {
+            EXPECT_TRUE(prompt.IsEmpty()) << toUtf8(prompt.str());
+        } else {
+            EXPECT_EQ(cmd->getInvalidReason(), c.reason);
+            EXPECT_EQ(prompt, ut_LoadString(c.prompt));
+        }
+        // Out of the way of the next case.
+        routeLine.doDelete();
+    }
+}
+
 TEST_F(clipCmd, PackingPutsEachWireAgainstThePlacedOnesAndSortsByStrictlySmallerDiameter) {
     cmd->setClipAxisFromSelection(clip());
     // Three wires of diameter 2 whose clip ends lie in the plane z = 0.

@@ -577,6 +577,31 @@ TEST_F(clipCmd, OffsetSettersDimensionsFormsAndFlip) {
     expectNear(l.getLineStartPoint(), s, "flipped back", 1e-9);
 }
 
+// The page finds a wire by the text of one of its dimensions: the related
+// line whose id the text holds, else the route line. Dropping the other
+// dimension deletes the route line's second value dimension and keeps the
+// first.
+TEST_F(clipCmd, ALineIsFoundByItsIdInATextAndTheOtherDimensionGoes) {
+    cmd->setClipAxisFromSelection(clip());
+    const sgLineHandle first = wire(0.004, 0, 0.002), second = wire(-0.004, 0, 0.002);
+    relate(first);
+    relate(second);
+    const CString named = CString(L"Offset to ") + first.getStringID();
+    EXPECT_EQ(cmd->findRelatedLineByStringId(named).getIndex(), first.getIndex());
+    EXPECT_EQ(cmd->findRelatedLineByStringId(CString(L"no id here")).getIndex(), second.getIndex()) << "the route line";
+
+    sgLineHandle routeLine = second;
+    const sgLineHandle refA = wire(0.05, 0, 0.002), refB = wire(0, 0.05, 0.002);
+    const int kept = sketch()->addDisplayDim(sgDimension_s::distance, &routeLine, &refA, 0.054, 1, mgPoint_c());
+    const int other = sketch()->addDisplayDim(sgDimension_s::distance, &routeLine, &refB, 0.05, 1, mgPoint_c());
+    moDisplayDistanceDim_c otherDim(sketch(), other, CString(L"D2"));
+    cmd->setOtherDimension(&otherDim);
+    cmd->deleteOtherDimension();
+    EXPECT_TRUE(sketch()->getDisplayDim(other)->deleted);
+    EXPECT_FALSE(sketch()->getDisplayDim(kept)->deleted);
+    EXPECT_EQ(cmd->getOtherDimension(), nullptr);
+}
+
 // The first offset is measured from the reference axis picked last; with
 // none picked, or with a part's own axis picked last, from the clip's axis.
 TEST_F(clipCmd, TheFirstOffsetIsMeasuredFromTheAxisPickedLast) {

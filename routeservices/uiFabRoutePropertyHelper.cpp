@@ -30,6 +30,7 @@
 #include "ui/uiRouteAppCtrl.h"
 #include "ui/uiSelectionMan.h"
 #include "ui/uoSelSketchSegment.h"
+#include "ui/uoSelectedObj.h"
 #include "ui/uoSketch.h"
 #include "win/files.h"
 
@@ -40,6 +41,8 @@
 
 namespace {
 constexpr int kTextNominalSize = 13566;
+// The selection mark of a fitting shown beside its connection point's page.
+constexpr int kFittingSelectionMark = 8;
 
 // Releases the call's reference of a closure.
 void release(dveRoutingPropClosure_c* c) {
@@ -432,7 +435,10 @@ int uiFabRoutePropertyHelper_c::setPropsForConnPoints(moFabRouteInLineFittingRef
         std::vector<sgEntHandle*> ents;
         map->getEntityForCPoint(cp, comp, &ents);
         if (!iDontDoDialog(p, cp) && pageAllowed) {
-            if (!cancelled && !iDoDialog(p, cp, &ents, first, second, highlightOn, &cancelled, 0)) {
+            m_highlightedFitting = comp;
+            const int shown = cancelled || iDoDialog(p, cp, &ents, first, second, highlightOn, &cancelled, 0);
+            m_highlightedFitting = nullptr;
+            if (!shown) {
                 // The document went with the page: its fitting, map and
                 // properties are gone.
                 freeAll(ents);
@@ -518,7 +524,9 @@ uoSelectedObj_c* uiFabRoutePropertyHelper_c::createSelectedEntity(const sgEntHan
 void uiFabRoutePropertyHelper_c::highlight(const std::vector<sgEntHandle*>& ents) const {
     CAmApp* app = am_HasApp() ? am_GetApp() : nullptr;
     uiSelectionMan_c* sel = m_doc ? m_doc->getSelectionMan() : nullptr;
-    if (!sel || ents.empty() || (app && (app->isPlayBackOn(false) || app->isRegressionTestOn()))) return;
+    if (!sel || (ents.empty() && !m_highlightedFitting) ||
+        (app && (app->isPlayBackOn(false) || app->isRegressionTestOn())))
+        return;
     sel->clear(1, 1, 1, 0, 0, 1);
     int first = 1;
     for (const sgEntHandle* e : ents)
@@ -526,6 +534,15 @@ void uiFabRoutePropertyHelper_c::highlight(const std::vector<sgEntHandle*>& ents
             sel->submit(item, first ? 0 : 1, 0);
             first = 0;
         }
+    // The fitting itself, so the user sees which part's point is asked for.
+    if (m_highlightedFitting) {
+        auto* item =
+            new (std::nothrow) uoSelectedObj_c(uoSelType_component, m_highlightedFitting, m_doc->activeBrepView());
+        if (!item) return;
+        item->setComponents(m_highlightedFitting, m_highlightedFitting);
+        item->setMark(kFittingSelectionMark);
+        sel->submit(item, first ? 0 : 1, 0);
+    }
 }
 
 namespace {

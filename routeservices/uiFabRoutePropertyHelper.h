@@ -6,6 +6,7 @@
 #include <vector>
 
 class moBaseRouteProperty_c;
+class moComponent_c;
 class moConnectionPoint_c;
 class moFabricatedRoute_c;
 class sgEntHandle;
@@ -78,10 +79,14 @@ public:
     int isSizeChanged(const moBaseRouteProperty_c* property) const;
 
 private:
-    // Selects the entities (the first replaces the selection); not while a
-    // macro plays back or a regression test runs.
+    // Selects the entities (the first replaces the selection) and, while a
+    // fitting's connection point is asked for, the fitting's component with
+    // mark 8; not while a macro plays back or a regression test runs.
     void highlight(const std::vector<sgEntHandle*>& ents) const;
 
     moFabricatedRoute_c* m_route;
     uiAssemblyDoc_c* m_doc;
+    // The fitting whose connection point's page is up, shown with its
+    // segments.
+    moComponent_c* m_highlightedFitting = nullptr;
 };

@@ -622,7 +622,7 @@ bool readRouteParts(const json& list, moModel_c* model, moFabricatedRoute_c* rou
                 if (p.contains("connectionPoint")) {
                     if (!p["connectionPoint"].is_string() || p["connectionPoint"].get<std::string>().empty() ||
                         p["connectionPoint"].get<std::string>().size() > kMaxName)
-                        return fail(why, "fitting " + inQuotes(name) + ": \"connectionPoint\" must be a name");
+                        return documentFail(why, "fitting " + inQuotes(name) + ": \"connectionPoint\" must be a name");
                     pin = CString(fromUtf8(p["connectionPoint"].get<std::string>()));
                 }
                 route->addParentFittingRef(CString(fromUtf8(name)), static_cast<int>(at), place, atOnce, pin);

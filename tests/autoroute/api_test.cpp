@@ -120,3 +120,32 @@ TEST_F(apiTest, ConvertAsksWhichRouteForMixedEnds) {
         sel()->clear(1, 1, 1, 0, 0, 1);
     }
 }
+
+// Delete through the automation hook takes every guideline out of the route
+// sketch and leaves the route's own splines; the other hooks refuse with 0
+// when there is nothing selected to work on or the mode is unknown, and the
+// command they started keeps running.
+TEST_F(apiTest, DeleteHookRemovesOnlyGuidelinesAndEmptyRequestsAnswerZero) {
+    for (int i = 0; i < 3; ++i) {
+        int s = sketch()->addSpline({point(i, 2, 0), point(i + 0.5, 2.5, 0), point(i + 1, 2, 0)}, 1);
+        sgEntHandle h(sketch(), s, sgEntHandle::typeSpline);
+        h.makeSelfPermanent();
+        if (i < 2) h.setTempRatsEnt(1);
+    }
+    ASSERT_EQ(top()->attachRoutingUIMap(), 1);
+    top()->getActiveRouteApp()->setActiveRoute(doc.get(), 0);
+    EXPECT_EQ(doc->iApiDeleteGuidelines(), 0);
+    EXPECT_EQ(doc->iApiSelectGuidelines(), 0);
+    EXPECT_EQ(sketch()->count(sgEntHandle::typeSpline), 1) << "the route's own spline stays";
+    sel()->clear(1, 1, 1, 0, 0, 1);
+
+    const std::string before = state();
+    const int steps = undoSteps();
+    for (int mode : {0, 4}) EXPECT_EQ(doc->iApiCreatePointToPointRoute(mode), 0) << mode;
+    EXPECT_EQ(doc->iApiConvertToRoute(), 0);
+    EXPECT_EQ(doc->iApiMergeToBundle(), 0);
+    EXPECT_EQ(state(), before);
+    EXPECT_EQ(undoSteps(), steps);
+    EXPECT_EQ(logCount("command started rtuiARConversionCmd_c"), 1);
+    EXPECT_NE(uiCommandManager_c::get().getRunningCommand(), nullptr);
+}

@@ -244,6 +244,44 @@ TEST_F(clipCmd, FitTestPassesAnExactFitAndAnyWidthWithoutAnOpening) {
     EXPECT_EQ(bare->isClipAxisKnown(), 0);
 }
 
+// The position check at the route line's end: a wire inside the opening
+// that comes within the two radii of another wire through the clip is
+// refused with the "on another wire" prompt; one that leaves the opening
+// with the "outside the opening" prompt; a free place passes. The route
+// line's own entry in the related lines is never in its way.
+TEST_F(clipCmd, ARouteLineOnAnotherWireOrOutsideTheOpeningIsRefusedWithItsPrompt) {
+    cmd->setClipAxisFromSelection(clip(square(0.003)));
+    relate(wire(0.0015, 0, 0.002));
+    struct {
+        const char* name;
+        double x;
+        int valid, reason;
+        int prompt;
+    } cases[] = {
+        {"overlapping the other wire", 0.0, 0, 3, 52289},
+        {"clear of it, inside the opening", -0.0015, 1, 0, 0},
+        {"clear of it, past the opening's side", -0.0025, 0, 2, 52291},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sgLineHandle routeLine = wire(c.x, 0, 0.002);
+        cmd->setRouteLine(routeLine);
+        // Registered as related: the check skips the route line itself.
+        delete cmd->addRouteLineToRelated();
+        cmd->validatePlacement();
+        CString prompt;
+        EXPECT_EQ(cmd->getPositionPrompt(prompt), c.valid);
+        if (c.valid) {
+            EXPECT_TRUE(prompt.IsEmpty()) << toUtf8(prompt.str());
+        } else {
+            EXPECT_EQ(cmd->getInvalidReason(), c.reason);
+            EXPECT_EQ(prompt, ut_LoadString(c.prompt));
+        }
+        // Out of the way of the next case.
+        routeLine.doDelete();
+    }
+}
+
 TEST_F(clipCmd, PackingPutsEachWireAgainstThePlacedOnesAndSortsByStrictlySmallerDiameter) {
     cmd->setClipAxisFromSelection(clip());
     // Three wires of diameter 2 whose clip ends lie in the plane z = 0.
@@ -537,6 +575,31 @@ TEST_F(clipCmd, OffsetSettersDimensionsFormsAndFlip) {
     expectNear(l.getLineStartPoint(), e, "flipped start", 1e-9);
     cmd->flipRouteLine();
     expectNear(l.getLineStartPoint(), s, "flipped back", 1e-9);
+}
+
+// The page finds a wire by the text of one of its dimensions: the related
+// line whose id the text holds, else the route line. Dropping the other
+// dimension deletes the route line's second value dimension and keeps the
+// first.
+TEST_F(clipCmd, ALineIsFoundByItsIdInATextAndTheOtherDimensionGoes) {
+    cmd->setClipAxisFromSelection(clip());
+    const sgLineHandle first = wire(0.004, 0, 0.002), second = wire(-0.004, 0, 0.002);
+    relate(first);
+    relate(second);
+    const CString named = CString(L"Offset to ") + first.getStringID();
+    EXPECT_EQ(cmd->findRelatedLineByStringId(named).getIndex(), first.getIndex());
+    EXPECT_EQ(cmd->findRelatedLineByStringId(CString(L"no id here")).getIndex(), second.getIndex()) << "the route line";
+
+    sgLineHandle routeLine = second;
+    const sgLineHandle refA = wire(0.05, 0, 0.002), refB = wire(0, 0.05, 0.002);
+    const int kept = sketch()->addDisplayDim(sgDimension_s::distance, &routeLine, &refA, 0.054, 1, mgPoint_c());
+    const int other = sketch()->addDisplayDim(sgDimension_s::distance, &routeLine, &refB, 0.05, 1, mgPoint_c());
+    moDisplayDistanceDim_c otherDim(sketch(), other, CString(L"D2"));
+    cmd->setOtherDimension(&otherDim);
+    cmd->deleteOtherDimension();
+    EXPECT_TRUE(sketch()->getDisplayDim(other)->deleted);
+    EXPECT_FALSE(sketch()->getDisplayDim(kept)->deleted);
+    EXPECT_EQ(cmd->getOtherDimension(), nullptr);
 }
 
 // The first offset is measured from the reference axis picked last; with

@@ -101,6 +101,18 @@ TEST_F(endPointsTest, EndsFromPointsLinesFacesPlanesAndClipAxes) {
                       "offset point");
              EXPECT_EQ(targets.size(), 2u);
          }},
+        {"point and plane after an earlier leg: the leg starts at the remembered surface point",
+         [&] {
+             cmd->setLastSurfacePoint(endPort.end);
+             selectPoint(startPort.end), selectObject(uoSelType_datumPlane, &facingPlane);
+         },
+         1, E, mgPoint_c(1, 1, 0.795),
+         [&](const sgPointHandle& start, const sgPointHandle&, std::vector<sgEntHandle*>& targets) {
+             EXPECT_EQ(start.getIndex(), endPort.end);
+             expectAt(sgPointHandle(sketch(), cmd->getCurrentSurfacePoint()).getPoint(), mgPoint_c(1, 1, 0.995),
+                      "offset point");
+             EXPECT_EQ(targets.size(), 2u);
+         }},
         {"point on a port square to the plane: the point itself moves",
          [&] { selectPoint(startPort.end), selectObject(uoSelType_datumPlane, &acrossPort); }, 1,
          mgPoint_c(0.995, 0, 0), mgPoint_c(0.995, 0, 0),

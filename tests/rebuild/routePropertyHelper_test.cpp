@@ -691,6 +691,34 @@ TEST_F(routePropertyHelperTest, TheSegmentIsSelectedWhileItsPageIsUp) {
     EXPECT_EQ(top()->getSelectionMan()->countOfType(uoSelType_sketchSegment), 2);
 }
 
+// While a connection point's page is up the fitting is selected, marked as
+// the fitting, even when no segment of the sketch meets the point; in
+// play-back nothing is selected.
+TEST_F(routePropertyHelperTest, TheFittingIsSelectedBesideItsConnectionPointsPage) {
+    routeDefault()->setComponentId(L"");
+    top()->setSketchInProgress(new uoSketch(top(), nullptr, sketch()));
+    for (bool playBack : {false, true}) {
+        SCOPED_TRACE(playBack ? "play-back" : "interactive");
+        top()->getSelectionMan()->clear(1, 1, 1, 0, 0, 1);
+        moFabRouteInLineFittingRef_c* f = fitting(2);
+        pageRegistry_c::get().queueAnswer(14520, pageAnswer_s::ok);
+        pageRegistry_c::get().queueAnswer(14520, pageAnswer_s::ok);
+        am_GetApp()->setPlayBack(playBack);
+        log().clear();
+        setProps(f);
+        am_GetApp()->setPlayBack(true);
+        EXPECT_EQ(pagesOpened(), 2);
+        std::vector<uoSelectedObj_c*> comps = top()->getSelectionMan()->getSelectedObjects(uoSelType_component);
+        if (playBack) {
+            EXPECT_TRUE(comps.empty());
+            continue;
+        }
+        ASSERT_EQ(comps.size(), 1u);
+        EXPECT_EQ(comps.front()->getEditComponent(), f->getComponent());
+        EXPECT_EQ(comps.front()->getMark(), 8);
+    }
+}
+
 // A simple route shows the property of the entity's segment, or its default.
 TEST_F(routePropertyHelperTest, ASimpleRouteGetsItsOwnPage) {
     moSimpleRoute_c simple;

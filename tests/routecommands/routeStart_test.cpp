@@ -4,7 +4,9 @@
 #include "app/uiEnvironment.h"
 #include "commandmap/commandMapFixture.h"
 #include "commandmap/rtuiCreateSimpleRouteCmd.h"
+#include "model/moComponent.h"
 #include "model/moConnectionPoint.h"
+#include "model/moModel.h"
 #include "pagedata/createSimpleRouteClosure.h"
 #include "sketch/sgSketch.h"
 #include "ui/CFileDialogEx.h"
@@ -260,6 +262,39 @@ TEST_F(routeStart, SmallHandOvers) {
     editInPlace(doc, "Pipe");
     post(38475);
     EXPECT_TRUE(logged("edit in context hook")) << log().text();
+}
+
+// Edit in context from the plant: a selected component of a route
+// sub-assembly becomes what is edited; a plain component of the plant is
+// not taken, and nothing else changes.
+TEST_F(routeStart, EditInContextEditsTheSelectedComponentOfARoute) {
+    uiAssemblyDoc_c* doc = openPlant({{"Pipe", moRoutePiping}});
+    auto* fittingPart = new moModel_c(moModel_c::kindPart);
+    auto* fitting = new moComponent_c(CString(L"Elbow-1"), CString(L"C:\\plant\\elbow.qmlprt"));
+    fitting->setModel(fittingPart);
+    routeAssembly(doc, "Pipe")->addComponent(fitting);
+    struct {
+        const char* name;
+        moComponent_c* picked;
+        moModel_c* edited;
+    } cases[] = {
+        // Nothing changes: the edit target stays the plant.
+        {"the route sub-assembly itself lies in the plant", component(doc, "Pipe"), nullptr},
+        {"a component of the route", fitting, fittingPart},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc->setEditTargetModel(nullptr);
+        doc->getSelectionMan()->clear(1, 1, 1, 0, 0, 1);
+        auto* item = new uoSelectedObj_c(uoSelType_component, c.picked, doc->activeBrepView());
+        item->setComponents(c.picked, c.picked);
+        doc->getSelectionMan()->submit(item, 1, 0);
+        moModel_c* before = doc->getEditTargetModel();
+        log().clear();
+        post(38475);
+        EXPECT_FALSE(logged("edit in context hook"));
+        EXPECT_EQ(doc->getEditTargetModel(), c.edited ? c.edited : before) << log().text();
+    }
 }
 
 }  // namespace

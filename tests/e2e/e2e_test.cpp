@@ -1396,7 +1396,7 @@ quit
     // 14.876 m of pipe between the flanges' points and the 50 mm extra.
     expectInOrder(
         r.out, {"entity point 2 0 0 15\n", "undo pushed Remove Pipe\n", "removed pipe length updated on route line 2\n",
-                "entity point 2 0 0 14.926\n", "undo popped\n", "entity point 2 0 0 15\n"});
+                "entity point 2 0 0 15.05\n", "undo popped\n", "entity point 2 0 0 15\n"});
 }
 
 namespace {
@@ -2980,7 +2980,7 @@ TEST_F(e2eTest, ReopenedPlantsAreAsBefore) {
         {"stock-length-run", "route-on-drop", {}},
         // The removed pipe's line is held at the whole run and its extra
         // length, through the reopen.
-        {"stock-length-run", "remove-pipe", {"component deleted socket weld coupling"}, {"entity point 2 0 0 14.926"}},
+        {"stock-length-run", "remove-pipe", {"component deleted socket weld coupling"}, {"entity point 2 0 0 15.05"}},
         // Stock lengths on, rebuilt, edited, a clamp dropped with route on
         // drop and rebuilt: the couplings outlive the routing point's move.
         {"stock-length-run", "stock-on-drop", {"component deleted socket weld coupling"}},

@@ -7,14 +7,12 @@
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"
-#include "sketch/sgEntHandle.h"
 #include "ui/uiBrowserMgr.h"
 #include "ui/uiEditInContext.h"
 #include "ui/uiModelDoc.h"
 
 #include <algorithm>
 #include <bitset>
-#include <set>
 
 IMPLEMENT_DYNAMIC(rtRoutingSpoolFolderUndoObject, uiUndoObject_c)
 
@@ -22,13 +20,8 @@ rtRoutingSpoolFolderUndoObject::rtRoutingSpoolFolderUndoObject(uiModelDoc_c* doc
                                                                uiUndoObject_c* inner, const CString& name,
                                                                moFabricatedRoute_c* route)
     : uiUndoObject_c(name), m_doc(doc), innerUndo(inner), folderModel(model), m_route(route) {
-    if (moPropertySketchMap_c* map = route ? route->getPropertySketchMap() : nullptr) {
+    if (moPropertySketchMap_c* map = route ? route->getPropertySketchMap() : nullptr)
         m_properties = std::make_unique<std::map<std::pair<int, int>, moBaseRouteProperty_c>>(map->copyProperties());
-        for (const auto& [entity, copy] : *m_properties) {
-            const sgEntHandle h(route->getRouteSketch(), entity.second, entity.first);
-            if (moBaseRouteProperty_c* p = map->getProperty(&h)) m_entityOf[p] = entity;
-        }
-    }
     if (!model) return;
     QmlVisualSnapshot_c* snapshot = nullptr;
     QmlSession_c::get()->QmlVisualState()->snapshotRequest(model->configurationMgr(), model,
@@ -39,7 +32,7 @@ rtRoutingSpoolFolderUndoObject::rtRoutingSpoolFolderUndoObject(uiModelDoc_c* doc
 rtRoutingSpoolFolderUndoObject::~rtRoutingSpoolFolderUndoObject() = default;
 
 bool rtRoutingSpoolFolderUndoObject::changesNothing() const {
-    if (visualSnapshot && !visualSnapshot->sameAsNow([](moBaseRouteProperty_c* p) { return p; })) return false;
+    if (visualSnapshot && !visualSnapshot->sameAsNow()) return false;
     moPropertySketchMap_c* map = m_properties && m_route ? m_route->getPropertySketchMap() : nullptr;
     if (!map) return true;
     const std::map<std::pair<int, int>, moBaseRouteProperty_c> now = map->copyProperties();
@@ -53,31 +46,12 @@ bool rtRoutingSpoolFolderUndoObject::changesNothing() const {
 int rtRoutingSpoolFolderUndoObject::replay(int redoing) {
     int done = 0;
     if (innerUndo) done = redoing ? innerUndo->redo() : innerUndo->undo();
-    moPropertySketchMap_c* map = m_properties && m_route ? m_route->getPropertySketchMap() : nullptr;
-    if (!map) {
-        // The snapshot puts the folder change itself back, not only its display.
-        if (visualSnapshot) done = redoing ? visualSnapshot->redo() : visualSnapshot->undo();
-    } else {
-        // Properties made since the step go and those deleted since come back
-        // as new objects, so the folders' segment lists are mapped onto the
-        // properties as they are after it: one the step knew is found by its
-        // entity, any other stays if it is still there and is gone if not.
-        std::vector<moBaseRouteProperty_c*> before;
-        map->getConnToPropMap(&before);
+    // The properties go back first, those deleted since as new objects with
+    // their ids: the folders, which hold their segments by id, find them.
+    if (moPropertySketchMap_c* map = m_properties && m_route ? m_route->getPropertySketchMap() : nullptr)
         map->restoreProperties(*m_properties);
-        std::vector<moBaseRouteProperty_c*> after;
-        map->getConnToPropMap(&after);
-        const std::set<moBaseRouteProperty_c*> kept(after.begin(), after.end());
-        const std::set<moBaseRouteProperty_c*> wereLive(before.begin(), before.end());
-        auto live = [&](moBaseRouteProperty_c* p) -> moBaseRouteProperty_c* {
-            if (auto it = m_entityOf.find(p); it != m_entityOf.end()) {
-                const sgEntHandle h(m_route->getRouteSketch(), it->second.second, it->second.first);
-                return map->getProperty(&h);
-            }
-            return kept.count(p) && wereLive.count(p) ? p : nullptr;
-        };
-        if (visualSnapshot) done = redoing ? visualSnapshot->redo(live) : visualSnapshot->undo(live);
-    }
+    // The snapshot puts the folder change itself back, not only its display.
+    if (visualSnapshot) done = redoing ? visualSnapshot->redo() : visualSnapshot->undo();
     if (m_doc) uiBrowserMgr_c::buildTree(m_doc, nullptr, 0, 0, true);
     return done;
 }

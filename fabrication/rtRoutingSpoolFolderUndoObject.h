@@ -49,8 +49,4 @@ private:
     moModel_c* folderModel;                               // not owned
     moFabricatedRoute_c* m_route = nullptr;               // not owned
     std::unique_ptr<std::map<std::pair<int, int>, moBaseRouteProperty_c>> m_properties;
-    // The entity each of the route's own properties belonged to when the
-    // step was made: putting the properties back makes new objects for
-    // those deleted since, and the spool folders find theirs by entity.
-    std::map<moBaseRouteProperty_c*, std::pair<int, int>> m_entityOf;
 };

@@ -662,10 +662,7 @@ std::vector<moRoutingSpoolFolder_c*> uiCreateOrEditSpoolCmd_c::spoolsGivingUp() 
 
 void uiCreateOrEditSpoolCmd_c::releaseFromOtherSpools(const std::vector<moRoutingSpoolFolder_c*>& others) {
     for (moRoutingSpoolFolder_c* other : others) {
-        std::vector<moBaseRouteProperty_c*> kept;
-        for (moBaseRouteProperty_c* p : other->getSegments())
-            if (!listed(routeSegments, p)) kept.push_back(p);
-        other->setSegments(kept);
+        for (const moBaseRouteProperty_c* p : routeSegments) other->removeSegment(p);
         for (moComponent_c* c : spoolComponents) other->removeComponent(c);
         if (!other->getSegments().empty() || !other->getSpoolComponents().empty() ||
             !other->getIncludedComponents().empty()) {

@@ -21,6 +21,7 @@
 #include "ui/uoEntHandle.h"
 #include "ui/uoSketch.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,17 @@ int freeze(uiRouteFab_c* doc, const sgEntHandle* ent, int flag, int* frozen) {
         const moFabRouteInLineFittingRef_c* f = map->getInlineFitting(p.getIndex());
         return f && f->isPlaced();
     };
+    // A length taken from the pipe (recorded when it went, or its cut) is
+    // the run between what the fittings and bends at the line's ends take
+    // off it. The line keeps their share too: its end stays at the bend's
+    // tangent point or the fitting's port, so nothing moves off it.
+    const moFabRoutePipeRef_c* pipe = route->getPipe(&line);
+    const bool ofThePipe = route->getRemovedPipeLength(line.getIndex()) != 0.0 || (flag == 0 && pipe);
+    if (ofThePipe && length > kZeroLength) {
+        const moFabRoutePipeRef_c probe(route, nullptr, &line);
+        const moFabRoutePipeRef_c& run = pipe ? *pipe : probe;
+        length += std::max(0.0, moFabRoutePipeRef_c::getRequiredLength(&line, nullptr, nullptr) - run.getRunLength());
+    }
     if (length == 0.0 && placedAt(S) && placedAt(E)) length = route->getDefaultLengthValue();
     if (flag == 0) {
         // The segment's extra length goes on (a line without a property of

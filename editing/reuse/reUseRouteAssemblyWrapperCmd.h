@@ -68,6 +68,9 @@ public:
     // direction is the other's at that point (reversed at the spline's end),
     // scaled by the spline's first or last fit-point chord. Always null.
     const sgRelation_s* addTangentsToEntities(sgEntHandle* spline, sgEntHandle* other);
+    // The point moved: each spline there held tangent to a line there takes
+    // the line's direction as it is now, in the sense it left the point in.
+    static void followMovedPoint(const sgPointHandle& point);
     // 1 when, in the wrapper's route, the segments that join the same point
     // pairs as edges a and b arrive at their common point from the same
     // side. Sets related to 1 (never to 0) when they are one segment or

@@ -235,6 +235,9 @@ int reUseRouteAssemblyWrapperCmd_c::repositionJunctionPointsAndAddTangents(moFab
             // sketch origin, whose place is arbitrary.
             at.junctionEnd.set(mgPoint_c() + at.weighted / at.fittedLength, nullptr);
         }
+        // The splines made tangent to a branch's line at the junction had
+        // their end tangents from the line as it ran before the move.
+        if (at.junctionEnd.isValid()) followMovedPoint(at.junctionEnd);
     }
 
     int result = 0;

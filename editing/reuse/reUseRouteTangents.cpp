@@ -104,6 +104,37 @@ const sgRelation_s* reUseRouteAssemblyWrapperCmd_c::addTangentsToEntities(sgEntH
     return nullptr;
 }
 
+void reUseRouteAssemblyWrapperCmd_c::followMovedPoint(const sgPointHandle& point) {
+    sgSketch* sk = point.getSketch();
+    if (!sk || !point.isValid()) return;
+    suDynamicArray<sgEntHandle> at;
+    point.getEntitiesUsingPoint(-1, 1, nullptr, &at);
+    for (const sgEntHandle& e : at) {
+        if (e.getType() != sgEntHandle::typeSpline) continue;
+        sgSplineHandle s(sk, e.getIndex(), -1);
+        const int atEnd = s.getEndPointHandle().isSame(point) && !s.getStartPointHandle().isSame(point) ? 1 : 0;
+        std::vector<int> rels;
+        sk->getConstraints(e, &rels);
+        for (int i : rels) {
+            const sgRelation_s* r = sk->getRelation(i);
+            if (!r || r->deleted || r->kind != sgConstraintTangent || r->entCount != 2) continue;
+            const sgEntHandle& other = r->ents[0] == e ? r->ents[1] : r->ents[0];
+            if (other.getType() != sgEntHandle::typeLine) continue;
+            const sgLineHandle line(other);
+            if (!line.isValid() ||
+                (!line.getStartPointHandle().isSame(point) && !line.getEndPointHandle().isSame(point)))
+                continue;
+            mgVector_c dir = directionAt(line, point);
+            if (dir.isZero()) continue;
+            // The sense the spline's condition had there stays.
+            if (dir.dot(s.getTangentAtPoint(point)) < 0.0) dir = -dir;
+            s.addTangencyCondition(point, scaledByChord(s, dir, atEnd), 0);
+            sgUpdateSplineCurve(s);
+            break;
+        }
+    }
+}
+
 int reUseRouteAssemblyWrapperCmd_c::allignedTangents(const ArouteDirectedEdge_c* a, const ArouteDirectedEdge_c* b,
                                                      int& related) {
     sgSketch* sk = m_route ? m_route->getRouteSketch() : nullptr;

@@ -46,7 +46,7 @@ QmlVisualSnapshot_c::QmlVisualSnapshot_c(moModel_c* model) : m_model(model) {
             s.spool = true;
             s.spoolComponents = sf->getSpoolComponents();
             s.adjoining = sf->getAdjoiningComponents();
-            s.segments = sf->getSegments();
+            s.segments = sf->getSegmentRefs();
             s.color = sf->getColor();
             s.adjoiningColor = sf->getAdjoiningColor();
         }
@@ -69,29 +69,20 @@ std::vector<moComponent_c*> QmlVisualSnapshot_c::living(const std::vector<moComp
 }
 
 int QmlVisualSnapshot_c::undo() {
-    return undo(nullptr);
-}
-
-int QmlVisualSnapshot_c::redo() {
-    return redo(nullptr);
-}
-
-int QmlVisualSnapshot_c::undo(const liveProperty_t& live) {
     if (!m_model) return 0;
-    restore(live);
+    restore();
     hostLogLine("visual state snapshot undone");
     return 1;
 }
 
-int QmlVisualSnapshot_c::redo(const liveProperty_t& live) {
+int QmlVisualSnapshot_c::redo() {
     if (!m_model) return 0;
-    restore(live);
+    restore();
     hostLogLine("visual state snapshot redone");
     return 1;
 }
 
-void QmlVisualSnapshot_c::restore(const liveProperty_t& live) {
-    auto liveNow = [&](moBaseRouteProperty_c* p) { return live && p ? live(p) : p; };
+void QmlVisualSnapshot_c::restore() {
     // A part moved for a spool goes back to its place; the folders' places
     // are set below.
     m_model->setFeatureOrder(m_order);
@@ -109,10 +100,8 @@ void QmlVisualSnapshot_c::restore(const liveProperty_t& live) {
     for (moFtrFolder_c* f : now)
         if (f->IsKindOf(RUNTIME_CLASS(moRoutingSpoolFolder_c))) {
             for (moComponent_c* c : f->getIncludedComponents()) c->setSpoolReference(CString());
-            for (moBaseRouteProperty_c* held : static_cast<moRoutingSpoolFolder_c*>(f)->getSegments())
-                if (moBaseRouteProperty_c* p = liveNow(held);
-                    p && p->getSpoolName().CompareNoCase(f->getName().GetString()) == 0)
-                    p->setSpoolName(CString());
+            for (moBaseRouteProperty_c* p : static_cast<moRoutingSpoolFolder_c*>(f)->getSegments())
+                if (p->getSpoolName().CompareNoCase(f->getName().GetString()) == 0) p->setSpoolName(CString());
         }
     for (moFtrFolder_c* f : now) m_model->takeFeatureFolder(f);
     for (moFtrFolder_c* f : now)
@@ -139,11 +128,8 @@ void QmlVisualSnapshot_c::restore(const liveProperty_t& live) {
             auto* sf = static_cast<moRoutingSpoolFolder_c*>(f);
             sf->setSpoolComponents(living(s.spoolComponents));
             sf->setAdjoiningComponents(living(s.adjoining));
-            std::vector<moBaseRouteProperty_c*> segments;
-            for (moBaseRouteProperty_c* held : s.segments)
-                if (moBaseRouteProperty_c* p = liveNow(held)) segments.push_back(p);
-            sf->setSegments(segments);
-            for (moBaseRouteProperty_c* p : segments) p->setSpoolName(s.name);
+            sf->setSegmentRefs(s.segments);
+            for (moBaseRouteProperty_c* p : sf->getSegments()) p->setSpoolName(s.name);
             sf->setColor(s.color);
             sf->setAdjoiningColor(s.adjoiningColor);
         }
@@ -151,7 +137,7 @@ void QmlVisualSnapshot_c::restore(const liveProperty_t& live) {
     }
 }
 
-bool QmlVisualSnapshot_c::sameAsNow(const liveProperty_t& live) const {
+bool QmlVisualSnapshot_c::sameAsNow() const {
     if (!m_model) return true;
     const std::vector<moFtrFolder_c*>& now = m_model->getFeatureFolders();
     if (now.size() != m_folders.size()) return false;
@@ -178,11 +164,9 @@ bool QmlVisualSnapshot_c::sameAsNow(const liveProperty_t& live) const {
         }
         if (!s.spool) continue;
         const auto* sf = static_cast<const moRoutingSpoolFolder_c*>(f);
-        std::vector<moBaseRouteProperty_c*> segments;
-        for (moBaseRouteProperty_c* held : s.segments)
-            if (moBaseRouteProperty_c* p = live && held ? live(held) : held) segments.push_back(p);
         if (sf->getSpoolComponents() != s.spoolComponents || sf->getAdjoiningComponents() != s.adjoining ||
-            sf->getSegments() != segments || sf->getColor() != s.color || sf->getAdjoiningColor() != s.adjoiningColor)
+            sf->getSegmentRefs() != s.segments || sf->getColor() != s.color ||
+            sf->getAdjoiningColor() != s.adjoiningColor)
             return false;
     }
     return true;

@@ -1,10 +1,10 @@
 #pragma once
 #include "afx/CString.h"
+#include "model/moRoutingSpoolFolder.h"
 #include "qmlexport.h"
 #include "routing/moRoutePartFtrFolderInfo.h"
 
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -29,22 +29,16 @@ public:
     QmlVisualSnapshot_c(const QmlVisualSnapshot_c&) = delete;
     QmlVisualSnapshot_c& operator=(const QmlVisualSnapshot_c&) = delete;
     // Both put the folders back; logged as "visual state snapshot undone"
-    // and "... redone". Answer 1, 0 without a model.
+    // and "... redone". Answer 1, 0 without a model. A spool's segments are
+    // held by their map and id: those of a route property an undo has just
+    // put back as a new object are found again; those gone are left out.
     int undo();
     int redo();
-    // The same, for a caller that has just put the route's segment
-    // properties back as new objects: `live` answers the property that one
-    // of the snapshot's (or of a folder as it is now) stands for now, or
-    // null when it is gone; gone ones are left out.
-    using liveProperty_t = std::function<moBaseRouteProperty_c*(moBaseRouteProperty_c*)>;
-    int undo(const liveProperty_t& live);
-    int redo(const liveProperty_t& live);
-    // The model's folders are now as in the snapshot (segments compared as
-    // `live` maps them).
-    bool sameAsNow(const liveProperty_t& live) const;
+    // The model's folders are now as in the snapshot.
+    bool sameAsNow() const;
 
 private:
-    void restore(const liveProperty_t& live);
+    void restore();
     // The held components that still exist, each the object it was when
     // taken: a rebuild frees the parts it takes away, so a held pointer is
     // never reached through until its serial finds it again.
@@ -60,7 +54,7 @@ private:
         CString name;
         std::vector<CString> features;
         std::vector<moComponent_c*> members, spoolComponents, adjoining;
-        std::vector<moBaseRouteProperty_c*> segments;
+        std::vector<moSpoolSegmentRef_s> segments;
         unsigned long color = 0xffffff, adjoiningColor = 0xffffff;
     };
     moModel_c* m_model;

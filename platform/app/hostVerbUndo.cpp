@@ -169,11 +169,6 @@ public:
                 m_plantComponents.push_back({c, c->getSerial(), c->isAlignedWithSketch(), c->getTransform()});
         }
         if (!route) return;
-        if (moPropertySketchMap_c* map = route->getPropertySketchMap())
-            for (const auto& [entity, copy] : map->copyProperties()) {
-                const sgEntHandle h(route->getRouteSketch(), entity.second, entity.first);
-                if (moBaseRouteProperty_c* p = map->getProperty(&h)) m_entityOf[p] = entity;
-            }
         for (moFabRoutePipeRef_c* p : route->getPipes()) {
             // A cut writes the pipe's length into its part file at once:
             // the file and the open part take theirs back with the cut.
@@ -342,37 +337,19 @@ private:
     }
 
     // The folders as they were, of every kind. The sketch step has just put
-    // the route's properties back, those deleted since as new objects: a
-    // spool folder finds its segments again by their entities.
+    // the route's properties back, those deleted since as new objects with
+    // their ids: a spool folder, which holds its segments by id, finds them
+    // again.
     void restoreFolders() {
-        if (!m_folders) return;
-        const QmlVisualSnapshot_c::liveProperty_t live = liveProperties();
-        if (!m_folders->sameAsNow(live)) m_folders->undo(live);
+        if (m_folders && !m_folders->sameAsNow()) m_folders->undo();
     }
     // The plant's own folders as they were: its spools, with the members a
     // rebuild under the step filed into them (a pipe made on a spool's
     // line) and the places in the tree the filing moved them from.
     void restorePlantFolders() {
-        if (!m_plantFolders) return;
-        const QmlVisualSnapshot_c::liveProperty_t live = liveProperties();
-        if (m_plantFolders->sameAsNow(live)) return;
-        m_plantFolders->undo(live);
+        if (!m_plantFolders || m_plantFolders->sameAsNow()) return;
+        m_plantFolders->undo();
         uiBrowserMgr_c::buildTree(m_top, nullptr, 0, 0, true);
-    }
-    // The property a folder's segment stands for now: one the step knew is
-    // found again by its entity, any other is itself while the route still
-    // holds it.
-    QmlVisualSnapshot_c::liveProperty_t liveProperties() const {
-        moPropertySketchMap_c* map = m_route ? m_route->getPropertySketchMap() : nullptr;
-        std::vector<moBaseRouteProperty_c*> now;
-        if (map) map->getConnToPropMap(&now);
-        return [this, map, now](moBaseRouteProperty_c* p) -> moBaseRouteProperty_c* {
-            if (auto it = m_entityOf.find(p); it != m_entityOf.end() && map) {
-                const sgEntHandle h(m_route->getRouteSketch(), it->second.second, it->second.first);
-                return map->getProperty(&h);
-            }
-            return std::find(now.begin(), now.end(), p) != now.end() ? p : nullptr;
-        };
     }
 
     struct pipeState_s {
@@ -434,8 +411,6 @@ private:
     std::vector<moComponent_c*> m_plantOrder;
     std::unique_ptr<QmlVisualSnapshot_c> m_folders;
     std::unique_ptr<QmlVisualSnapshot_c> m_plantFolders;  // when the plant is not the route assembly
-    // The entity each of the route's properties belonged to.
-    std::map<moBaseRouteProperty_c*, std::pair<int, int>> m_entityOf;
 };
 
 namespace {

@@ -1,6 +1,9 @@
 #include "model/moRoutingSpoolFolder.h"
 #include "log/hostLog.h"
 #include "model/moComponent.h"
+#include "routing/moBaseRouteProperty.h"
+#include "routing/moPropertyMapSerial.h"
+#include "routing/moPropertySketchMap.h"
 
 #include <algorithm>
 
@@ -22,8 +25,37 @@ void moRoutingSpoolFolder_c::addAdjoiningComponent(moComponent_c* comp) {
     m_adjoining.push_back(comp);
 }
 
+namespace {
+moSpoolSegmentRef_s refOf(const moBaseRouteProperty_c* p) {
+    const moPropertySketchMap_c* map = moPropertyMapHolding(p);
+    return map ? moSpoolSegmentRef_s{moPropertyMapSerial(map), p->getId()} : moSpoolSegmentRef_s{};
+}
+}  // namespace
+
+std::vector<moBaseRouteProperty_c*> moRoutingSpoolFolder_c::getSegments() const {
+    std::vector<moBaseRouteProperty_c*> out;
+    for (const moSpoolSegmentRef_s& r : m_segments)
+        if (const moPropertySketchMap_c* map = moPropertyMapFromSerial(r.map))
+            if (moBaseRouteProperty_c* p = map->getPropertyById(r.id)) out.push_back(p);
+    return out;
+}
+
+void moRoutingSpoolFolder_c::setSegments(const std::vector<moBaseRouteProperty_c*>& v) {
+    m_segments.clear();
+    for (const moBaseRouteProperty_c* p : v)
+        if (const moSpoolSegmentRef_s r = refOf(p);
+            r.id >= 0 && std::find(m_segments.begin(), m_segments.end(), r) == m_segments.end())
+            m_segments.push_back(r);
+}
+
 void moRoutingSpoolFolder_c::addSegment(moBaseRouteProperty_c* segment) {
-    if (segment && !listed(m_segments, segment)) m_segments.push_back(segment);
+    if (const moSpoolSegmentRef_s r = refOf(segment);
+        r.id >= 0 && std::find(m_segments.begin(), m_segments.end(), r) == m_segments.end())
+        m_segments.push_back(r);
+}
+
+void moRoutingSpoolFolder_c::removeSegment(const moBaseRouteProperty_c* segment) {
+    if (const moSpoolSegmentRef_s r = refOf(segment); r.id >= 0) std::erase(m_segments, r);
 }
 
 void moRoutingSpoolFolder_c::update() {

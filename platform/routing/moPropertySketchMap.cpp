@@ -8,6 +8,7 @@
 #include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moJunction.h"
+#include "routing/moPropertyMapSerial.h"
 #include "routing/moRouteSegmentGraph.h"
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgPointHandle.h"
@@ -16,15 +17,55 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
 IMPLEMENT_DYNAMIC(moPropertySketchMap_c, CObject)
 
-moPropertySketchMap_c::moPropertySketchMap_c(moFabricatedRoute_c* route) : m_route(route) {}
+namespace {
+// The living maps, by serial and by address.
+struct livingMaps_s {
+    std::map<std::uint64_t, moPropertySketchMap_c*> bySerial;
+    std::map<const moPropertySketchMap_c*, std::uint64_t> serialOf;
+    std::uint64_t next = 1;
+};
+livingMaps_s& livingMaps() {
+    static livingMaps_s maps;
+    return maps;
+}
+}  // namespace
+
+moPropertySketchMap_c::moPropertySketchMap_c(moFabricatedRoute_c* route) : m_route(route) {
+    livingMaps_s& l = livingMaps();
+    l.bySerial[l.next] = this;
+    l.serialOf[this] = l.next++;
+}
+
+std::uint64_t moPropertyMapSerial(const moPropertySketchMap_c* map) {
+    auto it = livingMaps().serialOf.find(map);
+    return it == livingMaps().serialOf.end() ? 0 : it->second;
+}
+
+moPropertySketchMap_c* moPropertyMapFromSerial(std::uint64_t serial) {
+    auto it = livingMaps().bySerial.find(serial);
+    return it == livingMaps().bySerial.end() ? nullptr : it->second;
+}
+
+moPropertySketchMap_c* moPropertyMapHolding(const moBaseRouteProperty_c* prop) {
+    if (!prop) return nullptr;
+    for (const auto& [serial, map] : livingMaps().bySerial)
+        for (const auto& [key, p] : map->propertiesByEntity())
+            if (p == prop) return map;
+    return nullptr;
+}
 
 moPropertySketchMap_c::~moPropertySketchMap_c() {
+    if (auto it = livingMaps().serialOf.find(this); it != livingMaps().serialOf.end()) {
+        livingMaps().bySerial.erase(it->second);
+        livingMaps().serialOf.erase(it);
+    }
     for (auto& [k, p] : m_props) delete p;
     for (auto& [k, j] : m_junctions) delete j;
     delete m_default;

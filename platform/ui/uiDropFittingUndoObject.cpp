@@ -4,10 +4,6 @@
 #include "model/moComponent.h"
 #include "model/moFtrFolder.h"
 #include "model/moModel.h"
-#include "routing/moBaseRouteProperty.h"
-#include "routing/moFabricatedRoute.h"
-#include "routing/moPropertySketchMap.h"
-#include "routing/moRouteOfSketch.h"
 #include "sketch/sgSketch.h"
 #include "ui/uiBrowserMgr.h"
 #include "ui/uiModelDoc.h"
@@ -25,19 +21,6 @@ struct uiDropFittingUndoObject_c::held_s {
     }
 };
 
-namespace {
-moPropertySketchMap_c* propertyMapOf(sgSketch* sketch) {
-    moFabricatedRoute_c* r = moRouteOfSketch(sketch);
-    return r ? r->getPropertySketchMap() : nullptr;
-}
-
-std::vector<moBaseRouteProperty_c*> propertiesOf(moPropertySketchMap_c* map) {
-    std::vector<moBaseRouteProperty_c*> out;
-    if (map) map->getConnToPropMap(&out);
-    return out;
-}
-}  // namespace
-
 uiDropFittingUndoObject_c::uiDropFittingUndoObject_c(uiModelDoc_c* doc, sgSketch* sketch, moModel_c* model,
                                                      const CString& name)
     : skUndoObject(doc, sketch, name, 0, nullptr, 1), m_model(model) {
@@ -47,33 +30,16 @@ uiDropFittingUndoObject_c::uiDropFittingUndoObject_c(uiModelDoc_c* doc, sgSketch
 uiDropFittingUndoObject_c::~uiDropFittingUndoObject_c() = default;
 
 void uiDropFittingUndoObject_c::holdFolders() {
-    moModel_c* own = getDocument() ? getDocument()->getModel() : nullptr;
-    if (!own) return;
-    m_folders = std::make_unique<QmlVisualSnapshot_c>(own);
-    if (moPropertySketchMap_c* map = propertyMapOf(getSketch()))
-        for (const auto& entry : map->copyProperties()) {
-            const sgEntHandle h(getSketch(), entry.first.second, entry.first.first);
-            if (moBaseRouteProperty_c* p = map->getProperty(&h)) m_entityOf[p] = entry.first;
-        }
+    if (moModel_c* own = getDocument() ? getDocument()->getModel() : nullptr)
+        m_folders = std::make_unique<QmlVisualSnapshot_c>(own);
 }
 
-// The sketch step has just put the route's properties back. A segment the
-// step knew is found again by its entity; one of the route's from before
-// the undo is itself while the route still holds it; any other (of another
-// route) is left as it is.
-void uiDropFittingUndoObject_c::restoreFolders(const std::vector<moBaseRouteProperty_c*>& routeBefore) {
-    moPropertySketchMap_c* map = propertyMapOf(getSketch());
-    const std::vector<moBaseRouteProperty_c*> now = propertiesOf(map);
-    const QmlVisualSnapshot_c::liveProperty_t live = [&](moBaseRouteProperty_c* p) -> moBaseRouteProperty_c* {
-        if (auto it = m_entityOf.find(p); it != m_entityOf.end() && map) {
-            const sgEntHandle h(getSketch(), it->second.second, it->second.first);
-            return map->getProperty(&h);
-        }
-        if (std::find(routeBefore.begin(), routeBefore.end(), p) == routeBefore.end()) return p;
-        return std::find(now.begin(), now.end(), p) != now.end() ? p : nullptr;
-    };
-    if (!m_folders || m_folders->sameAsNow(live)) return;
-    m_folders->undo(live);
+// The sketch step has just put the route's properties back, those deleted
+// since as new objects with their ids: a spool folder, which holds its
+// segments by id, finds them again.
+void uiDropFittingUndoObject_c::restoreFolders() {
+    if (!m_folders || m_folders->sameAsNow()) return;
+    m_folders->undo();
     uiBrowserMgr_c::buildTree(getDocument(), nullptr, 0, 0, true);
 }
 
@@ -102,7 +68,6 @@ uiDropFittingUndoObject_c* uiDropFittingUndoObject_c::removalOf(uiModelDoc_c* do
 int uiDropFittingUndoObject_c::undo() {
     // The fitting records go back first: none of them names a component
     // that is about to be taken out.
-    const std::vector<moBaseRouteProperty_c*> routeBefore = propertiesOf(propertyMapOf(getSketch()));
     int done = skUndoObject::undo();
     moComponent_c* c = m_held ? m_held->comp : nullptr;
     if (!m_model || !c) return done;
@@ -121,7 +86,7 @@ int uiDropFittingUndoObject_c::undo() {
                     break;
                 }
         m_held->folders.clear();
-        restoreFolders(routeBefore);
+        restoreFolders();
         return done;
     }
     if (m_held->out || !m_model->removeComponent(c)) return done;
@@ -138,7 +103,7 @@ int uiDropFittingUndoObject_c::undo() {
                 m_held->folders.push_back(f);
             }
     hostLogLine("component removed " + toUtf8(c->name().str()));
-    restoreFolders(routeBefore);
+    restoreFolders();
     // A folder the drop made is gone again: its redo brings it back whole.
     std::erase_if(m_held->folders, [&](const moFtrFolder_c* f) {
         for (moModel_c* m : {m_model, own})

@@ -39,13 +39,10 @@ private:
     // The dropped component, shared by a step and its counterpart: freed
     // with the last of them while it is out of its model.
     struct held_s;
-    // The document's folders as this step gives them back, and the route
-    // entity each of the spools' segments stood for (the sketch step puts a
-    // property deleted since back as a new object).
+    // The document's folders as this step gives them back.
     void holdFolders();
-    void restoreFolders(const std::vector<moBaseRouteProperty_c*>& routeBefore);
+    void restoreFolders();
     std::unique_ptr<QmlVisualSnapshot_c> m_folders;
-    std::map<moBaseRouteProperty_c*, std::pair<int, int>> m_entityOf;
     moModel_c* m_model;
     std::shared_ptr<held_s> m_held;
     bool m_putsBack = false;  // the redo step: the component goes back in

@@ -335,7 +335,7 @@ quit
     // 14.876 m of pipe between the flanges' points and the 50 mm extra.
     expectInOrder(
         r.out, {"entity point 2 0 0 15\n", "undo pushed Remove Pipe\n", "removed pipe length updated on route line 2\n",
-                "entity point 2 0 0 14.926\n", "undo popped\n", "entity point 2 0 0 15\n"});
+                "entity point 2 0 0 15.05\n", "undo popped\n", "entity point 2 0 0 15\n"});
 }
 
 namespace {

@@ -550,7 +550,7 @@ TEST_F(e2eTest, ReopenedPlantsAreAsBefore) {
         {"stock-length-run", "route-on-drop", {}},
         // The removed pipe's line is held at the whole run and its extra
         // length, through the reopen.
-        {"stock-length-run", "remove-pipe", {"component deleted socket weld coupling"}, {"entity point 2 0 0 14.926"}},
+        {"stock-length-run", "remove-pipe", {"component deleted socket weld coupling"}, {"entity point 2 0 0 15.05"}},
         // Stock lengths on, rebuilt, edited, a clamp dropped with route on
         // drop and rebuilt: the couplings outlive the routing point's move.
         {"stock-length-run", "stock-on-drop", {"component deleted socket weld coupling"}},

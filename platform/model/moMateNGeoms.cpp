@@ -35,8 +35,8 @@ std::string entities(const moMateNGeoms_c& m) {
 }
 
 std::unordered_map<std::uint64_t, moComponent_c*>& liveComponents() {
-    static std::unordered_map<std::uint64_t, moComponent_c*> live;
-    return live;
+    static auto* live = new std::unordered_map<std::uint64_t, moComponent_c*>;  // never destroyed
+    return *live;
 }
 std::uint64_t g_nextSerial = 0;
 }  // namespace

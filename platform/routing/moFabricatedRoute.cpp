@@ -483,8 +483,8 @@ void moFabricatedRoute_c::setCurrentRoutingPointEnt(const sgPointHandle* pt) {
 
 namespace {
 std::map<const moFabricatedRoute_c*, moRouteUpdateHold_c>& routeUpdateHolds() {
-    static std::map<const moFabricatedRoute_c*, moRouteUpdateHold_c> holds;
-    return holds;
+    static auto* holds = new std::map<const moFabricatedRoute_c*, moRouteUpdateHold_c>;  // never destroyed
+    return *holds;
 }
 }  // namespace
 

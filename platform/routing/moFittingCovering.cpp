@@ -21,8 +21,8 @@ std::string nameOf(const moComponent_c* c) {
 // The fitting coverings some route lists: a temporary covering reaches
 // them to cut a penetrating pipe out of them.
 std::vector<moFittingCovering_c*>& onRoutes() {
-    static std::vector<moFittingCovering_c*> list;
-    return list;
+    static auto* list = new std::vector<moFittingCovering_c*>;  // never destroyed
+    return *list;
 }
 
 // The live lines and arcs that end at the fitting's point.

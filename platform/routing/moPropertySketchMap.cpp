@@ -31,9 +31,11 @@ struct livingMaps_s {
     std::map<const moPropertySketchMap_c*, std::uint64_t> serialOf;
     std::uint64_t next = 1;
 };
+// Never destroyed: a host ended from a static destructor frees its maps
+// after this file's statics would have gone.
 livingMaps_s& livingMaps() {
-    static livingMaps_s maps;
-    return maps;
+    static auto* maps = new livingMaps_s;
+    return *maps;
 }
 }  // namespace
 

@@ -51,8 +51,8 @@ void uiBrowserMgr_c::deleteFeatureItem(uiModelDoc_c* doc, const std::wstring& na
 
 namespace {
 std::map<const uiModelDoc_c*, int>& graphicsRefreshes() {
-    static std::map<const uiModelDoc_c*, int> counts;
-    return counts;
+    static auto* counts = new std::map<const uiModelDoc_c*, int>;  // never destroyed
+    return *counts;
 }
 }  // namespace
 

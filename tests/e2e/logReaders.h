@@ -11,14 +11,15 @@
 #include <string>
 #include <vector>
 
-struct pcfRecord_s {
+// Named apart from the host PCF reader's record: one test program links both.
+struct pcfLogRecord_s {
     std::string type;
     std::vector<std::array<double, 3>> ends;
     std::vector<std::array<double, 3>> centres;
 };
 
-inline std::vector<pcfRecord_s> pcfRecords(const std::string& text) {
-    std::vector<pcfRecord_s> records;
+inline std::vector<pcfLogRecord_s> pcfRecords(const std::string& text) {
+    std::vector<pcfLogRecord_s> records;
     for (const std::string& l : linesOf(text)) {
         if (!l.empty() && l[0] != ' ' && l != "\r") {
             records.push_back({l.substr(0, l.find('\r')), {}, {}});
@@ -48,16 +49,16 @@ struct pcfCounts_s {
 // the end to the centre) and as far from both ends; each pipe end meets an
 // end point of another record, or is a free end of the route.
 inline pcfCounts_s checkPcfGeometry(const std::string& text) {
-    std::vector<pcfRecord_s> records = pcfRecords(text);
+    std::vector<pcfLogRecord_s> records = pcfRecords(text);
     pcfCounts_s n;
-    auto meets = [&](const std::array<double, 3>& p, const pcfRecord_s* self) -> const pcfRecord_s* {
-        for (const pcfRecord_s& other : records)
+    auto meets = [&](const std::array<double, 3>& p, const pcfLogRecord_s* self) -> const pcfLogRecord_s* {
+        for (const pcfLogRecord_s& other : records)
             if (&other != self)
                 for (const auto& e : other.ends)
                     if (dist(e, p) < 1e-3) return &other;
         return nullptr;
     };
-    for (const pcfRecord_s& rec : records) {
+    for (const pcfLogRecord_s& rec : records) {
         if (rec.type == "ELBOW") {
             ++n.elbows;
             EXPECT_EQ(rec.ends.size(), 2u);
@@ -66,7 +67,7 @@ inline pcfCounts_s checkPcfGeometry(const std::string& text) {
             const auto& c = rec.centres[0];
             EXPECT_NEAR(dist(rec.ends[0], c), dist(rec.ends[1], c), 1e-3);
             for (const auto& end : rec.ends) {
-                const pcfRecord_s* leg = meets(end, &rec);
+                const pcfLogRecord_s* leg = meets(end, &rec);
                 if (!leg || leg->type != "PIPE" || leg->ends.size() != 2) continue;
                 // The pipe's far end, its end at the elbow and the centre lie on one line.
                 const auto& far = dist(leg->ends[0], end) < 1e-3 ? leg->ends[1] : leg->ends[0];
@@ -80,7 +81,7 @@ inline pcfCounts_s checkPcfGeometry(const std::string& text) {
         // No other part ends inside a pipe: a pipe stops at a flange's weld
         // end rather than running on through its neck to the face.
         if (rec.ends.size() != 2) continue;
-        for (const pcfRecord_s& other : records) {
+        for (const pcfLogRecord_s& other : records) {
             // A weld is no part: it spans the gap from a fitting's weld end.
             if (&other == &rec || other.type == "WELD") continue;
             for (const auto& p : other.ends) {

@@ -55,9 +55,9 @@ TEST_F(e2eTest, BranchPipePenetratesTheHeader) {
     for (const auto& [name, bytes] : treeOf(m_tmp / "pen"))
         if (name.size() > 4 && name.substr(name.size() - 4) == ".pcf") pcf = bytes;
     ASSERT_FALSE(pcf.empty());
-    std::vector<pcfRecord_s> records = pcfRecords(pcf);
-    const pcfRecord_s* tee = nullptr;
-    for (const pcfRecord_s& rec : records)
+    std::vector<pcfLogRecord_s> records = pcfRecords(pcf);
+    const pcfLogRecord_s* tee = nullptr;
+    for (const pcfLogRecord_s& rec : records)
         if (rec.type == "TEE-SET-ON") tee = &rec;
     ASSERT_NE(tee, nullptr) << pcf;
     ASSERT_EQ(tee->centres.size(), 1u);
@@ -66,7 +66,7 @@ TEST_F(e2eTest, BranchPipePenetratesTheHeader) {
     EXPECT_NEAR(std::hypot(centre[1], centre[2]), 0.0, 1e-3) << "centre on the header's axis (along X)";
     EXPECT_NEAR(dist(centre, branch), 60.3 / 2, 1e-3);
     bool branchPipe = false;
-    for (const pcfRecord_s& rec : records) {
+    for (const pcfLogRecord_s& rec : records) {
         if (rec.type != "PIPE" || rec.ends.size() != 2) continue;
         if (dist(rec.ends[0], branch) > 1e-3 && dist(rec.ends[1], branch) > 1e-3) continue;
         branchPipe = true;
@@ -150,9 +150,9 @@ TEST_F(e2eTest, BentRunIsCutIntoStockLengthsAtItsCouplings) {
     ASSERT_EQ(listings.size(), 2u);
     EXPECT_FALSE(listings.back().empty());
     EXPECT_EQ(listings[0], listings[1]);
-    std::vector<pcfRecord_s> records = pcfRecords(pcf);
+    std::vector<pcfLogRecord_s> records = pcfRecords(pcf);
     int pipes = 0, couplings = 0;
-    for (const pcfRecord_s& rec : records) {
+    for (const pcfLogRecord_s& rec : records) {
         if (rec.type == "PIPE") {
             ++pipes;
             ASSERT_EQ(rec.ends.size(), 2u);
@@ -163,7 +163,7 @@ TEST_F(e2eTest, BentRunIsCutIntoStockLengthsAtItsCouplings) {
         ASSERT_EQ(rec.ends.size(), 2u);
         for (const auto& end : rec.ends) {
             int met = 0;
-            for (const pcfRecord_s& pipe : records)
+            for (const pcfLogRecord_s& pipe : records)
                 if (pipe.type == "PIPE")
                     for (const auto& e : pipe.ends) met += dist(e, end) < 1e-3 ? 1 : 0;
             EXPECT_EQ(met, 1) << "a coupling end meets one pipe end";
@@ -181,14 +181,14 @@ TEST_F(e2eTest, BentRunIsCutIntoStockLengthsAtItsCouplings) {
         const double len = std::stod(bytes.substr(quote + 1)) * 1000.0;
         ++lengths;
         bool found = false;
-        for (const pcfRecord_s& rec : records)
+        for (const pcfLogRecord_s& rec : records)
             found = found || (rec.type == "PIPE" && std::fabs(dist(rec.ends[0], rec.ends[1]) - len) < 1e-3);
         EXPECT_TRUE(found) << name << " " << len;
         fileLengths.insert(std::llround(len * 1000.0));
     }
     // A part file per cut length: pieces of equal length share one.
     std::set<long long> pipeLengths;
-    for (const pcfRecord_s& rec : records)
+    for (const pcfLogRecord_s& rec : records)
         if (rec.type == "PIPE") pipeLengths.insert(std::llround(dist(rec.ends[0], rec.ends[1]) * 1000.0));
     EXPECT_EQ(lengths, static_cast<int>(pipeLengths.size()));
     EXPECT_EQ(fileLengths, pipeLengths);
@@ -228,7 +228,7 @@ TEST_F(e2eTest, AWeldGapAtTheRunsStartMovesItsCouplingsByTheGap) {
     ASSERT_FALSE(with.empty()) << lastLines(r.out, 40);
     auto couplingStarts = [](const std::string& pcf) {
         std::vector<double> at;
-        for (const pcfRecord_s& rec : pcfRecords(pcf))
+        for (const pcfLogRecord_s& rec : pcfRecords(pcf))
             if (rec.type == "COUPLING" && rec.ends.size() == 2) at.push_back(rec.ends[0][1]);
         return at;
     };
@@ -238,7 +238,7 @@ TEST_F(e2eTest, AWeldGapAtTheRunsStartMovesItsCouplingsByTheGap) {
     // The run goes along -Y in the file, in millimetres.
     for (size_t i = 0; i < 2; ++i) EXPECT_NEAR(after[i] - before[i], -3.0, 1e-3) << i;
     std::vector<double> cut;
-    for (const pcfRecord_s& rec : pcfRecords(with))
+    for (const pcfLogRecord_s& rec : pcfRecords(with))
         if (rec.type == "PIPE" && rec.ends.size() == 2) cut.push_back(dist(rec.ends[0], rec.ends[1]));
     ASSERT_EQ(cut.size(), 3u) << with;
     // The pipe starts after the gap: the first piece is a stock length as
@@ -286,17 +286,17 @@ TEST_F(e2eTest, AShortenedRunLosesTheCouplingAndThePieceItNoLongerNeeds) {
     EXPECT_EQ(routeAsm.find("class 3000-2"), std::string::npos) << "no record of the deleted coupling is left";
     // Every part file the plant keeps is one a component uses.
     for (const std::string& f : partFiles) EXPECT_TRUE(used.count(f)) << f << " is left behind";
-    std::vector<pcfRecord_s> records = pcfRecords(pcf);
+    std::vector<pcfLogRecord_s> records = pcfRecords(pcf);
     std::vector<std::array<double, 3>> pipeEnds;
     int couplings = 0;
-    for (const pcfRecord_s& rec : records) {
+    for (const pcfLogRecord_s& rec : records) {
         if (rec.type == "PIPE" && rec.ends.size() == 2) {
             EXPECT_LE(dist(rec.ends[0], rec.ends[1]), 6096.0 + 1e-3) << pcf;
             pipeEnds.push_back(rec.ends[0]);
             pipeEnds.push_back(rec.ends[1]);
         }
     }
-    for (const pcfRecord_s& rec : records) {
+    for (const pcfLogRecord_s& rec : records) {
         if (rec.type != "COUPLING" || rec.ends.size() != 2) continue;
         ++couplings;
         for (const auto& end : rec.ends)

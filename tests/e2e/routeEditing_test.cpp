@@ -105,7 +105,7 @@ TEST_F(e2eTest, ValveDraggedInTheEditSlidesAlongItsRunOnly) {
     EXPECT_EQ(n.pipes, 5);
     EXPECT_EQ(n.freeEnds, 0);
     int valves = 0;
-    for (const pcfRecord_s& rec : pcfRecords(pcf))
+    for (const pcfLogRecord_s& rec : pcfRecords(pcf))
         if (rec.type == "VALVE") {
             ++valves;
             ASSERT_EQ(rec.ends.size(), 2u);

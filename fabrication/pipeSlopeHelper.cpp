@@ -1338,9 +1338,25 @@ int pipeSlopeHelper_c::mergeSplitLines() {
     holdEntity(fixedPoint);
     holdEntity(moveablePoint);
     rebuildSketch();
-    auto mergeAt = [this](sgPointHandle S) {
+    // The merge keeps one of the two pieces: the pipes and tubes made on
+    // the other (the sloped pipe, or the stub's pipe) would name a line the
+    // sketch no longer has until the next rebuild. They move to the piece
+    // kept, which the rebuild fits again; the step's undo moves them back.
+    auto follow = [this](const sgEntHandle& e1, const sgEntHandle& e2) {
+        const int gone1 = !live(e1), gone2 = !live(e2);
+        if (gone1 == gone2) return;
+        const std::vector<slopeRecordMove_s> moves =
+            moveRouteRecords(route, gone1 ? e1.getIndex() : e2.getIndex(), gone1 ? e2.getIndex() : e1.getIndex());
+        recordMoves.insert(recordMoves.end(), moves.begin(), moves.end());
+        if (undoObject) undoObject->keepRecordMoves(moves);
+    };
+    auto mergeAt = [this, &follow](sgPointHandle S) {
         sgEntHandle e1, e2;
-        if (S.canMergeBackAfterSplit(&e1, &e2)) return S.mergeSegmsBack(e1, e2) == 1;
+        if (S.canMergeBackAfterSplit(&e1, &e2)) {
+            const bool merged = S.mergeSegmsBack(e1, e2) == 1;
+            if (merged) follow(e1, e2);
+            return merged;
+        }
         if (sgSketch* sk = slopedLine.getSketch()) {
             suDynamicArray<sgEntHandle> ents;
             S.getEntitiesUsingPoint(-1, 1, nullptr, &ents);
@@ -1351,6 +1367,7 @@ int pipeSlopeHelper_c::mergeSplitLines() {
                 sk->addConstraint(sgConstraintCollinear, &ents[0], &ents[1]);
                 const bool merged = S.canMergeBackAfterSplit(&e1, &e2) && S.mergeSegmsBack(e1, e2) == 1;
                 if (const sgRelation_s* r = sk->getRelation(tie); r && !r->deleted) removeRelation(sk, *r);
+                if (merged) follow(e1, e2);
                 return merged;
             }
         }

@@ -14,6 +14,7 @@ class moFabricatedRoute_c;
 class moPipeSlope_c;
 class moPlaneRef_w;
 class routingPipeSlopeUndoObject;
+struct slopeRecordMove_s;
 class suObList;
 class uiAssemblyDoc_c;
 class uiModelDoc_c;
@@ -142,6 +143,8 @@ public:
     double fixedStubLength = 0.0, slopedLineLength = 0.0, moveableStubLength = 0.0;
     int fixedEndFree, moveableEndFree;
     routingPipeSlopeUndoObject* undoObject = nullptr;
+    // The pipes and tubes the merge moved off the lines it took away.
+    std::vector<slopeRecordMove_s> recordMoves;
 
 private:
     void restoreRoles(int runLinesToo);

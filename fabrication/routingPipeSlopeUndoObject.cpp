@@ -4,7 +4,10 @@
 #include "fabrication/pipeSlopeIds.h"
 #include "fabrication/pipeSlopeMates.h"
 #include "fabrication/rtuiPipeSlopeCmd.h"
+#include "model/moComponent.h"
 #include "resources/stringTable.h"
+#include "routing/moFabRoutePipeRef.h"
+#include "routing/moFabRouteTubeRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "ui/uiCommandManager.h"
 #include "ui/uiModelDoc.h"
@@ -27,7 +30,83 @@ template <class To, class From> void copyRoleLines(To& to, const From& from) {
     to.fixedPoint = from.fixedPoint;
     to.moveablePoint = from.moveablePoint;
 }
+
+CString componentName(const moFabRouteCompFactory_c* ref) {
+    return ref && ref->getComponent() ? ref->getComponent()->name() : CString();
+}
+
+// The line a pipe names, as a list like a tube's segments.
+std::vector<sgEntHandle> linesOf(const moFabRoutePipeRef_c* pipe) {
+    const sgLineHandle* l = pipe->getLineHandle();
+    return l ? std::vector<sgEntHandle>{*l} : std::vector<sgEntHandle>{};
+}
+
+void setLines(moFabRoutePipeRef_c* pipe, const std::vector<sgEntHandle>& lines) {
+    if (lines.size() == 1) pipe->setLineHandle(new sgLineHandle(lines.front()));
+}
+
+// The record's lines with every line for which `instead` has a line put in
+// its place (once: a record already on that line keeps it once).
+template <class F> std::vector<sgEntHandle> replaced(const std::vector<sgEntHandle>& lines, F instead) {
+    std::vector<sgEntHandle> out;
+    for (const sgEntHandle& e : lines) {
+        sgEntHandle put = e;
+        if (e.getType() == sgEntHandle::typeLine)
+            if (const sgEntHandle* other = instead(e)) put = *other;
+        if (std::find(out.begin(), out.end(), put) == out.end()) out.push_back(put);
+    }
+    return out;
+}
+
+// Every pipe and tube of the route whose lines `instead` changes takes the
+// changed lines; the moves made.
+template <class F> std::vector<slopeRecordMove_s> moveRecords(moFabricatedRoute_c* route, F instead) {
+    std::vector<slopeRecordMove_s> moves;
+    if (!route) return moves;
+    for (moFabRoutePipeRef_c* pipe : route->getPipes()) {
+        if (!pipe) continue;
+        const std::vector<sgEntHandle> before = linesOf(pipe), after = replaced(before, instead);
+        if (after == before || after.size() != 1) continue;
+        setLines(pipe, after);
+        moves.push_back({componentName(pipe), 0, before, after});
+    }
+    for (moFabRouteTubeRef_c* tube : route->getTubes()) {
+        if (!tube) continue;
+        const std::vector<sgEntHandle> before = tube->getTubeSegments(), after = replaced(before, instead);
+        if (after == before) continue;
+        tube->setTubeSegments(after);
+        moves.push_back({componentName(tube), 1, before, after});
+    }
+    return moves;
+}
 }  // namespace
+
+std::vector<slopeRecordMove_s> moveRouteRecords(moFabricatedRoute_c* route, int gone, int kept) {
+    sgSketch* sk = route ? route->getRouteSketch() : nullptr;
+    if (!sk || gone == kept) return {};
+    const sgLineHandle to(sk, kept);
+    return moveRecords(
+        route, [&](const sgEntHandle& e) -> const sgEntHandle* { return e.getIndex() == gone ? &to : nullptr; });
+}
+
+void takeBackRouteRecordMoves(moFabricatedRoute_c* route, const std::vector<slopeRecordMove_s>& moves) {
+    if (!route) return;
+    for (auto m = moves.rbegin(); m != moves.rend(); ++m) {
+        if (m->tube) {
+            for (moFabRouteTubeRef_c* tube : route->getTubes())
+                if (tube && componentName(tube) == m->component && tube->getTubeSegments() == m->after) {
+                    tube->setTubeSegments(m->before);
+                    break;
+                }
+            continue;
+        }
+        for (moFabRoutePipeRef_c* pipe : route->getPipes())
+            if (pipe && componentName(pipe) == m->component && linesOf(pipe) == m->after) {
+                setLines(pipe, m->before);
+                break;
+            }
+    }
+}
 
 struct routingPipeSlopeUndoObject::roles_s {
     sgLineHandle selectedFixedLine, slopedLine, fixedStubLine, moveableStubLine, fixedRunLine, moveableRunLine;
@@ -200,6 +279,7 @@ int routingPipeSlopeUndoObject::doUndo() {
         insertPermanentJunctionsOf(slopedLines);
         removeSlopeEntries();
         result = skUndoObject::undo();
+        takeBackRouteRecordMoves(route, m_moves);
         updateFittings();
     } else if (edit) {
         // The slope the edit made goes, the sketch comes back, and the slope
@@ -214,6 +294,7 @@ int routingPipeSlopeUndoObject::doUndo() {
         moveMatesToSlopedLine(ownRoles());
         old->updateRoute();
         result = skUndoObject::undo();
+        takeBackRouteRecordMoves(route, m_moves);
         old->moveOletFittings(1);
         updateFittings();
         restoreSlopeEntries();
@@ -222,6 +303,7 @@ int routingPipeSlopeUndoObject::doUndo() {
     } else {
         std::unique_ptr<pipeSlopeHelper_c> old = recordOf(ownRoles());
         result = skUndoObject::undo();
+        takeBackRouteRecordMoves(route, m_moves);
         old->moveOletFittings(1);
         updateFittings();
         restoreSlopeEntries();

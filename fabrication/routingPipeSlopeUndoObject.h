@@ -12,6 +12,23 @@
 class moFabricatedRoute_c;
 class pipeSlopeHelper_c;
 
+// A pipe or tube of the route that a slope step moved off a line it took
+// away, onto the line that took that line's place: its component's name
+// and the lines it named before and after.
+struct slopeRecordMove_s {
+    CString component;
+    int tube = 0;
+    std::vector<sgEntHandle> before, after;
+};
+
+// The route's pipes and tubes that name the line `gone` name the line
+// `kept` instead (a tube that already runs on `kept` only loses `gone`), so
+// no record names a line the sketch no longer has. Each move is returned.
+std::vector<slopeRecordMove_s> moveRouteRecords(moFabricatedRoute_c* route, int gone, int kept);
+// Moves made by moveRouteRecords taken back, the last first: a record still
+// naming what the move gave it names what it named before.
+void takeBackRouteRecordMoves(moFabricatedRoute_c* route, const std::vector<slopeRecordMove_s>& moves);
+
 // The undo step of adding, editing or removing a pipe slope (named with
 // the text of "Add Slope", "Edit Slope" or "Remove Slope"). It keeps copies
 // of the slope's lines and points and replays the slope's own steps on
@@ -45,6 +62,11 @@ public:
     void insertPermanentJunctions();
     void removeSlopeEntries();
     int updateFittings();
+    // Pipes and tubes the step moved off the lines it took away: the undo
+    // moves them back once the sketch has those lines again.
+    void keepRecordMoves(const std::vector<slopeRecordMove_s>& moves) {
+        m_moves.insert(m_moves.end(), moves.begin(), moves.end());
+    }
 
     moFabricatedRoute_c* route;
     sgLineHandle selectedFixedLine, slopedLine, fixedStubLine, moveableStubLine, fixedRunLine, moveableRunLine;
@@ -69,4 +91,5 @@ private:
     std::map<int, moPipeSlope_c> m_entries;
     std::vector<std::pair<int, int>> m_filed;  // line, the sloped line it is filed under
     std::unique_ptr<roles_s> m_edited;
+    std::vector<slopeRecordMove_s> m_moves;
 };

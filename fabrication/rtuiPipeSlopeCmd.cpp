@@ -354,6 +354,8 @@ int rtuiPipeSlopeCmd_c::editSlope(suObList& lines, moPlaneRef_w* plane, sgPointH
         removal.setSlopeEntry(entry);
         removal.setRotation(old.rotation.inverse());
         removal.remove(0);
+        // The edit's undo takes back what the removal moved.
+        undo->keepRecordMoves(removal.recordMoves);
     }
 
     // The pieces of the old slope name the line they were split from.

@@ -509,10 +509,20 @@ int pipeSlopeHelper_c::dryRun() {
         deleteLengthDimensionsOfSlopedLines();
         releaseEntity(pivotPoint);
         takeBack();
+        // The trial's merge may move pipes onto a piece the replay takes
+        // away: they go back with the sketch.
+        routingPipeSlopeUndoObject* step = undoObject;
+        undoObject = nullptr;
+        const size_t movedBefore = recordMoves.size();
         mergeSplitLines();
+        undoObject = step;
         restoreRoles(0);
         rebuildSketch();
         trial.replay();
+        const std::vector<slopeRecordMove_s> trialMoves(recordMoves.begin() + static_cast<long>(movedBefore),
+                                                        recordMoves.end());
+        recordMoves.resize(movedBefore);
+        takeBackRouteRecordMoves(route, trialMoves);
         return 0;
     }
     const mgPoint_c before = moveableSplitPoint.getPoint();

@@ -2,8 +2,10 @@
 // route whose slope was refused or made, read back with the project's own
 // reader and held against a golden file.
 #include "e2e/outputChecks.h"
+#include "routing/pcfReader.h"
 #include "support/runExample.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
@@ -58,6 +60,36 @@ TEST_F(slopeOutputs, ASlopeOnALegBetweenTwoBendsKeepsEveryElbow) {
     EXPECT_EQ(recordsOf(sloped, "ELBOW"), 3);
     EXPECT_EQ(sloped, readWholeFile(goldenFile("flange-auto-route.pcf")));
     EXPECT_EQ(pcfFaults(sloped), std::vector<std::string>{});
+}
+
+// The shortest pipe a fabricator is given, in the file's millimetres: a
+// slope's end clearance shorter than a pipe is no pipe of its own.
+constexpr double kShortestPipeMm = 1.0;
+
+// Every file the drain example writes, its run sloped, edited, removed and
+// sloped again with an olet on it: no pipe shorter than a millimetre (the
+// slope's clearance between the flange's weld end and the sloped pipe once
+// became a 1 µm pipe), and the flange's end meets one pipe.
+TEST_F(slopeOutputs, ASlopeLeavesNoSliverOfPipeAtItsFitting) {
+    hostRun_s r = runExample("drain-slope", "drain.script", m_out);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    int files = 0;
+    for (const auto& f : fs::recursive_directory_iterator(m_out)) {
+        if (!f.is_regular_file() || f.path().extension() != ".pcf") continue;
+        ++files;
+        const std::string text = readWholeFile(f.path());
+        const pcfDocument_s doc = pcfReader_c::read(text);
+        for (const pcfRecord_s& rec : doc.records) {
+            if (rec.keyword != "PIPE") continue;
+            const std::vector<const pcfPoint_s*> ends = rec.pointsOf("END-POINT");
+            ASSERT_EQ(ends.size(), 2u) << f.path().string() << " line " << rec.line;
+            const double dx = ends[0]->x - ends[1]->x, dy = ends[0]->y - ends[1]->y, dz = ends[0]->z - ends[1]->z;
+            EXPECT_GE(std::sqrt(dx * dx + dy * dy + dz * dz), kShortestPipeMm)
+                << f.path().string() << ": the pipe at line " << rec.line << " is a sliver";
+        }
+        EXPECT_EQ(pcfFaults(text), std::vector<std::string>{}) << f.path().string();
+    }
+    EXPECT_EQ(files, 4);  // sloped; with its olet; that reopened; the slope removed
 }
 
 }  // namespace

@@ -34,6 +34,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cwchar>
 #include <memory>
 #include <set>
 #include <vector>
@@ -70,57 +71,6 @@ sgEntHandle* element(suDynamicArray<sgEntHandle>& a, int i) {
     return &a[i];
 }
 
-// The run leaving a reducer's small end is of the small size: each line and
-// bend of it, up to the next fitting or branch, takes the run's property at
-// the small end's diameter, so that the rebuild chooses, writes and weighs
-// its pipes and elbows at that size.
-void sizeRunAfterReducer(moFabricatedRoute_c* route, moModel_c* model, const mgXform_c& placement,
-                         const sgPointHandle& at) {
-    moPropertySketchMap_c* map = route->getPropertySketchMap();
-    std::vector<moConnectionPoint_c*> cps;
-    moFabRouteCompFactory_c::getValidConnPoints(model, &cps);
-    if (!map || cps.size() != 2 || !at.isValid() || cps[0]->getDiameter() == cps[1]->getDiameter()) return;
-    const moConnectionPoint_c* small = cps[0]->getDiameter() < cps[1]->getDiameter() ? cps[0] : cps[1];
-    const mgVector_c toSmall = placement.transform(small->getPoint()) - at.getPoint();
-    auto segmentsAt = [](const sgPointHandle& p) {
-        suDynamicArray<sgEntHandle> ents;
-        p.getEntitiesUsingPoint(-1, 1, nullptr, &ents);
-        std::vector<sgEntHandle> out;
-        for (int i = 0; i < ents.count(); ++i)
-            if (ents[i].isSegment() && !ents[i].isConstructionGeom() && !ents[i].isExternal(1)) out.push_back(ents[i]);
-        return out;
-    };
-    // The line leaving the fitting's point towards its small end.
-    sgEntHandle next;
-    for (const sgEntHandle& e : segmentsAt(at)) {
-        if (e.getType() != sgEntHandle::typeLine) continue;
-        const sgLineHandle l(e);
-        const mgPoint_c far = l.getStartPointHandle().isSame(at) ? l.getEndPoint() : l.getStartPoint();
-        if ((far - at.getPoint()).dot(toSmall) > 0.0) next = e;
-    }
-    sgPointHandle from = at;
-    std::set<std::pair<int, int>> sized;
-    while (next.isValid() && sized.insert({next.getType(), next.getIndex()}).second) {
-        moBaseRouteProperty_c* run = map->getPropertyEx(&next);
-        if (!run) run = map->getDefaultProperty();
-        if (!run) return;
-        auto* own = new moBaseRouteProperty_c(*run);
-        own->setValue(moBaseRouteProperty_c::valDiameter, small->getDiameter());
-        own->setNominalSize(0.0);
-        own->setInnerDiameter(0.0);
-        own->setRoutingCompID(CString());
-        own->setRoutingCompConfig(CString());
-        map->setProperty(next, own);
-        const sgSegmentHandle seg(next);
-        const sgPointHandle to =
-            seg.getStartPointHandle().isSame(from) ? seg.getEndPointHandle() : seg.getStartPointHandle();
-        const std::vector<sgEntHandle> there = segmentsAt(to);
-        if (there.size() != 2 || route->findFitting(&to, 1)) break;
-        next = there[0].getType() == next.getType() && there[0].getIndex() == next.getIndex() ? there[1] : there[0];
-        from = to;
-    }
-    map->update();
-}
 }  // namespace
 
 int uiRouteFab_c::isElbowModel(const moModel_c* model, int* reducing) {
@@ -203,28 +153,215 @@ double routeSizeTowards(const moFabricatedRoute_c* route, const sgPointHandle& a
     return 0.0;
 }
 
-// 1 when a connection point of the part placed at `at` is not the size of
-// the route line it meets (a reducing part: when neither end is).
-int sizeMismatchAtPoint(const moFabricatedRoute_c* route, const moModel_c* model, const mgXform_c& placement,
-                        const sgPointHandle& at) {
-    if (!model || !route || !at.isValid()) return 0;
+// A diameter in metres as the designer reads it: millimetres, one decimal.
+CString mmText(double metres) {
+    wchar_t buf[32];
+    std::swprintf(buf, 32, L"%.1f", metres * 1000.0);
+    return CString(buf);
+}
+
+// Sizes are outside diameters in metres: two match to a tenth of a
+// millimetre.
+bool sameSize(double a, double b) {
+    return std::fabs(a - b) <= 1e-4;
+}
+
+// The usable segments at a point.
+std::vector<sgEntHandle> segmentsAt(const sgPointHandle& p) {
+    suDynamicArray<sgEntHandle> ents;
+    p.getEntitiesUsingPoint(-1, 1, nullptr, &ents);
+    std::vector<sgEntHandle> out;
+    for (int i = 0; i < ents.count(); ++i)
+        if (ents[i].isSegment() && !ents[i].isConstructionGeom() && !ents[i].isExternal(1)) out.push_back(ents[i]);
+    return out;
+}
+
+// The run that leaves `at` towards a port of the part dropped there: its
+// lines and bends up to the next fitting, branch or free end.
+struct runBeyond_s {
+    std::vector<sgEntHandle> segments;
+    sgPointHandle from, end;  // the last segment's near and far points
+    bool branch = false;      // it ends where the route branches
+};
+
+runBeyond_s runTowards(const moFabricatedRoute_c* route, const sgPointHandle& at, const mgPoint_c& port) {
+    runBeyond_s run;
+    const mgVector_c toPort = port - at.getPoint();
+    sgEntHandle next;
+    for (const sgEntHandle& e : segmentsAt(at)) {
+        if (e.getType() != sgEntHandle::typeLine) continue;
+        const sgLineHandle l(e);
+        const mgPoint_c far = l.getStartPointHandle().isSame(at) ? l.getEndPoint() : l.getStartPoint();
+        if ((far - at.getPoint()).dot(toPort) > 0.0) next = e;
+    }
+    sgPointHandle from = at;
+    std::set<std::pair<int, int>> met;
+    while (next.isValid() && met.insert({next.getType(), next.getIndex()}).second) {
+        run.segments.push_back(next);
+        const sgSegmentHandle seg(next);
+        const sgPointHandle to =
+            seg.getStartPointHandle().isSame(from) ? seg.getEndPointHandle() : seg.getStartPointHandle();
+        run.from = from;
+        run.end = to;
+        const std::vector<sgEntHandle> there = segmentsAt(to);
+        if (there.size() > 2) run.branch = true;
+        if (there.size() != 2 || route->findFitting(&to, 1)) break;
+        next = there[0].getType() == next.getType() && there[0].getIndex() == next.getIndex() ? there[1] : there[0];
+        from = to;
+    }
+    return run;
+}
+
+// The size of the port of the fitting at the run's far end that faces the
+// run, or 0 when no fitting with ports stands there.
+double portSizeAtEnd(const moFabricatedRoute_c* route, const runBeyond_s& run) {
+    if (!run.end.isValid()) return 0.0;
+    moFabRouteFittingRef_c* f = route->findFitting(&run.end, 1);
+    moComponent_c* c = f ? f->getComponent() : nullptr;
+    moModel_c* m = c ? c->getModel(0) : nullptr;
+    if (!m) return 0.0;
+    const moConnectionPoint_c* facing = nullptr;
+    double nearest = 0.0;
+    for (const moConnectionPoint_c* cp : m->getConnectionPoints()) {
+        if (!cp || cp->getDiameter() <= 0.0) continue;
+        const double d = c->getTransform().transform(cp->getPoint()).distance(run.from.getPoint());
+        if (!facing || d < nearest) {
+            facing = cp;
+            nearest = d;
+        }
+    }
+    return facing ? facing->getDiameter() : 0.0;
+}
+
+// How a part dropped at `at` meets the sizes of the route: refused (the
+// message id), or taken, with the port whose run beyond takes its size
+// (a reducer one of whose ends is the route's size there).
+struct sizePlan_s {
+    int refusal = 0;
+    const moConnectionPoint_c* resized = nullptr;
+};
+
+sizePlan_s planSizes(const moFabricatedRoute_c* route, const moModel_c* model, const mgXform_c& placement,
+                     const sgPointHandle& at) {
+    sizePlan_s plan;
+    if (!model || !route || !at.isValid()) return plan;
     std::vector<moConnectionPoint_c*> cps;
     moFabRouteCompFactory_c::getValidConnPoints(const_cast<moModel_c*>(model), &cps);
-    // A port matches when its size is the route's there, to a tenth of a
-    // millimetre (library sizes are outside diameters in metres).
-    int ports = 0, matching = 0;
     bool reducing = false;
+    std::vector<const moConnectionPoint_c*> matching, other;
     for (const moConnectionPoint_c* cp : cps) {
-        reducing = reducing || std::fabs(cp->getDiameter() - cps.front()->getDiameter()) > 1e-4;
+        reducing = reducing || !sameSize(cp->getDiameter(), cps.front()->getDiameter());
         const double size = routeSizeTowards(route, at, placement.transform(cp->getPoint()));
         if (size <= 0.0 || cp->getDiameter() <= 0.0) continue;
-        ++ports;
-        if (std::fabs(size - cp->getDiameter()) <= 1e-4) ++matching;
+        (sameSize(size, cp->getDiameter()) ? matching : other).push_back(cp);
     }
-    // A reducing part changes the size of the route: it fits with one end
-    // on the route's size.
-    if (reducing) return ports > 0 && matching == 0;
-    return matching < ports;
+    if (other.empty()) return plan;
+    // Only a reducing part changes the size of the route, and only with
+    // one end on the route's size; anything else is of the wrong size.
+    if (!reducing || matching.empty() || other.size() != 1) {
+        plan.refusal = kFittingWrongSize;
+        return plan;
+    }
+    // The run beyond the other end takes that end's size up to where it
+    // stops: a fitting there must be of that size too, and a branch would
+    // keep its old size at a junction of two sizes.
+    const runBeyond_s run = runTowards(route, at, placement.transform(other.front()->getPoint()));
+    const double there = portSizeAtEnd(route, run);
+    if (run.branch || (there > 0.0 && !sameSize(there, other.front()->getDiameter()))) {
+        plan.refusal = kSizeChangeMeetsOtherSize;
+        return plan;
+    }
+    plan.resized = other.front();
+    return plan;
+}
+
+// An eccentric part's port lies off the axis of the run it is dropped on:
+// the line after it is moved across by the port's offset and starts at the
+// port, so that the route, and the pipe made along it, leave the port on
+// its own axis. That line must end free: moved, it would tear away from
+// what it ends at.
+struct offsetPlan_s {
+    int refusal = 0;
+    int port = -1;     // index among the part's valid connection points
+    sgEntHandle line;  // the line after the port
+    mgVector_c shift;  // the port's offset from the run's axis
+};
+
+offsetPlan_s planOffsets(const moFabricatedRoute_c* route, const moModel_c* model, const mgXform_c& placement,
+                         const sgPointHandle& at) {
+    offsetPlan_s plan;
+    if (!model || !route || !at.isValid()) return plan;
+    std::vector<moConnectionPoint_c*> cps;
+    moFabRouteCompFactory_c::getValidConnPoints(const_cast<moModel_c*>(model), &cps);
+    for (size_t i = 0; i < cps.size(); ++i) {
+        const mgPoint_c port = placement.transform(cps[i]->getPoint());
+        const runBeyond_s run = runTowards(route, at, port);
+        if (run.segments.empty()) continue;
+        const mgPoint_c far = sgSegmentHandle(run.segments.front()).getStartPointHandle().isSame(at)
+                                  ? sgSegmentHandle(run.segments.front()).getEndPoint()
+                                  : sgSegmentHandle(run.segments.front()).getStartPoint();
+        const mgVector_c along = (far - at.getPoint()).normalised(), v = port - at.getPoint();
+        const mgVector_c off = v - along * v.dot(along);
+        if (off.length() <= 1e-6) continue;
+        const sgPointHandle end = run.end;
+        const bool free = run.segments.size() == 1 && segmentsAt(end).size() == 1 && !route->findFitting(&end, 1);
+        if (plan.port >= 0 || !free) {
+            plan.refusal = kOffsetRunNotFree;
+            return plan;
+        }
+        plan.port = static_cast<int>(i);
+        plan.line = run.segments.front();
+        plan.shift = off;
+    }
+    return plan;
+}
+
+// Moves the line after an eccentric port across (see planOffsets) and makes
+// it the port's stub.
+void followOffsetPort(sgSketch* sk, const offsetPlan_s& plan, const sgPointHandle& at, moComponent_c* comp,
+                      moFabRouteInLineFittingRef_c* fitting) {
+    moModel_c* own = comp ? comp->getModel(0) : nullptr;
+    if (!sk || plan.port < 0 || !own || !fitting) return;
+    std::vector<moConnectionPoint_c*> cps;
+    moFabRouteCompFactory_c::getValidConnPoints(own, &cps);
+    if (static_cast<size_t>(plan.port) >= cps.size()) return;
+    moConnectionPoint_c* cp = cps[static_cast<size_t>(plan.port)];
+    const sgLineHandle line(plan.line);
+    const int nearEnd = line.getStartPointHandle().isSame(at) ? 0 : 1;
+    sgPointHandle far = nearEnd == 0 ? line.getEndPointHandle() : line.getStartPointHandle();
+    sgPointHandle start = sk->addNewPointH(comp->getTransform().transform(cp->getPoint()), 1);
+    start.makeSelfPermanent();
+    start.useForSegment(line, nearEnd);
+    far.set(far.getPoint() + plan.shift);
+    // The lines the moved one ran on from no longer meet it: what held
+    // them in one line now holds them parallel.
+    for (const sgEntHandle& e : segmentsAt(at))
+        for (const int kind : {sgConstraintTangent, sgConstraintCollinear})
+            if (sk->removeConstraint(kind, &line, &e) && e.getType() == sgEntHandle::typeLine)
+                sk->addConstraint(sgConstraintParallel, &line, &e);
+    fitting->attachStubLine(line, cp);
+}
+
+// The run beyond a reducing part's port is of the port's size: each line
+// and bend of it takes the run's property at that diameter, so that the
+// rebuild chooses, writes and weighs its pipes and elbows at that size.
+void sizeRunBeyond(moFabricatedRoute_c* route, const moConnectionPoint_c* port, const mgXform_c& placement,
+                   const sgPointHandle& at) {
+    moPropertySketchMap_c* map = route->getPropertySketchMap();
+    if (!map || !port) return;
+    for (const sgEntHandle& seg : runTowards(route, at, placement.transform(port->getPoint())).segments) {
+        moBaseRouteProperty_c* run = map->getPropertyEx(&seg);
+        if (!run) run = map->getDefaultProperty();
+        if (!run) return;
+        auto* own = new moBaseRouteProperty_c(*run);
+        own->setValue(moBaseRouteProperty_c::valDiameter, port->getDiameter());
+        own->setNominalSize(0.0);
+        own->setInnerDiameter(0.0);
+        own->setRoutingCompID(CString());
+        own->setRoutingCompConfig(CString());
+        map->setProperty(seg, own);
+    }
+    map->update();
 }
 }  // namespace
 
@@ -285,9 +422,14 @@ int uiRouteFab_c::dropInLineFitting(moModel_c* model, void* insertArg, const CSt
         ui_MessageBox(ut_FormatString1(kMsgFittingTooLong, partNameText(model)), MB_ICONEXCLAMATION);
         return kMsgFittingTooLong;
     }
-    if (usable && !axisOnly && !isOlet && straightEnds && sizeMismatchAtPoint(route, model, placement, P)) {
-        ui_MessageBox(ut_FormatString1(kFittingWrongSize, partNameText(model)), MB_ICONEXCLAMATION);
-        return kFittingWrongSize;
+    sizePlan_s sizes;
+    if (usable && !axisOnly && !isOlet && straightEnds) sizes = planSizes(route, model, placement, P);
+    offsetPlan_s offsets;
+    if (usable && !axisOnly && !isOlet && straightEnds && !sizes.refusal)
+        offsets = planOffsets(route, model, placement, P);
+    if (const int refusal = sizes.refusal ? sizes.refusal : offsets.refusal) {
+        ui_MessageBox(ut_FormatString1(refusal, partNameText(model)), MB_ICONEXCLAMATION);
+        return refusal;
     }
     if (!usable && moFabRouteCompFactory_c::getValidConnPoints(model) == 0) return 0;
 
@@ -516,8 +658,14 @@ int uiRouteFab_c::dropInLineFitting(moModel_c* model, void* insertArg, const CSt
         }
     }
 
-    if (usable && !isOlet && straightEnds && fitting && ref->getModel(0))
-        sizeRunAfterReducer(route, ref->getModel(0), placement, P);
+    // The route after a reducer takes the size of its other end, and the
+    // designer is told.
+    if (sizes.resized && fitting) {
+        sizeRunBeyond(route, sizes.resized, placement, P);
+        ui_MessageBox(
+            ut_FormatStringN(kRouteTakesFittingSize, {partNameText(model), mmText(sizes.resized->getDiameter())}),
+            MB_ICONINFORMATION);
+    }
 
     // Spool hand-off: the dropped component joins the spool of the route
     // segments at the point; an olet that of its run and its branch stub.
@@ -533,6 +681,8 @@ int uiRouteFab_c::dropInLineFitting(moModel_c* model, void* insertArg, const CSt
         }
         joinSpoolOfSegments(ref, top, segs);
     }
+
+    if (fitting) followOffsetPort(sk, offsets, P, ref, fitting);
 
     // Route errors are shown again with fitting updates held back.
     const int mode = m_updateMode;

@@ -24,4 +24,12 @@ constexpr int kNoSegmentAtPoint = 23373;
 constexpr int kNoAlignmentLine = 15612;
 // The fitting %1 does not match the size of the route here.
 constexpr int kFittingWrongSize = 12658;
+// The fitting %1 would change the size of the route after it, which runs on
+// to a part or a branch of its old size.
+constexpr int kSizeChangeMeetsOtherSize = 12659;
+// The route after the fitting %1 takes its size of %2 mm.
+constexpr int kRouteTakesFittingSize = 12660;
+// The fitting %1 sets the route after it off the run's axis: the line after
+// it must end free.
+constexpr int kOffsetRunNotFree = 12661;
 constexpr int kAfterRulesDisplay = 31576;

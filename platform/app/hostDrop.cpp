@@ -9,10 +9,12 @@
 #include "model/moReference.h"
 #include "model/moRouteAssembly.h"
 #include "model/moRoutePoint.h"
+#include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabRouteInLineOLetFittingRef.h"
 #include "routing/moFabRouteInLineSplitFittingRef.h"
 #include "routing/moFabricatedRoute.h"
+#include "routing/moPropertySketchMap.h"
 #include "sketch/sgRelation.h"
 #include "sketch/sgSketch.h"
 #include "ui/uiDropFittingUndoObject.h"
@@ -69,7 +71,7 @@ moFabRouteInLineFittingRef_c* inLineFittingOf(moFabricatedRoute_c* route, const 
 }  // namespace
 
 // The fitting's stubs: a route line that leaves its point along a
-// connection point is that point's stub; a connection point that no line
+// connection point is that point's stub (unless the route bound one to it); a connection point that no line
 // leaves along gets a new line from the point out to a stub length beyond it.
 void hostDrop_c::attachStubs(moFabricatedRoute_c* route, moComponent_c* comp) {
     moFabRouteInLineFittingRef_c* f = inLineFittingOf(route, comp);
@@ -78,6 +80,9 @@ void hostDrop_c::attachStubs(moFabricatedRoute_c* route, moComponent_c* comp) {
     if (!sk || !h || !h->isPoint() || !comp->getModel(0)) return;
     const sgPointHandle P(*h);
     for (moConnectionPoint_c* cp : comp->getModel(0)->getConnectionPoints()) {
+        // A port the route already gave its line (the line after an
+        // eccentric port starts at the port itself) keeps it.
+        if (!f->getStubLines(cp).empty()) continue;
         const mgVector_c u = comp->getTransform().transform(mgVector_c(cp->getDirection()).normalised());
         suDynamicArray<sgEntHandle> segs;
         P.getEntitiesUsingPoint(sgEntHandle::typeLine, 1, nullptr, &segs);
@@ -179,6 +184,11 @@ int hostDrop_c::dropPart(uiAssemblyDoc_c* top, const CString& name, const CStrin
                     sk->addConstraint(sgConstraintCoincident, &point, &seg);
                 } else if (std::unique_ptr<sgEntHandle> piece(seg.makeSplit(at, 0, 0)); piece) {
                     point = sgSegmentHandle(*piece).getStartPointHandle();
+                    // The piece split off is of the line's run: it keeps
+                    // the line's own property (its size) where it has one.
+                    moPropertySketchMap_c* map = route->getPropertySketchMap();
+                    if (const moBaseRouteProperty_c* own = map ? map->getProperty(&seg) : nullptr)
+                        map->setProperty(*piece, new moBaseRouteProperty_c(*own));
                 }
             }
     }

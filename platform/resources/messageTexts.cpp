@@ -10,6 +10,13 @@ const messageText_s* messageTexts() {
         {12799, L"An elbow of the route no longer matched its arc."},
         {12654, L"The fitting %1 is too long for the route here: it reaches past the end of a run."},
         {12658, L"The fitting %1 does not match the size of the route here."},
+        {12659,
+         L"The fitting %1 would change the size of the route after it, which runs on to a part or a branch of its "
+         L"old size."},
+        {12660, L"The route after the fitting %1 takes its size of %2 mm."},
+        {12661,
+         L"The fitting %1 sets the route after it off the axis of the run: drop it on a line that ends free after "
+         L"it."},
         {15612, L"The alignment line of the fitting cannot be found: select one center line at the point."},
         {59324, L"The component is added to the spool of the route segment."},
         {34236, L"Value of a configuration property\n<not evaluated>\n"},

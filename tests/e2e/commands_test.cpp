@@ -79,7 +79,7 @@ TEST_F(e2eTest, EveryRouteErrorKindComesFromARouteStateAndIsHandled) {
                    "callout forced A stub points away from the route.",
                    "callout shown Route Error: The reducer does not match the direction of the route and "
                    "has to be rotated.",
-                   "view zoomed to box 0 0 0.3626 0 0 0.3626",
+                   "view zoomed to box 0 1 3 0 1 3",
                    "selection submitted 8",
                    "command posted 17659",
                    "command started uiRouteFabRealignCmd_c",
@@ -87,7 +87,7 @@ TEST_F(e2eTest, EveryRouteErrorKindComesFromARouteStateAndIsHandled) {
                    "callout shown Route Error: The reducer does not match",
                    "page opened 28501 qmlroutingdve with closure",
                    "error 1 handled answered 1",
-                   "document closed Flange Pair",
+                   "document closed Insulated Line",
                    "page closed 28501 cancel",
                    "command aborted rtuiChangeRouteCmd_c",
                    "callout shown Route Error: No elbow of the route library fits this bend; the elbow has to be "

@@ -98,7 +98,7 @@ TEST_F(inlineFixture, ValveLongerThanItsLegIsRefused) {
         {"mid-way on the 147.6 mm leg", mgPoint_c(1, 0.0738, 0), false},
         {"24 mm before a corner", mgPoint_c(0.976, 0, 0), false},
         {"on the 47.6 mm leg", mgPoint_c(2, 0.1476, 0.0238), false},
-        {"mid-way on a 1 m run", mgPoint_c(0.5, 0, 0), true},
+        {"mid-way on a 1 m run", mgPoint_c(0.5, 0, 2), true},
     };
     for (const auto& c : cases) {
         const std::string before = sketchText();
@@ -329,12 +329,14 @@ TEST_F(inlineFixture, FittingAtAnEndOfASegmentIsFoundWithItsName) {
 // An eccentric reducer's small end lies off its large end's axis by half
 // the difference of their diameters (14.3 mm for NPS 3 x 2): it still fits
 // a run that holds its length, and is refused where an end falls past the
-// run's end.
+// run's end. (The run after its small end follows that end across, so the
+// run it is taken on ends free.)
 TEST_F(inlineFixture, EccentricReducerFitsByItsLengthNotItsOffset) {
     openRoute();
     const int p0 = point(0, 0, 0), p1 = point(1, 0, 0), p2 = point(1, 1, 0);
     line(p0, p1);
     line(p1, p2);
+    line(point(0, 0, 2), point(1, 0, 2));
     const std::wstring reducer = libraryPart("reducers/eccentric reducer NPS 3 x 2 BW.qmlprt");
     const struct {
         const char* what;
@@ -342,7 +344,7 @@ TEST_F(inlineFixture, EccentricReducerFitsByItsLengthNotItsOffset) {
         bool taken;
     } cases[] = {
         {"20 mm before a corner", mgPoint_c(0.98, 0, 0), false},
-        {"mid-way on a 1 m run", mgPoint_c(0.5, 0, 0), true},
+        {"mid-way on a 1 m run", mgPoint_c(0.5, 0, 2), true},
     };
     for (const auto& c : cases) {
         const std::string before = sketchText();
@@ -365,7 +367,7 @@ TEST_F(inlineFixture, EccentricReducerFitsByItsLengthNotItsOffset) {
             const mgPoint_c p = r->getTransform().transform(cp->getPoint());
             EXPECT_GT(p.x(), 0.0) << c.what;
             EXPECT_LT(p.x(), 1.0) << c.what;
-            off = std::max(off, std::hypot(p.y(), p.z()));
+            off = std::max(off, std::hypot(p.y(), p.z() - 2.0));
         }
         EXPECT_NEAR(off, 0.0143, 1e-6) << c.what;
     }

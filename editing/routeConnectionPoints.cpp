@@ -5,11 +5,14 @@
 #include "afx/suObList.h"
 #include "afx/suPtrArray.h"
 #include "app/CAmApp.h"
+#include "app/QmlSession.h"
+#include "app/QmlVisualState.h"
 #include "app/messageBox.h"
 #include "app/uiEnvironment.h"
 #include "editing/rtuRouteCpointsCmd.h"
 #include "model/moChainComponent.h"
 #include "model/moComponent.h"
+#include "model/moConfigurationMgr.h"
 #include "model/moConnectionPoint.h"
 #include "model/moContextChainComponent.h"
 #include "model/moFtrFolder.h"
@@ -43,6 +46,8 @@
 #include "ui/uiModelFrame.h"
 #include "ui/uiPickFilter.h"
 #include "ui/uiSelectionMan.h"
+#include "ui/uiUndoObject.h"
+#include "ui/uiUndoStack.h"
 #include "ui/uoSelectedObj.h"
 #include "win/messageQueue.h"
 
@@ -167,6 +172,31 @@ int uiRouteFab_c::isCpointOkToAdd(moConnectionPoint_c* cp) {
 
 // ---- the adders --------------------------------------------------------------------------
 
+namespace {
+// The route assembly's folders as they were before the adder filed the
+// component into its folder. Hung on the points' step, its undo takes the
+// filing back with the points; its counterpart holds the folders as they
+// were undone, for the redo.
+class cpointsFolderUndo_c : public uiUndoObject_c {
+public:
+    explicit cpointsFolderUndo_c(moModel_c* model) : uiUndoObject_c(CString()), m_model(model) {
+        QmlVisualSnapshot_c* snapshot = nullptr;
+        QmlSession_c::get()->QmlVisualState()->snapshotRequest(model->configurationMgr(), model,
+                                                               QmlVisualState_c::kFolderSnapshot, &snapshot, 1, 0);
+        m_snapshot.reset(snapshot);
+    }
+    bool changesNothing() const { return !m_snapshot || m_snapshot->sameAsNow(); }
+    int undo() override { return m_snapshot ? m_snapshot->undo() : 1; }
+    int redo() override { return undo(); }
+    int isRedoSupported() const override { return 1; }
+    uiUndoObject_c* makeCounterpart() override { return new cpointsFolderUndo_c(m_model); }
+
+private:
+    moModel_c* m_model;
+    std::unique_ptr<QmlVisualSnapshot_c> m_snapshot;
+};
+}  // namespace
+
 int uiRouteFab_c::iAddCompCPointsToRoute(moComponent_c* comp, suPtrArray* cpoints, int abortive, int createDriving,
                                          int finishing) {
     if (!comp) return 0;
@@ -176,6 +206,12 @@ int uiRouteFab_c::iAddCompCPointsToRoute(moComponent_c* comp, suPtrArray* cpoint
     moComponent_c* reference = referenceOf(comp);
     moModel_c* model = reference ? reference->getModel(0) : nullptr;
     moFabricatedRoute_c* route = getMoFabricatedRoute();
+    // The adder files the component into the route assembly's folder; the
+    // step the points make must take that back too.
+    moModel_c* routeAsm = route ? routeAssemblyModelOf(route) : nullptr;
+    uiUndoStack_c* stack = top ? top->getUndoStack() : nullptr;
+    const int depth = stack ? stack->size() : 0;
+    std::unique_ptr<cpointsFolderUndo_c> folders(routeAsm && stack ? new cpointsFolderUndo_c(routeAsm) : nullptr);
 
     std::vector<moConnectionPoint_c*> points;
     bool useGiven = cpoints && cpoints->GetSize() > 0 && model;
@@ -230,6 +266,8 @@ int uiRouteFab_c::iAddCompCPointsToRoute(moComponent_c* comp, suPtrArray* cpoint
             if (route->isElectricalRoute()) createJunctionSplice(route->getReference(model));
             if (f->IsKindOf(RUNTIME_CLASS(moFabRouteInLineFittingRef_c))) addCompToFeatureFolder(reference, 1);
         }
+    if (folders && !folders->changesNothing() && stack->size() > depth)
+        stack->top()->setAttachedMateUndo(folders.release());
     if (finishing == 1 && route && route->getRouteSketch())
         route->getRouteSketch()->update(nullptr, nullptr, nullptr, 1, 1, nullptr, 0.0);
     return result;

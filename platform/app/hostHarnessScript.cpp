@@ -1,6 +1,7 @@
 #include "app/hostHarnessScript.h"
 #include "afx/CString.h"
 #include "afx/CStringArray.h"
+#include "afx/suObList.h"
 #include "app/hostRouteHooks.h"
 #include "app/hostRouting.h"
 #include "app/hostScriptSupport.h"
@@ -286,8 +287,11 @@ int sketchSpline(const harness_s& h, const hostScriptStep_s& s, std::string* why
     return 1;
 }
 // The person drags route sketch point (X, Y, Z) of the edited route by
-// (DX, DY, DZ): the host's sketch drag moves the point directly and the
-// entities on it follow; the drag is one undo step.
+// (DX, DY, DZ): the host's sketch drag moves the point and the entities on
+// it follow by the drag's rules, which keep the relations that fix a line's
+// direction. A drag the sketch's relations cannot follow (one would break,
+// or a held point would move) is refused: the sketch stays as it was and no
+// step is left. A kept drag is one undo step.
 int dragSketchPoint(const harness_s& h, const hostScriptStep_s& s, std::string* why) {
     sgSketch* sk = h.route->getRouteSketch();
     int index = -1;
@@ -303,7 +307,19 @@ int dragSketchPoint(const harness_s& h, const hostScriptStep_s& s, std::string* 
         return 1;
     }
     scriptSketchStep_c step(h.top, sk, L"Drag Sketch Point");
-    p.set(to);
+    suObList dragged;
+    dragged.AddTail(new sgPointHandle(p));
+    int status = sk->setupDrag(&dragged) ? 0 : 3;
+    if (status == 0) sk->doDrag3dByRay(to, mgVector_c(s.direction[0], s.direction[1], s.direction[2]));
+    if (status == 0) status = sk->cleanupDrag(1, 1, 0.0);
+    sk->endDrag();
+    dragged.deleteAll();
+    if (status != 0) {
+        // The step is dropped: it puts the sketch back as it was.
+        hostLogLine("sketch point " + std::to_string(index) + " not dragged: " +
+                    (status == 2 ? "a held point would move" : "a relation of the sketch would break"));
+        return 1;
+    }
     step.keep();
     char line[160];
     std::snprintf(line, sizeof line, "sketch point %d dragged to %.6f %.6f %.6f", index, to.x(), to.y(), to.z());

@@ -372,9 +372,16 @@ bool relationHolds(const impl& m, const sgRelation_s& r) {
         return a.cross(axis).length() <= kTol;
     }
     case sgConstraintParallel:
-    case sgConstraintCollinear:
         if (r.entCount < 2 || !lineDir(r.ents[0], &a) || !lineDir(r.ents[1], &b)) return true;
         return a.cross(b).length() <= kTol;
+    case sgConstraintCollinear: {
+        // Collinear lines run along one line: parallel, and the second
+        // starts on the first.
+        if (r.entCount < 2 || !lineDir(r.ents[0], &a) || !lineDir(r.ents[1], &b)) return true;
+        const mgVector_c apart =
+            m.points[m.ents[1][r.ents[1].getIndex()].start].pos - m.points[m.ents[1][r.ents[0].getIndex()].start].pos;
+        return a.cross(b).length() <= kTol && a.cross(apart).length() <= kTol;
+    }
     case sgConstraintPerpendicular:
         if (r.entCount < 2 || !lineDir(r.ents[0], &a) || !lineDir(r.ents[1], &b)) return true;
         return std::fabs(a.dot(b)) <= kTol;

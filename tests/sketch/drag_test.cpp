@@ -184,6 +184,38 @@ TEST(sketchDrag, BrokenRelationOfAMovedEntityFailsTheStep) {
     }
 }
 
+// Collinear lines run along one line: a line held along X and collinear
+// with another keeps its direction when its end is dragged across, and so
+// leaves the other's line; the step fails. Dragged along, it holds.
+TEST(sketchDrag, CollinearLineDraggedOffItsPartnersLineFailsTheStep) {
+    struct case_s {
+        const char* what;
+        mgPoint_c target;
+        int status;
+    };
+    const case_s cases[] = {
+        {"along the line", {3.5, 0, 0}, 0},
+        {"across, parallel still", {3, 0.5, 0}, 3},
+        {"across and out of the plane", {4, 1, -0.2}, 3},
+    };
+    for (const case_s& c : cases) {
+        SCOPED_TRACE(c.what);
+        sgSketch sk;
+        sgLineHandle first(&sk, sk.addLine(sk.addNewPoint({0, 0, 0}), sk.addNewPoint({1, 0, 0})));
+        const int end = sk.addNewPoint({3, 0, 0});
+        sgLineHandle second(&sk, sk.addLine(sk.addNewPoint({2, 0, 0}), end));
+        ASSERT_EQ(sk.addConstraint(sgConstraintAlongX, &second), 1);
+        ASSERT_EQ(sk.addConstraint(sgConstraintCollinear, &second, &first), 1);
+        suObList list(10);
+        list.AddTail(new sgPointHandle(&sk, end));
+        ASSERT_EQ(sk.setupDrag(&list, 0, 1), 1);
+        ASSERT_EQ(sk.doDrag3dByRay(c.target, mgVector_c(0, 0, 1)), 1);
+        EXPECT_EQ(sk.cleanupDrag(1, 1, 0.0), c.status);
+        sk.endDrag();
+        list.deleteAll();
+    }
+}
+
 // The kept solver stands for the relations and dimensions it was built
 // with: a change that leaves the arrays' sizes as they were (a relation
 // taken back by a roll back and another added, a relation deleted) is

@@ -96,26 +96,27 @@ moComponent_c* routeComponent(const moFabricatedRoute_c* route) {
             return d->getModel()->getSelfComponent();
     return nullptr;
 }
-}  // namespace
 
-int hostRouteHooks_c::updateFlatRoute(moFlattenedRoute_c* flat, int partial) {
+// A route document the host makes for a flattened route through the route
+// document creator, for one call of its operations, and frees after: the
+// call's answer, 0 without a creator or a flattened route.
+template <class call_t> int withFlatRouteDocument(moFlattenedRoute_c* flat, call_t call) {
     appRouteDocCreator_c* creator = CAmApp::routeDocCreator;
     moComponent_c* comp = flat ? routeComponent(flat->getFabricatedRoute()) : nullptr;
     uiBaseDoc_c* doc = creator && flat ? creator->newUiRouteFab_c(flat, comp, 0) : nullptr;
     uiAssemblyDoc_c* r = asRouteDoc(doc);
-    int result = r ? r->updateFlatRoute(partial != 0) : 0;
+    const int result = r ? call(r) : 0;
     delete doc;
     return result;
 }
+}  // namespace
+
+int hostRouteHooks_c::updateFlatRoute(moFlattenedRoute_c* flat, int partial) {
+    return withFlatRouteDocument(flat, [&](uiAssemblyDoc_c* r) { return r->updateFlatRoute(partial != 0); });
+}
 
 int hostRouteHooks_c::updateFlatRouteAnnotation(moFlattenedRoute_c* flat) {
-    appRouteDocCreator_c* creator = CAmApp::routeDocCreator;
-    moComponent_c* comp = flat ? routeComponent(flat->getFabricatedRoute()) : nullptr;
-    uiBaseDoc_c* doc = creator && flat ? creator->newUiRouteFab_c(flat, comp, 0) : nullptr;
-    uiAssemblyDoc_c* r = asRouteDoc(doc);
-    const int result = r ? r->updateFlatRouteAnnotation(flat) : 0;
-    delete doc;
-    return result;
+    return withFlatRouteDocument(flat, [&](uiAssemblyDoc_c* r) { return r->updateFlatRouteAnnotation(flat); });
 }
 
 int hostRouteHooks_c::noteLengthAllowanceChanged() {

@@ -8,6 +8,7 @@
 #include "model/moRouteAssembly.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moFlattenedRoute.h"
+#include "routing/moPropertySketchMap.h"
 #include "routing/rtmoSimplifiedFlattenRoute.h"
 #include "sketch/sgSketch.h"
 #include "ui/uiModelDoc.h"
@@ -99,13 +100,22 @@ moComponent_c* routeComponent(const moFabricatedRoute_c* route) {
 
 // A route document the host makes for a flattened route through the route
 // document creator, for one call of its operations, and frees after: the
-// call's answer, 0 without a creator or a flattened route.
+// call's answer, 0 without a creator or a flattened route. The route sketch
+// stays as it is while the document updates the flattened route from it,
+// so the host's property map reads the route's segments from one graph for
+// the whole call (an update asks for segment ids, lengths and entities once
+// per segment).
 template <class call_t> int withFlatRouteDocument(moFlattenedRoute_c* flat, call_t call) {
     appRouteDocCreator_c* creator = CAmApp::routeDocCreator;
-    moComponent_c* comp = flat ? routeComponent(flat->getFabricatedRoute()) : nullptr;
+    moFabricatedRoute_c* route = flat ? flat->getFabricatedRoute() : nullptr;
+    moComponent_c* comp = flat ? routeComponent(route) : nullptr;
     uiBaseDoc_c* doc = creator && flat ? creator->newUiRouteFab_c(flat, comp, 0) : nullptr;
     uiAssemblyDoc_c* r = asRouteDoc(doc);
-    const int result = r ? call(r) : 0;
+    int result = 0;
+    if (r) {
+        moPropertySketchMap_c::segmentGraphHold_c graphHold(route ? route->getPropertySketchMap() : nullptr);
+        result = call(r);
+    }
     delete doc;
     return result;
 }

@@ -816,13 +816,21 @@ int documentTypeOfPath(const std::wstring& path) {
     return 0;
 }
 
-bool readDocument(const std::string& bytes, const std::wstring& path, docData_s* out, std::string* why, int depth) {
-    if (depth > kMaxDepth) return documentFail(why, "components nested too deeply");
-    if (depth == 0) g_componentsInTree = 0;
-    if (bytes.size() > kMaxFileBytes) return documentFail(why, "file too large");
-    json j = json::parse(bytes, nullptr, false);
-    if (j.is_discarded()) return documentFail(why, "not a JSON document");
-    if (!j.is_object()) return documentFail(why, "not a JSON object");
+namespace {
+// What the head of a document says: its kind, its state flags and, for a
+// route assembly, the route it makes.
+struct docHead_s {
+    bool ready = true, locked = false, routeAssembly = false;
+    int routeType = 0;
+    // The route's own sub-type and route values of index 0 (metres).
+    int routeSubType = moRouteSubTypePlain;
+    double routeValues[3] = {0.0, 0.0, 0.0};  // stub length, bend radius, pipe diameter
+    int flattenItemsState = 0;
+};
+
+// The document's kind (which must agree with the file's extension), title,
+// state flags and route fields.
+bool readDocumentHead(json& j, const std::wstring& path, docData_s& d, docHead_s& h, std::string* why) {
     if (!j.contains("type") || !j["type"].is_string()) return documentFail(why, "missing \"type\"");
     std::string type = j["type"].get<std::string>();
     int t = type == "part"       ? moModel_c::kindPart
@@ -832,34 +840,27 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
     if (!t) return documentFail(why, "unknown type \"" + type.substr(0, 40) + "\"");
     int byExt = documentTypeOfPath(path);
     if (byExt && byExt != t) return documentFail(why, "type \"" + type + "\" does not match the file extension");
-
-    docData_s d;
     d.type = t;
     if (j.contains("title")) {
         if (!j["title"].is_string() || j["title"].get<std::string>().size() > kMaxName)
             return documentFail(why, "\"title\" must be a short string");
         d.title = CString(fromUtf8(j["title"].get<std::string>()));
     }
-    bool ready = true, locked = false, routeAssembly = false;
-    if (!optBool(j, "editLDR", &d.editLDR, why) || !optBool(j, "ready", &ready, why) ||
-        !optBool(j, "locked", &locked, why) || !optBool(j, "routeAssembly", &routeAssembly, why))
+    if (!optBool(j, "editLDR", &d.editLDR, why) || !optBool(j, "ready", &h.ready, why) ||
+        !optBool(j, "locked", &h.locked, why) || !optBool(j, "routeAssembly", &h.routeAssembly, why))
         return false;
-    if (routeAssembly && t != moModel_c::kindAssembly)
+    if (h.routeAssembly && t != moModel_c::kindAssembly)
         return documentFail(why, "only an assembly can be a route assembly");
-    int routeType = 0;
     if (j.contains("routeType")) {
-        if (!routeAssembly) return documentFail(why, "\"routeType\" without \"routeAssembly\"");
+        if (!h.routeAssembly) return documentFail(why, "\"routeType\" without \"routeAssembly\"");
         if (!j["routeType"].is_number_integer()) return documentFail(why, "\"routeType\" must be an integer");
         auto rt = j["routeType"].get<int64_t>();
         if (!isKnownRouteType(static_cast<int>(rt)) || rt != static_cast<int>(rt))
             return documentFail(why, "unknown route type " + std::to_string(rt));
-        routeType = static_cast<int>(rt);
+        h.routeType = static_cast<int>(rt);
     }
-    // The route's own sub-type and route values of index 0 (metres).
-    int routeSubType = moRouteSubTypePlain;
-    double routeValues[3] = {0.0, 0.0, 0.0};  // stub length, bend radius, pipe diameter
     if (j.contains("routeSubType") || j.contains("routeValues")) {
-        if (!routeType) return documentFail(why, "route fields without \"routeType\"");
+        if (!h.routeType) return documentFail(why, "route fields without \"routeType\"");
         if (j.contains("routeSubType")) {
             static const int known[] = {moRouteSubTypePlain,   moRouteSubTypeConduit,   moRouteSubTypeRibbon,
                                         moRouteSubTypeDucting, moRouteSubTypeCableTray, moRouteSubTypeRibbonNoExtend};
@@ -867,7 +868,7 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
             int64_t st = ok ? j["routeSubType"].get<int64_t>() : -1;
             if (!ok || std::find(std::begin(known), std::end(known), st) == std::end(known))
                 return documentFail(why, "unknown route sub-type");
-            routeSubType = static_cast<int>(st);
+            h.routeSubType = static_cast<int>(st);
         }
         if (j.contains("routeValues")) {
             const json& rv = j["routeValues"];
@@ -881,12 +882,18 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
                     return documentFail(why, "unknown route value " + inQuotes(k));
             }
             for (int i = 0; i < 3; ++i) {
-                if (!readNumber(rv, keys[i], &routeValues[i], "route value", why)) return false;
-                if (routeValues[i] < 0 || routeValues[i] > kMaxCoordinate)
+                if (!readNumber(rv, keys[i], &h.routeValues[i], "route value", why)) return false;
+                if (h.routeValues[i] < 0 || h.routeValues[i] > kMaxCoordinate)
                     return documentFail(why, std::string("route value \"") + keys[i] + "\" out of range");
             }
         }
     }
+    return true;
+}
+
+// The host's own records a document keeps: its storages, host states,
+// P&ID data and a drawing's flatten items state.
+bool readHostSections(json& j, int t, docData_s& d, docHead_s& h, std::string* why) {
     if (j.contains("storages")) {
         if (!j["storages"].is_object()) return documentFail(why, "\"storages\" must be an object");
         for (auto& [k, v] : j["storages"].items()) {
@@ -912,23 +919,28 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
         if (!readPnIDDocumentData(j["pnid"], pnid.get(), why)) return false;
         d.pnid = pnid;
     }
-    int flattenItemsState = 0;
     if (j.contains("flattenItemsState")) {
         if (t != moModel_c::kindDrawing) return documentFail(why, "only a drawing has \"flattenItemsState\"");
         const json& v = j["flattenItemsState"];
         if (!v.is_number_integer() || (v.get<int64_t>() != 0 && v.get<int64_t>() != 1 && v.get<int64_t>() != 3))
             return documentFail(why, "\"flattenItemsState\" must be 0, 1 or 3");
-        flattenItemsState = static_cast<int>(v.get<int64_t>());
+        h.flattenItemsState = static_cast<int>(v.get<int64_t>());
     }
-    std::unique_ptr<moModel_c> model;
+    return true;
+}
+
+// The model of the document's kind; a route assembly's with its route and
+// the route's own records.
+bool newDocumentModel(json& j, int t, const docHead_s& h, const std::wstring& path, std::unique_ptr<moModel_c>& model,
+                      std::string* why) {
     if (t == moModel_c::kindDrawing) {
         auto* dm = new moDrawing_c();
-        dm->getFlattenAnnotations()->setShowHideState(flattenItemsState);
+        dm->getFlattenAnnotations()->setShowHideState(h.flattenItemsState);
         model.reset(dm);
     } else if (t == moModel_c::kindAssembly) {
-        if (routeAssembly) {
+        if (h.routeAssembly) {
             auto* ra = new moRouteAssembly_c();
-            if (routeType) ra->setRoute(newRouteModel(routeType, routeSubType, routeValues));
+            if (h.routeType) ra->setRoute(newRouteModel(h.routeType, h.routeSubType, h.routeValues));
             model.reset(ra);
             if (j.contains("electrical") && !readElectricalRouteData(j["electrical"], ra->getRoute(), path, why))
                 return false;
@@ -948,8 +960,15 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
         model = std::make_unique<moModel_c>(t);
     }
     model->setPathName(CString(path));
-    model->setReady(ready);
-    model->setLocked(locked);
+    model->setReady(h.ready);
+    model->setLocked(h.locked);
+    return true;
+}
+
+// The model's own sections: its length unit, a part's points, axes,
+// sketches, centre line and profile features, its custom properties and
+// configurations.
+bool readModelSections(json& j, int t, moModel_c* model, std::string* why) {
     if (j.contains("lengthUnit")) {
         // {"perMetre": units in a metre, "decimals": shown}: 1000 and 2 is mm
         // with two decimals.
@@ -964,21 +983,20 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
 
     if (j.contains("connectionPoints") || j.contains("routePoints")) {
         if (t != moModel_c::kindPart) return documentFail(why, "only a part has connection points and route points");
-        if (j.contains("connectionPoints") && !readConnectionPoints(j["connectionPoints"], model.get(), why))
-            return false;
-        if (j.contains("routePoints") && !readRoutePoints(j["routePoints"], model.get(), why)) return false;
+        if (j.contains("connectionPoints") && !readConnectionPoints(j["connectionPoints"], model, why)) return false;
+        if (j.contains("routePoints") && !readRoutePoints(j["routePoints"], model, why)) return false;
     }
     if (j.contains("referenceAxes")) {
         if (t != moModel_c::kindPart) return documentFail(why, "only a part has reference axes");
-        if (!readRefAxes(j["referenceAxes"], model.get(), why)) return false;
+        if (!readRefAxes(j["referenceAxes"], model, why)) return false;
     }
     if (j.contains("sketches")) {
         if (t != moModel_c::kindPart) return documentFail(why, "only a part has sketch features");
-        if (!readPartSketches(j["sketches"], model.get(), why)) return false;
+        if (!readPartSketches(j["sketches"], model, why)) return false;
     }
     if (j.contains("centreLine")) {
         if (t != moModel_c::kindPart) return documentFail(why, "only a part has a centre line");
-        if (!readCentreLine(j["centreLine"], model.get(), why)) return false;
+        if (!readCentreLine(j["centreLine"], model, why)) return false;
     }
     if (j.contains("customProperties") && !readProperties(
                                               j["customProperties"], "\"customProperties\"",
@@ -989,68 +1007,76 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
         return false;
     if (j.contains("profileFeatures")) {
         if (t != moModel_c::kindPart) return documentFail(why, "only a part has profile features");
-        if (!readProfileFeatures(j["profileFeatures"], model.get(), why)) return false;
+        if (!readProfileFeatures(j["profileFeatures"], model, why)) return false;
     }
-    if (!readConfigurations(j, model.get(), why)) return false;
+    if (!readConfigurations(j, model, why)) return false;
+    return true;
+}
 
-    if (j.contains("components")) {
-        if (t != moModel_c::kindAssembly) return documentFail(why, "only an assembly has components");
-        const json& cs = j["components"];
-        if (!cs.is_array()) return documentFail(why, "\"components\" must be a list");
-        g_componentsInTree += cs.size();
-        if (cs.size() > kMaxComponents || g_componentsInTree > kMaxComponentsInTree) return documentFail(why, kTooMany);
-        for (const json& c : cs) {
-            if (!c.is_object()) return documentFail(why, "a component must be an object");
-            if (!c.contains("name") || !c["name"].is_string()) return documentFail(why, "component without \"name\"");
-            if (!c.contains("file") || !c["file"].is_string()) return documentFail(why, "component without \"file\"");
-            std::string name = c["name"].get<std::string>(), file = c["file"].get<std::string>();
-            if (name.empty() || name.size() > kMaxName || file.empty() || file.size() > kMaxName)
-                return documentFail(why, "component name or file empty or too long");
-            std::wstring wfile = fromUtf8(file);
-            bool absolute = wfile.size() >= 2 && wfile[1] == L':';
-            // A drive path is saved in its full form ("C:name" as "C:\name"):
-            // refuse one whose full form would be too long to read back.
-            if (absolute && toUtf8(winFiles_c::get().absolute(wfile)).size() > kMaxName)
-                return documentFail(why, "component name or file empty or too long");
-            std::wstring full = absolute ? wfile : folderOf(path) + wfile;
-            mgXform_c placement;
-            if (c.contains("transform") &&
-                !readTransform(c["transform"], "component " + inQuotes(name), &placement, why))
-                return false;
-            std::string configuration;
-            if (c.contains("configuration")) {
-                if (!c["configuration"].is_string())
-                    return documentFail(why, "a component's \"configuration\" must be a text");
-                configuration = c["configuration"].get<std::string>();
-                if (configuration.size() > kMaxName)
-                    return documentFail(why, "a component's configuration name is too long");
-            }
-            std::string reference;
-            if (c.contains("reference")) {
-                if (!c["reference"].is_string()) return documentFail(why, "a component's \"reference\" must be a text");
-                reference = c["reference"].get<std::string>();
-                if (reference.size() > kMaxName) return documentFail(why, "a component's reference name is too long");
-            }
-            bool aligned = false;
-            if (!optBool(c, "alignedWithSketch", &aligned, why)) return false;
-            bool editable = false;
-            if (!optBool(c, "referenceEditable", &editable, why)) return false;
-            auto* comp = new moComponent_c(CString(fromUtf8(name)), CString(full));
-            comp->setTransform(placement);
-            comp->setReferencedConfiguration(CString(fromUtf8(configuration)));
-            comp->setComponentReference(CString(fromUtf8(reference)));
-            comp->setAlignedWithSketch(aligned ? 1 : 0);
-            comp->setCanEditReferenceName(editable ? 1 : 0);
-            model->addComponent(comp);
+// An assembly's components, each by its name, file, placement and
+// references; their documents are read once the whole document is checked.
+bool readComponentList(json& j, int t, const std::wstring& path, moModel_c* model, std::string* why) {
+    if (!j.contains("components")) return true;
+    if (t != moModel_c::kindAssembly) return documentFail(why, "only an assembly has components");
+    const json& cs = j["components"];
+    if (!cs.is_array()) return documentFail(why, "\"components\" must be a list");
+    g_componentsInTree += cs.size();
+    if (cs.size() > kMaxComponents || g_componentsInTree > kMaxComponentsInTree) return documentFail(why, kTooMany);
+    for (const json& c : cs) {
+        if (!c.is_object()) return documentFail(why, "a component must be an object");
+        if (!c.contains("name") || !c["name"].is_string()) return documentFail(why, "component without \"name\"");
+        if (!c.contains("file") || !c["file"].is_string()) return documentFail(why, "component without \"file\"");
+        std::string name = c["name"].get<std::string>(), file = c["file"].get<std::string>();
+        if (name.empty() || name.size() > kMaxName || file.empty() || file.size() > kMaxName)
+            return documentFail(why, "component name or file empty or too long");
+        std::wstring wfile = fromUtf8(file);
+        bool absolute = wfile.size() >= 2 && wfile[1] == L':';
+        // A drive path is saved in its full form ("C:name" as "C:\name"):
+        // refuse one whose full form would be too long to read back.
+        if (absolute && toUtf8(winFiles_c::get().absolute(wfile)).size() > kMaxName)
+            return documentFail(why, "component name or file empty or too long");
+        std::wstring full = absolute ? wfile : folderOf(path) + wfile;
+        mgXform_c placement;
+        if (c.contains("transform") && !readTransform(c["transform"], "component " + inQuotes(name), &placement, why))
+            return false;
+        std::string configuration;
+        if (c.contains("configuration")) {
+            if (!c["configuration"].is_string())
+                return documentFail(why, "a component's \"configuration\" must be a text");
+            configuration = c["configuration"].get<std::string>();
+            if (configuration.size() > kMaxName)
+                return documentFail(why, "a component's configuration name is too long");
         }
+        std::string reference;
+        if (c.contains("reference")) {
+            if (!c["reference"].is_string()) return documentFail(why, "a component's \"reference\" must be a text");
+            reference = c["reference"].get<std::string>();
+            if (reference.size() > kMaxName) return documentFail(why, "a component's reference name is too long");
+        }
+        bool aligned = false;
+        if (!optBool(c, "alignedWithSketch", &aligned, why)) return false;
+        bool editable = false;
+        if (!optBool(c, "referenceEditable", &editable, why)) return false;
+        auto* comp = new moComponent_c(CString(fromUtf8(name)), CString(full));
+        comp->setTransform(placement);
+        comp->setReferencedConfiguration(CString(fromUtf8(configuration)));
+        comp->setComponentReference(CString(fromUtf8(reference)));
+        comp->setAlignedWithSketch(aligned ? 1 : 0);
+        comp->setCanEditReferenceName(editable ? 1 : 0);
+        model->addComponent(comp);
     }
-    moFabricatedRoute_c* route = routeOfModel(model.get());
-    std::vector<pinnedFitting_s> pinned;
+    return true;
+}
+
+// The route's sketch and the parts on it, the external axes of its sketch,
+// its profile features, suppression, the part files made for it and its
+// pipe part.
+bool readRouteSketchSections(json& j, const std::wstring& path, moModel_c* model, moFabricatedRoute_c* route,
+                             std::vector<pinnedFitting_s>* pinned, std::string* why) {
     if (j.contains("routeSketch") || j.contains("routeParts")) {
         if (!route) return documentFail(why, "route data without \"routeType\"");
         if (j.contains("routeSketch") && !sketchFromJson(j["routeSketch"], route->getRouteSketch(), why)) return false;
-        if (j.contains("routeParts") && !readRouteParts(j["routeParts"], model.get(), route, &pinned, why))
-            return false;
+        if (j.contains("routeParts") && !readRouteParts(j["routeParts"], model, route, pinned, why)) return false;
     }
     if (j.contains("externalAxes")) {
         // Each names an external line of the route sketch and the axis of a
@@ -1074,7 +1100,7 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
                 return documentFail(why, "external axis " + inQuotes(axis) + " on no external line");
             axes.push_back({static_cast<int>(line), CString(fromUtf8(comp)), CString(fromUtf8(axis))});
         }
-        moKeepRouteExternalAxes(model.get(), std::move(axes));
+        moKeepRouteExternalAxes(model, std::move(axes));
     }
     if (j.contains("routeSketchSuppressed")) {
         bool suppressed = false;
@@ -1128,6 +1154,12 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
             return documentFail(why, "\"pipePart\" must be a short string");
         map->getDefaultProperty()->setPartFileName(CString(fromUtf8(j["pipePart"].get<std::string>())));
     }
+    return true;
+}
+
+// The route's segments and the entities' own properties, its fixed
+// lengths, slopes, weld gaps, olets and junctions.
+bool readRouteSegmentSections(json& j, moFabricatedRoute_c* route, std::string* why) {
     if (j.contains("routeSegments")) {
         // [line index, segment id] pairs, or [index, segment id, entity
         // type] of an arc or a spline: the entity gets the route's default
@@ -1214,7 +1246,12 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
             if (e.size() == 3 && !readSpliceJunction(e[2], junction, why)) return false;
         }
     }
-    // Resolve components after the whole document was checked.
+    return true;
+}
+
+// The components' documents, read after the whole document was checked: a
+// check read takes each from the model it was written from.
+bool resolveComponents(moModel_c* model, int depth, docData_s& d, std::string* why) {
     const moModel_c* source = g_checkSource;
     for (moComponent_c* comp : model->getComponents()) {
         docData_s sub;
@@ -1254,10 +1291,16 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
             d.unresolved.push_back(compName + ": " + subWhy);
         }
     }
+    return true;
+}
+
+// The pipes' recorded cut lengths and the fittings held at a connection
+// point, now that the route's components are read.
+void tieOwnRouteParts(moModel_c* model, const std::vector<pinnedFitting_s>& pinned) {
     // Until a rebuild updates them, the pipes have the cut lengths their
     // part files hold: outputs written before the rebuild take them. They
     // know those files again, so a length the rebuild changes is written there.
-    if (moFabricatedRoute_c* own = routeOfModel(model.get()))
+    if (moFabricatedRoute_c* own = routeOfModel(model))
         for (moFabRoutePipeRef_c* pipe : own->getPipes()) {
             pipe->setRecordedLength(recordedPipeLength(pipe->getComponent()));
             moPropertySketchMap_c* map = own->getPropertySketchMap();
@@ -1273,7 +1316,10 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
             for (moConnectionPoint_c* cp : part->getConnectionPoints())
                 if (cp->getName() == f.point) f.fitting->setSketchConstrainingPoint(cp);
     }
-    // Fittings of this assembly that its route sub-assemblies name.
+}
+
+// Fittings of this assembly that its route sub-assemblies name.
+void tieParentFittings(moModel_c* model, docData_s& d) {
     for (moComponent_c* comp : model->getComponents()) {
         moModel_c* sub = comp->getModel(0);
         moFabricatedRoute_c* r = routeOfModel(sub);
@@ -1307,12 +1353,15 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
             all.InsertAt(std::min(ref.place - kept, static_cast<int>(all.GetSize())), f);
         }
     }
+}
+
+void tieExternalAxes(moModel_c* model, int depth, docData_s& d) {
     // Axes of this route's own components that its sketch brought in, then
     // those of this assembly's components that the sketches of the routes
     // below it did, at any depth: a hanger of the plant holds a route kept
     // in a sub-assembly. An axis is unresolved only once no assembly up to
     // the top has its component.
-    if (routeOfModel(model.get())) moTieRouteExternalAxes(model.get(), nullptr);
+    if (routeOfModel(model)) moTieRouteExternalAxes(model, nullptr);
     struct routesBelow_s {
         static void tie(const moModel_c* below, moModel_c* top, const std::string& path, int depth, bool report,
                         docData_s* d) {
@@ -1333,21 +1382,53 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
             }
         }
     };
-    routesBelow_s::tie(model.get(), model.get(), "", 0, depth == 0, &d);
+    routesBelow_s::tie(model, model, "", 0, depth == 0, &d);
+}
+
+// The sections that name the tree's components, read once those are: mates,
+// folders, annotation views, ribbons, wires and the flat layout.
+bool readTreeSections(json& j, int t, moModel_c* model, moFabricatedRoute_c* route, std::string* why) {
     // Mates name the tree's components too.
     if (j.contains("mates")) {
         if (t != moModel_c::kindAssembly) return documentFail(why, "only an assembly has mates");
-        if (!matesFromJson(j["mates"], model.get(), why)) return false;
+        if (!matesFromJson(j["mates"], model, why)) return false;
     }
     // Folders name the tree's components, so they come once those are read.
-    if (j.contains("featureFolders") && !featureFoldersFromJson(j["featureFolders"], model.get(), why)) return false;
-    if (!readAnnotationViews(j, model.get(), why)) return false;
+    if (j.contains("featureFolders") && !featureFoldersFromJson(j["featureFolders"], model, why)) return false;
+    if (!readAnnotationViews(j, model, why)) return false;
     if (!readRibbonDocumentData(j, route, why)) return false;
     if (!readDiscreteWireDocumentData(j, route, why)) return false;
     // The flat layout names the route assembly's components.
     if (!readSegmentCoverings(j, route, why) || !readFittingCoverings(j, route, why) ||
-        !readFlattenedRouteDocumentData(j, route, model.get(), why))
+        !readFlattenedRouteDocumentData(j, route, model, why))
         return false;
+    return true;
+}
+}  // namespace
+
+bool readDocument(const std::string& bytes, const std::wstring& path, docData_s* out, std::string* why, int depth) {
+    if (depth > kMaxDepth) return documentFail(why, "components nested too deeply");
+    if (depth == 0) g_componentsInTree = 0;
+    if (bytes.size() > kMaxFileBytes) return documentFail(why, "file too large");
+    json j = json::parse(bytes, nullptr, false);
+    if (j.is_discarded()) return documentFail(why, "not a JSON document");
+    if (!j.is_object()) return documentFail(why, "not a JSON object");
+    docData_s d;
+    docHead_s h;
+    if (!readDocumentHead(j, path, d, h, why) || !readHostSections(j, d.type, d, h, why)) return false;
+    std::unique_ptr<moModel_c> model;
+    if (!newDocumentModel(j, d.type, h, path, model, why) || !readModelSections(j, d.type, model.get(), why) ||
+        !readComponentList(j, d.type, path, model.get(), why))
+        return false;
+    moFabricatedRoute_c* route = routeOfModel(model.get());
+    std::vector<pinnedFitting_s> pinned;
+    if (!readRouteSketchSections(j, path, model.get(), route, &pinned, why) ||
+        !readRouteSegmentSections(j, route, why) || !resolveComponents(model.get(), depth, d, why))
+        return false;
+    tieOwnRouteParts(model.get(), pinned);
+    tieParentFittings(model.get(), d);
+    tieExternalAxes(model.get(), depth, d);
+    if (!readTreeSections(j, d.type, model.get(), route, why)) return false;
     d.model = model.release();
     *out = std::move(d);
     return true;

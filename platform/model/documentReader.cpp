@@ -150,8 +150,8 @@ bool readTriple(const json& j, const char* key, double v[3], const std::string& 
     for (int i = 0; i < 3; ++i) {
         if (!a[i].is_number() || !std::isfinite(a[i].get<double>()))
             return documentFail(why, what + " \"" + key + "\" must be a list of three numbers");
-        v[i] = a[i].get<double>();
-        if (std::fabs(v[i]) > kMaxCoordinate) return documentFail(why, what + " \"" + key + "\" out of range");
+        if (!documentNumber(a[i], kMaxCoordinate, &v[i]))
+            return documentFail(why, what + " \"" + key + "\" out of range");
     }
     return true;
 }

@@ -193,9 +193,10 @@ bool placeElbowCorner(const elbowFit_s& f, moFabricatedRoute_c* route, sgSketch*
     const mgXform_c& Xs = f.Xs;
     // 10. The point at the bend's corner, or the route's end at a
     // connection point.
-    mgPoint_c V = Xs.transform(f.N - f.dNear * (f.R * std::tan(f.theta / 2.0)));
+    mgPoint_c& V = s->V;
+    V = Xs.transform(f.N - f.dNear * (f.R * std::tan(f.theta / 2.0)));
     int q = uiRouteFab_c::findSketchPointIndexAt(V, sk);
-    bool atConnectionPoint = false;
+    bool& atConnectionPoint = s->atConnectionPoint;
     if (q == -1) {
         q = uiRouteFab_c::findSketchPointIndexAt(Xs.transform(f.A1), sk);
         if (q == -1) q = uiRouteFab_c::findSketchPointIndexAt(Xs.transform(f.A2), sk);
@@ -205,10 +206,11 @@ bool placeElbowCorner(const elbowFit_s& f, moFabricatedRoute_c* route, sgSketch*
         }
     }
     if (q == -1) return false;
-    sgPointHandle Q(sk, q);
+    sgPointHandle& Q = s->Q;
+    Q = sgPointHandle(sk, q);
 
     // 11. The near and far lines at the point.
-    sgLineHandle nearLine, farLine;
+    sgLineHandle &nearLine = s->nearLine, &farLine = s->farLine;
     {
         suDynamicArray<sgEntHandle> ents;
         Q.getEntitiesUsingPoint(-1, 1, nullptr, &ents);
@@ -237,11 +239,6 @@ bool placeElbowCorner(const elbowFit_s& f, moFabricatedRoute_c* route, sgSketch*
         }
         Q.set(V);
     }
-    s->V = V;
-    s->atConnectionPoint = atConnectionPoint;
-    s->Q = Q;
-    s->nearLine = nearLine;
-    s->farLine = farLine;
     return true;
 }
 

@@ -75,23 +75,35 @@ int hostRouteHooks_c::dropInLineFitting(uiAssemblyDoc_c* routeDoc, moModel_c* pa
 }
 
 namespace {
-// The component of the route assembly that holds the route: in an open
-// assembly, else the route assembly's own when it is open by itself.
-moComponent_c* routeComponent(const moFabricatedRoute_c* route) {
-    if (!route || !am_HasApp()) return nullptr;
+// Every model of the open documents: each document's model, then the models
+// of its components, depth first. Stops at the first component the visit
+// answers, and answers it.
+template <class visit_t> moComponent_c* findInOpenModels(visit_t visit) {
     for (uiModelDoc_c* d : am_GetApp()->documents()) {
         std::vector<moModel_c*> open{d->getModel()};
         while (!open.empty()) {
             moModel_c* m = open.back();
             open.pop_back();
             if (!m) continue;
+            if (moComponent_c* found = visit(m)) return found;
+            for (moComponent_c* c : m->getComponents()) open.push_back(c->getModel(0));
+        }
+    }
+    return nullptr;
+}
+
+// The component of the route assembly that holds the route: in an open
+// assembly, else the route assembly's own when it is open by itself.
+moComponent_c* routeComponent(const moFabricatedRoute_c* route) {
+    if (!route || !am_HasApp()) return nullptr;
+    if (moComponent_c* holder = findInOpenModels([&](moModel_c* m) -> moComponent_c* {
             for (moComponent_c* c : m->getComponents()) {
                 moModel_c* sub = c->getModel(0);
                 if (isRouteAssembly(sub) && static_cast<moRouteAssembly_c*>(sub)->getRoute() == route) return c;
-                open.push_back(sub);
             }
-        }
-    }
+            return nullptr;
+        }))
+        return holder;
     for (uiModelDoc_c* d : am_GetApp()->documents())
         if (isRouteAssembly(d->getModel()) && static_cast<moRouteAssembly_c*>(d->getModel())->getRoute() == route)
             return d->getModel()->getSelfComponent();
@@ -133,19 +145,13 @@ int hostRouteHooks_c::noteLengthAllowanceChanged() {
     // Every route of the open documents, each once, with the flattened
     // routes its flat configurations keep.
     std::vector<moFabricatedRoute_c*> routes;
-    for (uiModelDoc_c* d : am_GetApp()->documents()) {
-        std::vector<moModel_c*> open{d->getModel()};
-        while (!open.empty()) {
-            moModel_c* m = open.back();
-            open.pop_back();
-            if (!m) continue;
-            if (isRouteAssembly(m)) {
-                moFabricatedRoute_c* r = static_cast<moRouteAssembly_c*>(m)->getRoute();
-                if (r && std::find(routes.begin(), routes.end(), r) == routes.end()) routes.push_back(r);
-            }
-            for (moComponent_c* c : m->getComponents()) open.push_back(c->getModel(0));
+    findInOpenModels([&](moModel_c* m) -> moComponent_c* {
+        if (isRouteAssembly(m)) {
+            moFabricatedRoute_c* r = static_cast<moRouteAssembly_c*>(m)->getRoute();
+            if (r && std::find(routes.begin(), routes.end(), r) == routes.end()) routes.push_back(r);
         }
-    }
+        return nullptr;
+    });
     int written = 0;
     for (moFabricatedRoute_c* r : routes) {
         std::vector<moFlattenedRoute_c*> flats = r->getOtherFlattenedRoutes();

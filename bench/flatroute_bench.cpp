@@ -6,6 +6,7 @@
 #include "bench/benchRatio.h"
 #include "log/hostLog.h"
 #include "routedoc/uiRouteFab.h"
+#include "routing/moPropertySketchMap.h"
 #include "sketch/sgSegmentHandle.h"
 #include "tests/support/scaledHarness.h"
 
@@ -58,7 +59,13 @@ void updateFlattenedRoute(benchmark::State& state) {
         doc.reset();
         doc = std::make_unique<uiRouteFab_c>(flat, nullptr, 0);
         counted.resumeTiming();
-        const int done = doc->updateFlatRoute(false);
+        // The host holds the route's segment graph around the update it
+        // asks of the route document (hostRouteHooks_c).
+        int done = 0;
+        {
+            moPropertySketchMap_c::segmentGraphHold_c graphHold(route->getPropertySketchMap());
+            done = doc->updateFlatRoute(false);
+        }
         counted.pauseTiming();
         if (done != 1 || !everyTubeRebuilt(flat, regens, segments)) {
             state.SkipWithError("the update did not rebuild every tube body at its flat length");

@@ -402,6 +402,127 @@ int uiRouteFab_c::addCompCPointsToRoute(moComponent_c* comp, int, int, int addAl
 
 // ---- all pending components -------------------------------------------------------------
 
+namespace {
+// The from-to list's ends by component, and its component texts.
+struct fromTo_s {
+    fromToMap_t firstMap, secondMap;
+    std::vector<CString> firstTexts, secondTexts;
+};
+
+fromTo_s fromToOf(moFabricatedRoute_c* route) {
+    fromTo_s f;
+    if (const std::vector<moFromToEntry_s>* ft = route->getFromToList())
+        for (const moFromToEntry_s& e : *ft) {
+            appendEnds(f.firstMap, e, 0);
+            appendEnds(f.secondMap, e, 1);
+            f.firstTexts.push_back(e.refName[0]);
+            f.secondTexts.push_back(e.refName[1]);
+        }
+    return f;
+}
+
+// The target of a pending component: the route assembly's component of that
+// name, else the equipment component, else the component itself as seen from
+// the top (a chain made here, kept in *madeTargets). Null when none.
+moComponent_c* targetOf(moComponent_c* comp, moModel_c* routeAsm, uiAssemblyDoc_c* top, bool equipment,
+                        moComponent_c* topLevel, std::vector<std::unique_ptr<moChainComponent_c>>* madeTargets) {
+    const CString refName = comp->name();
+    moComponent_c* target = nullptr;
+    for (moComponent_c* c : routeAsm->getComponents())
+        if (!c->name().IsEmpty() && c->name() == refName) target = target ? target : c;
+    if (!target && equipment) {
+        suPtrArray any;
+        for (moComponent_c* c : top->getModel()->getComponents())
+            if (!c->name().IsEmpty() && contains(c->name(), refName) &&
+                baseName(c->name()).CompareNoCase(baseName(refName)) == 0 &&
+                top->getConpointFromComp(c, moRouteAllConpoints, &any))
+                target = target ? target : c;
+    }
+    if (!target && !refName.IsEmpty() && topLevel) {
+        // The component as the top assembly sees it: through the
+        // top-level component's chain.
+        std::unique_ptr<moChainComponent_c> above(moChainComponent_c::chainOf(topLevel));
+        std::vector<moComponent_c*> links = above ? above->links() : std::vector<moComponent_c*>{};
+        links.push_back(comp);
+        madeTargets->push_back(std::make_unique<moChainComponent_c>(links));
+        target = madeTargets->back().get();
+    }
+    return target;
+}
+
+// Of two instances of one part in the from-to list, the one met later in
+// the pending list is left to the list's own entry: true for that one.
+bool leftToLaterInstance(const std::vector<moComponent_c*>& pending, moComponent_c* comp, const fromTo_s& fromTo) {
+    const CString refName = comp->name();
+    const std::vector<CString>&firstTexts = fromTo.firstTexts, &secondTexts = fromTo.secondTexts;
+    CString firstSeen, secondSeen;
+    bool found = false;
+    for (moComponent_c* p : pending) {
+        if (p == comp) {
+            if (listsName(firstTexts, refName) || listsName(secondTexts, refName)) break;
+            if (hasCaretAfterFirst(refName)) {
+                for (const CString& t : firstTexts)
+                    if (contains(refName, t)) {
+                        firstSeen = t;
+                        break;
+                    }
+                for (const CString& t : secondTexts)
+                    if (contains(refName, t)) {
+                        secondSeen = t;
+                        break;
+                    }
+                found = true;
+            }
+            continue;
+        }
+        if (found && ((!firstSeen.IsEmpty() && p->name().CompareNoCase(firstSeen) == 0) ||
+                      (!secondSeen.IsEmpty() && p->name().CompareNoCase(secondSeen) == 0)))
+            return true;
+    }
+    return false;
+}
+
+// The component's connection points the from-to list names for it (or,
+// for a name with a caret, those it does not tie elsewhere); *mode becomes
+// 2 once one is kept.
+suPtrArray fromToPoints(const suPtrArray& points, const CString& refName, const fromTo_s& fromTo, int* mode) {
+    const fromToMap_t &firstMap = fromTo.firstMap, &secondMap = fromTo.secondMap;
+    suPtrArray kept;
+    for (int k = 0; k < points.GetSize(); ++k) {
+        auto* cp = static_cast<moConnectionPoint_c*>(points.GetAt(k));
+        const CString name = cp->getName();
+        bool keep = false;
+        if (auto it = firstMap.find(refName); it != firstMap.end() && listsName(it->second, name)) keep = true;
+        else if (auto jt = secondMap.find(refName); jt != secondMap.end() && listsName(jt->second, name)) keep = true;
+        else if (hasCaretAfterFirst(refName)) {
+            int m = *mode;
+            keep = !uiRouteFab_c::isCpointListedInFromTo(firstMap, refName, name, &m) ||
+                   !uiRouteFab_c::isCpointListedInFromTo(secondMap, refName, name, &m);
+        }
+        if (keep) {
+            kept.Add(cp);
+            *mode = 2;
+        }
+    }
+    return kept;
+}
+
+// The cable being added sizes the duct segment it joins at the duct point.
+void sizeDuctForCable(moPropertySketchMap_c* map, moConnectionPoint_c* ductPoint, moComponent_c* target,
+                      const StdCableData_c& cable) {
+    std::vector<sgEntHandle*> stubs;
+    map->getEntityForCPoint(ductPoint, target, &stubs);
+    moBaseRouteProperty_c* property = stubs.empty() ? nullptr : map->getProperty(stubs.front());
+    if (property && property->routeType() != moRouteTubing) {
+        property->setReplaceTubeFlag(1);
+        property->setValue(moBaseRouteProperty_c::valDiameter, cable.m_size * 0.1);
+        property->setValue(moBaseRouteProperty_c::valWallThickness, 0.01);
+        property->setValue(moBaseRouteProperty_c::valBendRadius, cable.m_sizeNext);
+    }
+    for (sgEntHandle* h : stubs) delete h;
+}
+}  // namespace
+
 int uiRouteFab_c::addAllCPointsToRoute() {
     uiAssemblyDoc_c* top = topDocument();
     if (!getMoFabricatedRoute() && top && isRouteAssembly(top->getEditTargetModel())) {
@@ -453,15 +574,7 @@ int uiRouteFab_c::addAllCPointsToRoute() {
         isRouteAssembly(routeAsm) && !static_cast<moRouteAssembly_c*>(routeAsm)->getRouteText().IsEmpty();
     moPropertySketchMap_c* map = route->getPropertySketchMap();
     if (map) map->update();
-    fromToMap_t firstMap, secondMap;
-    std::vector<CString> firstTexts, secondTexts;
-    if (const std::vector<moFromToEntry_s>* ft = route->getFromToList())
-        for (const moFromToEntry_s& e : *ft) {
-            appendEnds(firstMap, e, 0);
-            appendEnds(secondMap, e, 1);
-            firstTexts.push_back(e.refName[0]);
-            secondTexts.push_back(e.refName[1]);
-        }
+    const fromTo_s fromTo = fromToOf(route);
 
     int result = 1;
     sgSketch* sk = route->getRouteSketch();
@@ -487,28 +600,7 @@ int uiRouteFab_c::addAllCPointsToRoute() {
             if (!named) continue;
         }
 
-        // The target: the route assembly's component of that name, else the
-        // equipment component, else the component itself as seen from the top.
-        moComponent_c* target = nullptr;
-        for (moComponent_c* c : routeAsm->getComponents())
-            if (!c->name().IsEmpty() && c->name() == refName) target = target ? target : c;
-        if (!target && equipment) {
-            suPtrArray any;
-            for (moComponent_c* c : top->getModel()->getComponents())
-                if (!c->name().IsEmpty() && contains(c->name(), refName) &&
-                    baseName(c->name()).CompareNoCase(baseName(refName)) == 0 &&
-                    top->getConpointFromComp(c, moRouteAllConpoints, &any))
-                    target = target ? target : c;
-        }
-        if (!target && !refName.IsEmpty() && topLevel) {
-            // The component as the top assembly sees it: through the
-            // top-level component's chain.
-            std::unique_ptr<moChainComponent_c> above(moChainComponent_c::chainOf(topLevel));
-            std::vector<moComponent_c*> links = above ? above->links() : std::vector<moComponent_c*>{};
-            links.push_back(comp);
-            madeTargets.push_back(std::make_unique<moChainComponent_c>(links));
-            target = madeTargets.back().get();
-        }
+        moComponent_c* target = targetOf(comp, routeAsm, top, equipment, topLevel, &madeTargets);
         if (!target) continue;
 
         const int cpType = cable ? cable->m_routeType : moRouteAllConpoints;
@@ -525,56 +617,8 @@ int uiRouteFab_c::addAllCPointsToRoute() {
         if (!route->isFromToLoaded()) route->readWriteRoutingOLEStream(0, 8);
 
         if (hadFromTo) {
-            // Of two instances of one part in the from-to list, the one met
-            // later in the pending list is left to the list's own entry.
-            bool skip = false;
-            CString firstSeen, secondSeen;
-            bool found = false;
-            for (moComponent_c* p : pending) {
-                if (p == comp) {
-                    if (listsName(firstTexts, refName) || listsName(secondTexts, refName)) break;
-                    if (hasCaretAfterFirst(refName)) {
-                        for (const CString& t : firstTexts)
-                            if (contains(refName, t)) {
-                                firstSeen = t;
-                                break;
-                            }
-                        for (const CString& t : secondTexts)
-                            if (contains(refName, t)) {
-                                secondSeen = t;
-                                break;
-                            }
-                        found = true;
-                    }
-                    continue;
-                }
-                if (found && ((!firstSeen.IsEmpty() && p->name().CompareNoCase(firstSeen) == 0) ||
-                              (!secondSeen.IsEmpty() && p->name().CompareNoCase(secondSeen) == 0))) {
-                    skip = true;
-                    break;
-                }
-            }
-            if (skip) continue;
-
-            suPtrArray kept;
-            for (int k = 0; k < points.GetSize(); ++k) {
-                auto* cp = static_cast<moConnectionPoint_c*>(points.GetAt(k));
-                const CString name = cp->getName();
-                bool keep = false;
-                if (auto it = firstMap.find(refName); it != firstMap.end() && listsName(it->second, name)) keep = true;
-                else if (auto jt = secondMap.find(refName); jt != secondMap.end() && listsName(jt->second, name))
-                    keep = true;
-                else if (hasCaretAfterFirst(refName)) {
-                    int m = mode;
-                    keep = !isCpointListedInFromTo(firstMap, refName, name, &m) ||
-                           !isCpointListedInFromTo(secondMap, refName, name, &m);
-                }
-                if (keep) {
-                    kept.Add(cp);
-                    mode = 2;
-                }
-            }
-            points = kept;
+            if (leftToLaterInstance(pending, comp, fromTo)) continue;
+            points = fromToPoints(points, refName, fromTo, &mode);
         }
         if (cable && points.GetSize() == 1) mode = 2;
         if (mode == 0) continue;
@@ -617,18 +661,7 @@ int uiRouteFab_c::addAllCPointsToRoute() {
     guard.disarm();
     // The cable being added sizes the duct segment it joins at the last
     // duct point.
-    if (lastDuctPoint && cable && map && lastTarget) {
-        std::vector<sgEntHandle*> stubs;
-        map->getEntityForCPoint(lastDuctPoint, lastTarget, &stubs);
-        moBaseRouteProperty_c* property = stubs.empty() ? nullptr : map->getProperty(stubs.front());
-        if (property && property->routeType() != moRouteTubing) {
-            property->setReplaceTubeFlag(1);
-            property->setValue(moBaseRouteProperty_c::valDiameter, cable->m_size * 0.1);
-            property->setValue(moBaseRouteProperty_c::valWallThickness, 0.01);
-            property->setValue(moBaseRouteProperty_c::valBendRadius, cable->m_sizeNext);
-        }
-        for (sgEntHandle* h : stubs) delete h;
-    }
+    if (lastDuctPoint && cable && map && lastTarget) sizeDuctForCable(map, lastDuctPoint, lastTarget, *cable);
     // The feature tree lists the components that joined.
     uiBrowserMgr_c::buildTree(top, nullptr, 0, 0, true);
     return result;

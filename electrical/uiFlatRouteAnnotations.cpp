@@ -189,8 +189,6 @@ void uiFlatRouteAnnotations_c::updateRouteSegToLongest2dSegMap() {
 
 void uiFlatRouteAnnotations_c::createAnnotationForAll(bool movedOnly) {
     if (!m_flat) return;
-    // Every segment's length and first entity come from one graph.
-    moPropertySketchMap_c::segmentGraphHold_c graphHold(mapOf(m_flat));
     if (updateAnnotations(movedOnly)) return;
     m_doc = am_HasApp() ? am_GetApp()->activeRecipeDoc() : nullptr;
     m_model = m_doc ? m_doc->getModel() : nullptr;

@@ -372,9 +372,6 @@ int uiRouteFab_c::updateFlatRoute(bool partial) {
     preferenceScope_c preference(prefFlatRouteUpdate);
     moPropertySketchMap_c* map = r->getPropertySketchMap();
     if (!map) return 0;
-    // The route sketch stays as it is while the bodies are rebuilt: its
-    // segments are read from one graph.
-    moPropertySketchMap_c::segmentGraphHold_c graphHold(map);
     moPipeSketchMap_c pipeMap(r);
     std::vector<moFabRouteTubeRef_c*> existing;
     for (moFabRouteTubeRef_c* t : flat->getSmartTubeRefs())
@@ -517,7 +514,6 @@ int uiRouteFab_c::updateFlatCoverings(moPipeSketchMap_c* pipeMap) {
     moFabricatedRoute_c* r = getMoFabricatedRoute();
     moPropertySketchMap_c* map = r ? r->getPropertySketchMap() : nullptr;
     if (!flat || !r || !pipeMap || !map) return 0;
-    moPropertySketchMap_c::segmentGraphHold_c graphHold(map);
     std::vector<moFabRouteTubeRef_c*> coverings;
     for (moFabRouteTubeRef_c* t : flat->getSmartTubeRefs())
         if (t->isCovering()) coverings.push_back(t);

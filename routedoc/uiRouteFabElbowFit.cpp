@@ -74,70 +74,89 @@ double snapAngle(double v, double theta) {
 }
 }  // namespace
 
-int uiRouteFab_c::addElbowCompToRoute(moComponent_c* comp) {
-    // 1. What the fit needs of the route.
-    moFabricatedRoute_c* route = getMoFabricatedRoute();
-    if (!comp || !route || !route->getProfileFeature()) return 0;
-    sgSketch* sk = route->getRouteSketch();
-    moModel_c* part = comp->getModel(0);
-    if (!sk || !part) return 0;
-    uiBaseDoc_c* parent = getParentDoc();
-    moModel_c* parentAssembly = parent && parent->IsKindOf(RUNTIME_CLASS(uiModelDoc_c))
-                                    ? static_cast<uiModelDoc_c*>(parent)->getModel()
-                                    : nullptr;
-    const mgXform_c Xc = comp->getTransform();
+namespace {
+// What the fit knows of the elbow and the route before the sketch changes.
+struct elbowFit_s {
+    mgXform_c Xc;
     // The route sketch lies in the route assembly's own coordinates.
-    const mgXform_c Xs;
-
-    // 2. Bend radius and angle of the part's configuration.
-    const CString config = part->getCurrentConfiguration();
+    mgXform_c Xs;
     double R = 0.0, theta = 0.0;
-    if (!moRoutingResourceTranslator_c::getValueOfDimension(part, config, kElbowRadiusDim, kElbowArcFeature, &R) ||
-        !moRoutingResourceTranslator_c::getValueOfDimension(part, config, kElbowAngleDim, kElbowArcFeature, &theta) ||
-        !(R > 0) || !(theta > 0))
-        return 0;
-
-    // 3. Exactly two connection points.
-    const auto& cps = part->getConnectionPoints();
-    if (cps.size() != 2 || !cps[0] || !cps[1]) return 0;
-    const mgPoint_c A1 = Xc.transform(cps[0]->getPoint()), A2 = Xc.transform(cps[1]->getPoint());
-
-    // 4. The elbow's centre-line arc: the first permanent arc of the last
-    // matching feature that has one.
-    const sgArcHandle* arc = nullptr;
-    sgArcHandle found;
+    moConnectionPoint_c* cps[2] = {nullptr, nullptr};
+    mgPoint_c A1, A2;
+    sgArcHandle arc;
     mgXform_c Xk;
-    for (const moProfileFeature_c* f : part->getProfileFeatures()) {
-        if (!f || !moRoutingResourceTranslator_c::matchString(f->getName(), kElbowArcFeature)) continue;
-        Xk = f->getXform();
-        sgSketch* fs = f->getSketch();
+    int side = -1;
+    mgPoint_c N, F;
+    mgVector_c dNear, dFar, dNearSk, dFarSk;
+    bool returnBend = false;
+    double L = 0.0;
+};
+
+// What the fit made of the route sketch.
+struct elbowSketch_s {
+    mgPoint_c V;
+    bool atConnectionPoint = false;
+    sgPointHandle Q;
+    sgLineHandle nearLine, farLine;
+    bool threePoint = false;
+    int lengthenedDim = -1;
+    double lengthenedFrom = 0.0;
+    sgArcHandle newArc;
+};
+
+// 2-4. The bend radius and angle of the part's configuration, its two
+// connection points and its centre-line arc: the first permanent arc of the
+// last matching feature that has one. False for a part that is no elbow.
+bool readElbowPart(moModel_c* part, elbowFit_s* f) {
+    const CString config = part->getCurrentConfiguration();
+    if (!moRoutingResourceTranslator_c::getValueOfDimension(part, config, kElbowRadiusDim, kElbowArcFeature, &f->R) ||
+        !moRoutingResourceTranslator_c::getValueOfDimension(part, config, kElbowAngleDim, kElbowArcFeature,
+                                                            &f->theta) ||
+        !(f->R > 0) || !(f->theta > 0))
+        return false;
+    const auto& cps = part->getConnectionPoints();
+    if (cps.size() != 2 || !cps[0] || !cps[1]) return false;
+    f->cps[0] = cps[0];
+    f->cps[1] = cps[1];
+    f->A1 = f->Xc.transform(cps[0]->getPoint());
+    f->A2 = f->Xc.transform(cps[1]->getPoint());
+    bool found = false;
+    for (const moProfileFeature_c* feature : part->getProfileFeatures()) {
+        if (!feature || !moRoutingResourceTranslator_c::matchString(feature->getName(), kElbowArcFeature)) continue;
+        f->Xk = feature->getXform();
+        sgSketch* fs = feature->getSketch();
         for (sgArcHandle a = fs->arcBegin(); a != fs->arcEnd(); fs->nextHandle(a)) {
             if (a.isNotPermanent()) continue;
-            found = a;
-            arc = &found;
+            f->arc = a;
+            found = true;
             break;
         }
     }
-    if (!arc) return 0;
+    return found;
+}
 
+// 5-8. The connection point at which the route meets the elbow, the arc's
+// ends and directions matched to it, and the length of the stub beyond the
+// elbow. False when the route meets neither point or no arc end is near.
+bool orientElbow(uiRouteFab_c* doc, moComponent_c* comp, moFabricatedRoute_c* route, sgSketch* sk, elbowFit_s* f) {
+    const mgXform_c &Xc = f->Xc, &Xs = f->Xs;
     // 5. The connection point at which the route meets the elbow.
-    int side = -1;
     {
         sgLineHandle line;
-        if (sketchLineAtConnectionPoint(comp, cps[0], sk, &line)) side = 0;
-        else if (findSketchPointIndexAt(Xs.transform(A1), sk) != -1) side = 0;
-        else if (sketchLineAtConnectionPoint(comp, cps[1], sk, &line)) side = 1;
-        else if (findSketchPointIndexAt(Xs.transform(A2), sk) != -1) side = 1;
+        if (doc->sketchLineAtConnectionPoint(comp, f->cps[0], sk, &line)) f->side = 0;
+        else if (uiRouteFab_c::findSketchPointIndexAt(Xs.transform(f->A1), sk) != -1) f->side = 0;
+        else if (doc->sketchLineAtConnectionPoint(comp, f->cps[1], sk, &line)) f->side = 1;
+        else if (uiRouteFab_c::findSketchPointIndexAt(Xs.transform(f->A2), sk) != -1) f->side = 1;
     }
-    if (side < 0) return 0;
-    moConnectionPoint_c* nearCp = cps[side];
-    moConnectionPoint_c* farCp = cps[1 - side];
+    if (f->side < 0) return false;
+    const moConnectionPoint_c* nearCp = f->cps[f->side];
+    const moConnectionPoint_c* farCp = f->cps[1 - f->side];
 
     // 6. Directions and the arc ends matched to the near connection point.
     mgVector_c dNear = mgVector_c(nearCp->getDirection()).normalised();
     mgVector_c dFar = mgVector_c(farCp->getDirection()).normalised();
-    const mgXform_c toPart = Xk.inverse();
-    const mgPoint_c end1 = toPart.transform(arc->getStartPoint()), end2 = toPart.transform(arc->getEndPoint());
+    const mgXform_c toPart = f->Xk.inverse();
+    const mgPoint_c end1 = toPart.transform(f->arc.getStartPoint()), end2 = toPart.transform(f->arc.getEndPoint());
     const mgPoint_c P = nearCp->getPoint();
     int nearEnd = 0;
     if (P.isSame(end1, kArcEndTol)) nearEnd = 1;
@@ -146,53 +165,52 @@ int uiRouteFab_c::addElbowCompToRoute(moComponent_c* comp) {
         if ((P - end1).isParallelTo(dNear)) nearEnd = 1;
         if ((P - end2).isParallelTo(dNear)) nearEnd = 2;
     }
-    if (!nearEnd) return 0;
-    mgPoint_c N = Xc.transform(nearEnd == 1 ? end1 : end2);
-    mgPoint_c F = Xc.transform(nearEnd == 1 ? end2 : end1);
+    if (!nearEnd) return false;
+    f->N = Xc.transform(nearEnd == 1 ? end1 : end2);
+    f->F = Xc.transform(nearEnd == 1 ? end2 : end1);
 
     // 7. Directions in the assembly.
-    dNear = Xc.transform(dNear);
-    dFar = Xc.transform(dFar);
-    const mgVector_c dNearSk = Xs.transform(dNear), dFarSk = Xs.transform(dFar);
-    const bool returnBend = dNear.isParallelTo(dFar) != 0;
+    f->dNear = Xc.transform(dNear);
+    f->dFar = Xc.transform(dFar);
+    f->dNearSk = Xs.transform(f->dNear);
+    f->dFarSk = Xs.transform(f->dFar);
+    f->returnBend = f->dNear.isParallelTo(f->dFar) != 0;
 
     // 8. Length of the stub beyond the elbow.
     double L = route->getStubLength(0);
     if (L < kLeastStub) L = kLeastStub;
-    const double need = route->getPipeDiameter(0) + R;
+    const double need = route->getPipeDiameter(0) + f->R;
     if (need > L) L = (std::floor(need * 1000.0) + 1.0) * 0.001;
+    f->L = L;
+    return true;
+}
 
-    // 9. One undo step before the sketch changes.
-    uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
-    if (!top) return 0;
-    auto* undo = new skAddElbowUndoObject(top, sk, CString(L"Add Elbow"), 0, nullptr, 1);
-    top->getUndoStack()->push(undo);
-    // A failure from here on leaves nothing behind: the sketch is put back
-    // at once and the step taken off the list, with nothing to redo.
-    auto fail = [&]() {
-        undo->undo();
-        top->getUndoStack()->discardTop();
-        return 0;
-    };
-
+// 10-12. The point at the bend's corner (or the route's end at a connection
+// point) and the near and far lines at it; the route's end moves to the
+// corner. False, with the sketch as it was, when there is no such point or
+// no near line.
+bool placeElbowCorner(const elbowFit_s& f, moFabricatedRoute_c* route, sgSketch* sk, elbowSketch_s* s) {
+    const mgXform_c& Xs = f.Xs;
     // 10. The point at the bend's corner, or the route's end at a
     // connection point.
-    mgPoint_c V = Xs.transform(N - dNear * (R * std::tan(theta / 2.0)));
-    int q = findSketchPointIndexAt(V, sk);
-    bool atConnectionPoint = false;
+    mgPoint_c& V = s->V;
+    V = Xs.transform(f.N - f.dNear * (f.R * std::tan(f.theta / 2.0)));
+    int q = uiRouteFab_c::findSketchPointIndexAt(V, sk);
+    bool& atConnectionPoint = s->atConnectionPoint;
     if (q == -1) {
-        q = findSketchPointIndexAt(Xs.transform(A1), sk);
-        if (q == -1) q = findSketchPointIndexAt(Xs.transform(A2), sk);
+        q = uiRouteFab_c::findSketchPointIndexAt(Xs.transform(f.A1), sk);
+        if (q == -1) q = uiRouteFab_c::findSketchPointIndexAt(Xs.transform(f.A2), sk);
         if (q != -1) {
             atConnectionPoint = true;
-            if (returnBend) V = Xs.transform(N);
+            if (f.returnBend) V = Xs.transform(f.N);
         }
     }
-    if (q == -1) return fail();
-    sgPointHandle Q(sk, q);
+    if (q == -1) return false;
+    sgPointHandle& Q = s->Q;
+    Q = sgPointHandle(sk, q);
 
     // 11. The near and far lines at the point.
-    sgLineHandle nearLine, farLine;
+    sgLineHandle &nearLine = s->nearLine, &farLine = s->farLine;
     {
         suDynamicArray<sgEntHandle> ents;
         Q.getEntitiesUsingPoint(-1, 1, nullptr, &ents);
@@ -201,11 +219,11 @@ int uiRouteFab_c::addElbowCompToRoute(moComponent_c* comp) {
                 continue;
             sgLineHandle l(ents[i]);
             const mgVector_c d = l.getStartPointHandle().isSame(Q) ? l.getDirectionAtEnd(0) : l.getDirectionAtEnd(1);
-            if (d.isParallelTo(dNearSk)) nearLine = l;
-            else if (d.isParallelTo(dFarSk)) farLine = l;
+            if (d.isParallelTo(f.dNearSk)) nearLine = l;
+            else if (d.isParallelTo(f.dFarSk)) farLine = l;
         }
     }
-    if (!nearLine.isValid()) return fail();
+    if (!nearLine.isValid()) return false;
     const sgPointHandle nearOther = nearLine.getOtherEndPointHandle(Q);
 
     // 12. The route's end moves to the corner.
@@ -221,89 +239,103 @@ int uiRouteFab_c::addElbowCompToRoute(moComponent_c* comp) {
         }
         Q.set(V);
     }
+    return true;
+}
 
-    // 13-14. The far line, found or made.
-    sgArcHandle newArc;
-    utStatus_c status;
-    bool threePoint = false;
-    int lengthenedDim = -1;
-    double lengthenedFrom = 0.0;
-    if (!farLine.isValid()) {
-        const mgPoint_c E = Xs.transform(F + dFar * L);
-        sgPointHandle endPoint = sk->addNewPointH(E, 1);
-        endPoint.makeSelfPermanent();
-        sgPointHandle from = Q;
-        if (returnBend) {
-            const int dim = lineLengthDim(sk, nearLine);
-            if (dim >= 0 && sk->getDisplayDim(dim)->value < kZeroLengthDim) {
-                lengthenedDim = dim;
-                lengthenedFrom = sk->getDisplayDim(dim)->value;
-                sk->setDimValue(dim, kReturnTempLength);
-                sk->update(nullptr, nullptr, nullptr, 1, 1, nullptr, 0.0);
-                N = N - dNear * kReturnTempLength;
-                F = F - dNear * kReturnTempLength;
-            }
-            from = sk->addNewPointH(Xs.transform(F), 1);
-            from.makeSelfPermanent();
-            threePoint = true;
+// 13-14. The far line, when the sketch has none: made along the far
+// connection point's direction, held to the near line by a relation, an
+// angle or an axis. A return bend starts it at a point of its own.
+void makeElbowFarLine(uiRouteFab_c* doc, uiAssemblyDoc_c* top, elbowFit_s* f, sgSketch* sk, elbowSketch_s* s) {
+    if (s->farLine.isValid()) return;
+    const mgXform_c &Xc = f->Xc, &Xs = f->Xs;
+    sgLineHandle& nearLine = s->nearLine;
+    sgLineHandle& farLine = s->farLine;
+    const mgPoint_c E = Xs.transform(f->F + f->dFar * f->L);
+    sgPointHandle endPoint = sk->addNewPointH(E, 1);
+    endPoint.makeSelfPermanent();
+    sgPointHandle from = s->Q;
+    if (f->returnBend) {
+        const int dim = lineLengthDim(sk, nearLine);
+        if (dim >= 0 && sk->getDisplayDim(dim)->value < kZeroLengthDim) {
+            s->lengthenedDim = dim;
+            s->lengthenedFrom = sk->getDisplayDim(dim)->value;
+            sk->setDimValue(dim, kReturnTempLength);
+            sk->update(nullptr, nullptr, nullptr, 1, 1, nullptr, 0.0);
+            f->N = f->N - f->dNear * kReturnTempLength;
+            f->F = f->F - f->dNear * kReturnTempLength;
         }
-        farLine = sgLineHandle(sk, sk->addLine(from, endPoint));
-        farLine.makeSelfPermanent();
-
-        const mgVector_c a = nearLine.getStartPoint() - nearLine.getEndPoint();
-        const mgVector_c& b = dFarSk;
-        if (b.isParallelTo(a)) {
-            if (sk->okToAddConstraint(sgConstraintParallel, &farLine, &nearLine))
-                sk->addConstraint(sgConstraintParallel, &farLine, &nearLine);
-        } else if (b.isPerpendicularTo(a)) {
-            if (sk->okToAddConstraint(sgConstraintPerpendicular, &farLine, &nearLine))
-                sk->addConstraint(sgConstraintPerpendicular, &farLine, &nearLine);
-        } else if (!b.isParallelToTol(mgVector_c(1, 0, 0), kAxisTolSin) &&
-                   !b.isParallelToTol(mgVector_c(0, 1, 0), kAxisTolSin) &&
-                   !b.isParallelToTol(mgVector_c(0, 0, 1), kAxisTolSin)) {
-            uoEntHandle first(nearLine), second(farLine);
-            uiSketchDimensionCreator_c creator(top, Xc.transform(mgPoint_c(0, 0, 0)), &first, &second, nullptr);
-            if (moDisplayDim_c* dim = creator.createDimension(1)) {
-                const sgDimension_s* rec = dim->getRecord();
-                if (rec) sk->setDimValue(dim->getIndex(), snapAngle(rec->value, theta));
-            }
-        } else {
-            addLineAlongAxis(farLine, endPoint);
-        }
+        from = sk->addNewPointH(Xs.transform(f->F), 1);
+        from.makeSelfPermanent();
+        s->threePoint = true;
     }
+    farLine = sgLineHandle(sk, sk->addLine(from, endPoint));
+    farLine.makeSelfPermanent();
 
-    if (!threePoint) {
+    const mgVector_c a = nearLine.getStartPoint() - nearLine.getEndPoint();
+    const mgVector_c& b = f->dFarSk;
+    if (b.isParallelTo(a)) {
+        if (sk->okToAddConstraint(sgConstraintParallel, &farLine, &nearLine))
+            sk->addConstraint(sgConstraintParallel, &farLine, &nearLine);
+    } else if (b.isPerpendicularTo(a)) {
+        if (sk->okToAddConstraint(sgConstraintPerpendicular, &farLine, &nearLine))
+            sk->addConstraint(sgConstraintPerpendicular, &farLine, &nearLine);
+    } else if (!b.isParallelToTol(mgVector_c(1, 0, 0), kAxisTolSin) &&
+               !b.isParallelToTol(mgVector_c(0, 1, 0), kAxisTolSin) &&
+               !b.isParallelToTol(mgVector_c(0, 0, 1), kAxisTolSin)) {
+        uoEntHandle first(nearLine), second(farLine);
+        uiSketchDimensionCreator_c creator(top, Xc.transform(mgPoint_c(0, 0, 0)), &first, &second, nullptr);
+        if (moDisplayDim_c* dim = creator.createDimension(1)) {
+            const sgDimension_s* rec = dim->getRecord();
+            if (rec) sk->setDimValue(dim->getIndex(), snapAngle(rec->value, f->theta));
+        }
+    } else {
+        doc->addLineAlongAxis(farLine, endPoint);
+    }
+}
+
+// 15-17. The elbow's arc: a fillet of its radius (the side fixes the
+// order), or a return's half circle through its apex; tangent to both
+// lines. False when no arc was made.
+bool makeElbowArc(uiAssemblyDoc_c* top, const elbowFit_s& f, sgSketch* sk, elbowSketch_s* s) {
+    const mgXform_c& Xs = f.Xs;
+    sgLineHandle &nearLine = s->nearLine, &farLine = s->farLine;
+    sgArcHandle& newArc = s->newArc;
+    utStatus_c status;
+    if (!s->threePoint) {
         // 15. A fillet of the elbow's radius; the side fixes the order.
-        status = side == 0 ? sk->addFillet(nearLine, farLine, R, 1, &newArc)
-                           : sk->addFillet(farLine, nearLine, R, 1, &newArc);
+        status = f.side == 0 ? sk->addFillet(nearLine, farLine, f.R, 1, &newArc)
+                             : sk->addFillet(farLine, nearLine, f.R, 1, &newArc);
     } else {
         // 16. The return's half circle through its apex.
-        const mgVector_c u = (F - N).normalised();
-        const mgPoint_c apex = (N + u * R) - dNear * R;
+        const mgVector_c u = (f.F - f.N).normalised();
+        const mgPoint_c apex = (f.N + u * f.R) - f.dNear * f.R;
         uiSketchArc3PtCommand_c cmd(modelDocSketch_c::moSketchInProgr(top));
-        if (cmd.makeArc(top->activeBrepView(), Xs.transform(N), Xs.transform(F), Xs.transform(apex)))
+        if (cmd.makeArc(top->activeBrepView(), Xs.transform(f.N), Xs.transform(f.F), Xs.transform(apex)))
             newArc = sgArcHandle(sk, cmd.getArcIndex());
-        if (newArc.isValid() && sk->makeCircleDim(newArc, R) >= 0) sk->validateAllConstraints();
-        if (lengthenedDim >= 0 && lengthenedFrom > 0) sk->setDimValue(lengthenedDim, lengthenedFrom);
+        if (newArc.isValid() && sk->makeCircleDim(newArc, f.R) >= 0) sk->validateAllConstraints();
+        if (s->lengthenedDim >= 0 && s->lengthenedFrom > 0) sk->setDimValue(s->lengthenedDim, s->lengthenedFrom);
     }
 
     // 17. The arc is tangent to both lines.
-    if (!newArc.isValid()) return fail();
+    if (!newArc.isValid()) return false;
     for (const sgLineHandle* l : {&nearLine, &farLine})
         if (l->isValid() && sk->findConstraint(sgConstraintTangent, &newArc, l) < 0 &&
             sk->findConstraint(sgConstraintTangent, l, &newArc) < 0)
             sk->addConstraint(sgConstraintTangent, &newArc, l);
     sk->update(nullptr, nullptr, nullptr, 1, 1, nullptr, 0.0);
-    undo->setArcIndex(newArc.getIndex());
+    return true;
+}
 
-    // 18. The elbow's fitting record moves to the arc, or is made.
+// 18. The elbow's fitting record moves to the arc, or is made.
+void fileElbowFitting(moFabricatedRoute_c* route, moComponent_c* comp, moModel_c* part, const sgArcHandle& newArc,
+                      skAddElbowUndoObject* undo) {
     moFabRouteFittingRef_c* existing = nullptr;
     suObArray& con = route->getSkConArray();
     for (int i = 0; i < con.GetSize(); ++i) {
         CObject* o = con.GetAt(i);
         if (!o || !o->IsKindOf(RUNTIME_CLASS(moFabRouteFittingRef_c))) continue;
         auto* f = static_cast<moFabRouteFittingRef_c*>(o);
-        if (f->getComponent() == comp && isElbowModel(part, nullptr)) existing = f;
+        if (f->getComponent() == comp && uiRouteFab_c::isElbowModel(part, nullptr)) existing = f;
     }
     if (existing) {
         existing->setHandle(new sgArcHandle(newArc));
@@ -315,6 +347,42 @@ int uiRouteFab_c::addElbowCompToRoute(moComponent_c* comp) {
         route->addFitting(fitting);
         if (moPropertySketchMap_c* map = route->getPropertySketchMap()) map->update();
     }
+}
+}  // namespace
+
+int uiRouteFab_c::addElbowCompToRoute(moComponent_c* comp) {
+    // 1. What the fit needs of the route.
+    moFabricatedRoute_c* route = getMoFabricatedRoute();
+    if (!comp || !route || !route->getProfileFeature()) return 0;
+    sgSketch* sk = route->getRouteSketch();
+    moModel_c* part = comp->getModel(0);
+    if (!sk || !part) return 0;
+    uiBaseDoc_c* parent = getParentDoc();
+    moModel_c* parentAssembly = parent && parent->IsKindOf(RUNTIME_CLASS(uiModelDoc_c))
+                                    ? static_cast<uiModelDoc_c*>(parent)->getModel()
+                                    : nullptr;
+    elbowFit_s fit;
+    fit.Xc = comp->getTransform();
+    if (!readElbowPart(part, &fit) || !orientElbow(this, comp, route, sk, &fit)) return 0;
+
+    // 9. One undo step before the sketch changes.
+    uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
+    if (!top) return 0;
+    auto* undo = new skAddElbowUndoObject(top, sk, CString(L"Add Elbow"), 0, nullptr, 1);
+    top->getUndoStack()->push(undo);
+    // A failure from here on leaves nothing behind: the sketch is put back
+    // at once and the step taken off the list, with nothing to redo.
+    auto fail = [&]() {
+        undo->undo();
+        top->getUndoStack()->discardTop();
+        return 0;
+    };
+    elbowSketch_s made;
+    if (!placeElbowCorner(fit, route, sk, &made)) return fail();
+    makeElbowFarLine(this, top, &fit, sk, &made);
+    if (!makeElbowArc(top, fit, sk, &made)) return fail();
+    undo->setArcIndex(made.newArc.getIndex());
+    fileElbowFitting(route, comp, part, made.newArc, undo);
     (void)parentAssembly;
 
     // 19-20. The elbow is hidden while the sketch is edited, and filed.

@@ -7,6 +7,9 @@
 #include <vector>
 
 class moFabricatedRoute_c;
+class moJunction_c;
+class moPropertySketchMap_c;
+class uiAssemblyDoc_c;
 class sgEntHandle;
 struct sgRelation_s;
 
@@ -82,6 +85,13 @@ public:
     void addTangentsForfittings(moFabricatedRoute_c* route);
 
 private:
+    // The steps of repositionJunctionPointsAndAddTangents
+    // (reUseRouteJunctions.cpp): one junction moved, the sketch dimensioned
+    // (1 when the route has a sketch), and the fixed lengths applied again.
+    static void placeJunction(moJunction_c* j, moFabricatedRoute_c* route, moPropertySketchMap_c* map,
+                              const RTGraph& graph);
+    int dimensionRouteSketch(moFabricatedRoute_c* route, uiAssemblyDoc_c* top, int type);
+    void applyFixedLengths(moFabricatedRoute_c* route, moPropertySketchMap_c* map, const RTGraph& graph, int type);
     // getAndsetFixLength over a graph of the route already built: the edges
     // of each point pair, in graph order.
     double fixLengthFrom(const RTGraph::edge_s* edge,

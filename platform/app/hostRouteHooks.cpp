@@ -8,6 +8,7 @@
 #include "model/moRouteAssembly.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moFlattenedRoute.h"
+#include "routing/moPropertySketchMap.h"
 #include "routing/rtmoSimplifiedFlattenRoute.h"
 #include "sketch/sgSketch.h"
 #include "ui/uiModelDoc.h"
@@ -74,67 +75,83 @@ int hostRouteHooks_c::dropInLineFitting(uiAssemblyDoc_c* routeDoc, moModel_c* pa
 }
 
 namespace {
-// The component of the route assembly that holds the route: in an open
-// assembly, else the route assembly's own when it is open by itself.
-moComponent_c* routeComponent(const moFabricatedRoute_c* route) {
-    if (!route || !am_HasApp()) return nullptr;
+// Every model of the open documents: each document's model, then the models
+// of its components, depth first. Stops at the first component the visit
+// answers, and answers it.
+template <class visit_t> moComponent_c* findInOpenModels(visit_t visit) {
     for (uiModelDoc_c* d : am_GetApp()->documents()) {
         std::vector<moModel_c*> open{d->getModel()};
         while (!open.empty()) {
             moModel_c* m = open.back();
             open.pop_back();
             if (!m) continue;
+            if (moComponent_c* found = visit(m)) return found;
+            for (moComponent_c* c : m->getComponents()) open.push_back(c->getModel(0));
+        }
+    }
+    return nullptr;
+}
+
+// The component of the route assembly that holds the route: in an open
+// assembly, else the route assembly's own when it is open by itself.
+moComponent_c* routeComponent(const moFabricatedRoute_c* route) {
+    if (!route || !am_HasApp()) return nullptr;
+    if (moComponent_c* holder = findInOpenModels([&](moModel_c* m) -> moComponent_c* {
             for (moComponent_c* c : m->getComponents()) {
                 moModel_c* sub = c->getModel(0);
                 if (isRouteAssembly(sub) && static_cast<moRouteAssembly_c*>(sub)->getRoute() == route) return c;
-                open.push_back(sub);
             }
-        }
-    }
+            return nullptr;
+        }))
+        return holder;
     for (uiModelDoc_c* d : am_GetApp()->documents())
         if (isRouteAssembly(d->getModel()) && static_cast<moRouteAssembly_c*>(d->getModel())->getRoute() == route)
             return d->getModel()->getSelfComponent();
     return nullptr;
 }
-}  // namespace
 
-int hostRouteHooks_c::updateFlatRoute(moFlattenedRoute_c* flat, int partial) {
+// A route document the host makes for a flattened route through the route
+// document creator, for one call of its operations, and frees after: the
+// call's answer, 0 without a creator or a flattened route. The route sketch
+// stays as it is while the document updates the flattened route from it,
+// so the host's property map reads the route's segments from one graph for
+// the whole call (an update asks for segment ids, lengths and entities once
+// per segment).
+template <class call_t> int withFlatRouteDocument(moFlattenedRoute_c* flat, call_t call) {
     appRouteDocCreator_c* creator = CAmApp::routeDocCreator;
-    moComponent_c* comp = flat ? routeComponent(flat->getFabricatedRoute()) : nullptr;
+    moFabricatedRoute_c* route = flat ? flat->getFabricatedRoute() : nullptr;
+    moComponent_c* comp = flat ? routeComponent(route) : nullptr;
     uiBaseDoc_c* doc = creator && flat ? creator->newUiRouteFab_c(flat, comp, 0) : nullptr;
     uiAssemblyDoc_c* r = asRouteDoc(doc);
-    int result = r ? r->updateFlatRoute(partial != 0) : 0;
+    int result = 0;
+    if (r) {
+        moPropertySketchMap_c::segmentGraphHold_c graphHold(route ? route->getPropertySketchMap() : nullptr);
+        result = call(r);
+    }
     delete doc;
     return result;
 }
+}  // namespace
+
+int hostRouteHooks_c::updateFlatRoute(moFlattenedRoute_c* flat, int partial) {
+    return withFlatRouteDocument(flat, [&](uiAssemblyDoc_c* r) { return r->updateFlatRoute(partial != 0); });
+}
 
 int hostRouteHooks_c::updateFlatRouteAnnotation(moFlattenedRoute_c* flat) {
-    appRouteDocCreator_c* creator = CAmApp::routeDocCreator;
-    moComponent_c* comp = flat ? routeComponent(flat->getFabricatedRoute()) : nullptr;
-    uiBaseDoc_c* doc = creator && flat ? creator->newUiRouteFab_c(flat, comp, 0) : nullptr;
-    uiAssemblyDoc_c* r = asRouteDoc(doc);
-    const int result = r ? r->updateFlatRouteAnnotation(flat) : 0;
-    delete doc;
-    return result;
+    return withFlatRouteDocument(flat, [&](uiAssemblyDoc_c* r) { return r->updateFlatRouteAnnotation(flat); });
 }
 
 int hostRouteHooks_c::noteLengthAllowanceChanged() {
     // Every route of the open documents, each once, with the flattened
     // routes its flat configurations keep.
     std::vector<moFabricatedRoute_c*> routes;
-    for (uiModelDoc_c* d : am_GetApp()->documents()) {
-        std::vector<moModel_c*> open{d->getModel()};
-        while (!open.empty()) {
-            moModel_c* m = open.back();
-            open.pop_back();
-            if (!m) continue;
-            if (isRouteAssembly(m)) {
-                moFabricatedRoute_c* r = static_cast<moRouteAssembly_c*>(m)->getRoute();
-                if (r && std::find(routes.begin(), routes.end(), r) == routes.end()) routes.push_back(r);
-            }
-            for (moComponent_c* c : m->getComponents()) open.push_back(c->getModel(0));
+    findInOpenModels([&](moModel_c* m) -> moComponent_c* {
+        if (isRouteAssembly(m)) {
+            moFabricatedRoute_c* r = static_cast<moRouteAssembly_c*>(m)->getRoute();
+            if (r && std::find(routes.begin(), routes.end(), r) == routes.end()) routes.push_back(r);
         }
-    }
+        return nullptr;
+    });
     int written = 0;
     for (moFabricatedRoute_c* r : routes) {
         std::vector<moFlattenedRoute_c*> flats = r->getOtherFlattenedRoutes();

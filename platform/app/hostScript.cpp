@@ -43,6 +43,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 namespace {
@@ -135,302 +136,372 @@ std::string quoted(sv w) {
     return "\"" + s + "\"";
 }
 
-// Parses one non-blank, non-comment line into *step; answers the reason when
-// the line is bad, an empty string when it is good.
-std::string parseLine(sv line, hostScriptStep_s* step) {
-    sv rest = line;
-    sv verb = nextWord(rest);
-    auto noMore = [&](const char* what) -> std::string {
+// One line being parsed: its verb, the words after it and the step they
+// make. Each group of verbs is parsed by a member of its own, which answers
+// nothing for a verb not of its group, else the reason the line is bad (an
+// empty string when it is good).
+class lineParser_c {
+public:
+    lineParser_c(sv line, hostScriptStep_s* out) : rest(line), verb(nextWord(rest)), step(out) {}
+
+    sv rest;
+    sv verb;
+    hostScriptStep_s* step;
+    using v = hostScriptVerb_e;
+
+    std::string noMore(const char* what) const {
         return rest.empty() ? std::string() : "unexpected " + quoted(rest) + " after " + what;
-    };
-    auto path = [&](const char* what, bool optional) -> std::string {
+    }
+    std::string path(const char* what, bool optional) {
         if (rest.empty()) return optional ? std::string() : std::string(what) + " needs a document path";
         if (fromUtf8(std::string(rest)).size() > hostScript_c::maxPathChars)
             return "path longer than " + std::to_string(hostScript_c::maxPathChars) + " characters";
         step->text = std::string(rest);
         return {};
-    };
-    using v = hostScriptVerb_e;
-    if (verb == "open") {
-        step->verb = v::open;
-        return path("open", false);
     }
-    if (verb == "activate") {
-        step->verb = v::activate;
-        return path("activate", false);
-    }
-    if (verb == "close") {
-        step->verb = v::close;
-        return path("close", true);
-    }
-    if (verb == "invoke") {
-        step->verb = v::invoke;
-        sv m = nextWord(rest);
-        if (m.empty()) return "invoke needs a method name";
-        if (!isMethodName(m)) return "bad method name " + quoted(m);
-        step->text = std::string(m);
-        return noMore("the method name");
-    }
-    if (verb == "state") {
-        step->verb = v::state;
-        sv m = nextWord(rest), n = nextWord(rest);
-        if (m.empty() || n.empty()) return "state needs a method name and the expected answer";
-        if (!isMethodName(m)) return "bad method name " + quoted(m);
-        if (!scriptInt(n, &step->value)) return "expected answer " + quoted(n) + " is not an integer";
-        step->text = std::string(m);
-        return noMore("the expected answer");
-    }
-    if (verb == "pref") {
-        sv kind = nextWord(rest), id = nextWord(rest);
-        if (kind != "bool" && kind != "int" && kind != "string") return "pref kind must be bool, int or string";
-        if (!scriptInt(id, &step->id) || step->id < 0) return "bad preference id " + quoted(id);
-        if (kind == "string") {
-            step->verb = v::prefString;
-            step->text = std::string(rest);
-            return {};
+
+    // open, activate and close: a document by its path.
+    std::optional<std::string> documentVerb() {
+        if (verb == "open") {
+            step->verb = v::open;
+            return path("open", false);
         }
-        sv val = nextWord(rest);
-        if (kind == "bool") {
-            step->verb = v::prefBool;
-            if (!parseOnOff(val, &step->value, true)) return "bool preference takes 0, 1, on or off";
-        } else {
-            step->verb = v::prefInt;
-            if (!scriptInt(val, &step->value)) return "int preference value " + quoted(val) + " is not an integer";
+        if (verb == "activate") {
+            step->verb = v::activate;
+            return path("activate", false);
         }
-        return noMore("the value");
-    }
-    if (verb == "playback" || verb == "regression") {
-        step->verb = verb == "playback" ? v::playback : v::regression;
-        sv val = nextWord(rest);
-        if (!parseOnOff(val, &step->value, false)) return std::string(verb) + " takes on or off";
-        return noMore("the value");
-    }
-    if (verb == "answer") {
-        step->verb = v::answer;
-        sv n = nextWord(rest);
-        if (!scriptInt(n, &step->value) || step->value < 1 || step->value > 11)
-            return "answer must be a message-box answer from 1 to 11";
-        return noMore("the answer");
-    }
-    if (verb == "select" || verb == "page")
-        if (std::string error; parseHostSpoolLine(std::string(verb), std::string(rest), step, &error)) return error;
-    if (std::string error; parseHostSlopeLine(std::string(verb), std::string(rest), step, &error)) return error;
-    if (verb == "page") {
-        step->verb = v::page;
-        sv id = nextWord(rest), what = nextWord(rest);
-        if (!scriptInt(id, &step->id) || step->id <= 0) return "bad page template id " + quoted(id);
-        static const struct {
-            const char* word;
-            pageAnswer_s::kind_e kind;
-            bool numbered;
-        } answers[] = {
-            {"ok", pageAnswer_s::ok, false},         {"cancel", pageAnswer_s::cancel, false},
-            {"escape", pageAnswer_s::escape, false}, {"close", pageAnswer_s::closeBox, false},
-            {"stay", pageAnswer_s::stay, false},     {"choose", pageAnswer_s::choose, true},
-            {"action", pageAnswer_s::action, true},
-        };
-        if (what == "length") {
-            // The length typed on the fixed-length page, and the kind of
-            // record it makes: the page reads and checks them.
-            step->kind = pageAnswer_s::pick;
-            if (rest.empty()) return "page length needs a length in metres";
-            step->text = "length " + std::string(rest);
-            return {};
+        if (verb == "close") {
+            step->verb = v::close;
+            return path("close", true);
         }
-        if (what == "pick") {
-            step->kind = pageAnswer_s::pick;
-            if (rest.empty()) return "page pick needs at least one name";
-            step->text = std::string(rest);
-            return {};
+        return std::nullopt;
+    }
+
+    // invoke and state: a method of the add-in's object.
+    std::optional<std::string> methodVerb() {
+        if (verb == "invoke") {
+            step->verb = v::invoke;
+            sv m = nextWord(rest);
+            if (m.empty()) return "invoke needs a method name";
+            if (!isMethodName(m)) return "bad method name " + quoted(m);
+            step->text = std::string(m);
+            return noMore("the method name");
         }
-        for (const auto& a : answers) {
-            if (what != a.word) continue;
-            step->kind = a.kind;
-            if (a.numbered) {
-                sv n = nextWord(rest);
-                if (!scriptInt(n, &step->value) || step->value < 1)
-                    return std::string("page ") + a.word + " needs a number from 1";
+        if (verb == "state") {
+            step->verb = v::state;
+            sv m = nextWord(rest), n = nextWord(rest);
+            if (m.empty() || n.empty()) return "state needs a method name and the expected answer";
+            if (!isMethodName(m)) return "bad method name " + quoted(m);
+            if (!scriptInt(n, &step->value)) return "expected answer " + quoted(n) + " is not an integer";
+            step->text = std::string(m);
+            return noMore("the expected answer");
+        }
+        return std::nullopt;
+    }
+
+    // pref, playback, regression and answer: the session's settings.
+    std::optional<std::string> settingVerb() {
+        if (verb == "pref") {
+            sv kind = nextWord(rest), id = nextWord(rest);
+            if (kind != "bool" && kind != "int" && kind != "string") return "pref kind must be bool, int or string";
+            if (!scriptInt(id, &step->id) || step->id < 0) return "bad preference id " + quoted(id);
+            if (kind == "string") {
+                step->verb = v::prefString;
+                step->text = std::string(rest);
+                return std::string();
             }
-            return noMore("the page answer");
+            sv val = nextWord(rest);
+            if (kind == "bool") {
+                step->verb = v::prefBool;
+                if (!parseOnOff(val, &step->value, true)) return "bool preference takes 0, 1, on or off";
+            } else {
+                step->verb = v::prefInt;
+                if (!scriptInt(val, &step->value)) return "int preference value " + quoted(val) + " is not an integer";
+            }
+            return noMore("the value");
         }
-        return "page answer must be ok, cancel, escape, close, stay, choose N, action N or pick NAME...";
-    }
-    if (verb == "key") {
-        step->verb = v::key;
-        sv k = nextWord(rest);
-        step->value = static_cast<int>(hostKeys_c::keyCode(std::string(k)));
-        if (!step->value) return "key must be tab, enter or escape";
-        return noMore("the key");
-    }
-    if (verb == "start") {
-        step->verb = v::start;
-        return noMore("start");
-    }
-    if (verb == "quit") {
-        step->verb = v::quit;
-        return noMore("quit");
-    }
-    if (verb == "check-roundtrip") {
-        step->verb = v::checkRoundtrip;
-        return noMore("check-roundtrip");
-    }
-    if (verb == "expect-last-log") {
-        step->verb = v::expectLastLog;
-        if (rest.empty()) return "expect-last-log needs the text of a log line";
-        step->text = std::string(rest);
-        return {};
-    }
-    if (verb == "undo") {
-        step->verb = v::undo;
-        return noMore("undo");
-    }
-    if (verb == "save") {
-        step->verb = v::save;
-        return path("save", true);
-    }
-    if (verb == "rebuild") {
-        step->verb = v::rebuild;
-        return noMore("rebuild");
-    }
-    if (verb == "pcf") {
-        step->verb = v::pcf;
-        return path("pcf", false);
-    }
-    if (verb == "files") {
-        step->verb = v::files;
-        if (rest.empty()) return "files needs a path pattern";
-        return path("files", false);
-    }
-    if (std::string error; parseHostDragLine(std::string(verb), std::string(rest), step, &error)) return error;
-    if (verb == "add-cpoints" || verb == "remove-cpoints" || verb == "sketch" || verb == "records" ||
-        verb == "edit-route") {
-        step->verb = verb == "add-cpoints"      ? v::addCpoints
-                     : verb == "remove-cpoints" ? v::removeCpoints
-                     : verb == "sketch"         ? v::sketch
-                     : verb == "records"        ? v::records
-                                                : v::editRoute;
-        sv n = nextWord(rest);
-        if (n.empty()) return std::string(verb) + " needs a component name";
-        step->name = std::string(n);
-        if (verb == "sketch" && rest == "live") {
-            step->text = "live";
-            rest = {};
+        if (verb == "playback" || verb == "regression") {
+            step->verb = verb == "playback" ? v::playback : v::regression;
+            sv val = nextWord(rest);
+            if (!parseOnOff(val, &step->value, false)) return std::string(verb) + " takes on or off";
+            return noMore("the value");
         }
-        if (verb == "edit-route" && rest == "picked") {
-            step->text = "picked";
-            rest = {};
+        if (verb == "answer") {
+            step->verb = v::answer;
+            sv n = nextWord(rest);
+            if (!scriptInt(n, &step->value) || step->value < 1 || step->value > 11)
+                return "answer must be a message-box answer from 1 to 11";
+            return noMore("the answer");
         }
-        return noMore("the name");
+        return std::nullopt;
     }
-    if (verb == "edit-sketch") {
-        step->verb = v::editSketch;
-        sv n = nextWord(rest);
-        if (n.empty()) return "edit-sketch needs a route name";
-        step->name = std::string(n);
-        return noMore("the name");
-    }
-    if (verb == "command") {
-        step->verb = v::command;
-        if (!scriptInt(nextWord(rest), &step->id) || step->id <= 0 || step->id > 65535)
-            return "command needs a command id (1 to 65535)";
-        return noMore("the command id");
-    }
-    if (std::string error; parseHostReuseLine(std::string(verb), std::string(rest), step, &error)) return error;
-    if (std::string error; parseHostSelectLine(std::string(verb), std::string(rest), step, &error)) return error;
-    if (std::string error; parseHostHarnessLine(std::string(verb), std::string(rest), step, &error)) return error;
-    if (verb == "drop") {
-        step->verb = v::drop;
-        sv n = nextWord(rest);
-        if (n.empty()) return "drop needs a component name, a point and a part path";
-        step->name = std::string(n);
-        for (double& c : step->point) {
-            sv w = nextWord(rest);
-            if (!scriptNumber(w, &c)) return "drop point coordinate " + quoted(w) + " is not a length in metres";
+
+    // page: the answer to the next page the host shows.
+    std::optional<std::string> pageVerb() {
+        if (verb == "page") {
+            step->verb = v::page;
+            sv id = nextWord(rest), what = nextWord(rest);
+            if (!scriptInt(id, &step->id) || step->id <= 0) return "bad page template id " + quoted(id);
+            static const struct {
+                const char* word;
+                pageAnswer_s::kind_e kind;
+                bool numbered;
+            } answers[] = {
+                {"ok", pageAnswer_s::ok, false},         {"cancel", pageAnswer_s::cancel, false},
+                {"escape", pageAnswer_s::escape, false}, {"close", pageAnswer_s::closeBox, false},
+                {"stay", pageAnswer_s::stay, false},     {"choose", pageAnswer_s::choose, true},
+                {"action", pageAnswer_s::action, true},
+            };
+            if (what == "length") {
+                // The length typed on the fixed-length page, and the kind of
+                // record it makes: the page reads and checks them.
+                step->kind = pageAnswer_s::pick;
+                if (rest.empty()) return "page length needs a length in metres";
+                step->text = "length " + std::string(rest);
+                return std::string();
+            }
+            if (what == "pick") {
+                step->kind = pageAnswer_s::pick;
+                if (rest.empty()) return "page pick needs at least one name";
+                step->text = std::string(rest);
+                return std::string();
+            }
+            for (const auto& a : answers) {
+                if (what != a.word) continue;
+                step->kind = a.kind;
+                if (a.numbered) {
+                    sv n = nextWord(rest);
+                    if (!scriptInt(n, &step->value) || step->value < 1)
+                        return std::string("page ") + a.word + " needs a number from 1";
+                }
+                return noMore("the page answer");
+            }
+            return "page answer must be ok, cancel, escape, close, stay, choose N, action N or pick NAME...";
         }
-        return path("drop", false);
+        return std::nullopt;
     }
-    if (verb == "add-fitting") {
-        step->verb = v::addFitting;
-        for (double& c : step->point) {
-            sv w = nextWord(rest);
-            if (!scriptNumber(w, &c)) return "add-fitting point coordinate " + quoted(w) + " is not a length in metres";
+
+    // key, start, quit, the checks of the log and the round trip, undo, save,
+    // rebuild, pcf and files: the session's own steps.
+    std::optional<std::string> sessionVerb() {
+        if (verb == "key") {
+            step->verb = v::key;
+            sv k = nextWord(rest);
+            step->value = static_cast<int>(hostKeys_c::keyCode(std::string(k)));
+            if (!step->value) return "key must be tab, enter or escape";
+            return noMore("the key");
         }
-        return noMore("the point");
-    }
-    if (verb == "file-dialog") {
-        step->verb = v::fileDialog;
-        return path("file-dialog", false);
-    }
-    if (verb == "drop-elbow") {
-        step->verb = v::dropElbow;
-        sv n = nextWord(rest);
-        if (n.empty()) return "drop-elbow needs a component name, a point, a direction and a part path";
-        step->name = std::string(n);
-        for (double* c : {&step->point[0], &step->point[1], &step->point[2], &step->toward[0], &step->toward[1],
-                          &step->toward[2]}) {
-            sv w = nextWord(rest);
-            if (!scriptNumber(w, c)) return "drop-elbow coordinate " + quoted(w) + " is not a number in range";
+        if (verb == "start") {
+            step->verb = v::start;
+            return noMore("start");
         }
-        return path("drop-elbow", false);
-    }
-    if (verb == "bend-tables") {
-        step->verb = v::bendTables;
-        sv n = nextWord(rest), rows = nextWord(rest);
-        if (n.empty()) return "bend-tables needs a route name, a row kind and a path";
-        step->name = std::string(n);
-        if (!scriptInt(rows, &step->value) || step->value < 0 || step->value > 1)
-            return "bend-tables row kind must be 0 (points) or 1 (bends)";
-        return path("bend-tables", false);
-    }
-    if (verb == "bend-tables-page") {
-        step->verb = v::bendTablesPage;
-        sv n = nextWord(rest), format = nextWord(rest), rows = nextWord(rest), options = nextWord(rest);
-        if (n.empty() || options.empty())
-            return "bend-tables-page needs a route name, a format, a row kind and options";
-        step->name = std::string(n);
-        if (!scriptInt(format, &step->id) || step->id < 0 || step->id > 2)
-            return "bend-tables-page format must be 0, 1 or 2";
-        if (!scriptInt(rows, &step->value) || step->value < 0 || step->value > 1)
-            return "bend-tables-page row kind must be 0 (points) or 1 (bends)";
-        if (options != "-" && options.find_first_not_of("rip") != sv::npos)
-            return "bend-tables-page options are letters r, i and p, or -";
-        step->text = std::string(options);
-        return noMore("the options");
-    }
-    if (verb == "start-route") {
-        step->verb = v::startRoute;
-        sv n = nextWord(rest), stub = nextWord(rest), bend = nextWord(rest);
-        if (n.empty() || stub.empty() || bend.empty())
-            return "start-route needs a component name, a stub length, a bend radius and a template path";
-        step->name = std::string(n);
-        struct length_s {
-            sv text;
-            const char* what;
-            double* out;
-        } lengths[] = {{stub, "stub length ", &step->stubLength}, {bend, "bend radius ", &step->bendRadius}};
-        for (const length_s& l : lengths) {
-            double d = 0;
-            if (!scriptNumber(l.text, &d) || !(d > 0) || d > 1e3)
-                return std::string(l.what) + quoted(l.text) + " is not a length in metres";
-            *l.out = d;
+        if (verb == "quit") {
+            step->verb = v::quit;
+            return noMore("quit");
         }
-        return path("start-route", false);
+        if (verb == "check-roundtrip") {
+            step->verb = v::checkRoundtrip;
+            return noMore("check-roundtrip");
+        }
+        if (verb == "expect-last-log") {
+            step->verb = v::expectLastLog;
+            if (rest.empty()) return "expect-last-log needs the text of a log line";
+            step->text = std::string(rest);
+            return std::string();
+        }
+        if (verb == "undo") {
+            step->verb = v::undo;
+            return noMore("undo");
+        }
+        if (verb == "save") {
+            step->verb = v::save;
+            return path("save", true);
+        }
+        if (verb == "rebuild") {
+            step->verb = v::rebuild;
+            return noMore("rebuild");
+        }
+        if (verb == "pcf") {
+            step->verb = v::pcf;
+            return path("pcf", false);
+        }
+        if (verb == "files") {
+            step->verb = v::files;
+            if (rest.empty()) return "files needs a path pattern";
+            return path("files", false);
+        }
+        return std::nullopt;
     }
-    if (verb == "expect-log" || verb == "expect-no-log") {
-        step->verb = verb == "expect-log" ? v::expectLog : v::expectNoLog;
-        if (rest.empty()) return std::string(verb) + " needs the text of a log line";
-        step->text = std::string(rest);
-        return {};
+
+    // The steps on a component or route by name, and command.
+    std::optional<std::string> componentVerb() {
+        if (verb == "add-cpoints" || verb == "remove-cpoints" || verb == "sketch" || verb == "records" ||
+            verb == "edit-route") {
+            step->verb = verb == "add-cpoints"      ? v::addCpoints
+                         : verb == "remove-cpoints" ? v::removeCpoints
+                         : verb == "sketch"         ? v::sketch
+                         : verb == "records"        ? v::records
+                                                    : v::editRoute;
+            sv n = nextWord(rest);
+            if (n.empty()) return std::string(verb) + " needs a component name";
+            step->name = std::string(n);
+            if (verb == "sketch" && rest == "live") {
+                step->text = "live";
+                rest = {};
+            }
+            if (verb == "edit-route" && rest == "picked") {
+                step->text = "picked";
+                rest = {};
+            }
+            return noMore("the name");
+        }
+        if (verb == "edit-sketch") {
+            step->verb = v::editSketch;
+            sv n = nextWord(rest);
+            if (n.empty()) return "edit-sketch needs a route name";
+            step->name = std::string(n);
+            return noMore("the name");
+        }
+        if (verb == "command") {
+            step->verb = v::command;
+            if (!scriptInt(nextWord(rest), &step->id) || step->id <= 0 || step->id > 65535)
+                return "command needs a command id (1 to 65535)";
+            return noMore("the command id");
+        }
+        return std::nullopt;
     }
-    if (std::string error; parseHostRibbonLine(std::string(verb), std::string(rest), step, &error)) return error;
-    if (std::string error; parseHostUiLine(std::string(verb), std::string(rest), step, &error)) return error;
-    if (std::string error; parseHostRouteOpLine(std::string(verb), std::string(rest), step, &error)) return error;
-    if (std::string error; parseHostSpoolLine(std::string(verb), std::string(rest), step, &error)) return error;
-    if (std::string error; parseHostDialogLine(std::string(verb), std::string(rest), step, &error)) return error;
-    if (std::string error; parseHostEditLine(std::string(verb), std::string(rest), step, &error)) return error;
-    if (std::string error; parseHostRouteDialogLine(std::string(verb), std::string(rest), step, &error)) return error;
-    if (std::string error; parseHostCommandsLine(std::string(verb), std::string(rest), step, &error)) return error;
-    return "unknown verb " + quoted(verb);
+
+    // drop, add-fitting, file-dialog and drop-elbow: parts dropped on the route.
+    std::optional<std::string> dropVerb() {
+        if (verb == "drop") {
+            step->verb = v::drop;
+            sv n = nextWord(rest);
+            if (n.empty()) return "drop needs a component name, a point and a part path";
+            step->name = std::string(n);
+            for (double& c : step->point) {
+                sv w = nextWord(rest);
+                if (!scriptNumber(w, &c)) return "drop point coordinate " + quoted(w) + " is not a length in metres";
+            }
+            return path("drop", false);
+        }
+        if (verb == "add-fitting") {
+            step->verb = v::addFitting;
+            for (double& c : step->point) {
+                sv w = nextWord(rest);
+                if (!scriptNumber(w, &c))
+                    return "add-fitting point coordinate " + quoted(w) + " is not a length in metres";
+            }
+            return noMore("the point");
+        }
+        if (verb == "file-dialog") {
+            step->verb = v::fileDialog;
+            return path("file-dialog", false);
+        }
+        if (verb == "drop-elbow") {
+            step->verb = v::dropElbow;
+            sv n = nextWord(rest);
+            if (n.empty()) return "drop-elbow needs a component name, a point, a direction and a part path";
+            step->name = std::string(n);
+            for (double* c : {&step->point[0], &step->point[1], &step->point[2], &step->toward[0], &step->toward[1],
+                              &step->toward[2]}) {
+                sv w = nextWord(rest);
+                if (!scriptNumber(w, c)) return "drop-elbow coordinate " + quoted(w) + " is not a number in range";
+            }
+            return path("drop-elbow", false);
+        }
+        return std::nullopt;
+    }
+
+    // bend-tables and bend-tables-page.
+    std::optional<std::string> bendTablesVerb() {
+        if (verb == "bend-tables") {
+            step->verb = v::bendTables;
+            sv n = nextWord(rest), rows = nextWord(rest);
+            if (n.empty()) return "bend-tables needs a route name, a row kind and a path";
+            step->name = std::string(n);
+            if (!scriptInt(rows, &step->value) || step->value < 0 || step->value > 1)
+                return "bend-tables row kind must be 0 (points) or 1 (bends)";
+            return path("bend-tables", false);
+        }
+        if (verb == "bend-tables-page") {
+            step->verb = v::bendTablesPage;
+            sv n = nextWord(rest), format = nextWord(rest), rows = nextWord(rest), options = nextWord(rest);
+            if (n.empty() || options.empty())
+                return "bend-tables-page needs a route name, a format, a row kind and options";
+            step->name = std::string(n);
+            if (!scriptInt(format, &step->id) || step->id < 0 || step->id > 2)
+                return "bend-tables-page format must be 0, 1 or 2";
+            if (!scriptInt(rows, &step->value) || step->value < 0 || step->value > 1)
+                return "bend-tables-page row kind must be 0 (points) or 1 (bends)";
+            if (options != "-" && options.find_first_not_of("rip") != sv::npos)
+                return "bend-tables-page options are letters r, i and p, or -";
+            step->text = std::string(options);
+            return noMore("the options");
+        }
+        return std::nullopt;
+    }
+
+    // start-route, and expect-log and expect-no-log.
+    std::optional<std::string> routeAndLogVerb() {
+        if (verb == "start-route") {
+            step->verb = v::startRoute;
+            sv n = nextWord(rest), stub = nextWord(rest), bend = nextWord(rest);
+            if (n.empty() || stub.empty() || bend.empty())
+                return "start-route needs a component name, a stub length, a bend radius and a template path";
+            step->name = std::string(n);
+            struct length_s {
+                sv text;
+                const char* what;
+                double* out;
+            } lengths[] = {{stub, "stub length ", &step->stubLength}, {bend, "bend radius ", &step->bendRadius}};
+            for (const length_s& l : lengths) {
+                double d = 0;
+                if (!scriptNumber(l.text, &d) || !(d > 0) || d > 1e3)
+                    return std::string(l.what) + quoted(l.text) + " is not a length in metres";
+                *l.out = d;
+            }
+            return path("start-route", false);
+        }
+        if (verb == "expect-log" || verb == "expect-no-log") {
+            step->verb = verb == "expect-log" ? v::expectLog : v::expectNoLog;
+            if (rest.empty()) return std::string(verb) + " needs the text of a log line";
+            step->text = std::string(rest);
+            return std::string();
+        }
+        return std::nullopt;
+    }
+
+    // A verb the parser of another file of the script knows.
+    using other_t = bool (*)(const std::string&, const std::string&, hostScriptStep_s*, std::string*);
+    std::optional<std::string> other(other_t parse) {
+        if (std::string error; parse(std::string(verb), std::string(rest), step, &error)) return error;
+        return std::nullopt;
+    }
+};
+
+// Parses one non-blank, non-comment line into *step; answers the reason when
+// the line is bad, an empty string when it is good.
+std::string parseLine(sv line, hostScriptStep_s* step) {
+    lineParser_c p(line, step);
+    if (auto e = p.documentVerb()) return *e;
+    if (auto e = p.methodVerb()) return *e;
+    if (auto e = p.settingVerb()) return *e;
+    if (p.verb == "select" || p.verb == "page")
+        if (auto e = p.other(parseHostSpoolLine)) return *e;
+    if (auto e = p.other(parseHostSlopeLine)) return *e;
+    if (auto e = p.pageVerb()) return *e;
+    if (auto e = p.sessionVerb()) return *e;
+    if (auto e = p.other(parseHostDragLine)) return *e;
+    if (auto e = p.componentVerb()) return *e;
+    for (auto parse : {parseHostReuseLine, parseHostSelectLine, parseHostHarnessLine})
+        if (auto e = p.other(parse)) return *e;
+    if (auto e = p.dropVerb()) return *e;
+    if (auto e = p.bendTablesVerb()) return *e;
+    if (auto e = p.routeAndLogVerb()) return *e;
+    for (auto parse : {parseHostRibbonLine, parseHostUiLine, parseHostRouteOpLine, parseHostSpoolLine,
+                       parseHostDialogLine, parseHostEditLine, parseHostRouteDialogLine, parseHostCommandsLine})
+        if (auto e = p.other(parse)) return *e;
+    return "unknown verb " + quoted(p.verb);
 }
 
 std::string lineError(int line, const std::string& why) {

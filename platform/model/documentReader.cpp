@@ -9,6 +9,7 @@
 #include "model/documentLimits.h"
 #include "model/documentMates.h"
 #include "model/documentRead.h"
+#include "model/documentReaderParts.h"
 #include "model/documentSketch.h"
 #include "model/documentWriter.h"
 #include "model/mo3DProfileFeature.h"
@@ -61,23 +62,19 @@
 #include <vector>
 
 using nlohmann::json;
+using namespace documentParts;
 
 namespace {
 constexpr size_t kMaxFileBytes = 64u << 20;
-constexpr size_t kMaxComponents = kMaxDocumentComponents;
 // Components read in one open, nested documents included: a few files that
 // each hold many components of the next would otherwise multiply the reads.
 constexpr size_t kMaxComponentsInTree = 20000;
-// A route's 3D profile features besides its own sketch.
-constexpr size_t kMaxRouteProfiles = 64;
 size_t g_componentsInTree = 0;
 // While a check read runs (documentWouldOpen): the model the level being
 // read was written from, whose components give their documents.
 const moModel_c* g_checkSource = nullptr;
 const char kTooMany[] = "too many components";
 const char kCycle[] = "refers to an assembly that contains it";
-constexpr size_t kMaxName = kMaxDocumentName;
-constexpr int kMaxDepth = 16;
 
 bool endsWith(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
@@ -85,18 +82,6 @@ bool endsWith(const std::string& s, const std::string& tail) {
 
 bool isKnownRouteType(int t) {
     return t == moRouteTubing || t == moRoutePiping || t == moRouteElectrical || t == moRouteUserDefined;
-}
-
-std::wstring folderOf(const std::wstring& path) {
-    size_t p = path.find_last_of(L"\\/");
-    return p == std::wstring::npos ? std::wstring() : path.substr(0, p + 1);
-}
-
-bool optBool(const json& j, const char* key, bool* out, std::string* why) {
-    if (!j.contains(key)) return true;
-    if (!j[key].is_boolean()) return documentFail(why, std::string("\"") + key + "\" must be true or false");
-    *out = j[key].get<bool>();
-    return true;
 }
 
 // The routing stream a route document keeps: its from-to entries, each end
@@ -125,14 +110,9 @@ bool readRoutingStream(const json& o, moFabricatedRoute_c* route, std::string* w
 }
 
 // ---- points, properties, configurations and placements -------------------------
-constexpr size_t kMaxPoints = kMaxDocumentItems;
 constexpr size_t kMaxProperties = kMaxDocumentItems;
 constexpr size_t kMaxValue = kMaxDocumentValue;
 constexpr double kMaxCoordinate = kMaxDocumentCoordinate;
-
-std::string inQuotes(const std::string& s) {
-    return "\"" + s.substr(0, 40) + "\"";
-}
 
 bool readNumber(const json& j, const char* key, double* out, const std::string& what, std::string* why) {
     if (!j.contains(key)) return true;
@@ -150,8 +130,8 @@ bool readTriple(const json& j, const char* key, double v[3], const std::string& 
     for (int i = 0; i < 3; ++i) {
         if (!a[i].is_number() || !std::isfinite(a[i].get<double>()))
             return documentFail(why, what + " \"" + key + "\" must be a list of three numbers");
-        v[i] = a[i].get<double>();
-        if (std::fabs(v[i]) > kMaxCoordinate) return documentFail(why, what + " \"" + key + "\" out of range");
+        if (!documentNumber(a[i], kMaxCoordinate, &v[i]))
+            return documentFail(why, what + " \"" + key + "\" out of range");
     }
     return true;
 }
@@ -554,253 +534,6 @@ bool readRouteLibrary(const json& j, moFabricatedRoute_c* route, std::string* wh
 }
 }  // namespace
 
-namespace {
-// The cut length a pipe's part file holds (its active configuration's
-// "Length", else the part's own), in metres; 0 when it holds none.
-double recordedPipeLength(const moComponent_c* comp) {
-    const moModel_c* m = comp ? comp->getModel(0) : nullptr;
-    if (!m) return 0.0;
-    CString text;
-    const moConfigurationMgr_c* configs = m->configurationMgr();
-    if (!(configs && configs->count() && configs->getConfigProperty(CString(), L"Length", &text)) &&
-        !m->getCustomProperty(L"Length", &text))
-        return 0.0;
-    wchar_t* end = nullptr;
-    const double v = std::wcstod(text.GetString(), &end);
-    return end && end != text.GetString() && *end == L'\0' && std::isfinite(v) && v > 0.0 ? v : 0.0;
-}
-}  // namespace
-
-namespace {
-// The route's pipes and elbows: components of the route sub-assembly on
-// entities of its route sketch.
-// A fitting held at one of its component's connection points, by name: the
-// point is found once the component's document is read.
-struct pinnedFitting_s {
-    moFabRouteInLineFittingRef_c* fitting;
-    CString point;
-};
-
-bool readRouteParts(const json& list, moModel_c* model, moFabricatedRoute_c* route,
-                    std::vector<pinnedFitting_s>* pinned, std::string* why) {
-    if (!list.is_array()) return documentFail(why, "\"routeParts\" must be a list");
-    if (list.size() > kMaxComponents) return documentFail(why, "too many route parts");
-    sgSketch* sk = route->getRouteSketch();
-    for (const json& p : list) {
-        if (!p.is_object() || !p.contains("kind") || !p["kind"].is_string())
-            return documentFail(why, "a route part needs \"kind\"");
-        std::string kind = p["kind"].get<std::string>();
-        bool stock = kind == "stockLength";
-        if (!stock && (!p.contains("component") || !p["component"].is_string()))
-            return documentFail(why, "a route part needs \"component\"");
-        if (stock && p.contains("component") && !p["component"].is_string())
-            return documentFail(why, "a stock-length point's \"component\" must be a name");
-        std::string name = p.contains("component") ? p["component"].get<std::string>() : std::string();
-        if (p.contains("inParent")) {
-            // A fitting of the assembly above: kept by its reference until
-            // that assembly resolves it.
-            if (kind != "fitting" || !p["inParent"].is_boolean() || !p.contains("point") ||
-                !p["point"].is_number_integer())
-                return documentFail(why,
-                                    "route part " + inQuotes(name) + ": only a fitting at a point is \"inParent\"");
-            const int64_t at = p["point"].get<int64_t>();
-            if (name.empty() || name.size() > kMaxName || at < 0 || at >= sk->slotCount(sgEntHandle::typePoint) ||
-                !sgEntHandle(sk, static_cast<int>(at), sgEntHandle::typePoint).isValid())
-                return documentFail(why, "route part " + inQuotes(name) + " on a missing point");
-            if (p["inParent"].get<bool>()) {
-                // Its place counts the fittings before it, those of the
-                // assembly above included: resolved in turn, each goes back
-                // where it was.
-                const int place =
-                    route->getSkConArray().GetSize() + static_cast<int>(route->parentFittingRefs().size());
-                bool atOnce = false;
-                if (!optBool(p, "realignAtOnce", &atOnce, why)) return false;
-                // Held at a connection point of its part: a plant saved
-                // before pins were kept has none, and its fitting is held by
-                // the part as a whole.
-                CString pin;
-                if (p.contains("connectionPoint")) {
-                    if (!p["connectionPoint"].is_string() || p["connectionPoint"].get<std::string>().empty() ||
-                        p["connectionPoint"].get<std::string>().size() > kMaxName)
-                        return documentFail(why, "fitting " + inQuotes(name) + ": \"connectionPoint\" must be a name");
-                    pin = CString(fromUtf8(p["connectionPoint"].get<std::string>()));
-                }
-                route->addParentFittingRef(CString(fromUtf8(name)), static_cast<int>(at), place, atOnce, pin);
-                continue;
-            }
-        }
-        moComponent_c* comp = nullptr;
-        for (moComponent_c* c : model->getComponents())
-            if (c->name().CompareNoCase(CString(fromUtf8(name))) == 0) comp = c;
-        if (!comp && !name.empty()) return documentFail(why, "route part " + inQuotes(name) + " is no component");
-        if (kind == "tube") {
-            if (!p.contains("segments") || !p["segments"].is_array() || p["segments"].size() > kMaxComponents)
-                return documentFail(why, "tube " + inQuotes(name) + " needs \"segments\"");
-            std::vector<sgEntHandle> segs;
-            for (const json& e : p["segments"]) {
-                if (!e.is_array() || e.size() != 2 || !e[0].is_number_integer() || !e[1].is_number_integer())
-                    return documentFail(why, "a segment of tube " + inQuotes(name) + " must be [type, index]");
-                const int64_t type = e[0].get<int64_t>(), index = e[1].get<int64_t>();
-                if (type < sgEntHandle::typeLine || type > sgEntHandle::typeSpline || index < 0 ||
-                    index >= sk->slotCount(static_cast<int>(type)) ||
-                    !sgEntHandle(sk, static_cast<int>(index), static_cast<int>(type)).isValid())
-                    return documentFail(why, "tube " + inQuotes(name) + " on a missing segment");
-                segs.emplace_back(sk, static_cast<int>(index), static_cast<int>(type));
-            }
-            auto* tube = new moFabRouteTubeRef_c(route, comp, segs);
-            if (p.contains("multiBody") && p["multiBody"].is_boolean()) tube->setMultiBody(p["multiBody"].get<bool>());
-            route->addTube(tube);
-            continue;
-        }
-        const char* key = kind == "pipe"               ? "line"
-                          : kind == "elbow"            ? "arc"
-                          : stock || kind == "fitting" ? "point"
-                                                       : nullptr;
-        if (!key) return documentFail(why, "route part " + inQuotes(name) + " of unknown kind");
-        if (!p.contains(key) || !p[key].is_number_integer())
-            return documentFail(why, "route part " + inQuotes(name) + " needs \"" + key + "\"");
-        int64_t index = p[key].get<int64_t>();
-        int type = kind == "pipe"    ? sgEntHandle::typeLine
-                   : kind == "elbow" ? sgEntHandle::typeArc
-                                     : sgEntHandle::typePoint;
-        if (index < 0 || index >= sk->slotCount(type) || !sgEntHandle(sk, static_cast<int>(index), type).isValid())
-            return documentFail(why, "route part " + inQuotes(name) + " on a missing " + key);
-        if (stock) {
-            route->addStockLengthPoint(new sgPointHandle(sk, static_cast<int>(index)));
-            if (comp) route->getPropertySketchMap()->registerCoupling(static_cast<int>(index), comp);
-            continue;
-        }
-        if (kind == "fitting") {
-            // An in-line fitting at its sketch point; a split or middle one
-            // takes the segments at its point again.
-            const bool middle = p.contains("middle") && p["middle"].is_boolean() && p["middle"].get<bool>();
-            const bool split = p.contains("split") && p["split"].is_boolean() && p["split"].get<bool>();
-            bool atOnce = false;
-            if (!optBool(p, "realignAtOnce", &atOnce, why)) return false;
-            const sgPointHandle at(sk, static_cast<int>(index));
-            moFabRouteInLineFittingRef_c* ref =
-                middle  ? new moFabRouteInLineMiddleFittingRef_c(route, comp, &at, nullptr, nullptr)
-                : split ? new moFabRouteInLineSplitFittingRef_c(route, comp, &at, nullptr, nullptr)
-                        : new moFabRouteInLineFittingRef_c(route, comp);
-            ref->setHandle(new sgPointHandle(sk, static_cast<int>(index)));
-            ref->setCompPointHandle(new sgPointHandle(sk, static_cast<int>(index)));
-            if (atOnce) ref->setRealignDoneAtOnce(1);
-            route->addFitting(ref);
-            if (p.contains("connectionPoint")) {
-                if (!p["connectionPoint"].is_string() || p["connectionPoint"].get<std::string>().empty() ||
-                    p["connectionPoint"].get<std::string>().size() > kMaxName)
-                    return documentFail(why, "fitting " + inQuotes(name) + ": \"connectionPoint\" must be a name");
-                pinned->push_back({ref, CString(fromUtf8(p["connectionPoint"].get<std::string>()))});
-            }
-            continue;
-        }
-        if (kind == "pipe") {
-            auto* ref = new moFabRoutePipeRef_c(route, comp);
-            ref->setLineHandle(new sgLineHandle(sk, static_cast<int>(index)));
-            if (p.contains("penetration")) {
-                // A penetrating pipe takes the plain one's place.
-                std::unique_ptr<moFabRoutePipeRef_c> plain(ref);
-                const json& at = p["penetration"];
-                if (!at.is_number_integer() || at.get<int64_t>() < 0 ||
-                    at.get<int64_t>() >= sk->slotCount(sgEntHandle::typePoint) ||
-                    !sgEntHandle(sk, static_cast<int>(at.get<int64_t>()), sgEntHandle::typePoint).isValid())
-                    return documentFail(why, "pipe " + inQuotes(name) + " penetrates at a missing point");
-                bool removed = false;
-                if (!optBool(p, "penetrationRemoved", &removed, why)) return false;
-                bool invalid = false;
-                if (!optBool(p, "invalidPenetration", &invalid, why)) return false;
-                double cut = -1.0;
-                if (p.contains("penetrationCut")) {
-                    const json& c = p["penetrationCut"];
-                    if (!c.is_number() || !std::isfinite(c.get<double>()) || c.get<double>() < 0.0)
-                        return documentFail(why, "pipe " + inQuotes(name) + " has a bad penetration cut");
-                    cut = c.get<double>();
-                }
-                // The component stays where the file placed it (after its cut).
-                const mgXform_c placed = comp ? comp->getTransform() : mgXform_c();
-                auto* pen = new rtmoFabRoutePenetratingPipe_c(plain.get(),
-                                                              sgPointHandle(sk, static_cast<int>(at.get<int64_t>())));
-                pen->setPenetrationRemoved(removed ? 1 : 0);
-                if (cut >= 0.0) pen->setCut(cut);
-                if (invalid) pen->setInvalidPenetration();
-                // The pipe's length is that of its saved cut, not the uncut
-                // one its making gave it: outputs written before a rebuild
-                // take the pipe as saved.
-                int lengthChanged = 0;
-                if (cut >= 0.0) pen->update(nullptr, &lengthChanged, 0, 0, 0, 0);
-                if (comp) comp->setTransform(placed);
-                ref = pen;
-            }
-            route->addPipe(ref);
-            continue;
-        }
-        double customAngle = 0.0;
-        if (p.contains("customAngle")) {
-            const json& a = p["customAngle"];
-            // The system makes only positive custom angles (an arc's sweep).
-            if (!a.is_number() || !std::isfinite(a.get<double>()) || a.get<double>() < 0.0)
-                return documentFail(why, "elbow " + inQuotes(name) + " has a bad custom angle");
-            customAngle = a.get<double>();
-        }
-        if (p.contains("custom") && !p["custom"].is_boolean())
-            return documentFail(why, "elbow " + inQuotes(name) + " has a bad custom flag");
-        const bool custom = customAngle != 0.0 || p.value("custom", false);
-        int updateKind = 0;
-        if (p.contains("updateKind")) {
-            const json& k = p["updateKind"];
-            if (!k.is_number_integer() || k.get<int64_t>() < INT_MIN || k.get<int64_t>() > INT_MAX)
-                return documentFail(why, "elbow " + inQuotes(name) + " has a bad update kind");
-            updateKind = static_cast<int>(k.get<int64_t>());
-        }
-        auto* ref = new moFabRouteFittingRef_c(route, comp);
-        ref->setHandle(new sgArcHandle(sgEntHandle(sk, static_cast<int>(index), type)));
-        ref->setCustomAngle(customAngle);
-        ref->setCustomFlag(custom ? 1 : 0);
-        ref->setUpdateKind(updateKind);
-        route->addFitting(ref);
-    }
-    return true;
-}
-
-// A splice junction's record: {"name", "component", "stubLine",
-// "withoutComponent", "bom", "connectorTable", "attributes"}.
-bool readSpliceJunction(const json& o, moJunction_c* junction, std::string* why) {
-    const char bad[] = "a splice junction must be {name, component, stubLine, withoutComponent, bom, connectorTable}";
-    if (!o.is_object() || !o.contains("name") || !o["name"].is_string() || !o.contains("component") ||
-        !o["component"].is_string() || !o.contains("stubLine") || !o["stubLine"].is_number_integer())
-        return documentFail(why, bad);
-    for (const char* flag : {"withoutComponent", "bom", "connectorTable"})
-        if (!o.contains(flag) || !o[flag].is_number_integer() || o[flag].get<int64_t>() < 0 ||
-            o[flag].get<int64_t>() > 1)
-            return documentFail(why, bad);
-    const std::string& name = o["name"].get_ref<const std::string&>();
-    const std::string& comp = o["component"].get_ref<const std::string&>();
-    const int64_t stub = o["stubLine"].get<int64_t>();
-    if (name.size() > kMaxName || comp.size() > kMaxName)
-        return documentFail(why, "a splice junction's name is too long");
-    if (stub < -1 || stub > INT32_MAX) return documentFail(why, "a splice junction's stub line is out of range");
-    std::map<std::wstring, std::wstring> attribs;
-    if (o.contains("attributes")) {
-        const json& a = o["attributes"];
-        if (!a.is_object() || a.size() > kMaxDocumentItems)
-            return documentFail(why, "bad splice junction \"attributes\"");
-        for (const auto& item : a.items()) {
-            if (item.key().empty() || item.key().size() > kMaxName || !item.value().is_string() ||
-                item.value().get_ref<const std::string&>().size() > kMaxDocumentValue)
-                return documentFail(why, "bad splice junction \"attributes\"");
-            attribs[fromUtf8(item.key())] = fromUtf8(item.value().get<std::string>());
-        }
-    }
-    junction->setSpliceComp(CString(fromUtf8(comp)), static_cast<int>(stub));
-    junction->setJPName(CString(fromUtf8(name)));
-    junction->setIsSpliceWithoutComp(o["withoutComponent"].get<int>());
-    junction->setaddToBomFlag(o["bom"].get<int>());
-    junction->setaddToconnectorTableFlag(o["connectorTable"].get<int>());
-    junction->setAdditionalSpliceAttribs(attribs);
-    return true;
-}
-}  // namespace
-
 int documentTypeOfPath(const std::wstring& path) {
     std::wstring p = lowerW(path);
     auto ends = [&](const wchar_t* e) {
@@ -816,13 +549,21 @@ int documentTypeOfPath(const std::wstring& path) {
     return 0;
 }
 
-bool readDocument(const std::string& bytes, const std::wstring& path, docData_s* out, std::string* why, int depth) {
-    if (depth > kMaxDepth) return documentFail(why, "components nested too deeply");
-    if (depth == 0) g_componentsInTree = 0;
-    if (bytes.size() > kMaxFileBytes) return documentFail(why, "file too large");
-    json j = json::parse(bytes, nullptr, false);
-    if (j.is_discarded()) return documentFail(why, "not a JSON document");
-    if (!j.is_object()) return documentFail(why, "not a JSON object");
+namespace {
+// What the head of a document says: its kind, its state flags and, for a
+// route assembly, the route it makes.
+struct docHead_s {
+    bool ready = true, locked = false, routeAssembly = false;
+    int routeType = 0;
+    // The route's own sub-type and route values of index 0 (metres).
+    int routeSubType = moRouteSubTypePlain;
+    double routeValues[3] = {0.0, 0.0, 0.0};  // stub length, bend radius, pipe diameter
+    int flattenItemsState = 0;
+};
+
+// The document's kind (which must agree with the file's extension), title,
+// state flags and route fields.
+bool readDocumentHead(json& j, const std::wstring& path, docData_s& d, docHead_s& h, std::string* why) {
     if (!j.contains("type") || !j["type"].is_string()) return documentFail(why, "missing \"type\"");
     std::string type = j["type"].get<std::string>();
     int t = type == "part"       ? moModel_c::kindPart
@@ -832,34 +573,27 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
     if (!t) return documentFail(why, "unknown type \"" + type.substr(0, 40) + "\"");
     int byExt = documentTypeOfPath(path);
     if (byExt && byExt != t) return documentFail(why, "type \"" + type + "\" does not match the file extension");
-
-    docData_s d;
     d.type = t;
     if (j.contains("title")) {
         if (!j["title"].is_string() || j["title"].get<std::string>().size() > kMaxName)
             return documentFail(why, "\"title\" must be a short string");
         d.title = CString(fromUtf8(j["title"].get<std::string>()));
     }
-    bool ready = true, locked = false, routeAssembly = false;
-    if (!optBool(j, "editLDR", &d.editLDR, why) || !optBool(j, "ready", &ready, why) ||
-        !optBool(j, "locked", &locked, why) || !optBool(j, "routeAssembly", &routeAssembly, why))
+    if (!optBool(j, "editLDR", &d.editLDR, why) || !optBool(j, "ready", &h.ready, why) ||
+        !optBool(j, "locked", &h.locked, why) || !optBool(j, "routeAssembly", &h.routeAssembly, why))
         return false;
-    if (routeAssembly && t != moModel_c::kindAssembly)
+    if (h.routeAssembly && t != moModel_c::kindAssembly)
         return documentFail(why, "only an assembly can be a route assembly");
-    int routeType = 0;
     if (j.contains("routeType")) {
-        if (!routeAssembly) return documentFail(why, "\"routeType\" without \"routeAssembly\"");
+        if (!h.routeAssembly) return documentFail(why, "\"routeType\" without \"routeAssembly\"");
         if (!j["routeType"].is_number_integer()) return documentFail(why, "\"routeType\" must be an integer");
         auto rt = j["routeType"].get<int64_t>();
         if (!isKnownRouteType(static_cast<int>(rt)) || rt != static_cast<int>(rt))
             return documentFail(why, "unknown route type " + std::to_string(rt));
-        routeType = static_cast<int>(rt);
+        h.routeType = static_cast<int>(rt);
     }
-    // The route's own sub-type and route values of index 0 (metres).
-    int routeSubType = moRouteSubTypePlain;
-    double routeValues[3] = {0.0, 0.0, 0.0};  // stub length, bend radius, pipe diameter
     if (j.contains("routeSubType") || j.contains("routeValues")) {
-        if (!routeType) return documentFail(why, "route fields without \"routeType\"");
+        if (!h.routeType) return documentFail(why, "route fields without \"routeType\"");
         if (j.contains("routeSubType")) {
             static const int known[] = {moRouteSubTypePlain,   moRouteSubTypeConduit,   moRouteSubTypeRibbon,
                                         moRouteSubTypeDucting, moRouteSubTypeCableTray, moRouteSubTypeRibbonNoExtend};
@@ -867,7 +601,7 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
             int64_t st = ok ? j["routeSubType"].get<int64_t>() : -1;
             if (!ok || std::find(std::begin(known), std::end(known), st) == std::end(known))
                 return documentFail(why, "unknown route sub-type");
-            routeSubType = static_cast<int>(st);
+            h.routeSubType = static_cast<int>(st);
         }
         if (j.contains("routeValues")) {
             const json& rv = j["routeValues"];
@@ -881,12 +615,18 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
                     return documentFail(why, "unknown route value " + inQuotes(k));
             }
             for (int i = 0; i < 3; ++i) {
-                if (!readNumber(rv, keys[i], &routeValues[i], "route value", why)) return false;
-                if (routeValues[i] < 0 || routeValues[i] > kMaxCoordinate)
+                if (!readNumber(rv, keys[i], &h.routeValues[i], "route value", why)) return false;
+                if (h.routeValues[i] < 0 || h.routeValues[i] > kMaxCoordinate)
                     return documentFail(why, std::string("route value \"") + keys[i] + "\" out of range");
             }
         }
     }
+    return true;
+}
+
+// The host's own records a document keeps: its storages, host states,
+// P&ID data and a drawing's flatten items state.
+bool readHostSections(json& j, int t, docData_s& d, docHead_s& h, std::string* why) {
     if (j.contains("storages")) {
         if (!j["storages"].is_object()) return documentFail(why, "\"storages\" must be an object");
         for (auto& [k, v] : j["storages"].items()) {
@@ -912,23 +652,28 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
         if (!readPnIDDocumentData(j["pnid"], pnid.get(), why)) return false;
         d.pnid = pnid;
     }
-    int flattenItemsState = 0;
     if (j.contains("flattenItemsState")) {
         if (t != moModel_c::kindDrawing) return documentFail(why, "only a drawing has \"flattenItemsState\"");
         const json& v = j["flattenItemsState"];
         if (!v.is_number_integer() || (v.get<int64_t>() != 0 && v.get<int64_t>() != 1 && v.get<int64_t>() != 3))
             return documentFail(why, "\"flattenItemsState\" must be 0, 1 or 3");
-        flattenItemsState = static_cast<int>(v.get<int64_t>());
+        h.flattenItemsState = static_cast<int>(v.get<int64_t>());
     }
-    std::unique_ptr<moModel_c> model;
+    return true;
+}
+
+// The model of the document's kind; a route assembly's with its route and
+// the route's own records.
+bool newDocumentModel(json& j, int t, const docHead_s& h, const std::wstring& path, std::unique_ptr<moModel_c>& model,
+                      std::string* why) {
     if (t == moModel_c::kindDrawing) {
         auto* dm = new moDrawing_c();
-        dm->getFlattenAnnotations()->setShowHideState(flattenItemsState);
+        dm->getFlattenAnnotations()->setShowHideState(h.flattenItemsState);
         model.reset(dm);
     } else if (t == moModel_c::kindAssembly) {
-        if (routeAssembly) {
+        if (h.routeAssembly) {
             auto* ra = new moRouteAssembly_c();
-            if (routeType) ra->setRoute(newRouteModel(routeType, routeSubType, routeValues));
+            if (h.routeType) ra->setRoute(newRouteModel(h.routeType, h.routeSubType, h.routeValues));
             model.reset(ra);
             if (j.contains("electrical") && !readElectricalRouteData(j["electrical"], ra->getRoute(), path, why))
                 return false;
@@ -948,8 +693,15 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
         model = std::make_unique<moModel_c>(t);
     }
     model->setPathName(CString(path));
-    model->setReady(ready);
-    model->setLocked(locked);
+    model->setReady(h.ready);
+    model->setLocked(h.locked);
+    return true;
+}
+
+// The model's own sections: its length unit, a part's points, axes,
+// sketches, centre line and profile features, its custom properties and
+// configurations.
+bool readModelSections(json& j, int t, moModel_c* model, std::string* why) {
     if (j.contains("lengthUnit")) {
         // {"perMetre": units in a metre, "decimals": shown}: 1000 and 2 is mm
         // with two decimals.
@@ -964,21 +716,20 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
 
     if (j.contains("connectionPoints") || j.contains("routePoints")) {
         if (t != moModel_c::kindPart) return documentFail(why, "only a part has connection points and route points");
-        if (j.contains("connectionPoints") && !readConnectionPoints(j["connectionPoints"], model.get(), why))
-            return false;
-        if (j.contains("routePoints") && !readRoutePoints(j["routePoints"], model.get(), why)) return false;
+        if (j.contains("connectionPoints") && !readConnectionPoints(j["connectionPoints"], model, why)) return false;
+        if (j.contains("routePoints") && !readRoutePoints(j["routePoints"], model, why)) return false;
     }
     if (j.contains("referenceAxes")) {
         if (t != moModel_c::kindPart) return documentFail(why, "only a part has reference axes");
-        if (!readRefAxes(j["referenceAxes"], model.get(), why)) return false;
+        if (!readRefAxes(j["referenceAxes"], model, why)) return false;
     }
     if (j.contains("sketches")) {
         if (t != moModel_c::kindPart) return documentFail(why, "only a part has sketch features");
-        if (!readPartSketches(j["sketches"], model.get(), why)) return false;
+        if (!readPartSketches(j["sketches"], model, why)) return false;
     }
     if (j.contains("centreLine")) {
         if (t != moModel_c::kindPart) return documentFail(why, "only a part has a centre line");
-        if (!readCentreLine(j["centreLine"], model.get(), why)) return false;
+        if (!readCentreLine(j["centreLine"], model, why)) return false;
     }
     if (j.contains("customProperties") && !readProperties(
                                               j["customProperties"], "\"customProperties\"",
@@ -989,232 +740,70 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
         return false;
     if (j.contains("profileFeatures")) {
         if (t != moModel_c::kindPart) return documentFail(why, "only a part has profile features");
-        if (!readProfileFeatures(j["profileFeatures"], model.get(), why)) return false;
+        if (!readProfileFeatures(j["profileFeatures"], model, why)) return false;
     }
-    if (!readConfigurations(j, model.get(), why)) return false;
+    if (!readConfigurations(j, model, why)) return false;
+    return true;
+}
 
-    if (j.contains("components")) {
-        if (t != moModel_c::kindAssembly) return documentFail(why, "only an assembly has components");
-        const json& cs = j["components"];
-        if (!cs.is_array()) return documentFail(why, "\"components\" must be a list");
-        g_componentsInTree += cs.size();
-        if (cs.size() > kMaxComponents || g_componentsInTree > kMaxComponentsInTree) return documentFail(why, kTooMany);
-        for (const json& c : cs) {
-            if (!c.is_object()) return documentFail(why, "a component must be an object");
-            if (!c.contains("name") || !c["name"].is_string()) return documentFail(why, "component without \"name\"");
-            if (!c.contains("file") || !c["file"].is_string()) return documentFail(why, "component without \"file\"");
-            std::string name = c["name"].get<std::string>(), file = c["file"].get<std::string>();
-            if (name.empty() || name.size() > kMaxName || file.empty() || file.size() > kMaxName)
-                return documentFail(why, "component name or file empty or too long");
-            std::wstring wfile = fromUtf8(file);
-            bool absolute = wfile.size() >= 2 && wfile[1] == L':';
-            // A drive path is saved in its full form ("C:name" as "C:\name"):
-            // refuse one whose full form would be too long to read back.
-            if (absolute && toUtf8(winFiles_c::get().absolute(wfile)).size() > kMaxName)
-                return documentFail(why, "component name or file empty or too long");
-            std::wstring full = absolute ? wfile : folderOf(path) + wfile;
-            mgXform_c placement;
-            if (c.contains("transform") &&
-                !readTransform(c["transform"], "component " + inQuotes(name), &placement, why))
-                return false;
-            std::string configuration;
-            if (c.contains("configuration")) {
-                if (!c["configuration"].is_string())
-                    return documentFail(why, "a component's \"configuration\" must be a text");
-                configuration = c["configuration"].get<std::string>();
-                if (configuration.size() > kMaxName)
-                    return documentFail(why, "a component's configuration name is too long");
-            }
-            std::string reference;
-            if (c.contains("reference")) {
-                if (!c["reference"].is_string()) return documentFail(why, "a component's \"reference\" must be a text");
-                reference = c["reference"].get<std::string>();
-                if (reference.size() > kMaxName) return documentFail(why, "a component's reference name is too long");
-            }
-            bool aligned = false;
-            if (!optBool(c, "alignedWithSketch", &aligned, why)) return false;
-            bool editable = false;
-            if (!optBool(c, "referenceEditable", &editable, why)) return false;
-            auto* comp = new moComponent_c(CString(fromUtf8(name)), CString(full));
-            comp->setTransform(placement);
-            comp->setReferencedConfiguration(CString(fromUtf8(configuration)));
-            comp->setComponentReference(CString(fromUtf8(reference)));
-            comp->setAlignedWithSketch(aligned ? 1 : 0);
-            comp->setCanEditReferenceName(editable ? 1 : 0);
-            model->addComponent(comp);
-        }
-    }
-    moFabricatedRoute_c* route = routeOfModel(model.get());
-    std::vector<pinnedFitting_s> pinned;
-    if (j.contains("routeSketch") || j.contains("routeParts")) {
-        if (!route) return documentFail(why, "route data without \"routeType\"");
-        if (j.contains("routeSketch") && !sketchFromJson(j["routeSketch"], route->getRouteSketch(), why)) return false;
-        if (j.contains("routeParts") && !readRouteParts(j["routeParts"], model.get(), route, &pinned, why))
+// An assembly's components, each by its name, file, placement and
+// references; their documents are read once the whole document is checked.
+bool readComponentList(json& j, int t, const std::wstring& path, moModel_c* model, std::string* why) {
+    if (!j.contains("components")) return true;
+    if (t != moModel_c::kindAssembly) return documentFail(why, "only an assembly has components");
+    const json& cs = j["components"];
+    if (!cs.is_array()) return documentFail(why, "\"components\" must be a list");
+    g_componentsInTree += cs.size();
+    if (cs.size() > kMaxComponents || g_componentsInTree > kMaxComponentsInTree) return documentFail(why, kTooMany);
+    for (const json& c : cs) {
+        if (!c.is_object()) return documentFail(why, "a component must be an object");
+        if (!c.contains("name") || !c["name"].is_string()) return documentFail(why, "component without \"name\"");
+        if (!c.contains("file") || !c["file"].is_string()) return documentFail(why, "component without \"file\"");
+        std::string name = c["name"].get<std::string>(), file = c["file"].get<std::string>();
+        if (name.empty() || name.size() > kMaxName || file.empty() || file.size() > kMaxName)
+            return documentFail(why, "component name or file empty or too long");
+        std::wstring wfile = fromUtf8(file);
+        bool absolute = wfile.size() >= 2 && wfile[1] == L':';
+        // A drive path is saved in its full form ("C:name" as "C:\name"):
+        // refuse one whose full form would be too long to read back.
+        if (absolute && toUtf8(winFiles_c::get().absolute(wfile)).size() > kMaxName)
+            return documentFail(why, "component name or file empty or too long");
+        std::wstring full = absolute ? wfile : folderOf(path) + wfile;
+        mgXform_c placement;
+        if (c.contains("transform") && !readTransform(c["transform"], "component " + inQuotes(name), &placement, why))
             return false;
-    }
-    if (j.contains("externalAxes")) {
-        // Each names an external line of the route sketch and the axis of a
-        // component: the route's own (a clip), tied once the route's
-        // components are read, or one of the assembly above, tied when that
-        // is read.
-        const json& list = j["externalAxes"];
-        if (!route || !list.is_array() || list.size() > kMaxComponents)
-            return documentFail(why, "\"externalAxes\" must be a list of a route");
-        std::vector<moRouteExternalAxis_s> axes;
-        for (const json& a : list) {
-            if (!a.is_object() || !a.contains("line") || !a["line"].is_number_integer() || !a.contains("component") ||
-                !a["component"].is_string() || !a.contains("axis") || !a["axis"].is_string())
-                return documentFail(why, "an external axis must be {line, component, axis}");
-            const int64_t line = a["line"].get<int64_t>();
-            const std::string comp = a["component"].get<std::string>(), axis = a["axis"].get<std::string>();
-            if (line < 0 || line >= route->getRouteSketch()->slotCount(sgEntHandle::typeLine) ||
-                !sgLineHandle(route->getRouteSketch(), static_cast<int>(line)).isValid() ||
-                !sgLineHandle(route->getRouteSketch(), static_cast<int>(line)).isExternal() || comp.empty() ||
-                comp.size() > kMaxName || axis.empty() || axis.size() > kMaxName)
-                return documentFail(why, "external axis " + inQuotes(axis) + " on no external line");
-            axes.push_back({static_cast<int>(line), CString(fromUtf8(comp)), CString(fromUtf8(axis))});
+        std::string configuration;
+        if (c.contains("configuration")) {
+            if (!c["configuration"].is_string())
+                return documentFail(why, "a component's \"configuration\" must be a text");
+            configuration = c["configuration"].get<std::string>();
+            if (configuration.size() > kMaxName)
+                return documentFail(why, "a component's configuration name is too long");
         }
-        moKeepRouteExternalAxes(model.get(), std::move(axes));
-    }
-    if (j.contains("routeSketchSuppressed")) {
-        bool suppressed = false;
-        if (!optBool(j, "routeSketchSuppressed", &suppressed, why)) return false;
-        mo3DProfileFeature_c* feature = route ? mo3DProfileFeature_c::cast(route->getRouteSketch()) : nullptr;
-        if (!feature) return documentFail(why, "\"routeSketchSuppressed\" without a route sketch");
-        feature->setSuppressed(suppressed ? 1 : 0);
-    }
-    if (j.contains("routeProfiles")) {
-        const json& list = j["routeProfiles"];
-        if (!route || !route->getRouteSketch()) return documentFail(why, "\"routeProfiles\" without a route sketch");
-        if (!list.is_array() || list.size() > kMaxRouteProfiles)
-            return documentFail(why,
-                                "\"routeProfiles\" must be a list of at most " + std::to_string(kMaxRouteProfiles));
-        for (const json& o : list) {
-            if (!o.is_object() || !o.contains("sketch"))
-                return documentFail(why, "a route profile needs its \"sketch\"");
-            auto feature = std::make_unique<mo3DProfileFeature_c>();
-            std::string inner;
-            if (!sketchFromJson(o["sketch"], feature.get(), &inner))
-                return documentFail(why, "route profile: " + inner);
-            bool suppressed = false;
-            if (!optBool(o, "suppressed", &suppressed, why)) return false;
-            feature->setSuppressed(suppressed ? 1 : 0);
-            route->add3DProfileFeature(feature.release());
+        std::string reference;
+        if (c.contains("reference")) {
+            if (!c["reference"].is_string()) return documentFail(why, "a component's \"reference\" must be a text");
+            reference = c["reference"].get<std::string>();
+            if (reference.size() > kMaxName) return documentFail(why, "a component's reference name is too long");
         }
+        bool aligned = false;
+        if (!optBool(c, "alignedWithSketch", &aligned, why)) return false;
+        bool editable = false;
+        if (!optBool(c, "referenceEditable", &editable, why)) return false;
+        auto* comp = new moComponent_c(CString(fromUtf8(name)), CString(full));
+        comp->setTransform(placement);
+        comp->setReferencedConfiguration(CString(fromUtf8(configuration)));
+        comp->setComponentReference(CString(fromUtf8(reference)));
+        comp->setAlignedWithSketch(aligned ? 1 : 0);
+        comp->setCanEditReferenceName(editable ? 1 : 0);
+        model->addComponent(comp);
     }
-    if (j.contains("routeSuppressed")) {
-        bool suppressed = false;
-        if (!optBool(j, "routeSuppressed", &suppressed, why)) return false;
-        if (!route) return documentFail(why, "\"routeSuppressed\" without \"routeType\"");
-        route->setSuppressed(suppressed ? 1 : 0);
-    }
-    if (j.contains("madeParts")) {
-        const json& made = j["madeParts"];
-        if (!route || !made.is_array() || made.size() > kMaxComponents) return documentFail(why, "bad \"madeParts\"");
-        for (const json& f : made) {
-            if (!f.is_string() || f.get<std::string>().empty() || f.get<std::string>().size() > kMaxName)
-                return documentFail(why, "a made part must be a file name");
-            const std::wstring w = fromUtf8(f.get<std::string>());
-            route->noteGeneratedPartFile(
-                winFiles_c::get().absolute(w.size() >= 2 && w[1] == L':' ? w : folderOf(path) + w));
-        }
-    }
-    if (j.contains("pipePart")) {
-        // The library pipe part of the route's lines, as a new route takes it
-        // from the routing preferences (relative to the library folder).
-        moPropertySketchMap_c* map = route ? route->getPropertySketchMap() : nullptr;
-        if (!map || !map->getDefaultProperty()) return documentFail(why, "\"pipePart\" without \"routeType\"");
-        if (!j["pipePart"].is_string() || j["pipePart"].get<std::string>().size() > kMaxName)
-            return documentFail(why, "\"pipePart\" must be a short string");
-        map->getDefaultProperty()->setPartFileName(CString(fromUtf8(j["pipePart"].get<std::string>())));
-    }
-    if (j.contains("routeSegments")) {
-        // [line index, segment id] pairs, or [index, segment id, entity
-        // type] of an arc or a spline: the entity gets the route's default
-        // property in that route segment.
-        const json& segs = j["routeSegments"];
-        moPropertySketchMap_c* map = route ? route->getPropertySketchMap() : nullptr;
-        if (!map || !segs.is_array() || segs.size() > kMaxPoints) return documentFail(why, "bad \"routeSegments\"");
-        for (const json& e : segs) {
-            if (!e.is_array() || (e.size() != 2 && e.size() != 3) || !e[0].is_number_integer() ||
-                !e[1].is_number_unsigned() || (e.size() == 3 && !e[2].is_number_integer()))
-                return documentFail(why, "a route segment must be [line index, segment id]");
-            const int64_t type = e.size() == 3 ? e[2].get<int64_t>() : int64_t{sgEntHandle::typeLine};
-            if (type < sgEntHandle::typeLine || type > sgEntHandle::typeSpline)
-                return documentFail(why, "a route segment names no route line, arc or spline");
-            sgEntHandle line(route->getRouteSketch(), e[0].get<int>(), static_cast<int>(type));
-            if (e[0].get<int64_t>() < 0 || !line.isValid())
-                return documentFail(why, "a route segment names no route line");
-            const unsigned id = static_cast<unsigned>(e[1].get<uint64_t>() & 0xFFFFFFFFu);
-            // A line with a property of its own (an electrical line's) keeps
-            // it, in the segment named.
-            if (moBaseRouteProperty_c* own = map->getProperty(&line)) {
-                own->setRouteSegmentId(id);
-                continue;
-            }
-            auto* p = map->getDefaultProperty() ? new moBaseRouteProperty_c(*map->getDefaultProperty())
-                                                : new moBaseRouteProperty_c();
-            p->setRouteSegmentId(id);
-            map->setProperty(line, p);
-        }
-    }
-    if (j.contains("routeLineProperties")) {
-        // [index, entity type, route property]: an entity whose values are
-        // not the route's default ones; it stays in its route segment.
-        const json& own = j["routeLineProperties"];
-        moPropertySketchMap_c* map = route ? route->getPropertySketchMap() : nullptr;
-        if (!map || !own.is_array() || own.size() > kMaxPoints) return documentFail(why, "bad \"routeLineProperties\"");
-        for (const json& e : own) {
-            if (!e.is_array() || e.size() != 3 || !e[0].is_number_integer() || !e[1].is_number_integer())
-                return documentFail(why, "a route line property must be [index, entity type, route property]");
-            const int64_t type = e[1].get<int64_t>(), index = e[0].get<int64_t>();
-            if (type < sgEntHandle::typeLine || type > sgEntHandle::typeSpline || index < 0 ||
-                index > static_cast<int64_t>(kMaxPoints))
-                return documentFail(why, "a route line property names no route line, arc or spline");
-            sgEntHandle ent(route->getRouteSketch(), static_cast<int>(index), static_cast<int>(type));
-            if (!ent.isValid()) return documentFail(why, "a route line property names no route line, arc or spline");
-            auto p = std::make_unique<moBaseRouteProperty_c>();
-            if (!routePropertyFromJson(e[2], p.get(), why)) return false;
-            if (const moBaseRouteProperty_c* was = map->getProperty(&ent)) {
-                p->setRouteSegmentId(was->routeSegmentId());
-                p->setSpoolName(was->getSpoolName());
-                p->setSpoolColor(was->getSpoolColor());
-            }
-            map->setProperty(ent, p.release());
-        }
-    }
-    if (j.contains("fixedLengths") && !fixedLengthsFromJson(j["fixedLengths"], route, why)) return false;
-    if ((j.contains("pipeSlopes") || j.contains("weldGaps")) && !readPipeSlopeDocumentData(j, route, why)) return false;
-    if (!readOletDocumentData(j, route, why)) return false;
-    if (j.contains("routeJunctions")) {
-        // [point index, [[branch point, entity type, entity index], ...]]
-        const json& list = j["routeJunctions"];
-        moPropertySketchMap_c* map = route ? route->getPropertySketchMap() : nullptr;
-        if (!map || !list.is_array() || list.size() > kMaxPoints) return documentFail(why, "bad \"routeJunctions\"");
-        sgSketch* sk = route->getRouteSketch();
-        for (const json& e : list) {
-            if (!e.is_array() || e.size() < 2 || e.size() > 3 || !e[0].is_number_integer() || !e[1].is_array() ||
-                e[1].size() > kMaxPoints)
-                return documentFail(
-                    why, "a route junction must be [point index, members] or [point index, members, splice]");
-            if (e[0].get<int64_t>() < 0 || e[0].get<int64_t>() > INT32_MAX)
-                return documentFail(why, "a route junction names no sketch point");
-            const sgPointHandle at(sk, e[0].get<int>());
-            if (!at.isValid()) return documentFail(why, "a route junction names no sketch point");
-            moJunction_c* junction = map->insertPermanentJunction(&at);
-            for (const json& m : e[1]) {
-                if (!m.is_array() || m.size() != 3 || !m[0].is_number_integer() || !m[1].is_number_integer() ||
-                    !m[2].is_number_integer() || m[0].get<int64_t>() < -1 || m[0].get<int64_t>() > INT32_MAX ||
-                    m[1].get<int64_t>() < -1 || m[1].get<int64_t>() > 3 || m[2].get<int64_t>() < -1 ||
-                    m[2].get<int64_t>() > INT32_MAX)
-                    return documentFail(why, "a junction member must be [point, entity type, entity index]");
-                junction->addMember(sgPointHandle(sk, m[0].get<int>()),
-                                    sgEntHandle(sk, m[2].get<int>(), m[1].get<int>()));
-            }
-            if (e.size() == 3 && !readSpliceJunction(e[2], junction, why)) return false;
-        }
-    }
-    // Resolve components after the whole document was checked.
+    return true;
+}
+
+// The components' documents, read after the whole document was checked: a
+// check read takes each from the model it was written from.
+bool resolveComponents(moModel_c* model, int depth, docData_s& d, std::string* why) {
     const moModel_c* source = g_checkSource;
     for (moComponent_c* comp : model->getComponents()) {
         docData_s sub;
@@ -1254,100 +843,53 @@ bool readDocument(const std::string& bytes, const std::wstring& path, docData_s*
             d.unresolved.push_back(compName + ": " + subWhy);
         }
     }
-    // Until a rebuild updates them, the pipes have the cut lengths their
-    // part files hold: outputs written before the rebuild take them. They
-    // know those files again, so a length the rebuild changes is written there.
-    if (moFabricatedRoute_c* own = routeOfModel(model.get()))
-        for (moFabRoutePipeRef_c* pipe : own->getPipes()) {
-            pipe->setRecordedLength(recordedPipeLength(pipe->getComponent()));
-            moPropertySketchMap_c* map = own->getPropertySketchMap();
-            moBaseRouteProperty_c* p = map && pipe->getLineHandle() ? map->getProperty(pipe->getLineHandle()) : nullptr;
-            setPipePartDataFromProperty(pipe, p ? p : map ? map->getDefaultProperty() : nullptr);
-        }
-    // Fittings held at a connection point of their component, now that the
-    // components are read; a point the part no longer has leaves the
-    // fitting held by the component as a whole.
-    for (const pinnedFitting_s& f : pinned) {
-        moModel_c* part = f.fitting->getComponent() ? f.fitting->getComponent()->getModel(0) : nullptr;
-        if (part)
-            for (moConnectionPoint_c* cp : part->getConnectionPoints())
-                if (cp->getName() == f.point) f.fitting->setSketchConstrainingPoint(cp);
-    }
-    // Fittings of this assembly that its route sub-assemblies name.
-    for (moComponent_c* comp : model->getComponents()) {
-        moModel_c* sub = comp->getModel(0);
-        moFabricatedRoute_c* r = routeOfModel(sub);
-        if (!r) continue;
-        int kept = 0;
-        for (const auto& ref : r->takeParentFittingRefs()) {
-            moComponent_c* fitting = model->findComponentByName(ref.component);
-            const sgPointHandle at(r->getRouteSketch(), ref.point);
-            if (!fitting || fitting == comp || !at.isValid()) {
-                const std::string lost = toUtf8(comp->name().str()) + ": fitting " + toUtf8(ref.component.str()) +
-                                         " is no component of the assembly";
-                hostLogLine("component unresolved " + lost);
-                d.unresolved.push_back(lost);
-                // Kept by its reference, in its place, for the next save: the
-                // component may be back by then.
-                r->addParentFittingRef(ref.component, ref.point, ref.place, ref.realignAtOnce, ref.pin);
-                ++kept;
-                continue;
-            }
-            moFabRouteInLineFittingRef_c* f = newParentFittingRef(r, fitting, at);
-            if (ref.realignAtOnce) f->setRealignDoneAtOnce(1);
-            // Its pin, when its part still has it; else the part holds it.
-            if (moModel_c* part = ref.pin.IsEmpty() ? nullptr : fitting->getModel(0))
-                for (moConnectionPoint_c* cp : part->getConnectionPoints())
-                    if (cp->getName() == ref.pin) f->setSketchConstrainingPoint(cp);
-            r->addFitting(f);
-            // Back in its place among the route's fittings (places ascend; the
-            // references kept before it hold theirs outside the list).
-            suObArray& all = r->getSkConArray();
-            all.remove(f, 0);
-            all.InsertAt(std::min(ref.place - kept, static_cast<int>(all.GetSize())), f);
-        }
-    }
-    // Axes of this route's own components that its sketch brought in, then
-    // those of this assembly's components that the sketches of the routes
-    // below it did, at any depth: a hanger of the plant holds a route kept
-    // in a sub-assembly. An axis is unresolved only once no assembly up to
-    // the top has its component.
-    if (routeOfModel(model.get())) moTieRouteExternalAxes(model.get(), nullptr);
-    struct routesBelow_s {
-        static void tie(const moModel_c* below, moModel_c* top, const std::string& path, int depth, bool report,
-                        docData_s* d) {
-            if (!below || depth > kMaxDepth) return;
-            for (moComponent_c* comp : below->getComponents()) {
-                moModel_c* m = comp->getModel(0);
-                if (!m) continue;
-                const std::string name = path + toUtf8(comp->name().str());
-                if (routeOfModel(m))
-                    for (const CString& lost : moTieRouteExternalAxes(m, top)) {
-                        if (!report) continue;
-                        const std::string what =
-                            name + ": axis " + toUtf8(lost.str()) + " is no axis of a component of the assembly";
-                        hostLogLine("component unresolved " + what);
-                        d->unresolved.push_back(what);
-                    }
-                tie(m, top, name + "/", depth + 1, report, d);
-            }
-        }
-    };
-    routesBelow_s::tie(model.get(), model.get(), "", 0, depth == 0, &d);
+    return true;
+}
+
+// The sections that name the tree's components, read once those are: mates,
+// folders, annotation views, ribbons, wires and the flat layout.
+bool readTreeSections(json& j, int t, moModel_c* model, moFabricatedRoute_c* route, std::string* why) {
     // Mates name the tree's components too.
     if (j.contains("mates")) {
         if (t != moModel_c::kindAssembly) return documentFail(why, "only an assembly has mates");
-        if (!matesFromJson(j["mates"], model.get(), why)) return false;
+        if (!matesFromJson(j["mates"], model, why)) return false;
     }
     // Folders name the tree's components, so they come once those are read.
-    if (j.contains("featureFolders") && !featureFoldersFromJson(j["featureFolders"], model.get(), why)) return false;
-    if (!readAnnotationViews(j, model.get(), why)) return false;
+    if (j.contains("featureFolders") && !featureFoldersFromJson(j["featureFolders"], model, why)) return false;
+    if (!readAnnotationViews(j, model, why)) return false;
     if (!readRibbonDocumentData(j, route, why)) return false;
     if (!readDiscreteWireDocumentData(j, route, why)) return false;
     // The flat layout names the route assembly's components.
     if (!readSegmentCoverings(j, route, why) || !readFittingCoverings(j, route, why) ||
-        !readFlattenedRouteDocumentData(j, route, model.get(), why))
+        !readFlattenedRouteDocumentData(j, route, model, why))
         return false;
+    return true;
+}
+}  // namespace
+
+bool readDocument(const std::string& bytes, const std::wstring& path, docData_s* out, std::string* why, int depth) {
+    if (depth > kMaxDepth) return documentFail(why, "components nested too deeply");
+    if (depth == 0) g_componentsInTree = 0;
+    if (bytes.size() > kMaxFileBytes) return documentFail(why, "file too large");
+    json j = json::parse(bytes, nullptr, false);
+    if (j.is_discarded()) return documentFail(why, "not a JSON document");
+    if (!j.is_object()) return documentFail(why, "not a JSON object");
+    docData_s d;
+    docHead_s h;
+    if (!readDocumentHead(j, path, d, h, why) || !readHostSections(j, d.type, d, h, why)) return false;
+    std::unique_ptr<moModel_c> model;
+    if (!newDocumentModel(j, d.type, h, path, model, why) || !readModelSections(j, d.type, model.get(), why) ||
+        !readComponentList(j, d.type, path, model.get(), why))
+        return false;
+    moFabricatedRoute_c* route = routeOfModel(model.get());
+    std::vector<pinnedFitting_s> pinned;
+    if (!readRouteSketchSections(j, path, model.get(), route, &pinned, why) ||
+        !readRouteSegmentSections(j, route, why) || !resolveComponents(model.get(), depth, d, why))
+        return false;
+    tieOwnRouteParts(model.get(), pinned);
+    tieParentFittings(model.get(), d);
+    tieExternalAxes(model.get(), depth, d);
+    if (!readTreeSections(j, d.type, model.get(), route, why)) return false;
     d.model = model.release();
     *out = std::move(d);
     return true;

@@ -236,6 +236,276 @@ void putSuppression(const moConfigurationMgr_c::configuration_s& c, ordered_json
 }  // namespace
 
 namespace {
+// The route assembly's head: its route's kind and default values. The route,
+// null for any other model.
+moFabricatedRoute_c* putRouteHead(const moModel_c* m, ordered_json& j) {
+    moFabricatedRoute_c* route = nullptr;
+    if (isRouteAssembly(m)) {
+        j["routeAssembly"] = true;
+        route = static_cast<const moRouteAssembly_c*>(m)->getRoute();
+        if (route) {
+            j["routeType"] = route->getRouteType(0);
+            if (route->getRouteSubType()) j["routeSubType"] = route->getRouteSubType();
+            // The default route property is the route's one record of
+            // its values, library parts and switches.
+            const moPropertySketchMap_c* map = route->getPropertySketchMap();
+            if (const moBaseRouteProperty_c* p = map ? map->getDefaultProperty() : nullptr)
+                j["routeProperty"] = routePropertyToJson(*p);
+            // A route that makes custom elbows keeps that with it.
+            if (route->getCanCreateLocalFittings()) j["routeLibrary"] = {{"localFittings", true}};
+        }
+    }
+    return route;
+}
+
+// A part's connection points.
+void putConnectionPoints(const moModel_c* m, ordered_json& j) {
+    if (m->getConnectionPoints().empty()) return;
+    ordered_json list = ordered_json::array();
+    for (const moConnectionPoint_c* cp : m->getConnectionPoints()) {
+        mgPoint_c p = cp->getPoint();
+        mgUnitVector_c d = cp->getDirection();
+        ordered_json c = {{"name", utf8(cp->getName())},
+                          {"position", triple(p.x(), p.y(), p.z())},
+                          {"direction", triple(d.x(), d.y(), d.z())},
+                          {"diameter", cp->getDiameter()},
+                          {"routeType", cp->getRouteType()}};
+        if (cp->getRouteSubType()) c["subType"] = cp->getRouteSubType();
+        if (cp->getStubLength() > 0) c["stubLength"] = cp->getStubLength();
+        if (cp->isSuppressed()) c["suppressed"] = true;
+        if (!cp->isOnSketchPoint()) c["onSketchPoint"] = false;
+        if (!cp->getParameterName().IsEmpty()) c["parameter"] = utf8(cp->getParameterName());
+        if (cp->getDiameterDimName() != CString(L"Diameter")) c["diameterDimension"] = utf8(cp->getDiameterDimName());
+        list.push_back(std::move(c));
+    }
+    j["connectionPoints"] = std::move(list);
+}
+
+// A part's route points, reference axes and centre line.
+void putPartGeometry(const moModel_c* m, ordered_json& j) {
+    if (!m->getRoutePoints().empty()) {
+        ordered_json list = ordered_json::array();
+        for (const moRoutePoint_c* rp : m->getRoutePoints()) {
+            mgPoint_c p = rp->getPoint();
+            list.push_back({{"name", utf8(rp->getName())}, {"position", triple(p.x(), p.y(), p.z())}});
+        }
+        j["routePoints"] = std::move(list);
+    }
+    if (!m->getRefAxes().empty()) {
+        // A coupling is placed by its axis, an olet stands on its own:
+        // a saved part keeps them.
+        ordered_json list = ordered_json::array();
+        for (const moRefAxis_c* a : m->getRefAxes()) {
+            const mgPoint_c &s = a->getStart(), &e = a->getEnd();
+            list.push_back({{"name", utf8(a->getName())},
+                            {"start", triple(s.x(), s.y(), s.z())},
+                            {"end", triple(e.x(), e.y(), e.z())}});
+        }
+        j["referenceAxes"] = std::move(list);
+    }
+    if (!m->getCentreLine().empty()) {
+        ordered_json list = ordered_json::array();
+        for (const mgPoint_c& p : m->getCentreLine()) list.push_back(triple(p.x(), p.y(), p.z()));
+        j["centreLine"] = std::move(list);
+    }
+}
+
+// The model's configurations and the active one.
+void putConfigurations(const moModel_c* m, ordered_json& j) {
+    const moConfigurationMgr_c* mgr = m->configurationMgr();
+    if (mgr && mgr->count()) {
+        ordered_json list = ordered_json::array();
+        for (int i = 0; i < mgr->count(); ++i) {
+            const auto* c = mgr->getConfiguration(i);
+            ordered_json o = {{"name", utf8(c->name)}};
+            if (!c->alternateName.IsEmpty()) o["alternateName"] = utf8(c->alternateName);
+            if (c->flags) o["flags"] = c->flags;
+            // A parent that was removed leaves the configuration underived.
+            if (!c->parent.IsEmpty() && mgr->getConfigFromList(c->parent) >= 0) o["parent"] = utf8(c->parent);
+            if (!c->properties.empty()) o["customProperties"] = properties(c->properties, c->propertyNames);
+            ordered_json excluded = ordered_json::array();
+            for (const auto& [component, flag] : c->excludedFromBOM)
+                if (flag) excluded.push_back(toUtf8(component));
+            if (!excluded.empty()) o["excludedFromBOM"] = std::move(excluded);
+            putSuppression(*c, o);
+            if (!c->placements.empty()) {
+                ordered_json placed = ordered_json::array();
+                for (const auto& [component, x] : c->placements)
+                    placed.push_back({{"component", toUtf8(component)}, {"transform", placement(x)}});
+                o["placements"] = std::move(placed);
+            }
+            if (!c->parameters.empty()) {
+                ordered_json params = ordered_json::object();
+                for (const auto& [n, v] : c->parameters) params[toUtf8(n)] = toUtf8(v);
+                o["parameters"] = std::move(params);
+            }
+            list.push_back(std::move(o));
+        }
+        j["configurations"] = std::move(list);
+        j["activeConfiguration"] = utf8(mgr->getActiveName());
+    }
+}
+
+// Sketch features keep their sketch and the dimension values of the
+// configurations the part still has.
+void putProfileFeatures(const moModel_c* m, ordered_json& j) {
+    if (m->getProfileFeatures().empty()) return;
+    const moConfigurationMgr_c* mgr = m->configurationMgr();
+    ordered_json list = ordered_json::array();
+    for (const moProfileFeature_c* f : m->getProfileFeatures()) {
+        ordered_json o = {{"name", utf8(f->getName())}};
+        if (!f->getXform().isIdentity(0.0)) o["transform"] = placement(f->getXform());
+        if (f->getSketch()) o["sketch"] = sketchToOrderedJson(*f->getSketch());
+        ordered_json byConfig = ordered_json::object();
+        for (const auto& [config, dims] : f->dimensions()) {
+            ordered_json d = ordered_json::object();
+            for (const auto& [name, value] : dims) d[toUtf8(name)] = value;
+            if (config.empty()) o["dimensions"] = std::move(d);
+            else if (mgr && mgr->getConfigFromList(CString(config)) >= 0) byConfig[toUtf8(config)] = std::move(d);
+        }
+        if (!byConfig.empty()) o["configurationDimensions"] = std::move(byConfig);
+        list.push_back(std::move(o));
+    }
+    j["profileFeatures"] = std::move(list);
+}
+
+// An assembly's components: name, file, placement and references.
+void putComponents(const moModel_c* m, const std::wstring& path, ordered_json& j) {
+    if (m->getComponents().empty()) return;
+    ordered_json list = ordered_json::array();
+    for (const moComponent_c* c : m->getComponents()) {
+        ordered_json o = {{"name", utf8(c->name())}, {"file", fileOf(*c, path)}};
+        if (!c->getTransform().isIdentity(0.0)) o["transform"] = placement(c->getTransform());
+        if (!c->getReferencedConfiguration().IsEmpty()) o["configuration"] = utf8(c->getReferencedConfiguration());
+        // A splice's junction name, which the wire lists show.
+        if (!c->getComponentReference().IsEmpty()) o["reference"] = utf8(c->getComponentReference());
+        if (c->canEditReferenceName()) o["referenceEditable"] = true;
+        if (c->isAlignedWithSketch()) o["alignedWithSketch"] = true;
+        list.push_back(std::move(o));
+    }
+    j["components"] = std::move(list);
+}
+
+// The route's sketch and its profile features, the parts on it, the
+// outside axes it brought in and the part files it made.
+void putRouteSketch(moFabricatedRoute_c* route, const moModel_c* m, const std::wstring& path, ordered_json& j) {
+    j["routeSketch"] = sketchToOrderedJson(*route->getRouteSketch());
+    // A suppressed route sketch stays suppressed when reopened.
+    if (const mo3DProfileFeature_c* f = mo3DProfileFeature_c::cast(route->getRouteSketch()); f && f->isSuppressed())
+        j["routeSketchSuppressed"] = true;
+    if (route->isSuppressed()) j["routeSuppressed"] = true;
+    // The route's further 3D profile features, in the host's order.
+    ordered_json profiles = ordered_json::array();
+    const std::vector<sgSketch*> all = route->get3DProfileFeatures();
+    for (size_t i = 1; i < all.size(); ++i) {
+        ordered_json o = {{"sketch", sketchToOrderedJson(*all[i])}};
+        if (const mo3DProfileFeature_c* f = mo3DProfileFeature_c::cast(all[i]); f && f->isSuppressed())
+            o["suppressed"] = true;
+        profiles.push_back(std::move(o));
+    }
+    if (!profiles.empty()) j["routeProfiles"] = std::move(profiles);
+    ordered_json parts = routeParts(*route, m);
+    if (!parts.empty()) j["routeParts"] = std::move(parts);
+    // Outside components' axes the route sketch brought in, by name.
+    ordered_json axes = ordered_json::array();
+    for (const moRouteExternalAxis_s& a : moRouteExternalAxesOf(m))
+        axes.push_back({{"line", a.line}, {"component", utf8(a.component)}, {"axis", utf8(a.axis)}});
+    if (!axes.empty()) j["externalAxes"] = std::move(axes);
+    // The part files the route made (its pipes, tubes and elbows)
+    // that its components name: reopened, it still knows them, so a
+    // later save takes those it no longer uses away.
+    if (!route->generatedPartFiles().empty()) {
+        std::set<std::wstring> named;
+        for (const moComponent_c* c : m->getComponents())
+            named.insert(lowerW(winFiles_c::get().absolute(c->file().str())));
+        ordered_json made = ordered_json::array();
+        for (const std::wstring& f : route->generatedPartFiles())
+            if (named.count(lowerW(winFiles_c::get().absolute(f)))) made.push_back(relativeFile(f, path));
+        if (!made.empty()) j["madeParts"] = std::move(made);
+    }
+}
+
+// The route segment of each route line that has a property of its own:
+// [line, segment]; of an arc or a spline: [index, segment, entity type].
+void putRouteSegments(moFabricatedRoute_c* route, moPropertySketchMap_c* map, ordered_json& j) {
+    ordered_json segs = ordered_json::array();
+    sgSketch* sk = route->getRouteSketch();
+    for (int type : {sgEntHandle::typeLine, sgEntHandle::typeArc, sgEntHandle::typeSpline})
+        for (int i = 0; i < sk->slotCount(type); ++i) {
+            sgEntHandle ent(sk, i, type);
+            moBaseRouteProperty_c* p = ent.isValid() ? map->getProperty(&ent) : nullptr;
+            if (!p) continue;
+            if (type == sgEntHandle::typeLine) segs.push_back(ordered_json::array({i, p->routeSegmentId()}));
+            else segs.push_back(ordered_json::array({i, p->routeSegmentId(), type}));
+        }
+    if (!segs.empty()) j["routeSegments"] = std::move(segs);
+    // A route entity whose property is not the route's default
+    // (an olet's branch of its own size) keeps its values:
+    // [index, entity type, route property].
+    ordered_json own = ordered_json::array();
+    const moBaseRouteProperty_c* def = map->getDefaultProperty();
+    const ordered_json defJson = def ? routePropertyToJson(*def) : ordered_json();
+    for (int type : {sgEntHandle::typeLine, sgEntHandle::typeArc, sgEntHandle::typeSpline})
+        for (int i = 0; i < sk->slotCount(type); ++i) {
+            sgEntHandle ent(sk, i, type);
+            moBaseRouteProperty_c* p = ent.isValid() ? map->getProperty(&ent) : nullptr;
+            if (!p) continue;
+            ordered_json pj = routePropertyToJson(*p);
+            if (pj != defJson) own.push_back(ordered_json::array({i, type, std::move(pj)}));
+        }
+    if (!own.empty()) j["routeLineProperties"] = std::move(own);
+}
+
+// Junctions: [point index, [[branch point, entity type, entity index], ...]].
+void putRouteJunctions(moPropertySketchMap_c* map, ordered_json& j) {
+    // Junctions: [point index, [[branch point, entity type, entity index], ...]].
+    ordered_json junctions = ordered_json::array();
+    for (const auto& [index, copy] : map->copyJunctions()) {
+        ordered_json members = ordered_json::array();
+        for (const auto& m : copy.getComponentList())
+            members.push_back(ordered_json::array(
+                {m->getBranchPointHandle()->getIndex(), m->getEntity().getType(), m->getEntity().getIndex()}));
+        ordered_json entry = ordered_json::array({index, std::move(members)});
+        // A splice's junction keeps what makes it one: its name, the
+        // splice part and stub, or that it is made of the wires alone.
+        if (copy.isSplicePoint()) {
+            ordered_json splice = {
+                {"name", utf8(copy.getJPName())},       {"component", utf8(copy.getSpliceCompName())},
+                {"stubLine", copy.getSpliceStubLine()}, {"withoutComponent", copy.isSpliceWithoutComp()},
+                {"bom", copy.getaddToBomFlag()},        {"connectorTable", copy.getaddToconnectorTableFlag()}};
+            if (!copy.getAdditionalSpliceAttribs().empty()) {
+                ordered_json attribs = ordered_json::object();
+                for (const auto& [k, v] : copy.getAdditionalSpliceAttribs()) attribs[toUtf8(k)] = toUtf8(v);
+                splice["attributes"] = std::move(attribs);
+            }
+            entry.push_back(std::move(splice));
+        }
+        junctions.push_back(std::move(entry));
+    }
+    if (!junctions.empty()) j["routeJunctions"] = std::move(junctions);
+}
+
+// The records the route's subsystems keep: fixed lengths, electrical data,
+// routing stream, slopes, olets, ribbons, wires, coverings and the flat
+// layout.
+void putRouteRecords(moFabricatedRoute_c* route, const moModel_c* m, const std::wstring& path, ordered_json& j) {
+    if (!route->getFixedLengthData().empty()) j["fixedLengths"] = fixedLengthsToJson(*route);
+    if (ordered_json e = electricalRouteDataToJson(*route); !e.is_null()) {
+        if (e.contains("fromToList"))
+            e["fromToList"] = fromToListFrom(e["fromToList"].get<std::string>(), m->pathName().str(), path);
+        j["electrical"] = std::move(e);
+    }
+    if (const std::vector<moFromToEntry_s>* ft = route->getRoutingStreamFromTo())
+        j["routingStream"] = routingStreamToJson(*ft);
+    pipeSlopeDocumentDataToJson(*route, j);
+    oletDocumentDataToJson(*route, m, j);
+    ribbonDocumentDataToJson(*route, j);
+    discreteWireDocumentDataToJson(*route, j);
+    segmentCoveringsToJson(*route, j);
+    fittingCoveringsToJson(*route, j);
+    flattenedRouteDocumentDataToJson(*route, j);
+}
+
 ordered_json documentJson(const docData_s& doc, const std::wstring& path) {
     ordered_json j;
     j["type"] = doc.type == 1 ? "part" : doc.type == 2 ? "assembly" : "drawing";
@@ -248,249 +518,22 @@ ordered_json documentJson(const docData_s& doc, const std::wstring& path) {
         if (const moLengthUnit_c& u = m->getDefaultLengthUnit();
             u.unitsPerMetre() != moLengthUnit_c().unitsPerMetre() || u.decimals() != moLengthUnit_c().decimals())
             j["lengthUnit"] = {{"perMetre", u.unitsPerMetre()}, {"decimals", u.decimals()}};
-        moFabricatedRoute_c* route = nullptr;
-        if (isRouteAssembly(m)) {
-            j["routeAssembly"] = true;
-            route = static_cast<const moRouteAssembly_c*>(m)->getRoute();
-            if (route) {
-                j["routeType"] = route->getRouteType(0);
-                if (route->getRouteSubType()) j["routeSubType"] = route->getRouteSubType();
-                // The default route property is the route's one record of
-                // its values, library parts and switches.
-                const moPropertySketchMap_c* map = route->getPropertySketchMap();
-                if (const moBaseRouteProperty_c* p = map ? map->getDefaultProperty() : nullptr)
-                    j["routeProperty"] = routePropertyToJson(*p);
-                // A route that makes custom elbows keeps that with it.
-                if (route->getCanCreateLocalFittings()) j["routeLibrary"] = {{"localFittings", true}};
-            }
-        }
-        if (!m->getConnectionPoints().empty()) {
-            ordered_json list = ordered_json::array();
-            for (const moConnectionPoint_c* cp : m->getConnectionPoints()) {
-                mgPoint_c p = cp->getPoint();
-                mgUnitVector_c d = cp->getDirection();
-                ordered_json c = {{"name", utf8(cp->getName())},
-                                  {"position", triple(p.x(), p.y(), p.z())},
-                                  {"direction", triple(d.x(), d.y(), d.z())},
-                                  {"diameter", cp->getDiameter()},
-                                  {"routeType", cp->getRouteType()}};
-                if (cp->getRouteSubType()) c["subType"] = cp->getRouteSubType();
-                if (cp->getStubLength() > 0) c["stubLength"] = cp->getStubLength();
-                if (cp->isSuppressed()) c["suppressed"] = true;
-                if (!cp->isOnSketchPoint()) c["onSketchPoint"] = false;
-                if (!cp->getParameterName().IsEmpty()) c["parameter"] = utf8(cp->getParameterName());
-                if (cp->getDiameterDimName() != CString(L"Diameter"))
-                    c["diameterDimension"] = utf8(cp->getDiameterDimName());
-                list.push_back(std::move(c));
-            }
-            j["connectionPoints"] = std::move(list);
-        }
-        if (!m->getRoutePoints().empty()) {
-            ordered_json list = ordered_json::array();
-            for (const moRoutePoint_c* rp : m->getRoutePoints()) {
-                mgPoint_c p = rp->getPoint();
-                list.push_back({{"name", utf8(rp->getName())}, {"position", triple(p.x(), p.y(), p.z())}});
-            }
-            j["routePoints"] = std::move(list);
-        }
-        if (!m->getRefAxes().empty()) {
-            // A coupling is placed by its axis, an olet stands on its own:
-            // a saved part keeps them.
-            ordered_json list = ordered_json::array();
-            for (const moRefAxis_c* a : m->getRefAxes()) {
-                const mgPoint_c &s = a->getStart(), &e = a->getEnd();
-                list.push_back({{"name", utf8(a->getName())},
-                                {"start", triple(s.x(), s.y(), s.z())},
-                                {"end", triple(e.x(), e.y(), e.z())}});
-            }
-            j["referenceAxes"] = std::move(list);
-        }
-        if (!m->getCentreLine().empty()) {
-            ordered_json list = ordered_json::array();
-            for (const mgPoint_c& p : m->getCentreLine()) list.push_back(triple(p.x(), p.y(), p.z()));
-            j["centreLine"] = std::move(list);
-        }
+        moFabricatedRoute_c* route = putRouteHead(m, j);
+        putConnectionPoints(m, j);
+        putPartGeometry(m, j);
         if (!m->customProperties().empty())
             j["customProperties"] = properties(m->customProperties(), m->customPropertyNames());
-        const moConfigurationMgr_c* mgr = m->configurationMgr();
-        if (mgr && mgr->count()) {
-            ordered_json list = ordered_json::array();
-            for (int i = 0; i < mgr->count(); ++i) {
-                const auto* c = mgr->getConfiguration(i);
-                ordered_json o = {{"name", utf8(c->name)}};
-                if (!c->alternateName.IsEmpty()) o["alternateName"] = utf8(c->alternateName);
-                if (c->flags) o["flags"] = c->flags;
-                // A parent that was removed leaves the configuration underived.
-                if (!c->parent.IsEmpty() && mgr->getConfigFromList(c->parent) >= 0) o["parent"] = utf8(c->parent);
-                if (!c->properties.empty()) o["customProperties"] = properties(c->properties, c->propertyNames);
-                ordered_json excluded = ordered_json::array();
-                for (const auto& [component, flag] : c->excludedFromBOM)
-                    if (flag) excluded.push_back(toUtf8(component));
-                if (!excluded.empty()) o["excludedFromBOM"] = std::move(excluded);
-                putSuppression(*c, o);
-                if (!c->placements.empty()) {
-                    ordered_json placed = ordered_json::array();
-                    for (const auto& [component, x] : c->placements)
-                        placed.push_back({{"component", toUtf8(component)}, {"transform", placement(x)}});
-                    o["placements"] = std::move(placed);
-                }
-                if (!c->parameters.empty()) {
-                    ordered_json params = ordered_json::object();
-                    for (const auto& [n, v] : c->parameters) params[toUtf8(n)] = toUtf8(v);
-                    o["parameters"] = std::move(params);
-                }
-                list.push_back(std::move(o));
-            }
-            j["configurations"] = std::move(list);
-            j["activeConfiguration"] = utf8(mgr->getActiveName());
-        }
-        if (!m->getProfileFeatures().empty()) {
-            // Sketch features keep their sketch and the dimension values of
-            // the configurations the part still has.
-            ordered_json list = ordered_json::array();
-            for (const moProfileFeature_c* f : m->getProfileFeatures()) {
-                ordered_json o = {{"name", utf8(f->getName())}};
-                if (!f->getXform().isIdentity(0.0)) o["transform"] = placement(f->getXform());
-                if (f->getSketch()) o["sketch"] = sketchToOrderedJson(*f->getSketch());
-                ordered_json byConfig = ordered_json::object();
-                for (const auto& [config, dims] : f->dimensions()) {
-                    ordered_json d = ordered_json::object();
-                    for (const auto& [name, value] : dims) d[toUtf8(name)] = value;
-                    if (config.empty()) o["dimensions"] = std::move(d);
-                    else if (mgr && mgr->getConfigFromList(CString(config)) >= 0)
-                        byConfig[toUtf8(config)] = std::move(d);
-                }
-                if (!byConfig.empty()) o["configurationDimensions"] = std::move(byConfig);
-                list.push_back(std::move(o));
-            }
-            j["profileFeatures"] = std::move(list);
-        }
-        if (!m->getComponents().empty()) {
-            ordered_json list = ordered_json::array();
-            for (const moComponent_c* c : m->getComponents()) {
-                ordered_json o = {{"name", utf8(c->name())}, {"file", fileOf(*c, path)}};
-                if (!c->getTransform().isIdentity(0.0)) o["transform"] = placement(c->getTransform());
-                if (!c->getReferencedConfiguration().IsEmpty())
-                    o["configuration"] = utf8(c->getReferencedConfiguration());
-                // A splice's junction name, which the wire lists show.
-                if (!c->getComponentReference().IsEmpty()) o["reference"] = utf8(c->getComponentReference());
-                if (c->canEditReferenceName()) o["referenceEditable"] = true;
-                if (c->isAlignedWithSketch()) o["alignedWithSketch"] = true;
-                list.push_back(std::move(o));
-            }
-            j["components"] = std::move(list);
-        }
+        putConfigurations(m, j);
+        putProfileFeatures(m, j);
+        putComponents(m, path, j);
         if (ordered_json mates = matesToJson(*m); !mates.is_null()) j["mates"] = std::move(mates);
         if (route && route->getRouteSketch()) {
-            j["routeSketch"] = sketchToOrderedJson(*route->getRouteSketch());
-            // A suppressed route sketch stays suppressed when reopened.
-            if (const mo3DProfileFeature_c* f = mo3DProfileFeature_c::cast(route->getRouteSketch());
-                f && f->isSuppressed())
-                j["routeSketchSuppressed"] = true;
-            if (route->isSuppressed()) j["routeSuppressed"] = true;
-            // The route's further 3D profile features, in the host's order.
-            ordered_json profiles = ordered_json::array();
-            const std::vector<sgSketch*> all = route->get3DProfileFeatures();
-            for (size_t i = 1; i < all.size(); ++i) {
-                ordered_json o = {{"sketch", sketchToOrderedJson(*all[i])}};
-                if (const mo3DProfileFeature_c* f = mo3DProfileFeature_c::cast(all[i]); f && f->isSuppressed())
-                    o["suppressed"] = true;
-                profiles.push_back(std::move(o));
-            }
-            if (!profiles.empty()) j["routeProfiles"] = std::move(profiles);
-            ordered_json parts = routeParts(*route, m);
-            if (!parts.empty()) j["routeParts"] = std::move(parts);
-            // Outside components' axes the route sketch brought in, by name.
-            ordered_json axes = ordered_json::array();
-            for (const moRouteExternalAxis_s& a : moRouteExternalAxesOf(m))
-                axes.push_back({{"line", a.line}, {"component", utf8(a.component)}, {"axis", utf8(a.axis)}});
-            if (!axes.empty()) j["externalAxes"] = std::move(axes);
-            // The part files the route made (its pipes, tubes and elbows)
-            // that its components name: reopened, it still knows them, so a
-            // later save takes those it no longer uses away.
-            if (!route->generatedPartFiles().empty()) {
-                std::set<std::wstring> named;
-                for (const moComponent_c* c : m->getComponents())
-                    named.insert(lowerW(winFiles_c::get().absolute(c->file().str())));
-                ordered_json made = ordered_json::array();
-                for (const std::wstring& f : route->generatedPartFiles())
-                    if (named.count(lowerW(winFiles_c::get().absolute(f)))) made.push_back(relativeFile(f, path));
-                if (!made.empty()) j["madeParts"] = std::move(made);
-            }
-            // The route segment of each route line that has a property of its
-            // own: [line, segment]; of an arc or a spline: [index, segment,
-            // entity type].
+            putRouteSketch(route, m, path, j);
             if (moPropertySketchMap_c* map = route->getPropertySketchMap()) {
-                ordered_json segs = ordered_json::array();
-                sgSketch* sk = route->getRouteSketch();
-                for (int type : {sgEntHandle::typeLine, sgEntHandle::typeArc, sgEntHandle::typeSpline})
-                    for (int i = 0; i < sk->slotCount(type); ++i) {
-                        sgEntHandle ent(sk, i, type);
-                        moBaseRouteProperty_c* p = ent.isValid() ? map->getProperty(&ent) : nullptr;
-                        if (!p) continue;
-                        if (type == sgEntHandle::typeLine)
-                            segs.push_back(ordered_json::array({i, p->routeSegmentId()}));
-                        else segs.push_back(ordered_json::array({i, p->routeSegmentId(), type}));
-                    }
-                if (!segs.empty()) j["routeSegments"] = std::move(segs);
-                // A route entity whose property is not the route's default
-                // (an olet's branch of its own size) keeps its values:
-                // [index, entity type, route property].
-                ordered_json own = ordered_json::array();
-                const moBaseRouteProperty_c* def = map->getDefaultProperty();
-                const ordered_json defJson = def ? routePropertyToJson(*def) : ordered_json();
-                for (int type : {sgEntHandle::typeLine, sgEntHandle::typeArc, sgEntHandle::typeSpline})
-                    for (int i = 0; i < sk->slotCount(type); ++i) {
-                        sgEntHandle ent(sk, i, type);
-                        moBaseRouteProperty_c* p = ent.isValid() ? map->getProperty(&ent) : nullptr;
-                        if (!p) continue;
-                        ordered_json pj = routePropertyToJson(*p);
-                        if (pj != defJson) own.push_back(ordered_json::array({i, type, std::move(pj)}));
-                    }
-                if (!own.empty()) j["routeLineProperties"] = std::move(own);
-                // Junctions: [point index, [[branch point, entity type, entity index], ...]].
-                ordered_json junctions = ordered_json::array();
-                for (const auto& [index, copy] : map->copyJunctions()) {
-                    ordered_json members = ordered_json::array();
-                    for (const auto& m : copy.getComponentList())
-                        members.push_back(ordered_json::array({m->getBranchPointHandle()->getIndex(),
-                                                               m->getEntity().getType(), m->getEntity().getIndex()}));
-                    ordered_json entry = ordered_json::array({index, std::move(members)});
-                    // A splice's junction keeps what makes it one: its name, the
-                    // splice part and stub, or that it is made of the wires alone.
-                    if (copy.isSplicePoint()) {
-                        ordered_json splice = {{"name", utf8(copy.getJPName())},
-                                               {"component", utf8(copy.getSpliceCompName())},
-                                               {"stubLine", copy.getSpliceStubLine()},
-                                               {"withoutComponent", copy.isSpliceWithoutComp()},
-                                               {"bom", copy.getaddToBomFlag()},
-                                               {"connectorTable", copy.getaddToconnectorTableFlag()}};
-                        if (!copy.getAdditionalSpliceAttribs().empty()) {
-                            ordered_json attribs = ordered_json::object();
-                            for (const auto& [k, v] : copy.getAdditionalSpliceAttribs()) attribs[toUtf8(k)] = toUtf8(v);
-                            splice["attributes"] = std::move(attribs);
-                        }
-                        entry.push_back(std::move(splice));
-                    }
-                    junctions.push_back(std::move(entry));
-                }
-                if (!junctions.empty()) j["routeJunctions"] = std::move(junctions);
+                putRouteSegments(route, map, j);
+                putRouteJunctions(map, j);
             }
-            if (!route->getFixedLengthData().empty()) j["fixedLengths"] = fixedLengthsToJson(*route);
-            if (ordered_json e = electricalRouteDataToJson(*route); !e.is_null()) {
-                if (e.contains("fromToList"))
-                    e["fromToList"] = fromToListFrom(e["fromToList"].get<std::string>(), m->pathName().str(), path);
-                j["electrical"] = std::move(e);
-            }
-            if (const std::vector<moFromToEntry_s>* ft = route->getRoutingStreamFromTo())
-                j["routingStream"] = routingStreamToJson(*ft);
-            pipeSlopeDocumentDataToJson(*route, j);
-            oletDocumentDataToJson(*route, m, j);
-            ribbonDocumentDataToJson(*route, j);
-            discreteWireDocumentDataToJson(*route, j);
-            segmentCoveringsToJson(*route, j);
-            fittingCoveringsToJson(*route, j);
-            flattenedRouteDocumentDataToJson(*route, j);
+            putRouteRecords(route, m, path, j);
         }
         if (!m->getFeatureFolders().empty()) j["featureFolders"] = featureFoldersToJson(*m);
         annotationViewsToJson(*m, j);

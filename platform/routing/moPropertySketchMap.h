@@ -176,6 +176,9 @@ public:
     // Keeps one segment graph for the readers of the map while it lives: an
     // update that reads segment ids, lengths and entities many times while
     // the route sketch stays as it is builds the graph once. Holds nest.
+    // The stand-in's own cache: the host takes it around the route
+    // document's calls it makes (hostRouteHooks_c); the routing library
+    // never names it.
     class QMLAPI segmentGraphHold_c {
     public:
         explicit segmentGraphHold_c(moPropertySketchMap_c* map);

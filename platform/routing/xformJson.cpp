@@ -1,7 +1,7 @@
 #include "routing/xformJson.h"
 #include "geom/mgXform.h"
+#include "model/documentRead.h"
 
-#include <cmath>
 #include <nlohmann/json.hpp>
 
 nlohmann::ordered_json xformToTwelveNumbers(const mgXform_c& x) {
@@ -14,13 +14,8 @@ nlohmann::ordered_json xformToTwelveNumbers(const mgXform_c& x) {
 }
 
 bool xformFromTwelveNumbers(const nlohmann::json& j, double limit, mgXform_c* out) {
-    if (!j.is_array() || j.size() != 12) return false;
     double v[12];
-    for (size_t i = 0; i < 12; ++i) {
-        if (!j[i].is_number() || !std::isfinite(j[i].get<double>()) || std::fabs(j[i].get<double>()) > limit)
-            return false;
-        v[i] = j[i].get<double>();
-    }
+    if (!documentNumbers(j, 12, limit, v)) return false;
     *out = mgXform_c(mgVector_c(v[0], v[1], v[2]), mgVector_c(v[3], v[4], v[5]), mgVector_c(v[6], v[7], v[8]),
                      mgVector_c(v[9], v[10], v[11]));
     return true;

@@ -1,7 +1,7 @@
-// Work that must not grow faster than the harness: the flattened route's
-// update reads the segment graph a fixed number of times, and a wire is
-// routed along its own way, not by searching the whole route.
-#include "routedoc/uiRouteFab.h"
+// Work that must not grow faster than the harness: the host's update of a
+// flattened route reads the segment graph a fixed number of times, and a
+// wire is routed along its own way, not by searching the whole route.
+#include "app/hostRouteHooks.h"
 #include "routing/segmentDataStream.h"
 #include "support/routeFixture.h"
 #include "support/scaledHarness.h"
@@ -33,9 +33,8 @@ TEST_F(electricalScaleTest, AFlatUpdateBuildsTheSegmentGraphAsOftenWhateverTheSi
         scaledHarness::build(r.get(), n);
         moFlattenedRoute_c* flat = scaledHarness::flatten(r.get());
         flat->m_fullUpdateRequest = 1;
-        uiRouteFab_c doc(flat, nullptr, 0);
         const unsigned long before = moRouteSegmentGraph_c::builds();
-        ASSERT_EQ(doc.updateFlatRoute(false), 1);
+        ASSERT_EQ(hostRouteHooks_c::updateFlatRoute(flat, 0), 1);
         builds.push_back(moRouteSegmentGraph_c::builds() - before);
         // Every segment kept its tube, and every tenth its sleeve.
         size_t tubes = 0, sleeves = 0;

@@ -42,6 +42,9 @@ expect_caught "the add-in includes a subsystem" addin/upward.cpp \
 expect_caught "product code calls a stand-in cache" electrical/standin.cpp \
     'void f() { sgSketchImpl* s = nullptr; (void)s; }' \
     "product code calls the stand-in's own sgSketchImpl"
+expect_caught "product code holds the map's segment graph" electrical/standin.cpp \
+    'void h(moPropertySketchMap_c* m) { moPropertySketchMap_c::segmentGraphHold_c hold(m); }' \
+    "product code calls the stand-in's own segmentGraphHold_c"
 expect_caught "product code drives routehost's player" commandmap/standin.cpp \
     'void g() { hostScript_c player; }' "product code calls the stand-in's own hostScript_c"
 exit $failed

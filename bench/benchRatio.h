@@ -64,10 +64,9 @@ inline ratioOptions_s takeRatioOptions(int* argc, char** argv) {
 // figures the comparisons need.
 class perItemReporter_c : public benchmark::BenchmarkReporter {
 public:
-    explicit perItemReporter_c(iteration_e iteration = iteration_e::handlesSize)
-        : m_display(benchmark::CreateDefaultDisplayReporter()), m_iteration(iteration) {}
-    bool ReportContext(const Context& context) override { return m_display->ReportContext(context); }
-    void Finalize() override { m_display->Finalize(); }
+    explicit perItemReporter_c(iteration_e iteration = iteration_e::handlesSize) : m_iteration(iteration) {}
+    bool ReportContext(const Context& context) override { return display()->ReportContext(context); }
+    void Finalize() override { display()->Finalize(); }
     // Family -> size -> seconds per item.
     std::map<std::string, std::map<long, double>> perItem;
     // The counter named by `rateCounter`: family -> size -> its value.
@@ -139,11 +138,17 @@ public:
             const double items = m_iteration == iteration_e::handlesOne ? 1.0 : static_cast<double>(size);
             if (seconds > 0.0 && items > 0.0) perItem[family][size] = seconds / items;
         }
-        m_display->ReportRuns(runs);
+        display()->ReportRuns(runs);
     }
 
 private:
-    benchmark::BenchmarkReporter* m_display;  // the library's own
+    // The library's own, of the format the flags name: made at the first
+    // report, once the flags have been read, whenever the reporter was made.
+    benchmark::BenchmarkReporter* display() {
+        if (!m_display) m_display = benchmark::CreateDefaultDisplayReporter();
+        return m_display;
+    }
+    benchmark::BenchmarkReporter* m_display = nullptr;
     iteration_e m_iteration;
 };
 

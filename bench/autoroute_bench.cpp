@@ -64,20 +64,32 @@ std::vector<mgPoint_c> positions(const sgSketch& sk) {
     return out;
 }
 
+// A piping route of bend radius 0.1 with its route sketch and property map,
+// whose default property `values` a line's own property copies. Declared
+// before the documents that use it, so freed after them.
+struct benchRoute_s {
+    std::unique_ptr<moFabricatedRoute_c> model = std::make_unique<moFabricatedRoute_c>(2);
+    moFabricatedRoute_c* route = model.get();
+    moPropertySketchMap_c* map = nullptr;
+    moBaseRouteProperty_c* values = nullptr;
+    sgSketch* sketch = nullptr;
+    benchRoute_s() {
+        route->setRouteSketch(new sgSketch());
+        map = new moPropertySketchMap_c(route);
+        values = new moBaseRouteProperty_c();
+        values->setValue(moBaseRouteProperty_c::valBendRadius, 0.1);
+        values->setValue(moBaseRouteProperty_c::valDiameter, 0.06);
+        map->setDefaultProperty(values);
+        route->setPropertySketchMap(map);
+        sketch = route->getRouteSketch();
+    }
+};
+
 void BM_generateAndRollBack(benchmark::State& state) {
     const int entities = static_cast<int>(state.range(0));
-    // A piping route of bend radius 0.1 with its route sketch.
-    // Freed after the documents that use it.
-    auto routeModel = std::make_unique<moFabricatedRoute_c>(2);
-    moFabricatedRoute_c* route = routeModel.get();
-    route->setRouteSketch(new sgSketch());
-    auto* map = new moPropertySketchMap_c(route);
-    auto* values = new moBaseRouteProperty_c();
-    values->setValue(moBaseRouteProperty_c::valBendRadius, 0.1);
-    values->setValue(moBaseRouteProperty_c::valDiameter, 0.06);
-    map->setDefaultProperty(values);
-    route->setPropertySketchMap(map);
-    sgSketch& sk = *route->getRouteSketch();
+    benchRoute_s r;
+    moFabricatedRoute_c* route = r.route;
+    sgSketch& sk = *r.sketch;
 
     // Route geometry away from the ports: short lines scattered over a
     // 50 m cube, three entities at a time: two lines and their fillet.
@@ -144,16 +156,10 @@ void BM_autoRouteSession(benchmark::State& state) {
     benchInstructions::counted_c counted(state);
     for (auto _ : state) {
         counted.pauseTiming();
-        auto routeModel = std::make_unique<moFabricatedRoute_c>(2);
-        moFabricatedRoute_c* route = routeModel.get();
-        route->setRouteSketch(new sgSketch());
-        auto* map = new moPropertySketchMap_c(route);
-        auto* values = new moBaseRouteProperty_c();
-        values->setValue(moBaseRouteProperty_c::valBendRadius, 0.1);
-        values->setValue(moBaseRouteProperty_c::valDiameter, 0.06);
-        map->setDefaultProperty(values);
-        route->setPropertySketchMap(map);
-        sgSketch& sk = *route->getRouteSketch();
+        benchRoute_s r;
+        moFabricatedRoute_c* route = r.route;
+        moPropertySketchMap_c* map = r.map;
+        sgSketch& sk = *r.sketch;
         // Pair k lies 3 m above pair k - 1: its flanges' stubs, one along
         // +X, the other above its end, as in the single attempt.
         std::vector<std::array<int, 4>> ports;
@@ -161,8 +167,8 @@ void BM_autoRouteSession(benchmark::State& state) {
             const double z = 3.0 * k;
             const int s = permanentPoint(sk, 0.3, 0, z), e = permanentPoint(sk, 1.3, 0.6, z + 0.8);
             const int sIn = permanentPoint(sk, 0, 0, z), eIn = permanentPoint(sk, 1.3, 0.6, z + 1.1);
-            map->setProperty(sgLineHandle(&sk, permanentLine(sk, sIn, s)), new moBaseRouteProperty_c(*values));
-            map->setProperty(sgLineHandle(&sk, permanentLine(sk, eIn, e)), new moBaseRouteProperty_c(*values));
+            map->setProperty(sgLineHandle(&sk, permanentLine(sk, sIn, s)), new moBaseRouteProperty_c(*r.values));
+            map->setProperty(sgLineHandle(&sk, permanentLine(sk, eIn, e)), new moBaseRouteProperty_c(*r.values));
             ports.push_back({s, e, sIn, eIn});
         }
         auto assembly = std::make_unique<uiAssemblyDoc_c>();

@@ -64,10 +64,9 @@ inline ratioOptions_s takeRatioOptions(int* argc, char** argv) {
 // figures the comparisons need.
 class perItemReporter_c : public benchmark::BenchmarkReporter {
 public:
-    explicit perItemReporter_c(iteration_e iteration = iteration_e::handlesSize)
-        : m_display(benchmark::CreateDefaultDisplayReporter()), m_iteration(iteration) {}
-    bool ReportContext(const Context& context) override { return m_display->ReportContext(context); }
-    void Finalize() override { m_display->Finalize(); }
+    explicit perItemReporter_c(iteration_e iteration = iteration_e::handlesSize) : m_iteration(iteration) {}
+    bool ReportContext(const Context& context) override { return display()->ReportContext(context); }
+    void Finalize() override { display()->Finalize(); }
     // Family -> size -> seconds per item.
     std::map<std::string, std::map<long, double>> perItem;
     // The counter named by `rateCounter`: family -> size -> its value.
@@ -139,11 +138,17 @@ public:
             const double items = m_iteration == iteration_e::handlesOne ? 1.0 : static_cast<double>(size);
             if (seconds > 0.0 && items > 0.0) perItem[family][size] = seconds / items;
         }
-        m_display->ReportRuns(runs);
+        display()->ReportRuns(runs);
     }
 
 private:
-    benchmark::BenchmarkReporter* m_display;  // the library's own
+    // The library's own, of the format the flags name: made at the first
+    // report, once the flags have been read, whenever the reporter was made.
+    benchmark::BenchmarkReporter* display() {
+        if (!m_display) m_display = benchmark::CreateDefaultDisplayReporter();
+        return m_display;
+    }
+    benchmark::BenchmarkReporter* m_display = nullptr;
     iteration_e m_iteration;
 };
 
@@ -172,70 +177,77 @@ inline std::vector<char*> withInterleavedRepetitions(int argc, char** argv, int 
     return out;
 }
 
-inline int runWithPerItemBound(int argc, char** argv, double bound, const char* item,
-                               iteration_e iteration = iteration_e::handlesSize) {
+// Runs the program's benchmarks through `reporter` and holds each family
+// of the figures `figuresOf` picks from it (family -> size -> figure) at its
+// largest size against its smallest: `compare(out, family, small, atSmall,
+// large, atLarge, bound)` prints that family's comparison and answers
+// whether it kept the bound. 1 when a run failed, a family missed, or no
+// family had two sizes with `what` to compare.
+template <class Figures, class Compare> int runLargestAgainstSmallest(int argc, char** argv, double bound,
+                                                                      perItemReporter_c& reporter, Figures figuresOf,
+                                                                      const std::string& what, Compare compare) {
     const ratioOptions_s options = takeRatioOptions(&argc, argv);
     bound = options.orOwn(bound);
-    std::FILE* out = options.out;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    perItemReporter_c reporter(iteration);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     int code = reporter.failed ? 1 : 0;
     bool compared = false;
-    for (const auto& [family, sizes] : reporter.perItem) {
+    for (const auto& [family, sizes] : figuresOf(reporter)) {
         // A filter that leaves one size has nothing to compare.
         if (sizes.size() < 2) continue;
+        compared = true;
         const auto& [small, atSmall] = *sizes.begin();
         const auto& [large, atLarge] = *sizes.rbegin();
-        const double ratio = atLarge / atSmall;
-        compared = true;
-        bool kept = ratio <= bound;
-        if (!reporter.perItemByInstructions(out, family, small, large, ratio, bound, item, kept))
-            std::fprintf(out, "%s: %.3f us per %s at %ld, %.3f us at %ld: ratio %.2f, %s %.2f (by time: %s)\n",
-                         family.c_str(), atLarge * 1e6, item, large, atSmall * 1e6, small, ratio,
-                         kept ? "within" : "MISSES", bound, perItemReporter_c::kNoCounter);
-        if (!kept) code = 1;
+        if (!compare(options.out, family, small, atSmall, large, atLarge, bound)) code = 1;
     }
     if (!compared) {
-        std::fprintf(out, "no family has two sizes with a time per %s: nothing was compared\n", item);
+        std::fprintf(options.out, "no family has two sizes with %s: nothing was compared\n", what.c_str());
         code = 1;
     }
     return code;
+}
+
+using figures_t = std::map<std::string, std::map<long, double>>;
+
+// The time per item (by instructions where the runs count them) at the
+// largest size at most `bound` times that at the smallest.
+inline int runWithPerItemBound(int argc, char** argv, double bound, const char* item,
+                               iteration_e iteration = iteration_e::handlesSize) {
+    perItemReporter_c reporter(iteration);
+    return runLargestAgainstSmallest(
+        argc, argv, bound, reporter, [](const perItemReporter_c& r) -> const figures_t& { return r.perItem; },
+        std::string("a time per ") + item,
+        [&](std::FILE* out, const std::string& family, long small, double atSmall, long large, double atLarge,
+            double limit) {
+            const double ratio = atLarge / atSmall;
+            bool kept = ratio <= limit;
+            if (!reporter.perItemByInstructions(out, family, small, large, ratio, limit, item, kept))
+                std::fprintf(out, "%s: %.3f us per %s at %ld, %.3f us at %ld: ratio %.2f, %s %.2f (by time: %s)\n",
+                             family.c_str(), atLarge * 1e6, item, large, atSmall * 1e6, small, ratio,
+                             kept ? "within" : "MISSES", limit, perItemReporter_c::kNoCounter);
+            return kept;
+        });
 }
 
 // A target on a counter the runs report per item (bytes per line, say):
 // each family's value at its largest size at most `bound` times that at its
 // smallest. `unit` names what the counter counts, for the lines printed.
 inline int runWithCounterBound(int argc, char** argv, const char* counter, double bound, const char* unit) {
-    const ratioOptions_s options = takeRatioOptions(&argc, argv);
-    bound = options.orOwn(bound);
-    std::FILE* out = options.out;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     perItemReporter_c reporter;
     reporter.rateCounter = counter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    int code = reporter.failed ? 1 : 0;
-    bool compared = false;
-    for (const auto& [family, sizes] : reporter.rates) {
-        if (sizes.size() < 2) continue;
-        const auto& [small, atSmall] = *sizes.begin();
-        const auto& [large, atLarge] = *sizes.rbegin();
-        const double ratio = atSmall > 0.0 ? atLarge / atSmall : 0.0;
-        const bool kept = atSmall > 0.0 && ratio <= bound;
-        compared = true;
-        std::fprintf(out, "%s: %s %.0f %s at %ld, %.0f at %ld: ratio %.2f, %s %.2f\n", family.c_str(), counter, atLarge,
-                     unit, large, atSmall, small, ratio, kept ? "within" : "MISSES", bound);
-        if (!kept) code = 1;
-    }
-    if (!compared) {
-        std::fprintf(out, "no family has two sizes with a %s: nothing was compared\n", counter);
-        code = 1;
-    }
-    return code;
+    return runLargestAgainstSmallest(
+        argc, argv, bound, reporter, [](const perItemReporter_c& r) -> const figures_t& { return r.rates; },
+        std::string("a ") + counter,
+        [&](std::FILE* out, const std::string& family, long small, double atSmall, long large, double atLarge,
+            double limit) {
+            const double ratio = atSmall > 0.0 ? atLarge / atSmall : 0.0;
+            const bool kept = atSmall > 0.0 && ratio <= limit;
+            std::fprintf(out, "%s: %s %.0f %s at %ld, %.0f at %ld: ratio %.2f, %s %.2f\n", family.c_str(), counter,
+                         atLarge, unit, large, atSmall, small, ratio, kept ? "within" : "MISSES", limit);
+            return kept;
+        });
 }
 
 // Each size of each family `measured` must reach at least `fraction` of its

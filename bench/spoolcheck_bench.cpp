@@ -9,9 +9,11 @@
 #include "model/moComponent.h"
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
+#include "model/moRoutingSpoolFolder.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteFittingRef.h"
 #include "routing/moFabricatedRoute.h"
+#include "routing/moPropertyMapSerial.h"
 #include "routing/moPropertySketchMap.h"
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgPointHandle.h"
@@ -101,6 +103,33 @@ void BM_isValidDataForSpool(benchmark::State& state) {
         static_cast<double>(segments), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_isValidDataForSpool)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// Filing a spool's segments in its folder: each segment is referred to by
+// its map and id, so each needs the map that holds its property, among all
+// the maps of the session (both runs' live at every size).
+void BM_fileSpoolSegments(benchmark::State& state) {
+    auto& h = host();
+    const int segments = static_cast<int>(state.range(0));
+    const int sizes[] = {100, 1000};
+    for (int i = 0; i < 2; ++i)
+        if (h.routes[i].segments.empty()) buildRun(h.routes[i], sizes[i]);
+    const spoolRoute_s& r = h.routes.at(segments <= 100 ? 0 : 1);
+    moRoutingSpoolFolder_c folder(CString(L"S-1"));
+    for (auto _ : state) {
+        folder.setSegments(r.segments);
+        state.PauseTiming();
+        // Every segment filed once, by the map of its own route.
+        const moPropertySketchMap_c* map = r.assembly->getRoute()->getPropertySketchMap();
+        if (folder.getSegmentRefs().size() != r.segments.size() ||
+            folder.getSegmentRefs().front().map != moPropertyMapSerial(map)) {
+            state.SkipWithError("a segment was not filed, or filed by another map");
+            break;
+        }
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * segments);
+}
+BENCHMARK(BM_fileSpoolSegments)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 // The target: the time per segment at the largest spool at most 1.5 times that at the

@@ -490,17 +490,18 @@ int uiRouteFab_c::isMultiBodyTube(const moBaseRouteProperty_c* property, int typ
 }
 
 namespace {
-// The part files of a folder, by lower-case name.
-std::set<std::wstring> partFilesIn(const CString& folder) {
-    std::set<std::wstring> names;
-    for (const std::wstring& n : findFiles(folder.str(), L"*.qmlprt")) names.insert(lower(n));
-    return names;
+// The part file the last spawn of a local part file wrote where no file was
+// (empty when it wrote none or saved over one): the file a refused component
+// takes away again, known without listing its folder for every part.
+CString& partFileMade() {
+    static CString made;
+    return made;
 }
 
 // A part file written for a component that could not be added goes again,
-// unless it was there before.
-void removeNewPartFile(const std::set<std::wstring>& before, const CString& path) {
-    if (path.IsEmpty() || before.count(lower(fileNameOf(path.str()))) || !fileThere(path.str())) return;
+// when this call wrote it where no file was (`made`, the spawn's own note).
+void removeNewPartFile(const CString& made, const CString& path) {
+    if (path.IsEmpty() || made.IsEmpty() || !equalNoCase(made.str(), path.str()) || !fileThere(path.str())) return;
     if (DeleteFileW(path.str().c_str())) hostLogLine("part file removed, not inserted " + toUtf8(path.str()));
     else hostLogLine("part file not inserted, not removed " + toUtf8(path.str()));
 }
@@ -544,7 +545,7 @@ moComponent_c* uiRouteFab_c::getNewPipeOrTubeComp(moBaseRouteProperty_c* propert
     // The part file is written before its component is added: one this call
     // wrote goes again when the component cannot be added, so no part file
     // is left that no document names.
-    const std::set<std::wstring> before = partFilesIn(folder);
+    partFileMade() = CString();
     if (tube ? !getLocalTubeFile(lib, folder, property->componentId(), property->configurationName(), &path, &config,
                                  &reuse, property->diameter(), type, multiBody ? 1 : 0)
              : !getLocalPipeFile(lib, folder, property->componentId(), &path, &config, &reuse, property->diameter()))
@@ -553,7 +554,7 @@ moComponent_c* uiRouteFab_c::getNewPipeOrTubeComp(moBaseRouteProperty_c* propert
     std::wstring key = lower(winFiles_c::get().absolute(path.str()));
     if (auto it = m_newPartVirtualFlags.find(key); it != m_newPartVirtualFlags.end()) virtualFlag = it->second;
     moComponent_c* comp = addPartFileAsComponent(path, 0, CString(), 1, virtualFlag);
-    if (!comp) removeNewPartFile(before, path);
+    if (!comp) removeNewPartFile(partFileMade(), path);
     if (comp && multiBody && comp->getModel(0))
         if (int kind = routeKindText(type, sub))
             comp->getModel(0)->setCustomProperty(ut_LoadString(kStrRouteKindProperty), ut_LoadString(kind));
@@ -844,6 +845,8 @@ int uiRouteFab_c::iSpawnLocalPipeFile(const CString& libFile, const CString& fol
     }
     std::wstring path = joinPath(folder.str(), name);
     if (!nameLocalPartFile(this, route->getRouteType(0), config, &path)) return 0;
+    // A name given in the save dialog may be a file that is there already.
+    const bool wasThere = fileThere(path);
     size_t dot = path.rfind(L'.');
     std::wstring tmp = path.substr(0, dot) + L"_tmp" + path.substr(dot);
     if (!CopyFileW(libFile.GetString(), tmp.c_str(), 0)) return 0;
@@ -869,6 +872,7 @@ int uiRouteFab_c::iSpawnLocalPipeFile(const CString& libFile, const CString& fol
         return 0;
     }
     DeleteFileW(tmp.c_str());
+    partFileMade() = wasThere ? CString() : CString(path);
     route->noteGeneratedPartFile(winFiles_c::get().absolute(path));
     if (!m_rebuildGuard) forgetRebuildCaches();
     return result;
@@ -981,13 +985,13 @@ moComponent_c* uiRouteFab_c::getNewCoveringComp() {
     CString folder, path, config;
     calcNewPartFolder(&folder);
     CString templ = partTemplatePath();
-    const std::set<std::wstring> before = partFilesIn(folder);
+    partFileMade() = CString();
     if (!getLocalTubeFile(templ, folder, ut_LoadString(kStrCoveringPartName), CString(), &path, &config, nullptr, 0.0,
                           1, 1))
         return nullptr;
     int virtualFlag = uiEnvironment_c::get()->getBOOL(prefRoutePartsInAssemblyFolder) ? 0 : 1;
     moComponent_c* comp = addPartFileAsComponent(path, 0, CString(), 1, virtualFlag);
-    if (!comp) removeNewPartFile(before, path);
+    if (!comp) removeNewPartFile(partFileMade(), path);
     if (comp && comp->getModel(0)) {
         comp->getModel(0)->setCustomProperty(markName, mark);
         moLocalPartFile_c::setConfigValue(comp->file(), markName, mark);

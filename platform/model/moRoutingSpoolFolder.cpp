@@ -6,6 +6,8 @@
 #include "routing/moPropertySketchMap.h"
 
 #include <algorithm>
+#include <set>
+#include <utility>
 
 IMPLEMENT_DYNAMIC(moRoutingSpoolFolder_c, moFtrFolder_c)
 
@@ -42,9 +44,11 @@ std::vector<moBaseRouteProperty_c*> moRoutingSpoolFolder_c::getSegments() const 
 
 void moRoutingSpoolFolder_c::setSegments(const std::vector<moBaseRouteProperty_c*>& v) {
     m_segments.clear();
+    // Each once, in the order given; a spool of thousands of segments is
+    // set without comparing each with those before it.
+    std::set<std::pair<std::uint64_t, int>> seen;
     for (const moBaseRouteProperty_c* p : v)
-        if (const moSpoolSegmentRef_s r = refOf(p);
-            r.id >= 0 && std::find(m_segments.begin(), m_segments.end(), r) == m_segments.end())
+        if (const moSpoolSegmentRef_s r = refOf(p); r.id >= 0 && seen.insert({r.map, r.id}).second)
             m_segments.push_back(r);
 }
 

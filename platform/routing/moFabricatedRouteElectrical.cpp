@@ -244,8 +244,9 @@ void moFabricatedRoute_c::setDiscreteWire(moDiscreteWire_c* data) {
 }
 
 void moFabricatedRoute_c::noteGeneratedPartFile(const std::wstring& path) {
+    // Compared in place: a route that makes a file per pipe notes thousands.
     for (const std::wstring& p : m_generatedParts)
-        if (lowerW(p) == lowerW(path)) return;
+        if (equalNoCase(p, path)) return;
     m_generatedParts.push_back(path);
 }
 

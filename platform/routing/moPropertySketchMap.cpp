@@ -19,16 +19,20 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 IMPLEMENT_DYNAMIC(moPropertySketchMap_c, CObject)
 
 namespace {
-// The living maps, by serial and by address.
+// The living maps, by serial and by address, and the map holding each
+// property of an entity: kept where a map takes or frees a property, so a
+// holder's question "which map is this property's" is one look-up.
 struct livingMaps_s {
     std::map<std::uint64_t, moPropertySketchMap_c*> bySerial;
     std::map<const moPropertySketchMap_c*, std::uint64_t> serialOf;
+    std::unordered_map<const moBaseRouteProperty_c*, moPropertySketchMap_c*> holderOf;
     std::uint64_t next = 1;
 };
 // Never destroyed: a host ended from a static destructor frees its maps
@@ -36,6 +40,16 @@ struct livingMaps_s {
 livingMaps_s& livingMaps() {
     static auto* maps = new livingMaps_s;
     return *maps;
+}
+
+void holds(moPropertySketchMap_c* map, const moBaseRouteProperty_c* p) {
+    if (p) livingMaps().holderOf[p] = map;
+}
+
+// Frees a property the map held.
+void freeHeld(moBaseRouteProperty_c* p) {
+    livingMaps().holderOf.erase(p);
+    delete p;
 }
 }  // namespace
 
@@ -56,11 +70,9 @@ moPropertySketchMap_c* moPropertyMapFromSerial(std::uint64_t serial) {
 }
 
 moPropertySketchMap_c* moPropertyMapHolding(const moBaseRouteProperty_c* prop) {
-    if (!prop) return nullptr;
-    for (const auto& [serial, map] : livingMaps().bySerial)
-        for (const auto& [key, p] : map->propertiesByEntity())
-            if (p == prop) return map;
-    return nullptr;
+    const auto& holders = livingMaps().holderOf;
+    auto it = prop ? holders.find(prop) : holders.end();
+    return it == holders.end() ? nullptr : it->second;
 }
 
 moPropertySketchMap_c::~moPropertySketchMap_c() {
@@ -68,7 +80,7 @@ moPropertySketchMap_c::~moPropertySketchMap_c() {
         livingMaps().bySerial.erase(it->second);
         livingMaps().serialOf.erase(it);
     }
-    for (auto& [k, p] : m_props) delete p;
+    for (auto& [k, p] : m_props) freeHeld(p);
     for (auto& [k, j] : m_junctions) delete j;
     delete m_default;
     for (moBaseRouteProperty_c* p : m_otherDefaults) delete p;
@@ -99,11 +111,12 @@ void moPropertySketchMap_c::setProperty(const sgEntHandle& ent, moBaseRoutePrope
 void moPropertySketchMap_c::setProperty(int type, int index, moBaseRouteProperty_c* prop) {
     auto& slot = m_props[{type, index}];
     if (slot == prop) return;
-    delete slot;
+    if (slot) freeHeld(slot);
     slot = prop;
     if (!prop) m_props.erase({type, index});
     ++m_propChanges;
     if (!prop) return;
+    holds(this, prop);
     // Each property of the map has an id of its own: a copy of another's
     // takes a new one.
     const moBaseRouteProperty_c* holder = prop->getId() >= 0 ? getPropertyById(prop->getId()) : nullptr;
@@ -275,7 +288,7 @@ void moPropertySketchMap_c::update() {
     for (auto it = m_props.begin(); it != m_props.end();) {
         sgEntHandle h(sk, it->first.second, it->first.first);
         if (it->first.first >= sgEntHandle::typeLine && !h.isValid()) {
-            delete it->second;
+            freeHeld(it->second);
             it = m_props.erase(it);
         } else {
             ++it;
@@ -384,11 +397,13 @@ namespace {
 // Puts owned objects back from copies: those in both keep their objects (so
 // holders of them stay valid) and take the copy's values, those made since
 // go, and those gone since come back as new objects.
-template <class Key, class T> void restoreOwned(std::map<Key, T*>& live, const std::map<Key, T>& copies) {
+// `freed` and `made` are told of each object that goes and comes.
+template <class Key, class T, class Freed, class Made>
+void restoreOwned(std::map<Key, T*>& live, const std::map<Key, T>& copies, Freed freed, Made made) {
     for (auto it = live.begin(); it != live.end();) {
         auto c = copies.find(it->first);
         if (c == copies.end()) {
-            delete it->second;
+            freed(it->second);
             it = live.erase(it);
             continue;
         }
@@ -396,16 +411,17 @@ template <class Key, class T> void restoreOwned(std::map<Key, T*>& live, const s
         ++it;
     }
     for (const auto& [k, v] : copies)
-        if (!live.count(k)) live[k] = new T(v);
+        if (!live.count(k)) made(live[k] = new T(v));
 }
 }  // namespace
 
 void moPropertySketchMap_c::restoreProperties(const std::map<std::pair<int, int>, moBaseRouteProperty_c>& copies) {
-    restoreOwned(m_props, copies);
+    restoreOwned(m_props, copies, freeHeld, [this](const moBaseRouteProperty_c* p) { holds(this, p); });
 }
 
 void moPropertySketchMap_c::restoreJunctions(const std::map<int, moJunction_c>& copies) {
-    restoreOwned(m_junctions, copies);
+    restoreOwned(
+        m_junctions, copies, [](moJunction_c* j) { delete j; }, [](const moJunction_c*) {});
 }
 
 double moPropertySketchMap_c::getDoubleProperty(const sgEntHandle* ent, int which) const {

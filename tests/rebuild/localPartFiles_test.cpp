@@ -186,6 +186,29 @@ TEST_F(localPartFilesTest, APartFileWhoseComponentIsRefusedGoesAgain) {
     EXPECT_EQ(partFiles().size(), before.size() + 1);
 }
 
+// Only a file the spawn wrote where none was goes again: a file a client
+// named in another folder, already there, stays when its component is
+// refused (it was taken for new when only the parts folder was asked).
+TEST_F(localPartFilesTest, AFileThatWasThereStaysWhenItsComponentIsRefused) {
+    auto* assembly = static_cast<moAssembly_c*>(top()->getModel());
+    writeFile(L"C:\\other\\mine.qmlprt", "kept");
+    moBaseRouteProperty_c property;
+    property.setRouteType(moRouteTubing);
+    property.setSharedPart(1);
+    property.setValue(moBaseRouteProperty_c::valDiameter, 0.01);
+    am_GetApp()->setPlayBack(false);
+    auAm_c::setConnected(1);
+    auAm_c::get()->setClientAnswer(L"C:\\other\\mine.qmlprt");
+    assembly->setRolledbackBeforeFirstMateGroup(1);
+    int reused = -1;
+    EXPECT_EQ(doc()->getNewPipeOrTubeComp(&property, &reused, 0), nullptr);
+    EXPECT_EQ(partFiles(L"C:\\other"), std::vector<std::wstring>{L"mine.qmlprt"});
+    EXPECT_EQ(logCount("part file removed, not inserted "), 0);
+    assembly->setRolledbackBeforeFirstMateGroup(0);
+    auAm_c::setConnected(0);
+    am_GetApp()->setPlayBack(true);
+}
+
 // Of the configurations of a pipe identifier the first is made, unless a
 // later one bears the route's pipe configuration name.
 TEST_F(localPartFilesTest, APipeIdentifierOfSeveralConfigurationsTakesTheRoutesOne) {

@@ -160,14 +160,39 @@ void rtFittingTranslationCustomisationInEditRoute_c::updateDragXform(mgXform_c& 
             f->getComponent()->setTransform(f->getComponent()->getTransform() * m_edit.dragXform);
         }
     }
+    // A split line whose far end goes with the drag is carried whole;
+    // otherwise only the detached fitting's point is. A split line that
+    // meets no fitting moving with the drag (the piece a cut left with the
+    // route's rest) is not carried: it would pull the rest along with the
+    // fitting instead of leaving the cut for the connection splines.
+    moPropertySketchMap_c* map = route->getPropertySketchMap();
     for (POSITION pos = m_edit.splitLines.GetHeadPosition(); pos;) {
         auto* l = static_cast<sgEntHandle*>(m_edit.splitLines.GetNext(pos));
         moFabRouteCompFactory_c* f = rtFittingMoveHelper_c::findFittingForEntity(&m_edit.detachedFittings, *l);
         if (!(f && rtFittingMoveHelper_c::isAlignedWithEntity(f, *l, m_edit.dragXform))) toFree.add(*l);
-        // The split line's far end is not judged and nothing is marked
-        // here: a mark carries the entity with the drag, and a split line
-        // whose far end is held would pull the route's rest along with the
-        // fitting instead of leaving it for the connection splines.
+        if (!l->isValid() || l->getType() != sgEntHandle::typeLine) continue;
+        const sgSegmentHandle seg(*l);
+        const sgPointHandle S = seg.getStartPointHandle(), E = seg.getEndPointHandle();
+        std::unique_ptr<sgPointHandle> q(f ? f->getRoutePoint() : nullptr);
+        const sgPointHandle F = !q ? sgPointHandle() : S.isSame(*q) ? E : S;
+        bool held = true;
+        if (q && F.isValid()) {
+            moFabRouteFittingRef_c* at = route->findFitting(&F, 1);
+            held = !at || at == secondFitting || rtInEditDrag::contains(m_edit.detachedFittings, at);
+            suDynamicArray<sgEntHandle> users;
+            F.getEntitiesUsingPoint(-1, 0, isNotConstructionGeometry, &users);
+            for (const sgEntHandle& u : users)
+                if (u != *l) held = rtInEditDrag::containsEntity(m_edit.splitLines, u);
+        }
+        const unsigned id = map ? map->getSegmentID(l) : moBaseRouteProperty_c::kNoSegment;
+        if (!m_edit.pathSegmentIds.empty() &&
+            std::find(m_edit.pathSegmentIds.begin(), m_edit.pathSegmentIds.end(), id) == m_edit.pathSegmentIds.end())
+            continue;
+        if (!held) {
+            if (q) routeSketch->markEntity(*q, 1);
+        } else if (rtInEditDrag::meetsMovingFitting(route, *l, moving, secondFitting)) {
+            routeSketch->markEntity(*l, 1);
+        }
     }
     rtInEditDrag::release(route, toFree);
     restoreDetachedFittingConstraints();

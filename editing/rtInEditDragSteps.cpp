@@ -174,6 +174,17 @@ bool containsEntity(const suObList& list, const sgEntHandle& e) {
         if (*static_cast<sgEntHandle*>(l.GetNext(pos)) == e) return true;
     return false;
 }
+bool meetsMovingFitting(moFabricatedRoute_c* route, const sgEntHandle& line, const suObList& moving,
+                        const moFabRouteCompFactory_c* second) {
+    if (!route || !line.isValid() || line.getType() != sgEntHandle::typeLine) return false;
+    const sgSegmentHandle seg(line);
+    for (const sgPointHandle& end : {seg.getStartPointHandle(), seg.getEndPointHandle()}) {
+        moFabRouteFittingRef_c* f = end.isValid() ? route->findFitting(&end, 1) : nullptr;
+        if (f && (f == second || contains(moving, f))) return true;
+    }
+    return false;
+}
+
 namespace {
 int arcsOffCircle(sgSketch* sk) {
     int n = 0;

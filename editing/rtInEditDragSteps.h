@@ -59,6 +59,10 @@ bool contains(const suObList& list, const CObject* o);
 // Appends the elements of `from` (not copies).
 void appendAll(suObList* to, const suObList& from);
 bool containsEntity(const suObList& list, const sgEntHandle& e);
+// Whether one of the line's end points is the route point of a fitting
+// that moves with the drag: one of `moving`, or the second fitting.
+bool meetsMovingFitting(moFabricatedRoute_c* route, const sgEntHandle& line, const suObList& moving,
+                        const moFabRouteCompFactory_c* second);
 // Appends copies of the lines not yet in `to` (null entries skipped).
 void addUniqueLines(suObList* to, const suObList* lines);
 // The connections the detacher kept, handed to the route and shown as

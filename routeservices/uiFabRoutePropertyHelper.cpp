@@ -1,4 +1,5 @@
 #include "routeservices/uiFabRoutePropertyHelper.h"
+#include "app/AppPauseRecorder.h"
 #include "app/CAmApp.h"
 #include "app/uiEnvironment.h"
 #include "model/moBaseConfiguration.h"
@@ -29,6 +30,7 @@
 #include "ui/uiModelDoc.h"
 #include "ui/uiRouteAppCtrl.h"
 #include "ui/uiSelectionMan.h"
+#include "ui/uoSelExtSketchSegment.h"
 #include "ui/uoSelSketchSegment.h"
 #include "ui/uoSelectedObj.h"
 #include "ui/uoSketch.h"
@@ -512,13 +514,13 @@ int uiFabRoutePropertyHelper_c::isSizeChanged(const moBaseRouteProperty_c* prope
 
 uoSelectedObj_c* uiFabRoutePropertyHelper_c::createSelectedEntity(const sgEntHandle* ent) const {
     if (!ent || !ent->isValid() || !m_route || !m_doc) return nullptr;
-    // Entities of a sketch that is not being edited are selected as
-    // external sketch entities, which this host does not offer.
     uoSketch* inProgress = m_doc->getSketchInProgress();
-    if (!inProgress || inProgress->getSketch() != m_route->getRouteSketch() ||
-        ent->getSketch() != inProgress->getSketch())
-        return nullptr;
-    return new (std::nothrow) uoSelSketchSegment_c(*ent, m_doc->activeBrepView());
+    if (inProgress && inProgress->getSketch() == m_route->getRouteSketch() &&
+        ent->getSketch() == inProgress->getSketch())
+        return new (std::nothrow) uoSelSketchSegment_c(*ent, m_doc->activeBrepView());
+    // Outside the route sketch's edit the entity is picked from outside its
+    // sketch, where the host lets it be.
+    return uoSelExtSketchSegment_c::create(*ent, m_doc->activeBrepView());
 }
 
 void uiFabRoutePropertyHelper_c::highlight(const std::vector<sgEntHandle*>& ents) const {
@@ -527,6 +529,9 @@ void uiFabRoutePropertyHelper_c::highlight(const std::vector<sgEntHandle*>& ents
     if (!sel || (ents.empty() && !m_highlightedFitting) ||
         (app && (app->isPlayBackOn(false) || app->isRegressionTestOn())))
         return;
+    // A selection made only to show what the page asks about is no step of
+    // the user's macro.
+    AppPauseRecorder_c noRecording;
     sel->clear(1, 1, 1, 0, 0, 1);
     int first = 1;
     for (const sgEntHandle* e : ents)

@@ -1,4 +1,5 @@
 #include "routeservices/uiFabRoutePropertyHelperDispatcher.h"
+#include "app/AppPauseRecorder.h"
 #include "app/CAmApp.h"
 #include "app/messageBox.h"
 #include "model/moComponent.h"
@@ -42,6 +43,8 @@ void selectEntities(uiModelDoc_c* doc, const std::vector<sgEntHandle>& ents) {
     CAmApp* app = am_HasApp() ? am_GetApp() : nullptr;
     uiSelectionMan_c* sel = doc->getSelectionMan();
     if (!sel || ents.empty() || (app && (app->isPlayBackOn(false) || app->isRegressionTestOn()))) return;
+    // Shown, not chosen by the user: no step of the user's macro.
+    AppPauseRecorder_c noRecording;
     sel->clear(1, 1, 1, 0, 0, 1);
     int first = 1;
     for (const sgEntHandle& e : ents) {

@@ -12,4 +12,10 @@ public:
     // variable, the text and the int are the host's.
     static void recordMethodCall(const CString& statusVar, int objectType, const CString& method, const CString& text,
                                  int);
+    // A selection made while the recorder runs goes into the macro, unless
+    // the recorder is paused (AppPauseRecorder_c); the selection manager
+    // hands each one here.
+    static void recordSelection(int selType);
+    // How many selections the recorder has taken.
+    static long recordedSelections();
 };

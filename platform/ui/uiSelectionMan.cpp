@@ -1,5 +1,6 @@
 #include "ui/uiSelectionMan.h"
 #include "afx/CString.h"
+#include "app/utRecorder.h"
 #include "geom/mgPoint.h"
 #include "log/hostLog.h"
 #include "model/moComponent.h"
@@ -83,6 +84,7 @@ int uiSelectionMan_c::submit(uoSelectedObj_c* item, int add, int notify) {
     }
     m_items.push_back(item);
     hostLogLine("selection submitted " + std::to_string(item->getSelType()));
+    utRecorder_c::recordSelection(item->getSelType());
     logHighlights(item);
     // What the user selected answers a command's post-selection request:
     // the command is issued again.

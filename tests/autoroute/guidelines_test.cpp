@@ -23,11 +23,13 @@
 #include "sketch/sgRelation.h"
 #include "sketch/sgSplineHandle.h"
 #include "support/routeInvariants.h"
+#include "ui/CMainFrame.h"
 #include "ui/skUndoObject.h"
 #include "ui/uiCommandManager.h"
 #include "ui/uiDvePage.h"
 #include "ui/uiRefNameData.h"
 #include "ui/uiRouteAppCtrl.h"
+#include "win/messageQueue.h"
 
 #include <algorithm>
 #include <cmath>
@@ -854,6 +856,51 @@ TEST_F(bundleTest, JoinFreeNearEndAndJoinedAlready) {
     EXPECT_EQ(rats->joinToBundle(again, &p, pt(a[0]).getPoint()), 0);
     again.deleteAll();
     EXPECT_EQ(route()->getUpdateMode(), 0);
+}
+
+// The bundle commands the user picks reach the auto-route command through
+// the command map: the selected guidelines are merged (or joined at the
+// selected point) into route splines, as one step the user can take back.
+TEST_F(bundleTest, TheBundleCommandsWorkOnTheSelectionAsOneUndoStep) {
+    const struct {
+        const char* what;
+        unsigned command;
+        size_t splines;
+    } cases[] = {{"merge", 37992, 5}, {"join", 37993, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        build(tiedAll);
+        ASSERT_EQ(top()->attachRoutingUIMap(), 1);
+        top()->getActiveRouteApp()->setActiveRoute(doc.get(), 0);
+        am_GetApp()->activateDocument(top());
+        if (c.command == 37992) {
+            for (const sgSplineHandle& g : guidelines()) selectSegment(g);
+        } else {
+            // One guideline from a free point near the picked one.
+            const int near = point(0.3, 0.5, 0), picked = point(0.31, 0.5, 0);
+            line(picked, point(0.5, 0.5, 0));
+            sgSplineHandle g(sketch(), sketch()->addSpline({near, b[0]}, 1));
+            g.makeSelfPermanent();
+            g.setTempRatsEnt(1);
+            selectSegment(g);
+            selectPoint(picked);
+        }
+        const std::string before = state();
+        const int steps = undoSteps();
+        hostLog_c::get().clear();
+        PostMessageW(AfxGetMainWnd(), WM_COMMAND, c.command, 0);
+        pump();
+        EXPECT_TRUE(logged("command started rtuiARConversionCmd_c")) << hostLog_c::get().text();
+        EXPECT_TRUE(logged("command done rtuiARConversionCmd_c"));
+        EXPECT_EQ(routeSplines().size(), c.splines);
+        ASSERT_EQ(undoSteps(), steps + 1);
+        EXPECT_EQ(uiCommandManager_c::get().getRunningCommand(), nullptr);
+        // Undo takes the whole bundle back.
+        EXPECT_EQ(top()->getUndoStack()->pop(), 1);
+        EXPECT_TRUE(routeSplines().empty());
+        EXPECT_EQ(state(), before);
+        startAfresh();
+    }
 }
 
 // The wire merge: cable 0 guidelines are all first pairs and become one

@@ -1436,3 +1436,34 @@ TEST_F(fittingTranslationTest, ASuppressedRouteSketchLetsTheDragRunWithoutTheRou
         EXPECT_EQ(digest(), before);
     }
 }
+
+// A tee slid across its run in the route's edit: the split line that stays
+// at the tee goes with it, so its cut end moves by the slide; the piece the
+// cut leaves with the route's rest stays where it was, for the connection
+// to be made again.
+TEST_F(fittingDragTest, ASlideCarriesTheSplitLineAtTheFittingAndLeavesTheCutOffPiece) {
+    route()->setRouteSubType(2);
+    const int a = point(0, 0, 0), m = point(1, 0, 0), b = point(2, 0, 0);
+    line(a, m), line(m, b);
+    moFabRouteFittingRef_c* tee = teeAt(m);
+    // The run's far ends are held: each meets another line.
+    line(a, point(0, 1, 0));
+    line(b, point(2, 1, 0));
+    unsigned id = 0;
+    std::unique_ptr<rouiFittingMoveCustomisation_c> drag = boundedDrag(tee->getComponent(), false, &id);
+    ASSERT_TRUE(drag);
+    drag->onDragStart();
+    mgXform_c step = mgXform_c::translation(mgVector_c(0, 0, 0.1));
+    drag->updateDragXform(step);
+    auto pointsAt = [&](const mgPoint_c& at) {
+        int n = 0;
+        for (sgPointHandle p = sketch()->pointBegin(); p != sketch()->pointEnd(); sketch()->nextHandle(p))
+            n += p.getPoint().isSame(at, 1e-12);
+        return n;
+    };
+    EXPECT_EQ(pointsAt({1, 0, 0.1}), 1);
+    EXPECT_EQ(pointsAt({1.5, 0, 0.1}), 1);
+    EXPECT_EQ(pointsAt({1.5, 0, 0}), 1);
+    EXPECT_EQ(pointsAt({0.5, 0, 0.1}), 0);
+    drag->onDragEnd();
+}

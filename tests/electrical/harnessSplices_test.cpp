@@ -644,6 +644,43 @@ TEST_F(standardCableTest, CalloutsHiddenAndShown) {
     EXPECT_FALSE(callouts().empty());
 }
 
+// When the user brings an assembly to the front, the add-in makes it the
+// top document and, while its route sketch is edited, shows or hides the
+// fixed-length callouts as the preference says; outside the edit they stay
+// as they are.
+TEST_F(standardCableTest, ActivatingTheAssemblyMakesItTopAndCalloutsFollowThePreference) {
+    cable.m_length = 0.6;
+    ASSERT_EQ(doc->updateAddedCableProps(&seg), 1);
+    ASSERT_FALSE(callouts().empty());
+    ASSERT_EQ(startAddin(), 20000000);
+    auto* other = static_cast<uiAssemblyDoc_c*>(am_GetApp()->newDocument(2, CString(L"other")));
+    ASSERT_EQ(am_GetApp()->activeRecipeDoc(), other);
+    EXPECT_EQ(uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0), other);
+    const struct {
+        const char* what;
+        bool inEdit;
+        int shown;
+        int visible;
+    } rows[] = {
+        {"not edited, hide", false, 0, 1},
+        {"edited, hide", true, 0, 0},
+        {"edited, show", true, 1, 1},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        if (r.inEdit) editRouteSketch();
+        else top()->setSketchInProgress(nullptr);
+        uiEnvironment_c::get()->setBOOL(prefFixedLengthManipulators, r.shown);
+        am_GetApp()->activateDocument(other);
+        am_GetApp()->activateDocument(top());
+        EXPECT_EQ(uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0), top());
+        ASSERT_FALSE(callouts().empty());
+        for (auto* m : callouts()) EXPECT_EQ(m->isVisible(), r.visible);
+    }
+    am_GetApp()->activateDocument(top());
+    am_GetApp()->closeDocument(other);
+}
+
 TEST_F(standardCableTest, AnEntityWithoutItsOwnPropertyIsRefused) {
     cable.m_length = 0.6;
     sgLineHandle bare(sketch(), line(point(2, 0, 0), point(2.1, 0, 0)));

@@ -1,6 +1,7 @@
 // The rebuild's elbow step as a user meets it: what it says and what it
 // makes at the route's arcs.
 #include "app/CAmApp.h"
+#include "app/utRecorder.h"
 #include "geom/mgXform.h"
 #include "model/documentReader.h"
 #include "model/documentWriter.h"
@@ -25,6 +26,7 @@
 #include "ui/uiDocDrawMan.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiSelectionMan.h"
+#include "ui/uoSelectedObj.h"
 #include "win/files.h"
 
 #include <cmath>
@@ -74,6 +76,15 @@ TEST_F(elbowStepTest, TheLinesAtAnArcAreSelectedAndTheViewZoomedToThemOutsidePla
     }
     // The lines run from (0,0,0) to (1,0.5,0): the view centres them.
     EXPECT_FALSE(view->getPanZoomXform().isIdentity());
+    // Outside the sketch's edit the lines are picked from outside their
+    // sketch; the macro recorder takes neither.
+    top()->setSketchInProgress(nullptr);
+    top()->getSelectionMan()->clear(1, 1, 1, 0, 0, 1);
+    const long recorded = utRecorder_c::recordedSelections();
+    doc()->zoomToElbowLines(&arc);
+    EXPECT_EQ(top()->getSelectionMan()->countOfType(uoSelType_extSketchSegment), 2);
+    EXPECT_EQ(utRecorder_c::recordedSelections(), recorded);
+    am_GetApp()->setPlayBack(true);
 }
 
 // While the route sketch is edited the route's parts are hidden: a new

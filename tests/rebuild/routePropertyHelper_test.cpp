@@ -3,9 +3,11 @@
 // route-properties page.
 #include "afx/CStringArray.h"
 #include "afx/suObList.h"
+#include "app/AppPauseRecorder.h"
 #include "app/CAmApp.h"
 #include "app/hostRouting.h"
 #include "app/uiEnvironment.h"
+#include "app/utRecorder.h"
 #include "editing/rtuRouteCpointsCmd.h"
 #include "model/moChainComponent.h"
 #include "model/moComponent.h"
@@ -35,6 +37,7 @@
 #include "ui/uiModelDoc.h"
 #include "ui/uiRouteAppCtrl.h"
 #include "ui/uiSelectionMan.h"
+#include "ui/uoSelSketchSegment.h"
 #include "ui/uoSelectedObj.h"
 #include "ui/uoSketch.h"
 #include "win/messageQueue.h"
@@ -677,18 +680,45 @@ TEST_F(routePropertyHelperTest, ANewBendRadiusReachesTheSegmentsArcs) {
 }
 
 // Outside play-back the entities of the edited property's segment are
-// selected while its page is up.
+// selected while its page is up: as sketch segments in the route sketch's
+// edit, else picked from outside the sketch. The selection only shows what
+// the page asks about, so the macro recorder does not take it; a
+// selection of the user's is taken.
 TEST_F(routePropertyHelperTest, TheSegmentIsSelectedWhileItsPageIsUp) {
     int c = point(2, 0, 0);
     int next = line(b, c);
     lineProperty(run, 3, kOD, kBend);
     lineProperty(next, 3, kOD, kBend);
-    top()->setSketchInProgress(new uoSketch(top(), nullptr, sketch()));
-    am_GetApp()->setPlayBack(false);
-    sgEntHandle ent(sketch(), run, sgEntHandle::typeLine);
-    uiFabRoutePropertyHelperDispatcher_c show(route(), top(), &ent, nullptr, 0);
-    am_GetApp()->setPlayBack(true);
-    EXPECT_EQ(top()->getSelectionMan()->countOfType(uoSelType_sketchSegment), 2);
+    uiSelectionMan_c* sel = top()->getSelectionMan();
+    const struct {
+        const char* what;
+        bool inEdit;
+        int segments, external;
+    } cases[] = {{"in the sketch's edit", true, 2, 0}, {"outside it", false, 0, 2}};
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.what);
+        sel->clear(1, 1, 1, 0, 0, 1);
+        top()->setSketchInProgress(t.inEdit ? new uoSketch(top(), nullptr, sketch()) : nullptr);
+        const long recorded = utRecorder_c::recordedSelections();
+        am_GetApp()->setPlayBack(false);
+        sgEntHandle ent(sketch(), run, sgEntHandle::typeLine);
+        { uiFabRoutePropertyHelperDispatcher_c show(route(), top(), &ent, nullptr, 0); }
+        am_GetApp()->setPlayBack(true);
+        EXPECT_EQ(sel->countOfType(uoSelType_sketchSegment), t.segments);
+        EXPECT_EQ(sel->countOfType(uoSelType_extSketchSegment), t.external);
+        EXPECT_EQ(AppPauseRecorder_c::isPaused(), 0);
+        EXPECT_EQ(utRecorder_c::recordedSelections(), recorded) << log().text();
+        sel->submit(new uoSelSketchSegment_c(ent), 1, 0);
+        EXPECT_EQ(utRecorder_c::recordedSelections(), recorded + 1);
+    }
+    // Construction geometry shows only in the sketch's edit: it is not
+    // picked from outside.
+    sgEntHandle construction(sketch(), run, sgEntHandle::typeLine);
+    construction.makeConstructGeom(1);
+    uiFabRoutePropertyHelper_c helper(route(), top());
+    EXPECT_EQ(helper.createSelectedEntity(&construction), nullptr);
+    sgEntHandle point(sketch(), a, sgEntHandle::typePoint);
+    EXPECT_EQ(helper.createSelectedEntity(&point), nullptr);
 }
 
 // While a connection point's page is up the fitting is selected, marked as

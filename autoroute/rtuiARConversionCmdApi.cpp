@@ -195,12 +195,19 @@ int rtuiARConversionCmd_c::SelectGuidelinesForAPI(int countOnly) {
 }
 
 int rtuiARConversionCmd_c::createPointToPointRouteForAPI(int mode) {
+    // The host is told that an automation client, not the user, asks for
+    // this route while it is made.
+    uiSelectionMan_c* sel = m_assemblyDoc ? m_assemblyDoc->getSelectionMan() : nullptr;
+    if (sel) sel->setAutomationFlag(1);
+    int made = 0;
     switch (mode) {
-    case 1: return generateFlexRoute();
+    case 1: made = generateFlexRoute(); break;
     case 2:
-    case 3: return generateOrthRoute();
-    default: return 0;
+    case 3: made = generateOrthRoute(); break;
+    default: break;
     }
+    if (sel) sel->setAutomationFlag(0);
+    return made;
 }
 
 int rtuiARConversionCmd_c::createAutoRouteThroughSketchPoints(long type, long option, std::vector<long>& types,

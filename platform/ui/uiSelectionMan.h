@@ -77,6 +77,14 @@ public:
         m_dimensionFlag = f;
     }
     int dimensionFlagRaises() const { return m_dimensionFlagRaises; }
+    // A flag of the host's held while an automation client has a route made
+    // between two points; each raise from 0 is counted.
+    int getAutomationFlag() const { return m_automationFlag; }
+    void setAutomationFlag(int f) {
+        if (f && !m_automationFlag) ++m_automationFlagRaises;
+        m_automationFlag = f;
+    }
+    int automationFlagRaises() const { return m_automationFlagRaises; }
 
     // Manipulators shown with the selection (error callouts, callouts), oldest first.
     // The manager does not own them: whoever made one frees it, and it
@@ -96,4 +104,6 @@ private:
     int m_hostFlag = 0;
     int m_dimensionFlag = 0;
     int m_dimensionFlagRaises = 0;
+    int m_automationFlag = 0;
+    int m_automationFlagRaises = 0;
 };

@@ -142,6 +142,10 @@ TEST_F(apiTest, DeleteHookRemovesOnlyGuidelinesAndEmptyRequestsAnswerZero) {
     const std::string before = state();
     const int steps = undoSteps();
     for (int mode : {0, 4}) EXPECT_EQ(doc->iApiCreatePointToPointRoute(mode), 0) << mode;
+    // The host is told an automation client asks for each route, and only
+    // while it is asked.
+    EXPECT_EQ(sel()->automationFlagRaises(), 2);
+    EXPECT_EQ(sel()->getAutomationFlag(), 0);
     EXPECT_EQ(doc->iApiConvertToRoute(), 0);
     EXPECT_EQ(doc->iApiMergeToBundle(), 0);
     EXPECT_EQ(state(), before);

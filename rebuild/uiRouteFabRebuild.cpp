@@ -406,7 +406,10 @@ void uiRouteFab_c::checkFixedLengths(moFabricatedRoute_c* route) {
         const unsigned seg = p->routeSegmentId();
         const double len = map->getRouteSegmentLength(seg, 0.0);
         if (std::fabs(len - p->fixedLength()) <= 1e-7) continue;
-        if (mgr && std::find(reported.begin(), reported.end(), seg) == reported.end()) {
+        // A fixed length released (its switch off, as a re-use without
+        // "fixed" leaves it) keeps its value but holds the segment to
+        // nothing: no error names it.
+        if (mgr && p->isFixedLengthOn() && std::find(reported.begin(), reported.end(), seg) == reported.end()) {
             reported.push_back(seg);
             mgr->addFixedLengthRouteError(seg, segmentMidPoint(map, seg));
         }

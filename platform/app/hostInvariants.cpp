@@ -397,6 +397,63 @@ std::string bendsTangent(const sgSketch& sketch, const std::vector<sgEntHandle>&
     return "";
 }
 
+// An orthogonal route holds each of its legs to an axis by a relation.
+// Where two legs so held meet, at a corner or through one bend, they meet
+// square or run straight on: each relation may hold on its own while a
+// bend turns a leg back along its own axis, which no elbow of the route
+// can follow.
+std::string legsSquare(const sgSketch& sketch, const std::vector<sgEntHandle>& segments) {
+    std::map<int, int> axisOf;  // line index -> the axis its relation holds it to
+    for (int i = 0; i < sketch.relationCount(); ++i) {
+        const sgRelation_s* r = sketch.getRelation(i);
+        if (!r || r->deleted || r->entCount != 1 || r->ents[0].getType() != sgEntHandle::typeLine ||
+            !r->ents[0].isValid())
+            continue;
+        if (r->kind == sgConstraintAlongX) axisOf[r->ents[0].getIndex()] = 0;
+        if (r->kind == sgConstraintAlongY) axisOf[r->ents[0].getIndex()] = 1;
+        if (r->kind == sgConstraintAlongZ) axisOf[r->ents[0].getIndex()] = 2;
+    }
+    if (axisOf.size() < 2) return "";
+    auto held = [&](const sgEntHandle& e) {
+        return e.getType() == sgEntHandle::typeLine && axisOf.count(e.getIndex()) != 0;
+    };
+    // The other usable segment at the point, when exactly two meet there.
+    auto onFrom = [&](const sgEntHandle& e, int point, sgEntHandle* other) {
+        const std::vector<sgEntHandle> at = usableAt(sketch, point);
+        if (at.size() != 2) return false;
+        *other = at[0] == e ? at[1] : at[0];
+        return !(*other == e);
+    };
+    auto degrees = [](const mgVector_c& a, const mgVector_c& b) {
+        return std::acos(std::clamp(a.dot(b), -1.0, 1.0)) * 180.0 / 3.14159265358979323846;
+    };
+    for (const sgEntHandle& seg : segments) {
+        const sgSegmentHandle s(seg);
+        const int ends[2] = {s.getStartPointHandle().getIndex(), s.getEndPointHandle().getIndex()};
+        if (seg.getType() == sgEntHandle::typeArc) {
+            sgEntHandle legs[2];
+            if (!onFrom(seg, ends[0], &legs[0]) || !onFrom(seg, ends[1], &legs[1])) continue;
+            if (!held(legs[0]) || !held(legs[1])) continue;
+            // Directions of travel into the bend and out of it.
+            const mgVector_c in = -directionFrom(legs[0], ends[0]), out = directionFrom(legs[1], ends[1]);
+            if (std::fabs(in.dot(out)) > kPlaceTol)
+                return name(legs[0]) + " and " + name(legs[1]) + " meet at " + name(seg) +
+                       fmt(" turning by %.3f degrees, not square as their axes hold them", degrees(in, out));
+        } else if (held(seg)) {
+            for (const int p : ends) {
+                sgEntHandle other;
+                // Each corner once, from its line of the lower index.
+                if (!onFrom(seg, p, &other) || !held(other) || other.getIndex() < seg.getIndex()) continue;
+                const mgVector_c in = -directionFrom(seg, p), out = directionFrom(other, p);
+                if (std::fabs(in.dot(out)) > kPlaceTol && (in - out).length() > kPlaceTol)
+                    return name(seg) + " and " + name(other) + " meet at point " + std::to_string(p) +
+                           fmt(" turning by %.3f degrees, neither square nor straight on", degrees(in, out));
+            }
+        }
+    }
+    return "";
+}
+
 // Every line ends at a fitting port, a junction, a break point or a free
 // end: an end that stops on another segment's point without being joined
 // to it is a route that looks whole and is not. (A free end may lie on the
@@ -582,6 +639,7 @@ std::string checkRouteModel(moModel_c* assembly, bool placed) {
         const std::vector<sgEntHandle> segments = usableSegments(sketch);
         const pointIndex_c points(sketch);
         if (broke(bendsTangent(sketch, segments))) return;
+        if (broke(legsSquare(sketch, segments))) return;
         if (broke(linesEndJoined(sketch, segments, points))) return;
         std::map<std::pair<int, int>, std::vector<piece_s>> taken;
         for (moFabRoutePipeRef_c* pipe : route->getPipes()) {

@@ -1,10 +1,12 @@
 #include "routing/moFittingCovering.h"
 #include "log/hostLog.h"
 #include "model/moComponent.h"
+#include "model/moModel.h"
 #include "routing/moFabRouteFittingRef.h"
 #include "routing/moFabRoutePipeRef.h"
 #include "routing/moFabRouteTubeRef.h"
 #include "routing/moFabricatedRoute.h"
+#include "routing/moLocalPartFile.h"
 #include "routing/rtmoFabRoutePenetratingPipe.h"
 #include "sketch/sgPointHandle.h"
 #include "sketch/sgSegmentHandle.h"
@@ -16,6 +18,14 @@ IMPLEMENT_DYNAMIC(moFittingCovering_c, CObject)
 namespace {
 std::string nameOf(const moComponent_c* c) {
     return c ? toUtf8(c->name().str()) : std::string("(none)");
+}
+
+// The covering part's file holds the part as its bodies left it (their
+// route-part folder), as a tube's does: the plant saved and opened again
+// reads the part the session had.
+void writeCoveringPart(moComponent_c* part) {
+    moModel_c* model = part ? part->getModel(1) : nullptr;
+    if (model && !part->file().IsEmpty()) moLocalPartFile_c::writeModel(part->file(), model);
 }
 
 // The fitting coverings some route lists: a temporary covering reaches
@@ -89,7 +99,10 @@ void moFittingCovering_c::updateFittingCovering(moFabricatedRoute_c* route, moCo
         if (!lines.empty()) {
             (*it)->setTubeSegments(lines);
             (*it)->build(nullptr);
-            if ((*it)->getComponent()) (*it)->fileBody((*it)->getComponent()->name(), 0.0);
+            if (moComponent_c* part = (*it)->getComponent()) {
+                (*it)->fileBody(part->name(), 0.0);
+                writeCoveringPart(part);
+            }
             ++it;
             continue;
         }
@@ -108,6 +121,7 @@ void moFittingCovering_c::updateFittingCovering(moFabricatedRoute_c* route, moCo
             body->setTubeName(CString(m_name.str() + L"-" + c->name().str()));
             body->build(nullptr);
             body->fileBody(coveringPart->name(), 0.0);
+            writeCoveringPart(coveringPart);
             m_bodies.push_back(body);
             made = true;
         }

@@ -144,8 +144,11 @@ TEST_F(hostModelCheckTest, AStepThatBreaksNothingPasses) {
                   [&] {
                       const int a = point(1, 0, 0), b = point(0, 1, 0);
                       arc(a, b, mgPoint_c(0, 0, 0));
-                      line(point(1, -1, 0), a);
-                      line(b, point(-1, 1, 0));
+                      // Its legs held to their axes, as an orthogonal route holds them.
+                      const sgLineHandle up(sketch(), line(point(1, -1, 0), a));
+                      const sgLineHandle across(sketch(), line(b, point(-1, 1, 0)));
+                      sketch()->addConstraint(sgConstraintAlongY, &up);
+                      sketch()->addConstraint(sgConstraintAlongX, &across);
                       line(point(-0.5, 1, 0), point(-0.5, 1, 1));
                   },
                   hostScriptVerb_e::rebuild),
@@ -204,6 +207,27 @@ TEST_F(hostModelCheckTest, EachBrokenInvariantFailsTheStep) {
              line(a, point(2, 0, 0));
          },
          "arc 0 is not tangent to line 0 where they meet"},
+        {"legs held to axes meet square at their bend",
+         [this] {
+             // A half turn, tangent to both legs, each leg on its X axis.
+             const int a = point(0, 0, 0), b = point(0, 1, 0);
+             arc(a, b, mgPoint_c(0, 0.5, 0));
+             const sgLineHandle in(sketch(), line(point(-1, 0, 0), a));
+             const sgLineHandle out(sketch(), line(b, point(-1, 1, 0)));
+             sketch()->addConstraint(sgConstraintAlongX, &in);
+             sketch()->addConstraint(sgConstraintAlongX, &out);
+         },
+         "line 0 and line 1 meet at arc 0 turning by 180.000 degrees, not square"},
+        {"legs held to axes meet square at their corner",
+         [this] {
+             // The route turns back on itself where the two meet.
+             const int a = point(0, 0, 0), corner = point(1, 0, 0), b = point(0.5, 0, 0);
+             const sgLineHandle on(sketch(), line(a, corner));
+             const sgLineHandle back(sketch(), line(corner, b));
+             sketch()->addConstraint(sgConstraintAlongX, &on);
+             sketch()->addConstraint(sgConstraintAlongX, &back);
+         },
+         "line 0 and line 1 meet at point 1 turning by 180.000 degrees, neither square nor straight on"},
         {"a line does not end on another's point without joining it",
          [this] {
              xLine(0, 1);

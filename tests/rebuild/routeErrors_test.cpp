@@ -195,6 +195,23 @@ TEST_F(routeErrorsTest, AnyEntryOfASegmentThatMissesItsFixedLengthGivesTheSegmen
     }
 }
 
+// A fixed length released (its switch off, its value kept, as a re-use
+// without "fixed" leaves a segment) holds the segment to nothing: the
+// segment it misses gets no error, and one held again gets its error back.
+TEST_F(routeErrorsTest, AReleasedFixedLengthGivesItsSegmentNoError) {
+    const int l = line(point(0, 0, 0), point(1, 0, 0));
+    moBaseRouteProperty_c* p = lineProperty(l, 7, kOD, kBend);
+    p->setFixedLength(0.97, 1);
+    rebuild();
+    ASSERT_EQ(all().size(), 1u);
+    p->setFixedLength(0.97, 0);
+    rebuild();
+    EXPECT_TRUE(all().empty());
+    p->setFixedLength(0.97, 1);
+    rebuild();
+    EXPECT_EQ(all().size(), 1u);
+}
+
 TEST_F(routeErrorsTest, CalloutsCanBeHiddenForcedAndSuspended) {
     errors()->addDeleteElbowError(5, mgPoint_c(1, 2, 3));
     errors()->addDeleteElbowError(5, mgPoint_c(1, 2, 3));  // the same error again

@@ -48,8 +48,7 @@ TEST(cutElbowFile, ACutElbowIsListedAsItselfAndWeighsItsShare) {
     hostRun_s r = runRoutehost({script.string(), "--root", QML_SOURCE_DIR, "--out", (out / "out").string(), "--check"},
                                out / "run.log");
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    const std::string text =
-        readWholeFile(out / "out" / "cut" / "examples" / "custom-elbow" / "plant" / "cut" / "Route1.pcf");
+    const std::string text = readWholeFile(out / "out" / "cut" / "examples" / "custom-elbow" / "plant" / "Route1.pcf");
     ASSERT_FALSE(text.empty());
     const std::vector<std::string> elbow = recordLines(text, "ELBOW");
     EXPECT_TRUE(holds(elbow, "    ITEM-CODE EL90LR-BW-S40-2-CUT60")) << text;

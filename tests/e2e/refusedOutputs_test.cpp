@@ -133,7 +133,7 @@ TEST_F(refusedOutputs, AValveDraggedAlongItsRunLeavesEveryElbowInTheFile) {
     hostRun_s r = runScript(name);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     // The file is named after the route, in the folder the step names.
-    for (const fs::path folder :
+    for (const fs::path& folder :
          {fs::path("examples/flange-auto-route/plant"), fs::path("examples/flange-auto-route")}) {
         SCOPED_TRACE(folder.string());
         const std::string text = written(folder / "Route1.pcf");

@@ -26,4 +26,10 @@ std::unique_ptr<moModel_c> loadPartModel(const CString& path);
 int configurationIdentifier(const moModel_c* model, const CString& config, CString* value);
 // The file exists.
 int exists(const CString& path);
+// A copy cut from a larger library elbow to `angle` (radians) is a part of
+// its own: its configuration's description and item code name the angle
+// it was cut to, and its mass is the full elbow's in proportion to that
+// angle. The figures are taken from the library elbow each time, so a
+// copy cut again is not scaled twice. Answers 1 when the copy changed.
+int describeCut(moModel_c* copy, const CString& libraryFile, double angle);
 }  // namespace custElbowFiles

@@ -208,8 +208,12 @@ int uiRouteCustElbowMaker_c::makeElbowForArc() {
     int out = 0;
     if (!m_fitting->customUpdate(m_pipeMap, &out, 0, 0, 0)) return endWithResult(0);
     m_route->refresh(1, 1, 0);
-    // The copy keeps what its one configuration became (the arc's angle).
-    if (model) saveModel(model, m_compRef->file());
+    // The copy keeps what its one configuration became (the arc's angle),
+    // described and weighed as the cut part it is.
+    if (model) {
+        custElbowFiles::describeCut(model, libraryFile, angle);
+        saveModel(model, m_compRef->file());
+    }
     return endWithResult(1);
 }
 

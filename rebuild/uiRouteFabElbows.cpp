@@ -11,6 +11,7 @@
 #include "model/moComponent.h"
 #include "model/moConfigurationMgr.h"
 #include "model/moModel.h"
+#include "rebuild/custElbowFiles.h"
 #include "rebuild/exsitingElbow.h"
 #include "rebuild/partLength.h"
 #include "rebuild/rebuildIds.h"
@@ -196,7 +197,11 @@ int uiRouteFab_c::updateAndCreateNewElbows(moPipeSketchMap_c* pipeMap, int* chan
                 // writes it: the plant opened again holds the fitted cut,
                 // not the old one. The rebuild changed the part, not the
                 // user: nothing to ask about when it is closed.
-                if (kept && comp->getModel(0)) moLocalPartFile_c::writeModel(comp->file(), comp->getModel(0));
+                if (kept && comp->getModel(0)) {
+                    if (elbow->getCustomAngle() > 0.0)
+                        custElbowFiles::describeCut(comp->getModel(0), elbow->getLibraryFile(), arc->getAngle());
+                    moLocalPartFile_c::writeModel(comp->file(), comp->getModel(0));
+                }
                 if (uiModelDoc_c* partDoc = openPartDocument(comp)) partDoc->SetModifiedFlag(0);
             }
         } else if (!(p && p->replaceFlag())) {

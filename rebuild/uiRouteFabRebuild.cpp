@@ -38,6 +38,7 @@
 #include "routing/moRouteSegmentGraph.h"
 #include "routing/moRouteType.h"
 #include "sketch/gcCurve.h"
+#include "sketch/sgArcHandle.h"
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgPointHandle.h"
 #include "sketch/sgRelation.h"
@@ -59,6 +60,7 @@
 
 using Quellmarin::Routing::Errors::ADisplayError;
 using Quellmarin::Routing::Errors::fixedLengthRouteError;
+using Quellmarin::Routing::Errors::MinBendRadiusArcError;
 using Quellmarin::Routing::Errors::MinBendRadiusSplineError;
 using Quellmarin::Routing::Errors::RemovedXYZConstraintsError;
 using Quellmarin::Routing::Errors::rtErrorManager;
@@ -67,8 +69,9 @@ using Quellmarin::Routing::Errors::StubsWrongDirectionError;
 namespace {
 constexpr unsigned long kSpliceSphereColour = 0xFF00;  // green
 
-// Splines of the route that bend tighter than their segment's bend radius
-// are route errors; a spline that no longer does loses its error.
+// Splines of the route that bend tighter than their segment allows (its
+// bend radius, and its tube's minimum when that is larger) are route
+// errors; a spline that no longer does loses its error.
 void checkSplineRadii(moFabricatedRoute_c* route, rtErrorManager* errors) {
     moPropertySketchMap_c* map = route->getPropertySketchMap();
     sgSketch* sk = route->getRouteSketch();
@@ -81,11 +84,32 @@ void checkSplineRadii(moFabricatedRoute_c* route, rtErrorManager* errors) {
         const moRouteSegmentGraph_c::segment_s* seg = segments.findByEntity(h.getType(), h.getIndex());
         moBaseRouteProperty_c* p = map->getProperty(&h);
         if (!p) p = map->getDefaultProperty();
-        const double allowed = p && p->bendRadius() > 0 ? p->bendRadius() : route->getBendRadius(0);
+        const double bend = p && p->bendRadius() > 0 ? p->bendRadius() : route->getBendRadius(0);
+        const double allowed = std::max(bend, p ? p->minBendRadius() : 0.0);
         std::unique_ptr<gcCurve_w> curve(h.getSplineCurve());
         double r = 0.0;
         if (!seg || !curve || allowed <= 0 || !curve->findMinRadius(&r) || r >= allowed - 1e-9) continue;
         errors->addMinBendRadiusSplineError(seg->id, curve->evaluate(0.5));
+    }
+}
+
+// Bends of a tube route tighter than the tube's minimum bend radius are
+// route errors, one at each bend: the route was bent at a radius the tube
+// does not take (its minimum raised since, or a route made before starts
+// were checked), and its bend table would list bends no bender makes.
+void checkTubeBendRadii(moFabricatedRoute_c* route, rtErrorManager* errors) {
+    moPropertySketchMap_c* map = route->getPropertySketchMap();
+    sgSketch* sk = route->getRouteSketch();
+    if (!errors || !map || !sk) return;
+    errors->removeAllPointErrorsOfKind(RUNTIME_CLASS(MinBendRadiusArcError));
+    if (route->getRouteType(0) != moRouteTubing) return;
+    for (sgArcHandle h = sk->arcBegin(); h != sk->arcEnd(); sk->nextHandle(h)) {
+        if (!h.isValid() || h.isConstructionGeom()) continue;
+        moBaseRouteProperty_c* p = map->getProperty(&h);
+        if (!p) p = map->getDefaultProperty();
+        const double least = p ? p->minBendRadius() : 0.0;
+        if (least <= 0.0 || h.getRadius() >= least - 1e-9) continue;
+        errors->addMinBendRadiusArcError(sketchEntityId(h), h.getPointAtAngle(h.getAngle() / 2));
     }
 }
 
@@ -366,6 +390,7 @@ int uiRouteFab_c::rebuildSteps(moFabricatedRoute_c* route, moPropertySketchMap_c
     if (mgr && mgr->IsKindOf(RUNTIME_CLASS(rtErrorManager))) {
         auto* errors = static_cast<rtErrorManager*>(mgr);
         checkSplineRadii(route, errors);
+        checkTubeBendRadii(route, errors);
         checkRemovedAxisRelations(route, errors);
         checkStubDirections(route, errors);
     }

@@ -105,6 +105,16 @@ public:
         : ADisplayError(kMainText, 24938, map, at, id) {}
 };
 
+// A bend of a tube whose radius is under the tube's minimum bend radius:
+// no bender makes it, so it is an error of its own and not a spline's.
+class QMLAPI MinBendRadiusArcError : public ADisplayError {
+    DECLARE_DYNAMIC(MinBendRadiusArcError)
+public:
+    static constexpr int kMainText = 24943;
+    MinBendRadiusArcError(moPropertySketchMap_c* map, const mgPoint_c& at, unsigned id)
+        : ADisplayError(kMainText, 24944, map, at, id) {}
+};
+
 class QMLAPI RemovedXYZConstraintsError : public ADisplayError {
     DECLARE_DYNAMIC(RemovedXYZConstraintsError)
 public:

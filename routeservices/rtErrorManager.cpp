@@ -138,6 +138,11 @@ void rtErrorManager::addMinBendRadiusSplineError(unsigned segmentId, const mgPoi
         addTo(m_segments, segmentId, new MinBendRadiusSplineError(map, at, segmentId));
 }
 
+void rtErrorManager::addMinBendRadiusArcError(unsigned arcId, const mgPoint_c& at) {
+    if (moPropertySketchMap_c* map = route() ? route()->getPropertySketchMap() : nullptr)
+        addTo(m_points, arcId, new MinBendRadiusArcError(map, at, arcId));
+}
+
 void rtErrorManager::addRemovedXYZConstraintsError(unsigned id, const mgPoint_c& at) {
     if (moPropertySketchMap_c* map = route() ? route()->getPropertySketchMap() : nullptr)
         addTo(m_points, id, new RemovedXYZConstraintsError(map, at, id));
@@ -168,6 +173,7 @@ bool isOfKind(const ADisplayError* e, CRuntimeClass* kind) {
         {RUNTIME_CLASS(DeleteElbowError), DeleteElbowError::kMainText},
         {RUNTIME_CLASS(RotateAReducerError), RotateAReducerError::kMainText},
         {RUNTIME_CLASS(MinBendRadiusSplineError), MinBendRadiusSplineError::kMainText},
+        {RUNTIME_CLASS(MinBendRadiusArcError), MinBendRadiusArcError::kMainText},
         {RUNTIME_CLASS(fixedLengthRouteError), fixedLengthRouteError::kMainText},
         {RUNTIME_CLASS(RemovedXYZConstraintsError), RemovedXYZConstraintsError::kMainText},
         {RUNTIME_CLASS(StubsWrongDirectionError), StubsWrongDirectionError::kMainText},

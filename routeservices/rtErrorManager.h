@@ -45,6 +45,9 @@ public:
     void addRotateAReducerError(unsigned id, const mgPoint_c& at);
     // A spline of the segment bends tighter than the route allows.
     void addMinBendRadiusSplineError(unsigned segmentId, const mgPoint_c& at);
+    // A tube's bend (kept by its arc's sketch entity id) is tighter than
+    // the tube's minimum bend radius.
+    void addMinBendRadiusArcError(unsigned arcId, const mgPoint_c& at);
     // Relations that held a point along the axes were taken off.
     void addRemovedXYZConstraintsError(unsigned id, const mgPoint_c& at);
     // A stub points away from the route it starts.

@@ -163,6 +163,8 @@ const messageText_s* messageTexts() {
         {24936, L"Rotate the reducer so that its larger end faces the larger pipe."},
         {24937, L"The spline bends tighter than the minimum bend radius."},
         {24938, L"Move the spline's points apart or raise the bend radius of the route."},
+        {24943, L"The bend is tighter than the tube's minimum bend radius: no bender makes it."},
+        {24944, L"Raise the bend radius of the route to the tube's minimum, or use a tube that bends this tight."},
         {21864, L"The fixed length %s of this segment differs from its length "},
         {21865, L"Change the fixed length or move the segment's ends so that they agree."},
         {24939, L"Relations along X, Y or Z were removed from the route."},

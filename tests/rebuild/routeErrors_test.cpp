@@ -23,6 +23,7 @@
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"
 #include "routing/moRouteType.h"
+#include "sketch/sgArcHandle.h"
 #include "sketch/sgConstraintType.h"
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgPointHandle.h"
@@ -38,7 +39,9 @@
 #include "ui/uoSelRouteSegment.h"
 #include "ui/uoSketch.h"
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 
 using namespace Quellmarin::Routing::Errors;
 
@@ -267,6 +270,8 @@ TEST_F(routeErrorsTest, EachKindIsKeptInItsMapAndPipingOnlyKindsNeedAPipingRoute
          true},
         {"spline radius", &rtErrorManager::addMinBendRadiusSplineError, RUNTIME_CLASS(MinBendRadiusSplineError), 24937,
          true, false},
+        {"tube bend radius", &rtErrorManager::addMinBendRadiusArcError, RUNTIME_CLASS(MinBendRadiusArcError), 24943,
+         false, false},
         {"fixed length", &rtErrorManager::addFixedLengthRouteError, RUNTIME_CLASS(fixedLengthRouteError), 21864, true,
          false},
         {"removed XYZ", &rtErrorManager::addRemovedXYZConstraintsError, RUNTIME_CLASS(RemovedXYZConstraintsError),
@@ -310,6 +315,55 @@ TEST_F(routeErrorsTest, ASplineTighterThanTheBendRadiusIsAnErrorUntilItIsEased) 
     sgPointHandle(sketch(), m).set(mgPoint_c(0.05, 0.001, 0));
     rebuild();
     EXPECT_TRUE(all().empty());
+}
+
+// A tube route bent at 20 mm: each bend under the tube's minimum is an
+// error of its own at the bend, with its callout, until the bends are
+// eased or the minimum lowered; a piping route's elbows are not judged so.
+TEST_F(routeErrorsTest, EachTubeBendTighterThanTheTubesMinimumIsAnErrorAtTheBend) {
+    struct case_s {
+        const char* what;
+        int type;
+        double least;
+        size_t errors;
+    } const cases[] = {
+        {"tube, minimum 30 mm", moRouteTubing, 0.03, 3},
+        {"tube, minimum 20 mm", moRouteTubing, 0.02, 0},
+        {"tube, no minimum known", moRouteTubing, 0.0, 0},
+        {"pipe", moRoutePiping, 0.03, 0},
+    };
+    polyline({{0, 0, 0}, {0.3, 0, 0}, {0.3, 0.2, 0}, {0.3, 0.2, 0.3}, {0.5, 0.2, 0.3}}, 0.02);
+    for (const case_s& c : cases) {
+        SCOPED_TRACE(c.what);
+        route()->setRouteType(c.type);
+        route()->getPropertySketchMap()->getDefaultProperty()->setMinBendRadius(c.least);
+        rebuild();
+        std::vector<ADisplayError*> bends;
+        for (ADisplayError* e : all())
+            if (e->IsKindOf(RUNTIME_CLASS(MinBendRadiusArcError))) bends.push_back(e);
+        ASSERT_EQ(bends.size(), c.errors);
+        std::vector<unsigned> ids;
+        for (ADisplayError* e : bends) {
+            ids.push_back(e->id());
+            // The error sits on its bend's arc, half way round.
+            std::unique_ptr<sgEntHandle> arc(sketchEntityFromId(e->id(), sketch()));
+            ASSERT_TRUE(arc && arc->isValid() && arc->getType() == sgEntHandle::typeArc);
+            const sgArcHandle a(*arc);
+            const mgPoint_c& at = e->point();
+            EXPECT_NEAR((at - a.getCenter()).length(), 0.02, 1e-9);
+            EXPECT_NEAR((at - a.getPointAtAngle(a.getAngle() / 2)).length(), 0.0, 1e-9);
+            ASSERT_NE(e->getCallout(), nullptr);
+            EXPECT_EQ(toUtf8(e->getMainErrorText().str()),
+                      "The bend is tighter than the tube's minimum bend radius: no bender makes it.");
+        }
+        std::sort(ids.begin(), ids.end());
+        EXPECT_EQ(std::unique(ids.begin(), ids.end()), ids.end()) << "one error per bend";
+        // Found again by the next rebuild: still one error per bend.
+        rebuild();
+        size_t again = 0;
+        for (ADisplayError* e : all()) again += e->IsKindOf(RUNTIME_CLASS(MinBendRadiusArcError)) ? 1 : 0;
+        EXPECT_EQ(again, c.errors);
+    }
 }
 
 // A handled error that the next rebuilds find again keeps its forced
@@ -617,6 +671,13 @@ const errorState_s kErrorStates[] = {
     {"SplineTighterThanTheBendRadius", RUNTIME_CLASS(MinBendRadiusSplineError),
      [](errorStatesTest* t) {
          t->spline(t->point(0, 0, 0), t->point(0.05, 0.05, 0), t->point(0.1, 0, 0));
+         t->rebuild();
+     }},
+    {"TubeBendUnderItsMinimum", RUNTIME_CLASS(MinBendRadiusArcError),
+     [](errorStatesTest* t) {
+         t->route()->setRouteType(moRouteTubing);
+         t->route()->getPropertySketchMap()->getDefaultProperty()->setMinBendRadius(0.03);
+         t->polyline({{0, 0, 0}, {1, 0, 0}, {1, 0.5, 0}}, 0.02);
          t->rebuild();
      }},
     {"FixedLengthNotMet", RUNTIME_CLASS(fixedLengthRouteError),

@@ -1,0 +1,179 @@
+// What a fabricator gets from a route after a step that did not fit was
+// refused or given a sound result: the regression scripts of those steps
+// run (each also runs to its end under the host's checks), and the files
+// they write are read back here.
+#include "e2e/outputChecks.h"
+#include "support/runExample.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int recordsOf(const std::string& text, const std::string& keyword) {
+    int n = 0;
+    for (size_t at = text.find(keyword + "\r\n"); at != std::string::npos; at = text.find(keyword + "\r\n", at + 1))
+        if (at == 0 || text[at - 1] == '\n') ++n;
+    return n;
+}
+
+// The rows of a text bend table: a point and the radius of the bend there
+// (0 at the tube's ends), in metres.
+struct bendRow_s {
+    double x = 0, y = 0, z = 0, r = 0;
+};
+
+std::vector<bendRow_s> bendRows(const std::string& text) {
+    std::istringstream in(text);
+    std::string header;
+    std::getline(in, header);
+    std::vector<bendRow_s> rows;
+    for (bendRow_s row; in >> row.x >> row.y >> row.z >> row.r;) rows.push_back(row);
+    return rows;
+}
+
+class refusedOutputs : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_out = fs::temp_directory_path() / ("qmlrefusedout-" + std::to_string(getpid()) + "-" +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(m_out);
+    }
+    void TearDown() override {
+        if (!std::getenv("QML_KEEP_TEST_ROOT")) fs::remove_all(m_out);
+    }
+    // Runs the regression script; its files land under <out>/<name>/.
+    hostRun_s runScript(const std::string& name) {
+        const fs::path script = fs::path(QML_SOURCE_DIR) / "tests" / "e2e" / "regressions" / (name + ".script");
+        m_written = m_out / name;
+        return runRoutehost({script.string(), "--root", QML_SOURCE_DIR, "--out", m_out.string()},
+                            m_out.string() + ".log");
+    }
+    std::string written(const fs::path& rel) const { return readWholeFile(m_written / rel); }
+    fs::path m_out, m_written;
+};
+
+// A plant saved with its tube bent at 30 mm, opened where the tube's
+// minimum is 40 mm (the saved route's minimum raised, as a plant made
+// before starts were checked holds it): the rebuild makes each bend the
+// table lists a route error with its callout, and the table lists the
+// bends the route has, as before. Run under the host's checks.
+TEST_F(refusedOutputs, EachBendOfATubeUnderItsMinimumIsAnErrorAndTheTableTellsIt) {
+    const fs::path root = m_out / "root", src = QML_SOURCE_DIR;
+    fs::create_directories(root / "plant");
+    fs::create_directory_symlink(src / "library", root / "library");
+    fs::copy_file(src / "examples/tube-bend-tables/plant/connector pair.qmlasm", root / "plant/connector pair.qmlasm");
+    auto play = [&](const std::string& name, const std::string& body) {
+        const fs::path script = m_out / (name + ".script");
+        std::ofstream(script, std::ios::binary) << body << "quit\n";
+        return runRoutehost({script.string(), "--root", root.string(), "--out", (m_out / "out").string(), "--check"},
+                            m_out / (name + ".log"));
+    };
+    hostRun_s made = play("made",
+                          "pref bool 752 on\n"
+                          "pref string 1240 C:\\library\\tubing\\tubes\\precision steel tube EN 10305-4.qmlprt\n"
+                          "start\nopen C:\\plant\\connector pair.qmlasm\n"
+                          "start-route ConnectorA 0.02 0.03 C:\\library\\routeAssembly.asmdot\n"
+                          "add-cpoints ConnectorB\npage 7263 pick ConnectorA ConnectorB\n"
+                          "invoke OnAutoRoute\nkey enter\nrebuild\nroute-op callouts\n"
+                          "bend-tables Route1 1 C:\\plant\\bendable.txt\nsave\n");
+    ASSERT_EQ(made.exitCode, 0) << made.err;
+    EXPECT_NE(made.out.find("\ncallouts 0\n"), std::string::npos);
+    // The saved plant, its route's minimum raised to 40 mm.
+    const fs::path saved = m_out / "out" / "made" / "plant";
+    for (const char* f : {"connector pair.qmlasm", "Route1.qmlasm", "12x15-Route1.qmlprt"})
+        fs::copy_file(saved / f, root / "plant" / f, fs::copy_options::overwrite_existing);
+    std::string route = readWholeFile(root / "plant/Route1.qmlasm");
+    const size_t at = route.find("\"minBendRadius\": 0.03");
+    ASSERT_NE(at, std::string::npos);
+    route.replace(at, 21, "\"minBendRadius\": 0.04");
+    std::ofstream(root / "plant/Route1.qmlasm", std::ios::binary) << route;
+
+    hostRun_s r = play("tight",
+                       "pref bool 752 on\nstart\nopen C:\\plant\\connector pair.qmlasm\n"
+                       "edit-route Route1\nrebuild\nroute-op callouts\n"
+                       "bend-tables Route1 1 C:\\plant\\too-tight.txt\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::string fits = readWholeFile(saved / "bendable" / "12x15-Route1-.txt");
+    const std::string tight = readWholeFile(m_out / "out" / "tight" / "plant" / "too-tight" / "12x15-Route1-.txt");
+    ASSERT_FALSE(fits.empty());
+    // The same rows; only the header names another file.
+    EXPECT_EQ(tight.substr(tight.find('\n')), fits.substr(fits.find('\n')));
+    int bends = 0;
+    for (const bendRow_s& row : bendRows(tight)) {
+        if (row.r <= 0.0) continue;
+        ++bends;
+        EXPECT_NEAR(row.r, 0.03, 1e-9) << tight;
+    }
+    EXPECT_EQ(bends, 3) << tight;
+    const std::string error = "The bend is tighter than the tube's minimum bend radius: no bender makes it.";
+    int shown = 0, listed = 0;
+    std::istringstream log(r.out);
+    for (std::string l; std::getline(log, l);) {
+        shown += l == "callout shown Route Error: " + error ? 1 : 0;
+        listed += l == "callout Route Error = " + error ? 1 : 0;
+    }
+    EXPECT_EQ(shown, bends) << "one callout per bend the table lists";
+    EXPECT_EQ(listed, bends);
+    EXPECT_NE(r.out.find("\ncallouts 3\n"), std::string::npos);
+}
+
+// The valve dragged towards the bend and towards the flange: each file
+// holds all three elbows, and every end meets one other end, so the valve
+// reaches neither into the bend nor into the flange.
+TEST_F(refusedOutputs, AValveDraggedAlongItsRunLeavesEveryElbowInTheFile) {
+    const std::string name = "a-valve-dragged-along-its-run-stops-clear-of-the-bend-and-the-flange";
+    hostRun_s r = runScript(name);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    // The file is named after the route, in the folder the step names.
+    for (const fs::path& folder :
+         {fs::path("examples/flange-auto-route/plant"), fs::path("examples/flange-auto-route")}) {
+        SCOPED_TRACE(folder.string());
+        const std::string text = written(folder / "Route1.pcf");
+        EXPECT_EQ(recordsOf(text, "ELBOW"), 3);
+        EXPECT_EQ(recordsOf(text, "VALVE"), 1);
+        EXPECT_EQ(recordsOf(text, "FLANGE"), 2);
+        EXPECT_EQ(pcfFaults(text), std::vector<std::string>{});
+    }
+}
+
+// A refused pipe removal changes nothing the rebuild makes: both flanges
+// and all three elbows are written.
+TEST_F(refusedOutputs, ARefusedPipeRemovalKeepsEveryFittingInTheFile) {
+    const std::string name = "removing-the-pipe-of-a-line-that-has-none-is-refused";
+    hostRun_s r = runScript(name);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::string text = written(fs::path("examples") / "flange-auto-route" / "plant" / "Route1.pcf");
+    EXPECT_EQ(recordsOf(text, "FLANGE"), 2);
+    EXPECT_EQ(recordsOf(text, "ELBOW"), 3);
+    EXPECT_EQ(pcfFaults(text), std::vector<std::string>{});
+}
+
+// Auto-routed from stubs that end inside the connectors, the tube still
+// starts and ends at the connectors' ports: the bend table's first row is
+// ConnectorA's port, its last ConnectorB's.
+TEST_F(refusedOutputs, AutoRouteFromShortStubsGivesATubeFromPortToPort) {
+    const std::string name = "auto-route-from-short-stubs-keeps-the-ports";
+    hostRun_s r = runScript(name);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::string text = written(fs::path("tests") / "e2e" / "regressions" / "plant" / "tubes" / "6x1-Route1-.txt");
+    const std::vector<bendRow_s> rows = bendRows(text);
+    ASSERT_GE(rows.size(), 2u) << text;
+    // ConnectorA's port is 24 mm along its axis from its route point at
+    // the origin; ConnectorB faces it from (0.25, 0.15, 0.5).
+    EXPECT_NEAR(rows.front().x, 0.0, 1e-9);
+    EXPECT_NEAR(rows.front().y, 0.0, 1e-9);
+    EXPECT_NEAR(rows.front().z, 0.024, 1e-9) << text;
+    EXPECT_NEAR(rows.back().x, 0.25, 1e-9);
+    EXPECT_NEAR(rows.back().y, 0.15, 1e-9);
+    EXPECT_NEAR(rows.back().z, 0.476, 1e-9) << text;
+}
+
+}  // namespace

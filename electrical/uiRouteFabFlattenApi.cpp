@@ -280,12 +280,15 @@ int uiRouteFab_c::iApiCreateFlatRouteAfterAddingConfig(long a1, long a2, double 
     // of "Flat Route1 - Default") and belongs to it.
     flat->setConfigurationName(newName);
     flat->setFeatureName(flattenedFeatureNames(newName).front());
-    confineFlattenedFeatures(mgr, before, newName, flat, target);
     flat->updateFlattenedSketchSegTo3DRouteSegmentIDMap();
     const int fittings = flat->createOrUpdateFlattenedFittings(-1, false);
     flat->m_fullUpdateRequest = 1;
     flat->update3dNodeTo2dNodeMap();
     if (!fittings) return undo(kFlattenFailed);
+    // Confined only once the flattening holds: the configurations that were
+    // there keep their suppression records by name, and a failure deletes
+    // the features those records would name.
+    confineFlattenedFeatures(mgr, before, newName, flat, target);
     showFlattenedRoute(modelDocOf(getParentDoc()), flat, selection, planeSelection, targetCopy.get(), before);
     // Laid out and shown: the route's flattening mark says so.
     if (r->m_flattenedMark) r->m_flattenedMark = 1;

@@ -289,6 +289,13 @@ int uiRouteFab_c::addSpliceAtJunction(moModel_c* splice, uiBaseView_c* view, con
     at.setTranslation(drop.getPoint().asVector() - at.transform(anchor.asVector()));
     if (placement) *placement = at;
     const int result = dropInLineFitting(splice, view, config, drop, at, ref);
+    // The splice is turned onto its run at once, as the rebuild turns it: an
+    // edit ended without a rebuild (a flattening) leaves it on the route.
+    if (result == 0 && ref && *ref && route)
+        if (moFabRouteCompFactory_c* fitting = route->getFittingOfReference(*ref)) {
+            fitting->updateFitting(nullptr, nullptr, 0, 0, 0, 0);
+            if (placement) *placement = (*ref)->getTransform();
+        }
     if (hasRoutePoint && cps.size() > 1 && !stub.isValid() && flag && stubLine) {
         std::vector<sgEntHandle> here = segmentsAt(drop);
         for (const sgEntHandle& e : here)

@@ -322,6 +322,10 @@ TEST_F(flattenApi, AConnectorOffTheFlatNodesTakesTheFlatteningBack) {
     EXPECT_EQ(configs()->count(), 1);
     EXPECT_EQ(configs()->getActiveName(), CString(L"Default"));
     EXPECT_TRUE(logged("configuration deleted Flat Route1 - Default"));
+    // Nor does the configuration that stays name the features the failure
+    // took away: saved, it is as it was before the flattening.
+    for (const wchar_t* feature : {L"Flat Route1", L"Flat Route1 Sketch", L"Route1 3D Sketch"})
+        EXPECT_EQ(configs()->isSuppressed(0, feature), 0) << toUtf8(feature);
 }
 
 TEST_F(flattenApi, TheOtherConfigurationsShowTheBodiesAsTheyAreNow) {

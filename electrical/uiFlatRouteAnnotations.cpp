@@ -204,13 +204,16 @@ void uiFlatRouteAnnotations_c::createAnnotationForAll(bool movedOnly) {
     // The notes live in a view looking down on the plane the route was
     // laid flat in.
     createAnnotationView(m_model, getNormal(m_flat));
-    // New notes stand at the centre of the active view (its centre is the
-    // screen's origin) until placed on their entities.
+    // New notes stand at the centre of the active view until placed on
+    // their entities; screen points count from the client area's corner,
+    // so the centre is half its width and height in.
     mgPoint_c centre;
     if (uiBaseView_c* view = m_doc->activeBrepView()) {
+        CRect client;
+        view->GetClientRect(&client);
         mgVector_c into;
         double depth = 0.0;
-        view->mapScreenPtToModelData(CPoint(0, 0), centre, into, depth);
+        view->mapScreenPtToModelData(CPoint(client.Width() / 2, client.Height() / 2), centre, into, depth);
     }
     m_hasTubePart = !m_flat->getSmartTubeRefs().empty();
     m_firstNote = true;

@@ -1,6 +1,7 @@
 #pragma once
 
-// A position on the screen, in pixels from the view's centre (x right, y up).
+// A position on the screen, in pixels from the corner of a view's client
+// area (x right, y up).
 struct CPoint {
     long x = 0;
     long y = 0;

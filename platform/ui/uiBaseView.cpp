@@ -41,8 +41,8 @@ void uiBaseView_c::zoomToFit(int, int, double) {
 
 void uiBaseView_c::modelToScreen(const mgPoint_c& p, double* x, double* y) const {
     const mgPoint_c v = m_orientation.transform(p);
-    if (x) *x = v.x() * m_scale;
-    if (y) *y = v.y() * m_scale;
+    if (x) *x = v.x() * m_scale + static_cast<double>(m_clientWidth / 2);
+    if (y) *y = v.y() * m_scale + static_cast<double>(m_clientHeight / 2);
 }
 
 CPoint uiBaseView_c::modelToScreenPt(const mgPoint_c& p) const {
@@ -55,7 +55,9 @@ int uiBaseView_c::mapScreenPtToModelData(const CPoint& pt, mgPoint_c& rayPoint, 
                                          double& depth) const {
     const mgXform_c back = m_orientation.inverse();
     const double s = m_scale > 0.0 ? m_scale : 1.0;
-    rayPoint = back.transform(mgPoint_c(static_cast<double>(pt.x) / s, static_cast<double>(pt.y) / s, 0.0));
+    const double x = static_cast<double>(pt.x - m_clientWidth / 2);
+    const double y = static_cast<double>(pt.y - m_clientHeight / 2);
+    rayPoint = back.transform(mgPoint_c(x / s, y / s, 0.0));
     rayDirection = back.transform(mgVector_c(0.0, 0.0, -1.0));
     depth = 0.0;
     return 1;

@@ -1,6 +1,7 @@
 #pragma once
 #include "afx/CObject.h"
 #include "afx/CPoint.h"
+#include "afx/CRect.h"
 #include "geom/mgXform.h"
 #include "win/messageQueue.h"
 
@@ -31,12 +32,23 @@ public:
     // Where the view looks from: the orientation takes top-model space into
     // view space (x right, y up, z towards the viewer; identity looks down
     // the model's Z axis) and the scale gives pixels per metre. A screen
-    // position is (x, y) of view space times the scale, in pixels from the
-    // view's centre.
+    // position is (x, y) of view space times the scale, in pixels counted
+    // from the corner of the view's client area, whose centre (width / 2,
+    // height / 2) lies over view space's origin.
     const mgXform_c& getOrientation() const { return m_orientation; }
     void setOrientation(const mgXform_c& x) { m_orientation = x; }
     double getScale() const { return m_scale; }
     void setScale(double pixelsPerMetre) { m_scale = pixelsPerMetre; }
+    // The view's client area: (0, 0) to its width and height in pixels.
+    void GetClientRect(CRect* rect) const {
+        if (rect) *rect = CRect(0, 0, m_clientWidth, m_clientHeight);
+    }
+    // The size of the client area a test gives the view; a view given none
+    // has an empty one, so its centre is the screen's (0, 0).
+    void setClientSize(long width, long height) {
+        m_clientWidth = width > 0 ? width : 0;
+        m_clientHeight = height > 0 ? height : 0;
+    }
     // Screen position of a point of the top model, in pixels.
     void modelToScreen(const mgPoint_c& p, double* x, double* y) const;
     // The screen point over a point of the top model, rounded to pixels.
@@ -77,6 +89,8 @@ private:
     int m_needsRebuild = 0;
     mgXform_c m_orientation;
     double m_scale = 1000.0;  // a pixel a millimetre
+    long m_clientWidth = 0;
+    long m_clientHeight = 0;
     mgPoint_c m_hit;
     int m_hasHit = 0;
     moComponent_c* m_dragComponent = nullptr;

@@ -830,13 +830,17 @@ TEST_F(flatRouteFixture, NotesAreWrittenInAnAnnotationViewLookingDownOnTheFlatRo
 TEST_F(flatRouteFixture, NewNotesStandAtTheViewCentreWithTheirSettings) {
     uiModelDoc_c* active = am_GetApp()->activeRecipeDoc();
     ASSERT_NE(active->activeBrepView(), nullptr);
-    // The view panned: its centre is over (0.1, 0.2, 0) of the model.
+    // The view panned: its centre is over (0.1, 0.2, 0) of the model. Its
+    // client area has a size, so the screen's (0, 0) is its corner, 400 by
+    // 300 pixels (0.4 by 0.3 at a pixel a millimetre) off the centre.
     active->activeBrepView()->setOrientation(mgXform_c::translation(mgVector_c(-0.1, -0.2, 0)));
+    active->activeBrepView()->setClientSize(800, 600);
     uiFlatRouteAnnotations_c(flat).deleteAnnotation(0);
     uiFlatRouteAnnotations_c(flat).createAnnotationForAll(false);
     ASSERT_FALSE(flat->getNotes().empty());
     for (const auto& n : flat->getNotes()) {
-        EXPECT_LT(n.position.distance(mgPoint_c(0.1, 0.2, 0)), 1e-12) << n.segmentId;
+        EXPECT_LT(n.position.distance(mgPoint_c(0.1, 0.2, 0)), 1e-12)
+            << n.segmentId << " at " << n.position.x() << ", " << n.position.y();
         EXPECT_DOUBLE_EQ(n.angle, 6.2831853071796) << n.segmentId;
         EXPECT_EQ(std::vector<int>({n.justification, n.changeBoxStyle, n.layer, n.displaySwitch, n.settings[0],
                                     n.settings[1], n.settings[2], n.settings[3]}),

@@ -29,7 +29,6 @@ rtuiDisplaySwitcher_c::rtuiDisplaySwitcher_c(uiBaseView_c* view, CObject* featur
 rtuiDisplaySwitcher_c::~rtuiDisplaySwitcher_c() {
     delete m_comp;
     if (m_info) m_info->release();
-    m_hidden.RemoveAll();
 }
 
 double rtuiDisplaySwitcher_c::tubeRadius() const {
@@ -38,7 +37,7 @@ double rtuiDisplaySwitcher_c::tubeRadius() const {
 
 int rtuiDisplaySwitcher_c::switchToTempGraphics() {
     if (!m_showingComponents || !m_comp || !m_comp->getModel(0)) return 0;
-    m_hidden.RemoveAll();
+    m_hidden.clear();
     m_before.clear();
     const int quality = m_view ? m_view->getHlrDisplayQuality() : 0;
     try {
@@ -56,7 +55,7 @@ int rtuiDisplaySwitcher_c::switchToTempGraphics() {
             it->comp->setTemporarilyHidden(it->hidden);
         }
         m_before.clear();
-        m_hidden.RemoveAll();
+        m_hidden.clear();
         if (m_view) m_view->setHlrDisplayQuality(quality);
         throw;
     }
@@ -67,8 +66,37 @@ int rtuiDisplaySwitcher_c::switchToTempGraphics() {
 
 void rtuiDisplaySwitcher_c::forgetComponent(const moComponent_c* comp) {
     if (!comp) return;
-    while (POSITION pos = m_hidden.Find(const_cast<moComponent_c*>(comp))) m_hidden.RemoveAt(pos);
+    moModel_c* assembly = comp->parent();
+    const CString& name = comp->name();
+    std::erase_if(m_hidden, [assembly, &name](const hiddenComponent_s& h) {
+        return h.assembly == assembly && h.name.CompareNoCase(name) == 0;
+    });
     std::erase_if(m_before, [comp](const componentDisplay_s& d) { return d.comp == comp; });
+}
+
+void rtuiDisplaySwitcher_c::listHidden(moComponent_c* comp) {
+    if (comp && comp->parent() && !isListedHidden(comp)) m_hidden.push_back({comp->parent(), comp->name()});
+}
+
+int rtuiDisplaySwitcher_c::isListedHidden(const moComponent_c* comp) const {
+    if (!comp) return 0;
+    return std::any_of(m_hidden.begin(), m_hidden.end(),
+                       [comp](const hiddenComponent_s& h) {
+                           return h.assembly == comp->parent() && h.name.CompareNoCase(comp->name()) == 0;
+                       })
+               ? 1
+               : 0;
+}
+
+std::vector<moComponent_c*> rtuiDisplaySwitcher_c::hiddenComponents() const {
+    std::vector<moComponent_c*> out;
+    for (const hiddenComponent_s& h : m_hidden)
+        for (moComponent_c* c : h.assembly->getComponents())
+            if (c && c->name().CompareNoCase(h.name) == 0) {
+                if (std::find(out.begin(), out.end(), c) == out.end()) out.push_back(c);
+                break;
+            }
+    return out;
 }
 
 void rtuiDisplaySwitcher_c::rememberComponent(moComponent_c* comp) {
@@ -78,7 +106,7 @@ void rtuiDisplaySwitcher_c::rememberComponent(moComponent_c* comp) {
 int rtuiDisplaySwitcher_c::switchToComponentGraphics() {
     if (m_showingComponents || !m_comp || !m_comp->getModel(0)) return 0;
     showHiddenComponents();
-    m_hidden.RemoveAll();
+    m_hidden.clear();
     if (!m_feature) return 0;
     if (m_view) m_view->setHlrDisplayQuality(m_savedQuality);
     mo3DProfileFeature_c* f = mo3DProfileFeature_c::cast(m_feature);

@@ -1,5 +1,5 @@
 #pragma once
-#include "afx/suObList.h"
+#include "afx/CString.h"
 #include "qmlexport.h"
 
 #include <vector>
@@ -7,6 +7,7 @@
 class CObject;
 class moComponent_c;
 class moFabricatedRoute_c;
+class moModel_c;
 class moSolidSegmentInfo_c;
 class mo3DProfileFeature_c;
 class uiBaseView_c;
@@ -41,16 +42,25 @@ protected:
     rtuiDisplaySwitcher_c(uiBaseView_c* view, CObject* feature, bool routeGiven, moFabricatedRoute_c* segmentRoute,
                           moComponent_c* comp, moSolidSegmentInfo_c* info, unsigned long tubeColour);
     double tubeRadius() const;
-    // Hides the route's components, listing them in m_hidden; each one's
-    // display is remembered (rememberComponent) before it changes.
+    // Hides the route's components, listing each one (listHidden); each
+    // one's display is remembered (rememberComponent) before it changes.
     virtual void hideRouteComponents() = 0;
     void rememberComponent(moComponent_c* comp);
-    // Shows the components of m_hidden again.
+    // Shows the components hidden again.
     virtual void showHiddenComponents() = 0;
     // The temporary segments once the components are back.
     virtual void redrawSegmentsAfterEdit(mo3DProfileFeature_c* feature);
 
-    suObList m_hidden{10};  // components hidden by the switcher (not owned)
+    // A component hidden is listed by its assembly and name, not held: an
+    // undo during the edit may take a part a rebuild made out of the route
+    // and free it later (once the redo list is cleared), or put a copy back
+    // in its place, so a held pointer could outlive its component.
+    void listHidden(moComponent_c* comp);
+    int isListedHidden(const moComponent_c* comp) const;
+    // The components listed as hidden that are in their assemblies now, each
+    // once; one freed or taken out since is left out.
+    std::vector<moComponent_c*> hiddenComponents() const;
+
     CObject* m_feature;
     moFabricatedRoute_c* m_segmentRoute;
     unsigned long m_tubeColour;
@@ -69,4 +79,9 @@ private:
         int hidden;
     };
     std::vector<componentDisplay_s> m_before;
+    struct hiddenComponent_s {
+        moModel_c* assembly;
+        CString name;
+    };
+    std::vector<hiddenComponent_s> m_hidden;
 };

@@ -42,13 +42,12 @@ void rtuiFabRouteDisplaySwitcher_c::hideRouteComponents() {
         rememberComponent(c);
         c->setVizProp(c->getVizProp() | 0x11);
         c->setTemporarilyHidden(1);
-        m_hidden.AddTail(c);
+        listHidden(c);
     }
 }
 
 void rtuiFabRouteDisplaySwitcher_c::showHiddenComponents() {
-    for (POSITION pos = m_hidden.GetHeadPosition(); pos;) {
-        auto* c = static_cast<moComponent_c*>(m_hidden.GetNext(pos));
+    for (moComponent_c* c : hiddenComponents()) {
         if (!c->getModel(0)) continue;
         c->setVizProp(0x10);
         c->setTemporarilyHidden(0);
@@ -72,14 +71,13 @@ void rtuiFabRouteDisplaySwitcher_c::redrawSegmentsAfterEdit(mo3DProfileFeature_c
 void rtuiFabRouteDisplaySwitcher_c::hideComponent(int hide, moComponent_c* comp) {
     if (!comp || !comp->getModel(0)) return;
     comp->setTemporarilyHidden(hide);
-    if (hide && !m_hidden.Find(comp)) m_hidden.AddTail(comp);
+    if (hide) listHidden(comp);
 }
 
 int rtuiFabRouteDisplaySwitcher_c::isComponentHidden(moComponent_c* comp) {
     const moModel_c* m = comp ? comp->getModel(0) : nullptr;
     if (!m) return 0;
-    for (POSITION pos = m_hidden.GetHeadPosition(); pos;) {
-        auto* c = static_cast<moComponent_c*>(m_hidden.GetNext(pos));
+    for (moComponent_c* c : hiddenComponents()) {
         const moModel_c* hm = c->getModel(0);
         if (hm == m || (hm && !m->pathName().IsEmpty() && hm->pathName().CompareNoCase(m->pathName()) == 0)) return 1;
     }

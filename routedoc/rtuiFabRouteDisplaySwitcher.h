@@ -12,7 +12,6 @@ public:
 
     void hideComponent(int hide, moComponent_c* comp) override;
     int isComponentHidden(moComponent_c* comp) override;
-    const suObList& getHiddenObjects() const { return m_hidden; }
 
 private:
     void hideRouteComponents() override;

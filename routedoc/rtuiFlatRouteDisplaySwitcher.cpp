@@ -20,13 +20,12 @@ void rtuiFlatRouteDisplaySwitcher_c::hideRouteComponents() {
         if (!c || !c->getModel(0)) return;
         rememberComponent(c);
         c->setTemporarilyHidden(1);
-        m_hidden.AddTail(c);
+        listHidden(c);
     };
     for (moComponent_c* c : m_route->getSmartTubeList()) hide(c);
     for (moComponent_c* c : m_route->getSmartCoveringList()) hide(c);
 }
 
 void rtuiFlatRouteDisplaySwitcher_c::showHiddenComponents() {
-    for (POSITION pos = m_hidden.GetHeadPosition(); pos;)
-        static_cast<moComponent_c*>(m_hidden.GetNext(pos))->setTemporarilyHidden(0);
+    for (moComponent_c* c : hiddenComponents()) c->setTemporarilyHidden(0);
 }

@@ -100,6 +100,11 @@ void buildRun(moRouteAssembly_c* routeAsm, int components) {
         m->addRoutePoint(new moRoutePoint_c(L"RoutePoint1", mgPoint_c(x + 0.9, 0, 0)));
         route->addFitting(new moFabRouteFittingRef_c(route, valve));
     }
+    // The run goes on past its last valve, as a route line always leaves a
+    // fitting's port: a port on no line is an end off the route, which the
+    // file leaves out and reports.
+    const double end = (components / 2) * 1.0;
+    sk.addLine(permanent(end), permanent(end + 0.2));
 }
 
 constexpr double kBend = 0.0762;
@@ -207,15 +212,11 @@ std::string check(const std::vector<record_s>& records, moFabricatedRoute_c* rou
             if (!at(r.ends[0], x, bore) || !at(r.ends[1], x + 800.0, bore)) return "a pipe off its line";
             if (std::fabs(r.ends[1][0] - r.ends[0][0] - part->second) > 1e-3) return "a pipe not as long as its part";
         } else if (r.kind == "VALVE") {
-            // A port is written where a route line meets it: the last
-            // valve's far port has none.
-            if (r.ends.empty() || r.centres.size() != 1) return "a valve without its ends and centre";
+            // A valve is written with both its ends or not at all.
+            if (r.ends.size() != 2 || r.centres.size() != 1) return "a valve without its two ends and centre";
             const long x = std::lround(r.ends[0][0]) - 800;
             if (x % 1000 != 0 || !valves.insert(x).second) return "a valve off the run";
-            const size_t ports = pipeLength.count(x + 1000) ? 2 : 1;
-            if (r.ends.size() != ports || !at(r.ends[0], x + 800.0, bore) ||
-                (ports == 2 && !at(r.ends[1], x + 1000.0, bore)))
-                return "a valve off its ports";
+            if (!at(r.ends[0], x + 800.0, bore) || !at(r.ends[1], x + 1000.0, bore)) return "a valve off its ports";
             if (std::fabs(r.centres[0][0] - (x + 900.0)) > 1e-3) return "a valve's centre off its route point";
         } else if (r.kind == "FLANGE") {
             if (r.ends.size() != 2) return "a flange without its two ends";

@@ -5,6 +5,7 @@
 #include "support/runExample.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -34,6 +35,22 @@ inline std::vector<std::string> linesOf(const std::string& text) {
 inline bool hasLine(const std::string& text, const std::string& line) {
     auto lines = linesOf(text);
     return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+// A parameterised case's name as gtest wants it: its words run together,
+// each capitalised ("a valve that fits" -> "AValveThatFits").
+template <class Case> std::string caseName(const ::testing::TestParamInfo<Case>& info) {
+    std::string n;
+    bool up = true;
+    for (const char* p = info.param.name; *p; ++p) {
+        if (*p == ' ' || *p == '\'') {
+            up = true;
+            continue;
+        }
+        n += up ? static_cast<char>(std::toupper(static_cast<unsigned char>(*p))) : *p;
+        up = false;
+    }
+    return n;
 }
 
 // A scratch folder per test, m_tmp, removed at the test's end unless

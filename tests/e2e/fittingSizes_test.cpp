@@ -265,20 +265,6 @@ void PrintTo(const sizeCase_s& c, std::ostream* out) {
     *out << c.name;
 }
 
-std::string caseName(const ::testing::TestParamInfo<sizeCase_s>& info) {
-    std::string n;
-    bool up = true;
-    for (const char* p = info.param.name; *p; ++p) {
-        if (*p == ' ' || *p == '\'') {
-            up = true;
-            continue;
-        }
-        n += up ? static_cast<char>(std::toupper(static_cast<unsigned char>(*p))) : *p;
-        up = false;
-    }
-    return n;
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, fittingSizes, ::testing::ValuesIn(sizeCases()), caseName);
+INSTANTIATE_TEST_SUITE_P(Cases, fittingSizes, ::testing::ValuesIn(sizeCases()), caseName<sizeCase_s>);
 
 }  // namespace

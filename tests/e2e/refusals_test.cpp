@@ -323,20 +323,6 @@ void PrintTo(const fitCase_s& c, std::ostream* out) {
     *out << c.name;
 }
 
-std::string caseName(const ::testing::TestParamInfo<fitCase_s>& info) {
-    std::string n;
-    bool up = true;
-    for (const char* p = info.param.name; *p; ++p) {
-        if (*p == ' ' || *p == '\'') {
-            up = true;
-            continue;
-        }
-        n += up ? static_cast<char>(std::toupper(static_cast<unsigned char>(*p))) : *p;
-        up = false;
-    }
-    return n;
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, whatDoesNotFit, ::testing::ValuesIn(fitCases()), caseName);
+INSTANTIATE_TEST_SUITE_P(Cases, whatDoesNotFit, ::testing::ValuesIn(fitCases()), caseName<fitCase_s>);
 
 }  // namespace

@@ -2,6 +2,8 @@
 // says why in its log and in message 90001.
 #include "app/CAmApp.h"
 #include "geom/mgXform.h"
+#include "model/documentReader.h"
+#include "model/documentWriter.h"
 #include "model/moComponent.h"
 #include "model/moConfigurationMgr.h"
 #include "model/moConnectionPoint.h"
@@ -340,4 +342,30 @@ TEST_F(hostFixture, NestedPlacementsCompose) {
     EXPECT_NEAR(inPlant.y(), 0.0, 1e-15);
     EXPECT_NEAR(inPlant.z(), 1.0, 1e-15);
     EXPECT_NEAR(cp->getDirectionInTop().z(), 1.0, 1e-15);
+}
+
+// A direction that is not of unit length in the file is made so on read; the
+// saved document then reads back to the very same bytes, whatever the
+// direction's last bits, so a plant saved twice does not change.
+TEST_F(hostFixture, AConnectionPointsDirectionIsSavedTheSameAfterEachReopen) {
+    const char* const directions[] = {"[0, 0, -1]",        "[0.3, 0.7, 0.1]",
+                                      "[1, 2, 3]",         "[0.123456789, 0.987654321, 0.5555]",
+                                      "[-0.2, 0.9, 1e-7]", "[3e-5, -4e-5, 0]"};
+    const std::wstring path = L"C:\\docs\\dir.qmlprt";
+    for (const char* d : directions) {
+        SCOPED_TRACE(d);
+        const std::string bytes =
+            std::string(R"({"type":"part","connectionPoints":[{"name":"C1","position":[0,0,0],)") + R"("direction":)" +
+            d + R"(,"diameter":0.0603}]})";
+        std::string why;
+        docData_s first;
+        ASSERT_TRUE(readDocument(bytes, path, &first, &why)) << why;
+        const std::string saved = documentBytes(first, path);
+        delete first.model;
+        docData_s again;
+        ASSERT_TRUE(readDocument(saved, path, &again, &why)) << why;
+        const std::string resaved = documentBytes(again, path);
+        delete again.model;
+        EXPECT_EQ(resaved, saved);
+    }
 }

@@ -138,10 +138,21 @@ pipeFileIndex_c* g_pipeFiles = nullptr;
 struct pipeFileIndex_c::impl_s {
     // Part file key -> the cut lengths of the pipes with a component on it.
     std::map<std::wstring, std::multiset<double>> lengthsOnFile;
-    // Library part name (lower case) and identifier -> cut length -> the
-    // pipes with a component and a part file, by their place in the route.
-    std::map<std::pair<std::wstring, std::wstring>, std::multimap<double, std::pair<size_t, moFabRoutePipeRef_c*>>>
-        byPart;
+    // Library part name (lower case) and identifier -> the pipes with a
+    // component and a part file, in groups of one cut length: a group's key
+    // is the length of its first pipe, its pipes lie within kSameCutLength
+    // of it, by their place in the route. Most pipes of a route share a few
+    // lengths: the first of a length that has its file is found without a
+    // walk of every pipe of that length.
+    using lengthGroup_t = std::map<size_t, std::pair<double, moFabRoutePipeRef_c*>>;
+    std::map<std::pair<std::wstring, std::wstring>, std::map<double, lengthGroup_t>> byPart;
+    void addCandidate(moFabRoutePipeRef_c* p, size_t place) {
+        auto& groups = byPart[{lower(p->getLibraryFileName().str()), p->getPipeIdentifier().str()}];
+        const double length = p->getLength();
+        auto g = groups.lower_bound(length - kSameCutLength);
+        if (g == groups.end() || g->first > length + kSameCutLength) g = groups.emplace(length, lengthGroup_t()).first;
+        g->second.emplace(place, std::pair{length, p});
+    }
     // Each pipe's place in the route.
     std::map<const moFabRoutePipeRef_c*, size_t> order;
 };
@@ -155,8 +166,7 @@ pipeFileIndex_c::pipeFileIndex_c(moFabricatedRoute_c* route) : m(new impl_s), m_
         if (!p->getComponent()) continue;
         m->lengthsOnFile[partFileKey(p->getPathName())].insert(p->getLength());
         if (p->getPathName().IsEmpty()) continue;
-        m->byPart[{lower(p->getLibraryFileName().str()), p->getPipeIdentifier().str()}].emplace(p->getLength(),
-                                                                                                std::pair{i, p});
+        m->addCandidate(p, i);
     }
     g_pipeFiles = this;
 }
@@ -180,20 +190,25 @@ bool pipeFileIndex_c::holdsOtherLength(const std::wstring& key, double length) c
 
 moFabRoutePipeRef_c* pipeFileIndex_c::firstFileOfLength(const CString& libName, const CString& identifier,
                                                         double length) const {
-    auto group = m->byPart.find({lower(libName.str()), identifier.str()});
-    if (group == m->byPart.end()) return nullptr;
-    // The pipes of this length in the route's order; the first whose file
-    // is there and holds this length only.
-    std::vector<std::pair<size_t, moFabRoutePipeRef_c*>> candidates;
-    for (auto it = group->second.lower_bound(length - kSameCutLength);
-         it != group->second.end() && it->first <= length + kSameCutLength; ++it)
-        candidates.push_back(it->second);
-    std::sort(candidates.begin(), candidates.end());
-    for (const auto& [order, p] : candidates) {
-        if (p->getPathName().IsEmpty()) continue;
-        if (fileThere(p->getPathName().str()) && !holdsOtherLength(partFileKey(p->getPathName()), length)) return p;
-    }
-    return nullptr;
+    auto part = m->byPart.find({lower(libName.str()), identifier.str()});
+    if (part == m->byPart.end()) return nullptr;
+    // The groups that may hold pipes of this length (a group's pipes lie
+    // within kSameCutLength of its key); in each, the first in the route's
+    // order whose file is there and holds this length only, and of those
+    // the first.
+    std::pair<size_t, moFabRoutePipeRef_c*> first{0, nullptr};
+    for (auto g = part->second.lower_bound(length - 2 * kSameCutLength);
+         g != part->second.end() && g->first <= length + 2 * kSameCutLength; ++g)
+        for (const auto& [order, candidate] : g->second) {
+            if (first.second && order >= first.first) break;
+            moFabRoutePipeRef_c* p = candidate.second;
+            if (std::fabs(candidate.first - length) > kSameCutLength || p->getPathName().IsEmpty()) continue;
+            if (fileThere(p->getPathName().str()) && !holdsOtherLength(partFileKey(p->getPathName()), length)) {
+                first = {order, p};
+                break;
+            }
+        }
+    return first.second;
 }
 
 void pipeFileIndex_c::added(moFabRoutePipeRef_c* pipe) {
@@ -203,8 +218,7 @@ void pipeFileIndex_c::added(moFabRoutePipeRef_c* pipe) {
     if (!pipe->getComponent()) return;
     m->lengthsOnFile[partFileKey(pipe->getPathName())].insert(pipe->getLength());
     if (pipe->getPathName().IsEmpty()) return;
-    m->byPart[{lower(pipe->getLibraryFileName().str()), pipe->getPipeIdentifier().str()}].emplace(
-        pipe->getLength(), std::pair{place, pipe});
+    m->addCandidate(pipe, place);
 }
 
 void pipeFileIndex_c::movedToFile(moFabRoutePipeRef_c* pipe, const std::wstring& fromKey) {
@@ -216,8 +230,7 @@ void pipeFileIndex_c::movedToFile(moFabRoutePipeRef_c* pipe, const std::wstring&
     // One that had no part file becomes a candidate for its length.
     auto place = m->order.find(pipe);
     if (fromKey != partFileKey(CString()) || place == m->order.end() || pipe->getPathName().IsEmpty()) return;
-    m->byPart[{lower(pipe->getLibraryFileName().str()), pipe->getPipeIdentifier().str()}].emplace(
-        pipe->getLength(), std::pair{place->second, pipe});
+    m->addCandidate(pipe, place->second);
 }
 
 moFabRoutePipeRef_c* firstPipeFileOfLength(moFabricatedRoute_c* route, const CString& libName,

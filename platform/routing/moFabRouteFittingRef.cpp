@@ -5,6 +5,7 @@
 #include "model/moConnectionPoint.h"
 #include "model/moModel.h"
 #include "routing/moElbowFittingSpecification.h"
+#include "routing/moInLineFittingsByPoint.h"
 #include "routing/moPipeSketchMap.h"
 #include "routing/moRouteLibrary.h"
 #include "sketch/sgArcHandle.h"
@@ -24,6 +25,7 @@ void moFabRouteFittingRef_c::setHandle(sgEntHandle* h) {
     if (h == m_handle) return;
     delete m_handle;
     m_handle = h;
+    inLineFittingsByPoint::changed(getRoute());
 }
 
 void moFabRouteFittingRef_c::copyFittingInto(moFabRouteFittingRef_c* to) const {

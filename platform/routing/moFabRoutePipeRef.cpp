@@ -8,6 +8,7 @@
 #include "routing/moFabRouteFittingRef.h"
 #include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabricatedRoute.h"
+#include "routing/moInLineFittingsByPoint.h"
 #include "routing/moPipePartData.h"
 #include "routing/moPipeSketchMap.h"
 #include "routing/moPropertySketchMap.h"
@@ -107,19 +108,12 @@ double moFabRoutePipeRef_c::getInLineTakeAt(const sgPointHandle& end) const {
     suDynamicArray<sgEntHandle> at;
     end.getEntitiesUsingPoint(sgEntHandle::typeLine, 1, nullptr, &at);
     const bool inRun = at.count() >= 2;
-    suObArray& a = route->getSkConArray();
-    for (int i = 0; i < a.GetSize(); ++i) {
-        CObject* o = a.GetAt(i);
-        if (!o || !o->IsKindOf(RUNTIME_CLASS(moFabRouteInLineFittingRef_c))) continue;
-        auto* f = static_cast<moFabRouteInLineFittingRef_c*>(o);
-        const sgEntHandle* h = f->getHandle();
-        if (!h || !h->isPoint() || h->getIndex() != end.getIndex()) continue;
-        if (inRun) return f->getTakeOut(*m_line);
-        if (!isRoutePointOf(f, end.getPoint())) return 0.0;
-        const double take = f->getTakeOut(*m_line);
-        return take > 0.0 ? take : 0.0;
-    }
-    return 0.0;
+    moFabRouteInLineFittingRef_c* f = inLineFittingsByPoint::at(route, end.getIndex());
+    if (!f) return 0.0;
+    if (inRun) return f->getTakeOut(*m_line);
+    if (!isRoutePointOf(f, end.getPoint())) return 0.0;
+    const double take = f->getTakeOut(*m_line);
+    return take > 0.0 ? take : 0.0;
 }
 
 double moFabRoutePipeRef_c::getWeldGapTakeAt(const sgPointHandle& end) const {

@@ -14,6 +14,7 @@
 #include "routing/moFabRoutePipeRef.h"
 #include "routing/moFabRouteTubeRef.h"
 #include "routing/moFittingCovering.h"
+#include "routing/moInLineFittingsByPoint.h"
 #include "routing/moJunction.h"
 #include "routing/moPipeSlopeMgr.h"
 #include "routing/moPropertySketchMap.h"
@@ -83,6 +84,8 @@ moFabricatedRoute_c::~moFabricatedRoute_c() {
     for (sgSketch* s : m_moreProfiles) delete s;
     for (moPropertySketchMap_c* m : m_moreProfileMaps) delete m;
     setWireList(nullptr, 1);
+    // Last: a question while the parts went may have made the index again.
+    inLineFittingsByPoint::forget(this);
 }
 
 namespace {
@@ -229,6 +232,7 @@ void moFabricatedRoute_c::addFitting(moFabRouteFittingRef_c* f) {
     QML_ASSERT(!f || !f->getRoute() || f->getRoute() == this, "a fitting belongs to one route");
     if (f && m_conArray.find(f) < 0) m_conArray.Add(f);
     m_elbowIndexStale = true;
+    inLineFittingsByPoint::changed(this);
 }
 
 int moFabricatedRoute_c::removeFitting(moFabRouteCompFactory_c* f) {
@@ -236,6 +240,7 @@ int moFabricatedRoute_c::removeFitting(moFabRouteCompFactory_c* f) {
     if (i < 0) return 0;
     m_conArray.RemoveAt(i);
     m_elbowIndexStale = true;
+    inLineFittingsByPoint::changed(this);
     removeOletFromSuppressFittings(f);
     // A covering of the fitting goes at the next covering update.
     for (moFittingCovering_c* c : m_fittingCoverings)
@@ -279,6 +284,7 @@ std::vector<moFabRouteFittingRef_c*> moFabricatedRoute_c::cloneFittings() const 
 
 void moFabricatedRoute_c::replaceFittings(const std::vector<moFabRouteFittingRef_c*>& copies) {
     m_elbowIndexStale = true;
+    inLineFittingsByPoint::changed(this);
     // The records are freed: a suppressed olet stays suppressed as the new
     // record of its component.
     std::vector<const moComponent_c*> suppressed;

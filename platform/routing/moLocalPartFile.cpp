@@ -158,7 +158,16 @@ std::vector<CString> moLocalPartFile_c::restoreUnsavedPartFiles(moModel_c* close
     if (keptBytes().empty()) return {};
     std::set<std::wstring> below, inUse;
     std::set<moModel_c*> seen;
-    if (closed) filesBelow(closed, &seen, &below);
+    if (closed) {
+        filesBelow(closed, &seen, &below);
+        // Nothing kept below the closed document (a library part closed
+        // again after a read): the documents still open need not be walked.
+        // Their trees grow with every part a route made, and a rebuild
+        // closes a document per pipe.
+        bool anyKeptBelow = false;
+        for (const std::wstring& f : below) anyKeptBelow = anyKeptBelow || keptBytes().count(f) > 0;
+        if (!anyKeptBelow) return {};
+    }
     seen.clear();
     for (moModel_c* m : stillOpen) filesBelow(m, &seen, &inUse);
     std::vector<CString> restored;

@@ -5,6 +5,7 @@
 #include "model/moModel.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabricatedRoute.h"
+#include "routing/moInLineFittingsByPoint.h"
 
 namespace {
 constexpr double kTol = 1e-9;
@@ -209,4 +210,30 @@ TEST_F(inlineFixture, ReplacedFittingTakesTheConfigurationOnItsComponent) {
     EXPECT_EQ(v->getFiledOwner(), v->parent());
     EXPECT_EQ(route->changeCompConfig(v, CString(L"Sch 80"), v->getModel(0)), 0);
     EXPECT_EQ(v->getReferencedConfiguration(), CString(L"Sch 40"));
+}
+
+// The route answers which in-line fitting sits on a point (a pipe's take-out
+// at its ends) from an index: a fitting put on another point, or taken off
+// the route, is found where it is now.
+TEST_F(inlineFixture, TheFittingOnAPointFollowsItsFittingMovedOrRemoved) {
+    openRoute();
+    line(point(0, 0, 0), point(1, 0, 0));
+    ASSERT_EQ(drop("V1", libraryPart("valves/gate valve NPS 2 class 150 RF.qmlprt"), 0.5, 0, 0), 1) << lastWhy;
+    moFabRouteInLineFittingRef_c* f = fitting();
+    ASSERT_NE(f, nullptr);
+    moFabricatedRoute_c* route = f->getRoute();
+    ASSERT_NE(route, nullptr);
+    const int split = f->getHandle()->getIndex();
+    const int end = point(2, 0, 0);
+    EXPECT_EQ(inLineFittingsByPoint::at(route, split), f);
+    EXPECT_EQ(inLineFittingsByPoint::at(route, end), nullptr);
+
+    f->setHandle(new sgPointHandle(sketch, end));
+    EXPECT_EQ(inLineFittingsByPoint::at(route, split), nullptr);
+    EXPECT_EQ(inLineFittingsByPoint::at(route, end), f);
+
+    ASSERT_EQ(route->removeFitting(f), 1);
+    EXPECT_EQ(inLineFittingsByPoint::at(route, end), nullptr);
+    route->addFitting(f);
+    EXPECT_EQ(inLineFittingsByPoint::at(route, end), f);
 }

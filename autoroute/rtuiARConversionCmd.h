@@ -207,6 +207,8 @@ public:
     // ---- accessors ----
     int getCurrentSurfacePoint() const { return m_currentSurfacePoint; }
     moDisplayDistanceDim_c* getDimension() const { return m_dimension; }
+    // The dimension a new leg took over from an earlier attempt's.
+    moDisplayDim_c* getSecondDimension() const { return m_secondDimension; }
     sgSketch* getRoutingPathSketch() const { return m_routingPathSketch; }
     void setRoutingPathSketch(sgSketch* sketch) { m_routingPathSketch = sketch; }
     void setIncludeCovering(int include) { m_includeCovering = include; }

@@ -19,6 +19,7 @@
 #include "routing/moDiscreteWire.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"
+#include "sketch/sg3DPlaneHandle.h"
 #include "sketch/sgRelation.h"
 #include "sketch/sgSketch.h"
 #include "ui/modelDocInterface.h"
@@ -902,9 +903,15 @@ moDisplayDistanceDim_c* rtuiHandleClipCmd_c::createOffsetDimension(std::vector<s
                              : e0->getType() == sgEntHandle::typePoint ? sgPointHandle(*e0).getPoint()
                              : m_routeLine                             ? m_routeLine->findMidPoint()
                                                                        : mgPoint_c();
-    const double now = std::fabs(
-        mgLine_c(m_axisPoint, m_axisDirection)
-            .distToLine(mgLine_c(sgLineHandle(*e0).getLineStartPoint(), sgLineHandle(*e0).getLine().direction())));
+    // Its value is the distance it measures now: from a plane, the line's
+    // distance to that plane; else the distance between the line and the
+    // clip's axis.
+    const double now =
+        e1->getType() == sgEntHandle::typePlane
+            ? std::fabs(sg3DPlaneHandle(*e1).getPlane().signedDistance(sgLineHandle(*e0).getLineStartPoint()))
+            : std::fabs(mgLine_c(m_axisPoint, m_axisDirection)
+                            .distToLine(mgLine_c(sgLineHandle(*e0).getLineStartPoint(),
+                                                 sgLineHandle(*e0).getLine().direction())));
     uiSelectionMan_c* sel = m_assemblyDoc ? m_assemblyDoc->getSelectionMan() : nullptr;
     if (sel) sel->setDimensionFlag(1);
     int made = sk->addDisplayDim(sgDimension_s::distance, e0, e1, now, 1, textAt);
@@ -980,20 +987,31 @@ int rtuiHandleClipCmd_c::dimensionRouteLineTo(moCompRefAxis_c* reference, sgEntH
 }
 
 int rtuiHandleClipCmd_c::dimensionRelatedLinesToReference() {
-    sgSketch* sk = routeSketch();
-    if (!sk || !m_referenceClipAxis) return 0;
+    // Each wire through the clip is dimensioned to the sketch reference the
+    // person picked last (a plane or an axis of some component); with none
+    // picked there is nothing to measure from, and nothing changes.
+    uiSelectionMan_c* sel = m_assemblyDoc ? m_assemblyDoc->getSelectionMan() : nullptr;
+    uoSelectedObj_c* picked = sel ? sel->getLastSelectedObj(uoSelRequest_c(uoSelRequestSketchReference)) : nullptr;
+    std::unique_ptr<moRefWrapper_c> ref(picked ? picked->makeSketchExtRef() : nullptr);
+    if (!getRouteModel() || !ref || !ref->isSketchExtRef()) return 0;
+    const auto* extRef = static_cast<const moSketchExtRef_w*>(ref.get());
+    // Which offset the dimensions are: the first when the newest item of
+    // the selection carries the page's mark 1, else the second.
+    uoSelectedObj_c* newest = sel->getLastSelected();
+    const bool first = newest && newest->getMark() == 1;
     int made = 0;
     std::vector<sgLineHandle> lines;
     for (POSITION p = m_relatedLines.GetHeadPosition(); p;)
         if (sgLineHandle* l = asLine(m_relatedLines.GetNext(p)); l && l->isValid()) lines.push_back(*l);
     for (sgLineHandle& l : lines) {
+        sgSketch* sk = l.getSketch();
         sgEntHandle external;
-        if (!m_referenceClipAxis->addExternalEntity(sk, assemblyToSketch(), &external)) continue;
+        if (!sk || !extRef->addExternalEntity(sk, assemblyToSketch(), &external) || !external.isExternal(1)) continue;
         std::vector<sgEntHandle*> pair{&l, &external};
-        if (moDisplayDistanceDim_c* dim = createOffsetDimension(pair)) {
-            m_dimension = dim;
-            made = 1;
-        }
+        moDisplayDistanceDim_c* dim = createOffsetDimension(pair);
+        if (first) m_dimension = dim;
+        else m_otherDimension = dim;
+        if (dim) made = 1;
     }
     return made;
 }
@@ -1006,7 +1024,8 @@ moCompRefAxis_c* lastPickedAxis(uiAssemblyDoc_c* doc) {
     uiSelectionMan_c* sel = doc ? doc->getSelectionMan() : nullptr;
     uoSelectedObj_c* last = sel ? sel->getLastSelectedObj(uoSelRequest_c(uoSelRequestSketchReference)) : nullptr;
     std::unique_ptr<moRefWrapper_c> ref(last ? last->makeSketchExtRef() : nullptr);
-    if (!ref || !ref->isSketchExtRef() || !ref->getComponent()) return nullptr;
+    if (!ref || !ref->isSketchExtRef() || ref->getKind() != moRefWrapper_c::kindAxis || !ref->getComponent())
+        return nullptr;
     return ref->getComponent()->getCompRefAxis(ref->getEntityName());
 }
 }  // namespace
@@ -1277,12 +1296,16 @@ sgPointHandle rtuiHandleClipCmd_c::getClipLineStartPoint(sgPointHandle& out, sgS
 // ---- OK ---------------------------------------------------------------------------------
 
 void rtuiHandleClipCmd_c::onOk() {
+    // No route line yet (or the page let go of it): nothing to accept, and
+    // the clip, its wires and a placement still pending stay for the next
+    // line.
+    if (!m_routeLine) return;
     if (m_pendingPlacement) {
         setDimensionValue(m_offsetValue);
         m_pendingPlacement = 0;
         refreshPage();
-    } else if (!m_routeLine || !m_routeLine->isValid()) {
-        // Nothing is left to accept: the next pick starts on a clean clip.
+    } else if (!m_routeLine->isValid()) {
+        // The line went from the sketch: the next pick starts on a clean clip.
         resetClip();
     }
 }

@@ -160,8 +160,10 @@ void qmlRoutingUIMap_c::endRouteOnFly(std::vector<int> routeTypes, int pageRoute
 void qmlRoutingUIMap_c::editExistingRoute(int routeType) {
     uiModelDoc_c* doc = activeDocument();
     if (!doc) return;
-    if (selectionInRoute(
-            {uoSelType_connectionPoint, uoSelType_component, uoSelType_sketchSegment, uoSelType_sketchPoint})) {
+    // Anything picked in a route, a segment of its flattened sketch too,
+    // names the route to edit.
+    if (selectionInRoute({uoSelType_connectionPoint, uoSelType_component, uoSelType_sketchSegment,
+                          uoSelType_extSketchSegment, uoSelType_sketchPoint})) {
         doc->OnMakeActiveFabRoute();
         return;
     }

@@ -81,6 +81,7 @@ routeFileDialogInfo_s::routeFileDialogInfo_s(const CString& path_, const CString
     CString lib = libraryFolder();
     CString folder = suFullPath_c(path).getDirectory();
     if (libraryRelative && path.GetLength() >= 3 && path.GetAt(1) != L':') folder = joinFolder(lib, folder);
+    keepCallersFolder();
     enterFolder(folder, libraryRelative);
 }
 
@@ -88,6 +89,15 @@ routeFileDialogInfo_s::~routeFileDialogInfo_s() {
     delete ownedPath;
     delete filterHelper;
     if (m_patched && am_HasApp()) am_GetApp()->m_helpFilePath = m_savedAppText;
+    // The process's current directory is the caller's again: relative paths
+    // opened after the dialog resolve where they did before it.
+    if (m_folderKept) SetCurrentDirectoryW(m_callersFolder.GetString());
+}
+
+void routeFileDialogInfo_s::keepCallersFolder() {
+    if (m_folderKept) return;
+    m_callersFolder = currentDirectory();
+    m_folderKept = !m_callersFolder.IsEmpty();
 }
 
 int routeFileDialogInfo_s::convertToLibraryRelative(const CString& libraryFolder, CString* path) {
@@ -280,6 +290,7 @@ suFilterDialogBaseHelper* setElbowFileFilter(routeFileDialogInfo_s* info) {
         CString folder = env->getRouteElbowPath(0);
         if (!folder.IsEmpty() && folder.GetLength() >= 2 && folder.GetAt(1) != L':')
             folder = joinFolder(libraryFolder(), folder);
+        info->keepCallersFolder();
         SetCurrentDirectoryW(folder.GetString());
     }
     return helper;

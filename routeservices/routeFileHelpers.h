@@ -31,8 +31,8 @@ struct QMLAPI routeFileDialogInfo_s {
     // help until the record is destroyed.
     explicit routeFileDialogInfo_s(bool patch);
     // The filter helper becomes the record's. The folder of the path (under
-    // the library for a relative record) becomes the current directory; the
-    // one before is not kept.
+    // the library for a relative record) becomes the current directory while
+    // the record lives; the one before is current again when it ends.
     routeFileDialogInfo_s(const CString& path, const CString& defaultExt, const CString& extraText, int openFlag,
                           CWnd* parent, int libraryRelative, suFilterDialogBaseHelper* helper);
     ~routeFileDialogInfo_s();
@@ -52,11 +52,16 @@ struct QMLAPI routeFileDialogInfo_s {
     void ensureDefaultExtension();
     void setDialogFlags(unsigned flags) { dialogFlags = flags; }
     void setPath(const CString& p) { path = p; }
+    // Keeps the current directory (the first time only), to be made current
+    // again when the record ends; called before the record changes it.
+    void keepCallersFolder();
 
 private:
     CString showOnce(int* cloudPrompt, bool forceLocal, bool* again);
     bool m_patched = false;
     CString m_savedAppText;
+    bool m_folderKept = false;
+    CString m_callersFolder;
 };
 
 // The cloud-connected mode is on; with checkLogin it must also be online

@@ -5,8 +5,11 @@
 #include <cstdint>
 #include <string>
 
+class mgXform_c;
 class moComponent_c;
 class moModel_c;
+class sgEntHandle;
+class sgSketch;
 
 // One entity a mate holds: a piece of geometry of a component (a connection
 // point, a reference plane or axis, a sketch curve) or of the assembly that
@@ -89,15 +92,28 @@ private:
 };
 
 // A reference a sketch takes an external entity from: a component's
-// reference geometry (an axis) picked to measure from.
+// reference geometry (an axis or a plane) picked to measure from. The
+// geometry as it was picked (a moCompRefAxis_c or a moRefPlane_c, placed in
+// the assembly) is kept, not owned, for sgSketch::addExternalEntity.
 class QMLAPI moSketchExtRef_w : public moRefWrapper_c {
     DECLARE_DYNAMIC(moSketchExtRef_w)
 public:
-    moSketchExtRef_w(moComponent_c* comp, int kind, const CString& entityName)
-        : moRefWrapper_c(comp, kind, entityName) {}
+    moSketchExtRef_w(moComponent_c* comp, int kind, const CString& entityName, CObject* geometry = nullptr)
+        : moRefWrapper_c(comp, kind, entityName), m_geometry(geometry) {}
     moRefWrapper_c* copy() const override { return new moSketchExtRef_w(*this); }
     int isSketchExtRef() const override { return 1; }
+    CObject* getGeometry() const { return m_geometry; }
+    // The entity the reference names brought into the sketch as external
+    // geometry placed by toSketch (assembly to sketch space): an axis as an
+    // external line, a plane as an external plane, each with a reference
+    // wrapper of the reference's component. One the same geometry brought
+    // in before is answered again. 1 and *out set; 0 without a sketch or
+    // for geometry a sketch cannot take.
+    int addExternalEntity(sgSketch* sketch, const mgXform_c& toSketch, sgEntHandle* out) const;
 
 protected:
     moSketchExtRef_w(const moSketchExtRef_w&) = default;
+
+private:
+    CObject* m_geometry;  // not owned
 };

@@ -5,6 +5,7 @@
 #include "model/moConfigurationMgr.h"
 #include "model/moFtrFolder.h"
 #include "model/moModel.h"
+#include "model/moRefPlane.h"
 #include "model/moRefWrapper.h"
 #include "routing/routeStorageNodes.h"
 #include "sketch/sgEntHandle.h"
@@ -91,9 +92,18 @@ int uoSelectedObj_c::deleteSelection(uiAssemblyDoc_c* doc) {
 }
 
 moRefWrapper_c* uoSelectedObj_c::makeSketchExtRef() const {
+    if (!m_object) return nullptr;
     // A component's axis: the sketch refers to it through its component.
-    if (!m_object || !m_object->IsKindOf(RUNTIME_CLASS(moCompRefAxis_c))) return nullptr;
-    const auto* axis = static_cast<const moCompRefAxis_c*>(m_object);
-    if (!axis->getComponent()) return nullptr;
-    return new moSketchExtRef_w(axis->getComponent(), moRefWrapper_c::kindAxis, axis->getName());
+    if (m_object->IsKindOf(RUNTIME_CLASS(moCompRefAxis_c))) {
+        auto* axis = static_cast<moCompRefAxis_c*>(m_object);
+        if (!axis->getComponent()) return nullptr;
+        return new moSketchExtRef_w(axis->getComponent(), moRefWrapper_c::kindAxis, axis->getName(), axis);
+    }
+    // A reference plane: through the component it was picked in (none for
+    // a plane of the assembly itself).
+    if (m_object->IsKindOf(RUNTIME_CLASS(moRefPlane_c))) {
+        auto* plane = static_cast<moRefPlane_c*>(m_object);
+        return new moSketchExtRef_w(m_locale, moRefWrapper_c::kindPlane, plane->getName(), plane);
+    }
+    return nullptr;
 }

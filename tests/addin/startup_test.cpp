@@ -54,6 +54,21 @@ TEST_F(startup, AssemblyOpenAtStartLoadsTheRoutingLibraries) {
     EXPECT_TRUE(logged("new-document dialog object built 8 1 1 0 0 1 0 0"));
 }
 
+// The scan of the open documents finds an assembly that is not the active
+// one and loads routing; only the active document gets an event handler.
+TEST_F(startup, AnInactiveAssemblyLoadsRoutingAndOnlyTheActiveDocumentListens) {
+    writePlant();
+    writePart(L"C:\\plant\\bracket.qmlprt");
+    uiModelDoc_c* plant = open(L"C:\\plant\\plant.qmlasm");
+    uiModelDoc_c* part = open(L"C:\\plant\\bracket.qmlprt");
+    ASSERT_TRUE(plant && part);
+    ASSERT_EQ(am_GetApp()->activeRecipeDoc(), part);
+    ASSERT_EQ(startAddin(), 20000000);
+    EXPECT_TRUE(routingLoaded());
+    EXPECT_EQ(plant->comObject()->events().sinkCount(), 0);
+    EXPECT_EQ(part->comObject()->events().sinkCount(), 1);
+}
+
 TEST_F(startup, OnlyPartsOrInactiveDrawingsOpenLoadsNothing) {
     writePart(L"C:\\a.qmlprt");
     writeDrawing(L"C:\\b.qmldrw");

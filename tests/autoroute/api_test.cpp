@@ -39,16 +39,27 @@ TEST_F(apiTest, FlexibleRouteThroughSketchPoints) {
     struct {
         const char* name;
         std::vector<long> types, indices;
+        bool picked = false;  // the two ends selected by the user
     } cases[] = {
         {"two points", {0, 0}, {startPort.end, endPort.end}},
         // The port line gives its connection point, then its free end; the
         // port line itself joins that pair.
         {"the start port's line, then a point", {1, 0}, {startPort.line, endPort.end}},
+        // The chain ends at an item the sketch does not hold; what was
+        // gathered before it is routed.
+        {"a point, a point, then one not in the sketch", {0, 0, 0}, {startPort.end, endPort.end, 9999}},
+        {"a point, a point, then a line not in the sketch", {0, 0, 1}, {startPort.end, endPort.end, 9999}},
+        // What the user selected stands in for the items given.
+        {"two selected points over a given item not in the sketch", {0}, {9999}, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         sgSketchSnapshot_c fresh(sketch());
         newCommand();
+        if (c.picked) {
+            selectPoint(startPort.end);
+            selectPoint(endPort.end);
+        }
         std::vector<long> types = c.types, indices = c.indices;
         EXPECT_EQ(cmd->createAutoRouteThroughSketchPoints(1, 0, types, indices), 0);
         EXPECT_EQ(splines(), std::vector<std::string>{span(startPort.end, endPort.end)});

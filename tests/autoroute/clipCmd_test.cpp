@@ -9,6 +9,7 @@
 #include "model/moDisplayDistanceDim.h"
 #include "model/moModel.h"
 #include "model/moRefAxis.h"
+#include "model/moRefPlane.h"
 #include "model/moUpdateEngine.h"
 #include "resources/stringTable.h"
 #include "routeservices/routeMessageIds.h"
@@ -22,6 +23,7 @@
 #include "sketch/sgSplineHandle.h"
 #include "sketch/sketchSupport.h"
 #include "ui/routingSketchUndoObject.h"
+#include "ui/skUndoObject.h"
 #include "ui/uiRouteAppCtrl.h"
 #include "ui/uiSelectionMan.h"
 #include "ui/uiUndoObject.h"
@@ -109,7 +111,30 @@ protected:
         delete cmd->addRouteLineToRelated();
     }
 
+    // A reference plane of another component, picked with the page's mark.
+    moComponent_c* pickPlaneOfAnotherComponent(const mgPlane_c& at, int mark) {
+        auto* panel = new moComponent_c(CString(L"Panel-1"), CString(L"C:\\lib\\panel.qmlprt"));
+        panel->setModel(new moModel_c(moModel_c::kindPart));
+        top()->getModel()->addComponent(panel);
+        planes.push_back(std::make_unique<moRefPlane_c>(CString(L"Plane1"), at));
+        auto* item = new uoSelectedObj_c(uoSelType_datumPlane, planes.back().get());
+        item->setComponents(panel);
+        item->setMark(mark);
+        top()->getSelectionMan()->submit(item, 1, 0);
+        return panel;
+    }
+    // The live distance dimensions on a line.
+    std::vector<const sgDimension_s*> dimsOn(const sgEntHandle& l) const {
+        std::vector<int> idx;
+        sketch()->getDisplayDims(l, &idx);
+        std::vector<const sgDimension_s*> v;
+        for (int d : idx) v.push_back(sketch()->getDisplayDim(d));
+        return v;
+    }
+
     std::unique_ptr<rtuiHandleClipCmd_c> cmd;
+    // Picked geometry outlives the route sketch that refers to it.
+    std::vector<std::unique_ptr<moRefPlane_c>> planes;
 };
 
 TEST_F(clipCmd, PlacementGivesFourCandidatesAroundTheAxisEndAndTabWalksThem) {
@@ -656,6 +681,181 @@ TEST_F(clipCmd, TheFirstOffsetIsMeasuredFromTheAxisPickedLast) {
     }
 }
 
+// Every valid wire through the clip is dimensioned to the plane picked
+// last, not to the clip's axis; the mark of the newest pick says which
+// offset the dimensions are, and the one kept is the last made. Nothing
+// picked: nothing to measure from, nothing made.
+TEST_F(clipCmd, RelatedLinesAreDimensionedToTheReferencePickedLast) {
+    for (int mark : {0, 1}) {
+        SCOPED_TRACE("mark " + std::to_string(mark));
+        cmd = std::make_unique<rtuiHandleClipCmd_c>(top(), doc.get(), nullptr, nullptr);
+        top()->getSelectionMan()->clear(1, 1, 1, 0, 0, 1);
+        cmd->setClipAxisFromSelection(clip());
+        const sgLineHandle a = wire(0.004, 0, 0.002), gone = wire(0, 0.004, 0.002), b = wire(-0.004, 0, 0.002);
+        relate(a);
+        relate(gone);
+        relate(b);
+        sketch()->deleteEntity(gone);
+        const int before = sketch()->displayDimCount();
+        EXPECT_EQ(cmd->dimensionRelatedLinesToReference(), 0) << "no reference picked";
+        EXPECT_EQ(sketch()->displayDimCount(), before);
+
+        moComponent_c* panel = pickPlaneOfAnotherComponent(mgPlane_c(mgPoint_c(0.05, 0, 0), mgVector_c(1, 0, 0)), mark);
+        ASSERT_EQ(cmd->dimensionRelatedLinesToReference(), 1);
+        sgEntHandle planeEnt;
+        for (const auto& [l, distance] : {std::pair{a, 0.046}, std::pair{b, 0.054}}) {
+            const std::vector<const sgDimension_s*> dims = dimsOn(l);
+            ASSERT_EQ(dims.size(), 1u);
+            const sgDimension_s* d = dims[0];
+            EXPECT_EQ(d->kind, sgDimension_s::distance);
+            ASSERT_EQ(d->entCount, 2);
+            EXPECT_EQ(d->ents[0], l);
+            EXPECT_EQ(d->ents[1].getType(), sgEntHandle::typePlane);
+            EXPECT_TRUE(d->ents[1].isExternal(1));
+            const std::vector<sgRefWrapper_s> from = d->ents[1].getRefWrappers();
+            ASSERT_EQ(from.size(), 1u);
+            EXPECT_EQ(from[0].component, static_cast<CObject*>(panel));
+            // One external plane serves every wire.
+            if (planeEnt.getType() == sgEntHandle::typePlane) { EXPECT_EQ(d->ents[1], planeEnt); }
+            planeEnt = d->ents[1];
+            EXPECT_NEAR(d->value, distance, 1e-12);
+        }
+        const std::vector<const sgDimension_s*> onB = dimsOn(b);
+        moDisplayDistanceDim_c* kept = mark == 1 ? cmd->getDimension() : cmd->getOtherDimension();
+        moDisplayDistanceDim_c* untouched = mark == 1 ? cmd->getOtherDimension() : cmd->getDimension();
+        ASSERT_NE(kept, nullptr);
+        EXPECT_EQ(sketch()->getDisplayDim(kept->getIndex()), onB[0]) << "the last one made";
+        EXPECT_EQ(untouched, nullptr);
+    }
+}
+
+// The route line is dimensioned to an axis by its external line; given an
+// entity, a dimension that entity already has to the route line or one of
+// its ends is taken again, and else one is made from the route line's end
+// nearer the clip.
+TEST_F(clipCmd, TheRouteLineIsDimensionedToTheAxisOrTakesTheEntitysDimension) {
+    moCompRefAxis_c* axis = clip();
+    cmd->setClipAxisFromSelection(axis);
+    sgLineHandle l = wire(0.003, 0, 0.002, 0.001, 0.02);
+    cmd->setRouteLine(l);
+    for (int mark : {1, 0}) {
+        SCOPED_TRACE("mark " + std::to_string(mark));
+        top()->getSelectionMan()->clear(1, 1, 1, 0, 0, 1);
+        auto* item = new uoSelectedObj_c(uoSelType_datumAxis, axis);
+        item->setMark(mark);
+        top()->getSelectionMan()->submit(item, 1, 0);
+        ASSERT_EQ(cmd->dimensionRouteLineTo(axis, nullptr), 1);
+        moDisplayDistanceDim_c* dim = mark == 1 ? cmd->getDimension() : cmd->getOtherDimension();
+        ASSERT_NE(dim, nullptr);
+        const sgDimension_s* d = sketch()->getDisplayDim(dim->getIndex());
+        ASSERT_EQ(d->entCount, 2);
+        EXPECT_EQ(d->ents[0], l);
+        ASSERT_EQ(d->ents[1].getRefWrappers().size(), 1u);
+        EXPECT_EQ(d->ents[1].getRefWrappers()[0].object, static_cast<CObject*>(axis));
+        EXPECT_NEAR(sketch()->measureDim(dim->getIndex()), 0.003, 1e-12);
+    }
+    // Both offsets measure from the same external line: one dimension.
+    EXPECT_EQ(cmd->getDimension()->getIndex(), cmd->getOtherDimension()->getIndex());
+
+    // An entity with a dimension to the route line's far end: that one.
+    sgLineHandle ref = wire(0.05, 0, 0.002);
+    sgPointHandle farEnd = l.getEndPointHandle();
+    const int existing = sketch()->addDisplayDim(sgDimension_s::distance, &ref, &farEnd, 0.047, 1, mgPoint_c());
+    const int count = sketch()->displayDimCount();
+    ASSERT_EQ(cmd->dimensionRouteLineTo(axis, &ref), 1);
+    EXPECT_EQ(cmd->getOtherDimension()->getIndex(), existing);
+    EXPECT_EQ(sketch()->displayDimCount(), count);
+    // Without one: made from the end nearer the clip's axis point.
+    sgLineHandle bare = wire(-0.05, 0, 0.002);
+    ASSERT_EQ(cmd->dimensionRouteLineTo(axis, &bare), 1);
+    const sgDimension_s* made = sketch()->getDisplayDim(cmd->getOtherDimension()->getIndex());
+    EXPECT_EQ(sketch()->displayDimCount(), count + 1);
+    EXPECT_EQ(made->ents[0], l.getStartPointHandle());
+    EXPECT_EQ(made->ents[1], bare);
+}
+
+// The wires through the clip are held by the axis: each at its offset
+// (relation 7, no coincident relation left), or each coincident (relation
+// 9, no dimension left driving it). The relation a line already has with
+// the axis tells the clip's state when the axis is picked; an offset of 0
+// changes the relation without moving the line.
+TEST_F(clipCmd, TheWiresThroughTheClipAreRelatedToItsAxis) {
+    auto kinds = [&](const sgLineHandle& l) {
+        std::vector<int> rels, k;
+        sketch()->getConstraints(l, &rels);
+        for (int i : rels) k.push_back(sketch()->getRelation(i)->kind);
+        return k;
+    };
+    moCompRefAxis_c* axis = clip();
+    cmd->setClipAxisFromSelection(axis);
+    sgEntHandle external;
+    ASSERT_TRUE(axis->addExternalEntity(sketch(), mgXform_c(), &external));
+    const sgLineHandle a = wire(0.004, 0, 0.002), b = wire(-0.004, 0, 0.002);
+    relate(a);
+    relate(b);
+    ASSERT_TRUE(sketch()->addConstraint(sgConstraintCoincident, &b, &external));
+    const int held = sketch()->addDisplayDim(sgDimension_s::distance, &a, &external, 0.004, 1, mgPoint_c());
+    cmd->relateRelatedLinesToAxis();
+    EXPECT_EQ(kinds(a), std::vector<int>{sgConstraintParallel});
+    EXPECT_EQ(kinds(b), std::vector<int>{sgConstraintParallel});
+    cmd->makeRelatedLinesCoincident();
+    for (const sgLineHandle& l : {a, b}) {
+        EXPECT_EQ(kinds(l), std::vector<int>{sgConstraintCoincident});
+        std::vector<int> dims;
+        sketch()->getDisplayDims(l, &dims);
+        for (int d : dims) EXPECT_EQ(sketch()->getDisplayDim(d)->driving, 0) << "dimension " << d;
+    }
+    EXPECT_TRUE(sketch()->getDisplayDim(held)->deleted || !sketch()->getDisplayDim(held)->driving);
+
+    const struct {
+        int kind;
+        int state;
+    } known[] = {{sgConstraintCollinear, 2}, {sgConstraintOnAxis, 2}, {sgConstraintParallel, 3}};
+    for (const auto& k : known) {
+        SCOPED_TRACE(k.kind);
+        auto fresh = std::make_unique<rtuiHandleClipCmd_c>(top(), doc.get(), nullptr, nullptr);
+        EXPECT_EQ(fresh->getClipRelationState(), 1);
+        const sgLineHandle c = wire(0.01 * k.kind, 0.01, 0.002);
+        ASSERT_TRUE(sketch()->addConstraint(k.kind, &c, &external));
+        fresh->setClipAxisFromSelection(axis);
+        EXPECT_EQ(fresh->getClipRelationState(), k.state);
+        // A relation whose status is 1 is passed over by the next pick.
+        std::vector<int> rels;
+        sketch()->getConstraints(c, &rels);
+        for (int i : rels) sketch()->setRelationState(i, 1);
+    }
+
+    // Offset 0: coincident to offset form, the line stays where it is.
+    cmd->setRouteLine(a);
+    cmd->setOffsetValue(0.0);
+    const mgPoint_c s = a.getLineStartPoint(), e = a.getLineEndPoint();
+    cmd->convertToOffsetConstraints();
+    EXPECT_EQ(kinds(a), std::vector<int>{sgConstraintParallel});
+    expectNear(a.getLineStartPoint(), s, "start stays");
+    expectNear(a.getLineEndPoint(), e, "end stays");
+}
+
+// The clip command routes one spline at a time: of the selected splines
+// only the newest stays selected, and each one let go asks for a new route line.
+TEST_F(clipCmd, OfTheSelectedSplinesOnlyTheNewestStays) {
+    top()->setSketchInProgress(new uoSketch(top(), routeAssembly()->getOwnerComponent(), sketch()));
+    const int older = sketch()->addSpline({point(0, 0.1, 0), point(0.05, 0.15, 0), point(0.1, 0.1, 0)});
+    const int newer = sketch()->addSpline({point(0, 0.2, 0), point(0.05, 0.25, 0), point(0.1, 0.2, 0)});
+    uiSelectionMan_c* sel = top()->getSelectionMan();
+    sel->submit(new uoSelSketchSegment_c(sgEntHandle(sketch(), older, sgEntHandle::typeSpline)), 1, 0);
+    sel->submit(new uoSelSketchSegment_c(sgEntHandle(sketch(), newer, sgEntHandle::typeSpline)), 1, 0);
+    sgPointHandle start, end;
+    sgSplineHandle spline;
+    std::vector<sgEntHandle*> targets;
+    skUndoObject* undo = nullptr;
+    cmd->getStartAndEndPoints(start, end, spline, targets, &undo, nullptr, true);
+    const std::vector<uoSelectedObj_c*> left = sel->getSelectedObjects(uoSelType_sketchSegment);
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(*uoSelectedObj_c::sketchEntityOf(left[0]), sgEntHandle(sketch(), newer, sgEntHandle::typeSpline));
+    cmd->freeEndTargetPair(targets);
+    delete undo;
+}
+
 TEST_F(clipCmd, AnOffsetChangeMovesTheBundleAndNamesAreTheIdPlusTheNumber) {
     cmd->setClipAxisFromSelection(clip());
     sgLineHandle l = wire(0.003, 0, 0.002), b1 = wire(0.006, 0.002, 0.002), b2 = wire(0.006, -0.002, 0.002);
@@ -722,9 +922,10 @@ TEST_F(clipCmd, ANewRouteLineCopyDeletesThePreviousAndResetForgetsTheClip) {
     EXPECT_EQ(cmd->getReferenceClipAxis(), nullptr);
 }
 
-// OK with no placement pending keeps the clip while the route line is there,
-// and starts the clip over when there is none or it went.
-TEST_F(clipCmd, OkWithoutAUsableRouteLineStartsTheClipOver) {
+// OK with no placement pending keeps the clip while the route line is there
+// and when there is none at all (nothing to accept), and starts the clip over
+// when the line went from the sketch.
+TEST_F(clipCmd, OkStartsTheClipOverOnlyWhenTheRouteLineWentFromTheSketch) {
     enum lineState_e { kept, none, deleted };
     for (lineState_e state : {kept, none, deleted}) {
         SCOPED_TRACE(static_cast<int>(state));
@@ -735,8 +936,8 @@ TEST_F(clipCmd, OkWithoutAUsableRouteLineStartsTheClipOver) {
         if (state == none) cmd->forgetRouteLine();
         if (state == deleted) sketch()->deleteEntity(l);
         cmd->onOk();
-        EXPECT_EQ(cmd->getReferenceClipAxis() != nullptr, state == kept);
-        EXPECT_EQ(related().size(), state == kept ? 1u : 0u);
+        EXPECT_EQ(cmd->getReferenceClipAxis() != nullptr, state != deleted);
+        EXPECT_EQ(related().size(), state != deleted ? 1u : 0u);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "arCommandFixture.h"
 #include "model/moCompRefAxis.h"
+#include "model/moDisplayDistanceDim.h"
 #include "model/moFace.h"
 #include "model/moRefPlane.h"
 #include "sketch/sg3DPlaneHandle.h"
@@ -150,6 +151,15 @@ TEST_F(endPointsTest, EndsFromPointsLinesFacesPlanesAndClipAxes) {
          {},
          {},
          nullptr},
+        {"two points, one the end of an arc: no route point there",
+         [&] {
+             selectPoint(startPort.end);
+             selectPoint(sgArcHandle(sketch(), arc).getStartPointHandle().getIndex());
+         },
+         0,
+         {},
+         {},
+         nullptr},
         {"a guideline wins whatever else is selected",
          [&] { selectPoint(endPort.end), selectSegment(seg(guideline, sgEntHandle::typeSpline)); }, 1,
          mgPoint_c(0.3, 0.5, 0), mgPoint_c(1, 0.5, 0), nullptr},
@@ -175,6 +185,43 @@ TEST_F(endPointsTest, EndsFromPointsLinesFacesPlanesAndClipAxes) {
         sel()->clear(1, 1, 1, 0, 0, 1);
         before.restore();
     }
+}
+
+// A dimension left by an earlier attempt carries its distance over to the
+// new leg: the leg is held parallel to what that dimension measured from,
+// by a new distance dimension at the kept value that becomes the second
+// one; the old dimension goes and the first is cleared. The leg is not made
+// square to the surface on this road.
+TEST_F(endPointsTest, AnEarlierDimensionCarriesItsDistanceOverToTheNewLeg) {
+    newCommand();
+    const sg3DPlaneHandle across(sketch(), sketch()->addPlane(mgPlane_c(mgPoint_c(0, 5, 0), mgVector_c(0, 1, 0))));
+    const sgPointHandle elsewhere = pt(point(0.5, 0.5, 0.5));
+    const int old = sketch()->addDisplayDim(sgDimension_s::distance, &elsewhere, &across, 0.3, 1, mgPoint_c());
+    moDisplayDistanceDim_c earlier(sketch(), old, CString(L"D1"));
+    cmd->setDimension(&earlier);
+    selectPoint(startPort.end);
+    selectObject(uoSelType_datumPlane, &facingPlane);
+    sgPointHandle start, end;
+    sgSplineHandle spline;
+    std::vector<sgEntHandle*> targets;
+    skUndoObject* undo = nullptr;
+    ASSERT_EQ(cmd->getStartAndEndPoints(start, end, spline, targets, &undo, nullptr, true), 1);
+    ASSERT_EQ(targets.size(), 2u);
+    const sgLineHandle leg(sketch(), sketch()->slotCount(sgEntHandle::typeLine) - 1);
+    EXPECT_TRUE(leg.getEndPointHandle().isSame(end));
+    EXPECT_TRUE(sketch()->getDisplayDim(old)->deleted);
+    EXPECT_EQ(cmd->getDimension(), nullptr);
+    EXPECT_GE(sketch()->findConstraint(sgConstraintParallel, &leg, &across), 0);
+    EXPECT_LT(sketch()->findConstraint(sgConstraintPerpendicular, &leg, targets[0]), 0);
+    ASSERT_NE(cmd->getSecondDimension(), nullptr);
+    const sgDimension_s* kept = sketch()->getDisplayDim(cmd->getSecondDimension()->getIndex());
+    ASSERT_TRUE(kept && !kept->deleted);
+    EXPECT_EQ(kept->kind, sgDimension_s::distance);
+    EXPECT_EQ(kept->ents[0], leg);
+    EXPECT_EQ(kept->ents[1], across);
+    EXPECT_DOUBLE_EQ(kept->value, 0.3);
+    cmd->freeEndTargetPair(targets);
+    delete undo;
 }
 
 // A resolution that gives up after it changed the sketch takes its change

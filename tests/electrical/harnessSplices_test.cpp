@@ -661,13 +661,20 @@ TEST_F(standardCableTest, ActivatingTheAssemblyMakesItTopAndCalloutsFollowThePre
         bool inEdit;
         int shown;
         int visible;
+        bool deletedFirst;
     } rows[] = {
-        {"not edited, hide", false, 0, 1},
-        {"edited, hide", true, 0, 0},
-        {"edited, show", true, 1, 1},
+        {"not edited, hide", false, 0, 1, false},
+        {"edited, hide", true, 0, 0, false},
+        {"edited, show", true, 1, 1, false},
+        // Shown again where none are left: made anew.
+        {"edited, show, none left", true, 1, 1, true},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.what);
+        if (r.deletedFirst) {
+            doc->deleteFixedLengthManipulators(-1);
+            ASSERT_TRUE(callouts().empty());
+        }
         if (r.inEdit) editRouteSketch();
         else top()->setSketchInProgress(nullptr);
         uiEnvironment_c::get()->setBOOL(prefFixedLengthManipulators, r.shown);

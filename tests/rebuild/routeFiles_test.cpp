@@ -7,6 +7,7 @@
 #include "app/messageBox.h"
 #include "app/qmKvUtils.h"
 #include "app/uiEnvironment.h"
+#include "model/moChainComponent.h"
 #include "model/moComponent.h"
 #include "model/moModel.h"
 #include "rebuild/rebuildFixture.h"
@@ -66,6 +67,29 @@ TEST_F(routeFilesTest, ALibraryChoiceIsKeptRelativeAndRemembered) {
     EXPECT_TRUE(uiDocManager_c::get()->getPCDlgUsedInFenwald());
     // The current directory is the caller's again.
     EXPECT_EQ(cwd(), L"C:\\plant");
+}
+
+// The record enters its folder for the dialog only: once it ends, the
+// current directory is the caller's again, whether the dialog was shown,
+// never shown, or the elbow filter moved to the elbow folder.
+TEST_F(routeFilesTest, TheCallersCurrentFolderIsBackWhenTheRecordEnds) {
+    for (const char* use : {"dialog shown", "no dialog", "elbow filter"}) {
+        SCOPED_TRACE(use);
+        SetCurrentDirectoryW(L"C:\\plant");
+        {
+            auto r = pipeRecord(L"C:\\library\\piping\\pipes\\p1");
+            EXPECT_EQ(cwd(), L"C:\\library\\piping\\pipes");
+            if (std::string(use) == "dialog shown") {
+                CFileDialogEx::queueChoice(L"C:/library/piping/pipes/a");
+                EXPECT_EQ(r->doModal(nullptr, false), CString(L"piping\\pipes\\a.qmlprt"));
+            }
+            if (std::string(use) == "elbow filter") {
+                r->filterHelper = setElbowFileFilter(r.get());
+                EXPECT_EQ(cwd(), L"C:\\library\\piping\\elbows");
+            }
+        }
+        EXPECT_EQ(cwd(), L"C:\\plant");
+    }
 }
 
 TEST_F(routeFilesTest, RefusedChoicesAskAgainAndTheLastAnswerCounts) {
@@ -289,6 +313,18 @@ TEST_F(routeFilesTest, CloudPathsHelpTextAndTopLevelComponents) {
     std::unique_ptr<moComponent_c> up(getTopLevelComponent(routeComp));
     ASSERT_TRUE(up);
     EXPECT_EQ(up->getModel(0), top()->getModel());
+    // Two levels down: one level up is the sub-assembly's component.
+    auto* subModel = new moModel_c(moModel_c::kindAssembly);
+    auto* sub = new moComponent_c(CString(L"Sub-1"), CString(L"C:\\plant\\sub.qmlasm"));
+    sub->setModel(subModel);
+    top()->getModel()->addComponent(sub);
+    auto* inner = new moComponent_c(CString(L"Inner-1"), CString(L"C:\\plant\\inner.qmlprt"));
+    inner->setModel(new moModel_c(moModel_c::kindPart));
+    subModel->addComponent(inner);
+    std::unique_ptr<moComponent_c> upFromInner(getTopLevelComponent(inner));
+    ASSERT_TRUE(upFromInner);
+    ASSERT_TRUE(upFromInner->IsKindOf(RUNTIME_CLASS(moChainComponent_c)));
+    EXPECT_EQ(static_cast<moChainComponent_c*>(upFromInner.get())->links(), std::vector<moComponent_c*>{sub});
 
     routeFileDialogInfo_s elbow(L"C:\\library\\e", L".qmlprt", L"", 1, nullptr, 1, nullptr);
     elbow.filterHelper = setElbowFileFilter(&elbow);

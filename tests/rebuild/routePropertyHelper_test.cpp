@@ -860,6 +860,51 @@ TEST_F(routePropertyHelperTest, TheLibraryPipeAndItsElbowAreOpenedSilentlyAndCho
     EXPECT_EQ(am_GetApp()->partDocTemplate()->getSwitch(1), 0);
 }
 
+// What the silent resolution does depends on the connection point's route
+// type: tubing needs its tube alone; piping and conduit need the bend part
+// too and stay pending without it; user-defined routes, ducting and cable
+// trays answer by the bend part but are never left pending; other
+// electrical kinds have nothing to resolve; any other type is left to the
+// page.
+TEST_F(routePropertyHelperTest, WhatIsResolvedSilentlyFollowsTheRouteType) {
+    struct {
+        const char* what;
+        int type, sub;
+        bool resolvesMain;
+        int answerWithBend, answerWithoutBend;
+        int pendingWithoutBend;
+    } const rows[] = {
+        {"tubing", moRouteTubing, 0, true, 1, 1, 0},
+        {"piping", moRoutePiping, 0, true, 1, 0, 1},
+        {"conduit", moRouteElectrical, moRouteSubTypeConduit, true, 1, 0, 1},
+        {"user-defined", moRouteUserDefined, 0, true, 1, 0, 0},
+        {"ducting", moRouteElectrical, moRouteSubTypeDucting, true, 1, 0, 0},
+        {"cable tray", moRouteElectrical, moRouteSubTypeCableTray, true, 1, 0, 0},
+        {"another electrical kind", moRouteElectrical, 0, false, 1, 1, 0},
+        {"another route type", 3, 0, false, 0, 0, 1},
+    };
+    for (const auto& r : rows) {
+        for (bool bendFound : {true, false}) {
+            SCOPED_TRACE(std::string(r.what) + (bendFound ? ", bend found" : ", no bend of the size"));
+            routeDefault()->setComponentId(L"Sch80");
+            routeDefault()->setConfigurationName(L"");
+            routeDefault()->setValue(moBaseRouteProperty_c::valDiameter, kOD);
+            routeDefault()->setElbowFolder(bendFound ? L"piping\\elbows" : L"piping\\couplings");
+            moFabRouteInLineFittingRef_c* f = fitting(1);
+            moConnectionPoint_c* cp = f->getConnectionPoints()[0];
+            cp->setRouteType(r.type);
+            cp->setRouteSubType(r.sub);
+            moBaseRouteProperty_c* p = propertyOf(f, 0);
+            p->setPending(1);
+            uiFabRoutePropertyHelper_c helper(route(), top());
+            const int answer = helper.iDontDoDialog(p, cp);
+            EXPECT_EQ(answer, bendFound ? r.answerWithBend : r.answerWithoutBend);
+            EXPECT_EQ(p->isPending(), bendFound ? 1 - r.answerWithBend : r.pendingWithoutBend);
+            EXPECT_EQ(p->componentId(), CString(r.resolvesMain ? L"2in Sch80" : L"Sch80"));
+        }
+    }
+}
+
 // The bend part's configurations are matched by the value of the
 // configurable parameter at its first connection point.
 TEST_F(routePropertyHelperTest, TheBendConfigurationIsMatchedByTheConnectionPointsParameter) {

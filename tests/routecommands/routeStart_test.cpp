@@ -4,6 +4,7 @@
 #include "app/uiEnvironment.h"
 #include "commandmap/commandMapFixture.h"
 #include "commandmap/rtuiCreateSimpleRouteCmd.h"
+#include "log/utf8.h"
 #include "model/moComponent.h"
 #include "model/moConnectionPoint.h"
 #include "model/moModel.h"
@@ -130,6 +131,48 @@ TEST_F(routeStart, StartRefusals) {
     EXPECT_FALSE(logged("page opened 14520 qmlRoutingDve with closure")) << log().text();
 }
 
+// Start on the fly with a connection point picked: a component picked with
+// it is let go and the route starts at the point; while a sketch is in
+// progress the new-route page opens instead. The simple route refuses two
+// connection points (12602).
+TEST_F(routeStart, StartOnTheFlyAtThePickedConnectionPoint) {
+    uiAssemblyDoc_c* doc = openPlant({{"Pipe", moRoutePiping}});
+    auto* valve = new moComponent_c(CString(L"Valve-1"), CString(L"C:\\plant\\valve.qmlprt"));
+    valve->setModel(new moModel_c(moModel_c::kindPart));
+    doc->getModel()->addComponent(valve);
+    moConnectionPoint_c cp(CString(L"CPoint1"), mgPoint_c(0, 0, 0), mgUnitVector_c(1, 0, 0), 0.06, moRoutePiping, 0);
+    for (bool sketching : {false, true}) {
+        SCOPED_TRACE(sketching ? "a sketch in progress" : "no sketch in progress");
+        doc->setEditTargetModel(nullptr);
+        doc->getSelectionMan()->clear(1, 1, 1, 0, 0, 1);
+        auto* picked = new uoSelectedObj_c(uoSelType_component, valve, doc->activeBrepView());
+        picked->setComponents(valve, valve);
+        doc->getSelectionMan()->submit(picked, 1, 0);
+        selectConnectionPoint(doc, &cp, valve);
+        if (sketching)
+            doc->setSketchInProgress(new uoSketch(doc, component(doc, "Pipe"), route(doc, "Pipe")->getRouteSketch()));
+        log().clear();
+        post(20626);
+        EXPECT_EQ(doc->getSelectionMan()->countOfType(uoSelType_component), 0);
+        EXPECT_EQ(logCount("route start at connection point answered") > 0, !sketching) << log().text();
+        EXPECT_EQ(logged("page opened 14520 qmlRoutingDve with closure"), sketching);
+        doc->setSketchInProgress(nullptr);
+    }
+
+    moConnectionPoint_c other(CString(L"CPoint2"), mgPoint_c(0, 0, 0), mgUnitVector_c(-1, 0, 0), 0.06, moRoutePiping,
+                              0);
+    doc->setEditTargetModel(nullptr);
+    doc->getSelectionMan()->clear(1, 1, 1, 0, 0, 1);
+    selectConnectionPoint(doc, &cp, valve);
+    selectConnectionPoint(doc, &other, valve);
+    log().clear();
+    post(25709);
+    EXPECT_EQ(logCount("message box 12602 style 0x30"), 1) << log().text();
+    EXPECT_EQ(logCount("route start at connection point answered"), 0);
+    EXPECT_EQ(logCount("page 54808"), 0);
+    doc->getSelectionMan()->clear(1, 1, 1, 0, 0, 1);
+}
+
 // While a route is edited the new-route page opens at once, with the route
 // sketch in edit.
 TEST_F(routeStart, EndOnTheFlyWhileEditingPutsTheRouteSketchInEdit) {
@@ -164,6 +207,49 @@ TEST_F(routeStart, PropertiesOfASelectionInARoute) {
     log().clear();
     post(20571);
     EXPECT_FALSE(logged("view command 497")) << log().text();
+    doc->getSelectionMan()->clear(1, 1, 1, 0, 0, 1);
+}
+
+// Edit existing route with something of a route picked (its connection
+// point, its component, a segment of its sketch or of its flattened sketch)
+// makes that route the edited one; a pick outside every route gets the
+// select-route page.
+TEST_F(routeStart, EditExistingTakesTheRouteOfThePick) {
+    uiAssemblyDoc_c* doc = openPlant({{"Pipe", moRoutePiping}, {"Tube", moRouteTubing}});
+    moComponent_c* pipe = component(doc, "Pipe");
+    auto* valvePart = new moModel_c(moModel_c::kindPart);
+    auto* valve = new moComponent_c(CString(L"Valve-1"), CString(L"C:\\plant\\valve.qmlprt"));
+    valve->setModel(valvePart);
+    doc->getModel()->addComponent(valve);
+    moConnectionPoint_c cp;
+    sgEntHandle seg(route(doc, "Pipe")->getRouteSketch(), 0, sgEntHandle::typeLine);
+    std::unique_ptr<sgEntHandle> picked(seg.clone());
+    const struct {
+        const char* what;
+        int selType;
+        CObject* object;
+        moComponent_c* comp;
+        bool made;
+    } cases[] = {
+        {"a connection point of the route", uoSelType_connectionPoint, &cp, pipe, true},
+        {"the route's component", uoSelType_component, pipe, pipe, true},
+        {"a segment of the flattened route", uoSelType_extSketchSegment, picked.get(), pipe, true},
+        {"a component of no route", uoSelType_component, valve, valve, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        doc->setEditTargetModel(nullptr);
+        doc->getSelectionMan()->clear(1, 1, 1, 0, 0, 1);
+        auto* item = new uoSelectedObj_c(c.selType, c.object, doc->activeBrepView());
+        item->setComponents(c.comp, c.comp);
+        doc->getSelectionMan()->submit(item, 1, 0);
+        log().clear();
+        answerPage(9683, pageAnswer_s::cancel);
+        post(20569);
+        EXPECT_EQ(logged("route made active " + toUtf8(pipe->name().str())), c.made) << log().text();
+        EXPECT_EQ(logged("page opened 9683 qmlroutingdve with closure"), !c.made);
+        EXPECT_EQ(doc->getEditTargetModel() == routeAssembly(doc, "Pipe"), c.made);
+    }
     doc->getSelectionMan()->clear(1, 1, 1, 0, 0, 1);
 }
 

@@ -130,6 +130,41 @@ int uiRouteFab_c::fitsOnLinesAtPoint(const moModel_c* model, const mgXform_c& pl
 }
 
 namespace {
+// Whether a part dropped at `at` has a run through it: each of its valid
+// connection points, placed, lies on the line of one of the route lines at
+// the point (or past its end: a wire bends and stretches to a splice's
+// ends). A part whose ends stand beside the run, as a plug's pins side by
+// side do, leaves them off the route, and no rebuild brings them on.
+bool endsOnRunAtPoint(const moModel_c* model, const mgXform_c& placement, const sgPointHandle& at) {
+    suDynamicArray<sgEntHandle> segs;
+    if (!model || !at.isValid()) return true;
+    at.getEntitiesUsingPoint(-1, 1, nullptr, &segs);
+    std::vector<sgSegmentHandle> lines;
+    for (int i = 0; i < segs.count(); ++i) {
+        if (segs[i].isConstructionGeom()) continue;
+        // Splines at the point are straightened by the drop itself.
+        if (segs[i].getType() != sgEntHandle::typeLine) return true;
+        lines.emplace_back(segs[i]);
+    }
+    if (lines.empty()) return true;
+    std::vector<moConnectionPoint_c*> cps;
+    moFabRouteCompFactory_c::getValidConnPoints(const_cast<moModel_c*>(model), &cps);
+    const mgPoint_c p0 = at.getPoint();
+    for (const moConnectionPoint_c* cp : cps) {
+        const mgVector_c off = placement.transform(cp->getPoint()) - p0;
+        bool on = off.length() <= 1e-8;
+        for (const sgSegmentHandle& l : lines) {
+            const mgVector_c along = l.getEndPoint() - l.getStartPoint();
+            if (on || along.length() <= 0.0) continue;
+            on = along.normalised().cross(off).length() <= 1e-8;
+        }
+        if (!on) return false;
+    }
+    return true;
+}
+}  // namespace
+
+namespace {
 // The size of the route at the port of a part dropped at `at`: the diameter
 // of the line at the point that runs towards the port (its own route
 // property, else the route's default), or 0 when no line runs that way.
@@ -421,6 +456,10 @@ int uiRouteFab_c::dropInLineFitting(moModel_c* model, void* insertArg, const CSt
     if (usable && !axisOnly && !isOlet && straightEnds && !fitsOnLinesAtPoint(model, placement, P)) {
         ui_MessageBox(ut_FormatString1(kMsgFittingTooLong, partNameText(model)), MB_ICONEXCLAMATION);
         return kMsgFittingTooLong;
+    }
+    if (usable && !axisOnly && !isOlet && !straightEnds && !endsOnRunAtPoint(model, placement, P)) {
+        ui_MessageBoxId(kNoSegmentAtPoint, MB_ICONEXCLAMATION);
+        return kNoSegmentAtPoint;
     }
     sizePlan_s sizes;
     if (usable && !axisOnly && !isOlet && straightEnds) sizes = planSizes(route, model, placement, P);

@@ -130,36 +130,21 @@ int uiRouteFab_c::fitsOnLinesAtPoint(const moModel_c* model, const mgXform_c& pl
 }
 
 namespace {
-// Whether a part dropped at `at` has a run through it: each of its valid
-// connection points, placed, lies on the line of one of the route lines at
-// the point (or past its end: a wire bends and stretches to a splice's
-// ends). A part whose ends stand beside the run, as a plug's pins side by
-// side do, leaves them off the route, and no rebuild brings them on.
-bool endsOnRunAtPoint(const moModel_c* model, const mgXform_c& placement, const sgPointHandle& at) {
-    suDynamicArray<sgEntHandle> segs;
-    if (!model || !at.isValid()) return true;
-    at.getEntitiesUsingPoint(-1, 1, nullptr, &segs);
-    std::vector<sgSegmentHandle> lines;
-    for (int i = 0; i < segs.count(); ++i) {
-        if (segs[i].isConstructionGeom()) continue;
-        // Splines at the point are straightened by the drop itself.
-        if (segs[i].getType() != sgEntHandle::typeLine) return true;
-        lines.emplace_back(segs[i]);
-    }
-    if (lines.empty()) return true;
+// Whether a part has a run through it: its valid connection points lie on
+// the axis of the first of them and face along it, as a splice's ends do.
+// The route turns such a part onto its wire (at the drop, at the rebuild);
+// a part whose ends stand side by side, as a plug's pins do, keeps one of
+// them beside the wire however it is turned, and no rebuild brings it on.
+bool hasRunThrough(const moModel_c* model) {
     std::vector<moConnectionPoint_c*> cps;
     moFabRouteCompFactory_c::getValidConnPoints(const_cast<moModel_c*>(model), &cps);
-    const mgPoint_c p0 = at.getPoint();
-    for (const moConnectionPoint_c* cp : cps) {
-        const mgVector_c off = placement.transform(cp->getPoint()) - p0;
-        bool on = off.length() <= 1e-8;
-        for (const sgSegmentHandle& l : lines) {
-            const mgVector_c along = l.getEndPoint() - l.getStartPoint();
-            if (on || along.length() <= 0.0) continue;
-            on = along.normalised().cross(off).length() <= 1e-8;
-        }
-        if (!on) return false;
-    }
+    if (cps.size() < 2) return true;
+    const mgPoint_c origin = cps.front()->getPoint();
+    const mgVector_c axis = mgVector_c(cps.front()->getDirection()).normalised();
+    for (const moConnectionPoint_c* cp : cps)
+        if (axis.cross(cp->getPoint() - origin).length() > 1e-8 ||
+            axis.cross(mgVector_c(cp->getDirection()).normalised()).length() > 1e-8)
+            return false;
     return true;
 }
 }  // namespace
@@ -457,7 +442,7 @@ int uiRouteFab_c::dropInLineFitting(moModel_c* model, void* insertArg, const CSt
         ui_MessageBox(ut_FormatString1(kMsgFittingTooLong, partNameText(model)), MB_ICONEXCLAMATION);
         return kMsgFittingTooLong;
     }
-    if (usable && !axisOnly && !isOlet && !straightEnds && !endsOnRunAtPoint(model, placement, P)) {
+    if (usable && !axisOnly && !isOlet && !straightEnds && !hasRunThrough(model)) {
         ui_MessageBoxId(kNoSegmentAtPoint, MB_ICONEXCLAMATION);
         return kNoSegmentAtPoint;
     }

@@ -130,6 +130,26 @@ int uiRouteFab_c::fitsOnLinesAtPoint(const moModel_c* model, const mgXform_c& pl
 }
 
 namespace {
+// Whether a part has a run through it: its valid connection points lie on
+// the axis of the first of them and face along it, as a splice's ends do.
+// The route turns such a part onto its wire (at the drop, at the rebuild);
+// a part whose ends stand side by side, as a plug's pins do, keeps one of
+// them beside the wire however it is turned, and no rebuild brings it on.
+bool hasRunThrough(const moModel_c* model) {
+    std::vector<moConnectionPoint_c*> cps;
+    moFabRouteCompFactory_c::getValidConnPoints(const_cast<moModel_c*>(model), &cps);
+    if (cps.size() < 2) return true;
+    const mgPoint_c origin = cps.front()->getPoint();
+    const mgVector_c axis = mgVector_c(cps.front()->getDirection()).normalised();
+    for (const moConnectionPoint_c* cp : cps)
+        if (axis.cross(cp->getPoint() - origin).length() > 1e-8 ||
+            axis.cross(mgVector_c(cp->getDirection()).normalised()).length() > 1e-8)
+            return false;
+    return true;
+}
+}  // namespace
+
+namespace {
 // The size of the route at the port of a part dropped at `at`: the diameter
 // of the line at the point that runs towards the port (its own route
 // property, else the route's default), or 0 when no line runs that way.
@@ -421,6 +441,10 @@ int uiRouteFab_c::dropInLineFitting(moModel_c* model, void* insertArg, const CSt
     if (usable && !axisOnly && !isOlet && straightEnds && !fitsOnLinesAtPoint(model, placement, P)) {
         ui_MessageBox(ut_FormatString1(kMsgFittingTooLong, partNameText(model)), MB_ICONEXCLAMATION);
         return kMsgFittingTooLong;
+    }
+    if (usable && !axisOnly && !isOlet && !straightEnds && !hasRunThrough(model)) {
+        ui_MessageBoxId(kNoSegmentAtPoint, MB_ICONEXCLAMATION);
+        return kNoSegmentAtPoint;
     }
     sizePlan_s sizes;
     if (usable && !axisOnly && !isOlet && straightEnds) sizes = planSizes(route, model, placement, P);

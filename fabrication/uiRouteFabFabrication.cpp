@@ -17,6 +17,8 @@
 #include "resources/stringTable.h"
 #include "routedoc/routeAssemblyModel.h"
 #include "routedoc/uiRouteFab.h"
+#include "routeservices/ADisplayError.h"
+#include "routeservices/rtErrorManager.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"
@@ -38,6 +40,10 @@ constexpr int kMsgNoPipeRoute = 20418;
 // of the assembly above the route cannot be read from this document.
 constexpr long kStatusFittingsNotAtHand = 4;
 constexpr int kMsgParentFittingsNotAtHand = 20438;
+// Status and message of a piping component file refused because the route
+// bends where no elbow fits: "%1" is the number of such bends.
+constexpr long kStatusBendsWithoutElbow = 5;
+constexpr int kMsgBendsWithoutElbow = 20452;
 }  // namespace
 
 // ---- bend tables -----------------------------------------------------------------
@@ -90,6 +96,23 @@ CString unreachedParentFittings(const moFabricatedRoute_c* route) {
     }
     return names;
 }
+
+// The bends of the route where the last rebuild found no elbow of the route
+// library that fits (a sharp corner, or an arc no elbow matches): each is a
+// route error the person sees, kept by its point. The file would join the
+// pipes there with nothing between them, which no one can build. (The same
+// error kept by segment is a leg too short for a pipe: the file leaves that
+// leg out, which is no bend.)
+int bendsWithoutElbow(moFabricatedRoute_c* route) {
+    using namespace Quellmarin::Routing::Errors;
+    rtErrorManager* shown = rtErrorManager::of(route);
+    if (!shown) return 0;
+    std::vector<ADisplayError*> errors;
+    shown->getPointErrors(&errors);
+    int n = 0;
+    for (const ADisplayError* e : errors) n += e && e->mainTextId() == DeleteElbowError::kMainText ? 1 : 0;
+    return n;
+}
 }  // namespace
 
 // Automation: the route's piping component file. Status 0 written, 2 bad
@@ -104,6 +127,12 @@ int uiRouteFab_c::doCreatePipeOutputs(const CString& path, const CString& unitNa
     if (const CString missing = unreachedParentFittings(route); !missing.IsEmpty()) {
         *status = kStatusFittingsNotAtHand;
         hostLogLine("pcf refused: " + toUtf8(ut_FormatString1(kMsgParentFittingsNotAtHand, missing).str()));
+        return 0;
+    }
+    if (const int bends = bendsWithoutElbow(route)) {
+        *status = kStatusBendsWithoutElbow;
+        hostLogLine("pcf refused: " +
+                    toUtf8(ut_FormatString1(kMsgBendsWithoutElbow, CString(std::to_wstring(bends))).str()));
         return 0;
     }
     uiPcfWriter_c writer(pipeOutputSource(route), path, unitName, status);
@@ -121,6 +150,10 @@ int uiRouteFab_c::createPipeOutputsFromDlg(void* outputPage) {
     }
     if (const CString missing = unreachedParentFittings(route); !missing.IsEmpty()) {
         ui_MessageBox(ut_FormatString1(kMsgParentFittingsNotAtHand, missing), MB_ICONEXCLAMATION);
+        return 0;
+    }
+    if (const int bends = bendsWithoutElbow(route)) {
+        ui_MessageBox(ut_FormatString1(kMsgBendsWithoutElbow, CString(std::to_wstring(bends))), MB_ICONEXCLAMATION);
         return 0;
     }
     auto* page = static_cast<uiRouteOutputDlg_c*>(outputPage);

@@ -92,8 +92,15 @@ int uiRouteFab_c::fitsOnLinesAtPoint(const moModel_c* model, const mgXform_c& pl
     if (!model || !at.isValid()) return 1;
     at.getEntitiesUsingPoint(-1, 1, nullptr, &segs);
     std::vector<sgSegmentHandle> lines;
+    size_t bends = 0;
     for (int i = 0; i < segs.count(); ++i) {
         if (segs[i].isConstructionGeom()) continue;
+        // A bend holds no end of the part: at its tangent point the part
+        // would reach into the elbow the bend is made of.
+        if (segs[i].getType() == sgEntHandle::typeArc) {
+            ++bends;
+            continue;
+        }
         // Splines at the point are straightened by the drop itself.
         if (segs[i].getType() != sgEntHandle::typeLine) return 1;
         lines.emplace_back(segs[i]);
@@ -102,7 +109,7 @@ int uiRouteFab_c::fitsOnLinesAtPoint(const moModel_c* model, const mgXform_c& pl
     moFabRouteCompFactory_c::getValidConnPoints(const_cast<moModel_c*>(model), &cps);
     // Only an inner point of the route, with a run on each side, holds both
     // ends of the part.
-    if (lines.size() < 2 || cps.size() < 2) return 1;
+    if (lines.size() + bends < 2 || cps.size() < 2) return 1;
     // An eccentric reducer's ends lie off each other's axis by up to half
     // the difference of their diameters; along the line they must still
     // fall within it.

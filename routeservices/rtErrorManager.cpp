@@ -254,6 +254,12 @@ void rtErrorManager::getAllErrors(std::vector<ADisplayError*>* out) const {
         for (const auto& [id, v] : *m) out->insert(out->end(), v.begin(), v.end());
 }
 
+void rtErrorManager::getPointErrors(std::vector<ADisplayError*>* out) const {
+    if (!out) return;
+    out->clear();
+    for (const auto& [id, v] : m_points) out->insert(out->end(), v.begin(), v.end());
+}
+
 int rtErrorManager::getErrorCount() const {
     std::vector<ADisplayError*> all;
     getAllErrors(&all);

@@ -71,6 +71,9 @@ public:
     void resetErrorList() override;
     // Point map first, then segment map, each by ascending id.
     void getAllErrors(std::vector<ADisplayError*>* out) const;
+    // Only the errors kept by point (a bend, a corner, a fitting's point),
+    // by ascending id.
+    void getPointErrors(std::vector<ADisplayError*>* out) const;
     int getErrorCount() const;
     // Handling an error while route error callouts are on forces its
     // callout to show whatever the hidden flag and automatic callouts say

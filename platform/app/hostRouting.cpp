@@ -32,11 +32,13 @@
 #include "ui/uoSelectedObj.h"
 #include "win/files.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <vector>
 
 namespace {
 std::string utf8(const CString& s) {
@@ -166,10 +168,53 @@ std::vector<std::wstring> routeFilesInUse() {
 }
 }  // namespace
 
+namespace {
+// Where the last route start put its route sub-assembly and the component
+// it started at, until the start is taken or refused.
+struct placedStart_s {
+    moComponent_c* routeComp = nullptr;
+    moComponent_c* comp = nullptr;
+    moModel_c* from = nullptr;
+    int place = -1;
+} g_placedStart;
+
+// A refused start leaves the assembly as it was: the component goes back
+// to its place and the route sub-assembly placed for it goes. A route the
+// start made before it refused stays with its sub-assembly (its documents
+// may hold it).
+void takeBackRouteStart(uiAssemblyDoc_c* top, moComponent_c* comp, uiAssemblyDoc_c* routeDoc) {
+    const placedStart_s placed = g_placedStart;
+    g_placedStart = {};
+    moModel_c* routeAsm = placed.routeComp ? placed.routeComp->getModel(0) : nullptr;
+    if (!top || !routeAsm || placed.comp != comp || comp->parent() != routeAsm ||
+        placed.routeComp->parent() != placed.from || top->getModel() != placed.from ||
+        static_cast<moRouteAssembly_c*>(routeAsm)->getRoute())
+        return;
+    if (uiRouteAppCtrl_c* ctrl = top->getActiveRouteApp(); ctrl && routeDoc && ctrl->getActiveRoute() == routeDoc)
+        ctrl->setActiveRoute(nullptr, 0);
+    if (top->getEditTargetModel() == routeAsm) top->setEditTargetModel(nullptr);
+    asmRouteCompUndoObject::noteStartComponent(nullptr, nullptr, nullptr, -1);
+    routeAsm->removeComponent(comp);
+    // Back at its place: a save lists the components in their order.
+    std::vector<moComponent_c*> after;
+    const auto& comps = placed.from->getComponents();
+    for (size_t i = static_cast<size_t>(std::max(placed.place, 0)); i < comps.size(); ++i) after.push_back(comps[i]);
+    for (moComponent_c* c : after) placed.from->removeComponent(c);
+    placed.from->addComponent(comp);
+    for (moComponent_c* c : after)
+        if (c != placed.routeComp) placed.from->addComponent(c);
+    hostLogLine("route assembly taken back " + utf8(placed.routeComp->name()));
+    delete placed.routeComp;
+    hostDocumentEvents_c::componentAddedOrRemoved(top, 1);
+}
+}  // namespace
+
 int hostRouting_c::startRouteAt(uiAssemblyDoc_c* top, moComponent_c* comp, const moConnectionPoint_c* cp,
                                 double stubLength, double bendRadius, const CString& templatePath, std::string* why) {
+    g_placedStart = {};
     uiAssemblyDoc_c* routeDoc = cp ? prepareRouteStart(top, comp, templatePath, why) : nullptr;
     if (!routeDoc) {
+        takeBackRouteStart(top, comp, nullptr);
         // A cancelled or refused start leaves no empty route file behind.
         winFiles_c::get().removeEmptyProbeFiles(routeFilesInUse());
         return 0;
@@ -223,8 +268,10 @@ int hostRouting_c::startRouteAt(uiAssemblyDoc_c* top, moComponent_c* comp, const
     hostDocumentEvents_c::componentAddedOrRemoved(top, 1);
     if (!started) {
         *why = "the route start was refused";
+        takeBackRouteStart(top, comp, routeDoc);
         winFiles_c::get().removeEmptyProbeFiles(routeFilesInUse());
     }
+    g_placedStart = {};
     return started;
 }
 
@@ -284,8 +331,10 @@ uiAssemblyDoc_c* hostRouting_c::prepareRouteStart(uiAssemblyDoc_c* top, moCompon
     while (own->getComponents()[place] != comp) ++place;
     own->removeComponent(comp);
     routeAsm->addComponent(comp);
-    // The route start's undo puts it back there.
+    // The route start's undo puts it back there, and so does a refused
+    // start.
     asmRouteCompUndoObject::noteStartComponent(routeAsm, comp, own, place);
+    g_placedStart = {routeComp, comp, own, place};
     top->setEditTargetModel(routeAsm);
     routeAsm->setEditedInPlace(1);
 

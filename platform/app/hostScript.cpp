@@ -35,6 +35,7 @@
 #include "ui/CMainFrame.h"
 #include "ui/dlgLoader.h"
 #include "ui/uiModelDoc.h"
+#include "ui/uiUndoStack.h"
 #include "win/messageQueue.h"
 
 #include <algorithm>
@@ -303,6 +304,13 @@ public:
             step->verb = v::checkRoundtrip;
             return noMore("check-roundtrip");
         }
+        if (verb == "expect-refused") {
+            step->verb = v::expectRefused;
+            sv n = nextWord(rest);
+            if (!scriptInt(n, &step->value) || step->value <= 0)
+                return "expect-refused needs the id of the message the refusal shows";
+            return noMore("the message id");
+        }
         if (verb == "expect-last-log") {
             step->verb = v::expectLastLog;
             if (rest.empty()) return "expect-last-log needs the text of a log line";
@@ -504,6 +512,55 @@ std::string parseLine(sv line, hostScriptStep_s* step) {
     return "unknown verb " + quoted(p.verb);
 }
 
+// A step that asks the host to do something, which the host may refuse:
+// not one of the script's own checks or its end.
+bool refusable(hostScriptVerb_e verb) {
+    using v = hostScriptVerb_e;
+    return verb != v::quit && verb != v::expectLog && verb != v::expectNoLog && verb != v::expectLastLog &&
+           verb != v::expectRefused && verb != v::checkRoundtrip;
+}
+
+// What a step the script expects to be refused must leave as it found:
+// what a save of the top assembly would write, its undo steps and the
+// files. The refusal itself is the message box the step shows; a step
+// that then fails ends there, as the person's action did.
+struct refusalWitness_s {
+    uiAssemblyDoc_c* top = nullptr;
+    std::string saved;
+    int steps = 0;
+    size_t logFrom = 0;
+
+    void take() {
+        top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
+        if (top) {
+            saved = hostVerbUndo_c::savedState(top);
+            steps = top->getUndoStack()->size();
+        }
+        logFrom = hostLog_c::get().lines().size();
+    }
+    // Empty when the step was refused with message `id` and changed
+    // nothing; else what went wrong.
+    std::string judge(int id, bool ran, const std::string& why) const {
+        const std::string shown = "message box " + std::to_string(id) + " ";
+        const auto& lines = hostLog_c::get().lines();
+        bool told = false;
+        for (size_t i = logFrom; i < lines.size(); ++i) {
+            told = told || lines[i].rfind(shown, 0) == 0;
+            if (lines[i].rfind("file written ", 0) == 0) return "the refused step wrote a file: " + lines[i];
+        }
+        if (!told)
+            return "the step was not refused with message " + std::to_string(id) + (ran ? std::string() : ": " + why);
+        if (uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0) != top)
+            return "the refused step changed the top document";
+        if (!top) return {};
+        if (top->getUndoStack()->size() != steps) return "the refused step left an undo step";
+        if (hostVerbUndo_c::savedState(top) != saved)
+            return "the refused step changed what a save writes: " +
+                   hostModelCheck_c::firstDifference(saved, hostVerbUndo_c::savedState(top));
+        return {};
+    }
+};
+
 std::string lineError(int line, const std::string& why) {
     return "line " + std::to_string(line) + ": " + why;
 }
@@ -578,8 +635,14 @@ int hostScript_c::read(const std::string& text, std::string* error) {
             startLine = lineNo;
         }
         if (s.verb == hostScriptVerb_e::quit) hasQuit = true;
+        // A refusal is a step's: only a step of the host can be refused.
+        if (!steps.empty() && steps.back().verb == hostScriptVerb_e::expectRefused && !refusable(s.verb))
+            return fail(lineNo, "expect-refused on line " + std::to_string(steps.back().line) +
+                                    " needs a step of the host to follow it");
         steps.push_back(std::move(s));
     }
+    if (!steps.empty() && steps.back().verb == hostScriptVerb_e::expectRefused)
+        return fail(steps.back().line, "expect-refused needs a step of the host to follow it");
     // The add-in answers automation calls only once it is loaded.
     if (hasStart)
         for (const auto& s : steps) {
@@ -618,15 +681,30 @@ int hostScript_c::play(std::string* error) {
     int checkedLine = 0;
     std::string checkedWhy;
     bool ended = false;
+    // The message id the next step must be refused with (0: none).
+    int refusal = 0;
     for (const auto& s : m_steps) {
         std::string why;
+        if (s.verb == hostScriptVerb_e::expectRefused) {
+            refusal = s.value;
+            continue;
+        }
+        const int refusedWith = refusal;
+        refusal = 0;
         // The end of a checked run: the plant saved and opened again.
         if (model && s.verb == hostScriptVerb_e::quit && !hostModelCheck_c::roundTrip(&why))
             return invariant(s.line, why);
         if (model) model->before(s);
         else if (m_checkUndo) check.before(s);
         hostVerbUndo_c undo(s);
-        if (!runStep(s, &why)) {
+        refusalWitness_s witness;
+        if (refusedWith) witness.take();
+        const bool ran = runStep(s, &why) != 0;
+        if (refusedWith) {
+            messageQueue_c::get().pumpAll();
+            if (const std::string wrong = witness.judge(refusedWith, ran, why); !wrong.empty())
+                return fail(s.line, wrong);
+        } else if (!ran) {
             if (s.verb == hostScriptVerb_e::checkRoundtrip) return invariant(s.line, why);
             return fail(s.line, why);
         }
@@ -635,7 +713,7 @@ int hostScript_c::play(std::string* error) {
             break;
         }
         messageQueue_c::get().pumpAll();
-        undo.finish(1);
+        undo.finish(ran ? 1 : 0);
         if (model) {
             if (!model->after(s, &why)) return invariant(s.line, why);
             continue;
@@ -759,6 +837,7 @@ int hostScript_c::runStep(const hostScriptStep_s& s, std::string* why) {
     case v::harness: return runHostHarnessStep(s, why);
     case v::commands: return runHostCommandsStep(s, why);
     case v::checkRoundtrip: return hostModelCheck_c::roundTrip(why);
+    case v::expectRefused: return 1;  // played with the step it is for
     case v::start:
         if (qmlHost_c::get().loadAddin() < 0) {
             *why = "add-in not loaded: qmlrtadd or its InitUserDLL3 missing";

@@ -137,7 +137,8 @@ enum class hostScriptVerb_e {
     routeDialog,  // routing options and route file dialogs (hostRouteDialogScript.h); name holds the verb
     harness,      // harness editing (hostHarnessScript.h); name holds the verb
     commands,     // picks of the piping and flattened-route commands (hostCommandsScript.h); id holds the verb
-    checkRoundtrip
+    checkRoundtrip,
+    expectRefused  // the next step's refusal: value holds the message id
 };
 
 struct hostScriptStep_s {

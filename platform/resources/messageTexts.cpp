@@ -234,6 +234,10 @@ const messageText_s* messageTexts() {
         {20440,
          L"The cut length of %1 could not be written to its part file: the part file keeps its old length. "
          L"Check that the file is there and can be written, then rebuild the route."},
+        {20452,
+         L"The piping component file is not written: no elbow of the route library fits %1 of the route's bends, "
+         L"and the file would join its pipes there with nothing between them. Give each such bend a radius an "
+         L"elbow fits, or add the elbow, and rebuild the route."},
         {18996, L"Piping Component File Problems"},
         // Route file dialogs: extensions, filters, titles and messages.
         {10616, L".qmlprt"},

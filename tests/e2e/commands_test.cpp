@@ -451,18 +451,20 @@ TEST_F(e2eTest, HarnessCommandsOnTheControlBoxHarness) {
     EXPECT_EQ(r.out.find("not built yet"), std::string::npos);
 }
 
-// A fitting at a picked point: the cancelled file dialog leaves the route
-// sketch as Auto Route made it; the equal tee chosen is dropped there, kept
-// with Enter and joins the route with its stubs.
+// A fitting at a picked point in the middle of the first leg: the cancelled
+// file dialog leaves the route sketch as the split made it; the equal tee
+// chosen is dropped there, kept with Enter and joins the route, its run on
+// the leg and a stub for its branch.
 TEST_F(e2eTest, PipingCommandsFittingAtPickedPoint) {
     runResult_s r = runExample("piping-commands", "piping-commands.script", (m_tmp / "piping-commands"));
     ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 40);
     expectInOrder(
         r.out,
         {"browse dialog open C:\\library  cancelled",
-         "route sketch Route1: 8 points, 4 lines, 3 arcs, 0 splines, 9 relations, 0 dimensions, digest af8fd9e0",
+         "route sketch Route1: 9 points, 5 lines, 3 arcs, 0 splines, 10 relations, 0 dimensions, digest e51b8165",
          "browse dialog open C:\\library  answered C:\\library\\piping\\tees\\equal tee NPS 2 BW.qmlprt",
          "component inserted equal tee NPS 2 BW", "fitting dropped answered 0",
-         "stub drawn for equal tee NPS 2 BW CPoint2", "stub drawn for equal tee NPS 2 BW CPoint3",
-         "route sketch Route1: 10 points, 6 lines, 3 arcs, 0 splines, 11 relations, 0 dimensions, digest 4faa98ef"});
+         "stub drawn for equal tee NPS 2 BW CPoint3",
+         "route sketch Route1: 10 points, 6 lines, 3 arcs, 0 splines, 11 relations, 0 dimensions, digest 16dff9c4"});
+    EXPECT_EQ(r.out.find("stub drawn for equal tee NPS 2 BW CPoint2"), std::string::npos);
 }

@@ -156,6 +156,18 @@ std::vector<fitCase_s> fitCases() {
           "clip's reach.",
           "page 52284 first offset answered 0", "page 52284 offset 0.004 position valid"},
          {"page 52284 offset nan position valid"}},
+        // The first leg meets the bend after it at z 0.7253: half the
+        // valve would stand in the elbow.
+        {"a valve dropped where a leg meets its bend is refused",
+         kFlangePair,
+         R"(drop V1 0 0 0.7253 C:\library\piping\valves\gate valve NPS 2 class 150 RF.qmlprt)",
+         "Route1",
+         kPlantFiles,
+         "message box 12654 style 0x30 answered 1: The fitting gate valve NPS 2 class 150 RF is too long for the "
+         "route here: it reaches past the end of a run.",
+         "",
+         {},
+         {}},
         {"a valve dragged along its run stops short of the bend",
          kValveOnRun,
          "drag V1 0 0 0.5 50",

@@ -125,6 +125,49 @@ TEST_F(refusedOutputs, EachBendOfATubeUnderItsMinimumIsAnErrorAndTheTableTellsIt
     EXPECT_NE(r.out.find("\ncallouts 3\n"), std::string::npos);
 }
 
+// FlangeA's stub run on straight, then on by three sharp corners no elbow
+// fits (no bends added): the file written while the run is straight holds
+// its pipes, and once the corners are route errors the file is refused
+// (status 5, saying why) rather than written with pipes that meet at a
+// corner with nothing between them; the file written before keeps its
+// bytes. Run under the host's checks.
+TEST_F(refusedOutputs, APipingComponentFileIsRefusedWhileNoElbowFitsABend) {
+    const fs::path script = m_out / "corners.script";
+    fs::create_directories(m_out);
+    std::ofstream(script, std::ios::binary) << "pref bool 752 on\nstart\n"
+                                               "open C:\\examples\\flange-auto-route\\plant\\flange pair.qmlasm\n"
+                                               "start-route FlangeA 0.1 0.0762 C:\\library\\routeAssembly.asmdot\n"
+                                               "sketch-line 0 0 0.1985 0 0 0.5\nrebuild\n"
+                                               "pcf C:\\examples\\flange-auto-route\\plant\\Route1.pcf\n"
+                                               "sketch-line 0 0 0.5 0.3 0 0.5\nsketch-line 0.3 0 0.5 0.3 0.2 0.5\n"
+                                               "sketch-line 0.3 0.2 0.5 0.3 0.2 0.9\nrebuild\nroute-op callouts\n"
+                                               "pcf C:\\examples\\flange-auto-route\\plant\\Route1.pcf\nquit\n";
+    hostRun_s r = runRoutehost(
+        {script.string(), "--root", QML_SOURCE_DIR, "--out", (m_out / "out").string(), "--check"}, m_out / "corners");
+    // The refused file is the run's last step, and it fails the script.
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_NE(r.err.find("line 13: piping component file not written, status 5"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("invariant"), std::string::npos) << r.err;
+    EXPECT_NE(r.out.find("\ncallouts 3\npcf refused: The piping component file is not written: no elbow of the "
+                         "route library fits 3 of the route's bends, and the file would join its pipes there with "
+                         "nothing between them."),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(r.out.find("pcf status 0"), r.out.rfind("pcf status 0")) << "one file written";
+    const std::string text = readWholeFile(m_out / "out" / "corners" / "examples/flange-auto-route/plant/Route1.pcf");
+    // The straight run as it was written: the flange and two pipes end to
+    // end along it, no pipe past z 500 mm.
+    EXPECT_EQ(recordsOf(text, "FLANGE"), 1) << text;
+    EXPECT_EQ(recordsOf(text, "PIPE"), 2) << text;
+    EXPECT_EQ(recordsOf(text, "ELBOW"), 0) << text;
+    EXPECT_NE(text.find("PIPE\r\n    END-POINT     0.0000  -198.5000     0.0000    60.3000 \r\n"
+                        "    END-POINT     0.0000  -500.0000     0.0000    60.3000 \r\n"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("300.0000"), std::string::npos) << text;
+    EXPECT_EQ(pcfFaults(text), std::vector<std::string>{});
+}
+
 // The valve dragged towards the bend and towards the flange: each file
 // holds all three elbows, and every end meets one other end, so the valve
 // reaches neither into the bend nor into the flange.

@@ -187,7 +187,10 @@ open C:\examples\flange-auto-route\plant\flange pair.qmlasm
 edit-route Route1
 )";
     const std::string valve = R"(file-dialog C:\library\piping\valves\gate valve NPS 2 class 150 BW.qmlprt
-add-fitting 0 0 0.7253
+command 40828
+press 0 0 0.36265
+release 0 0 0.36265
+add-fitting 0 0 0.36265
 key tab
 key enter
 expect-log fitting dropped answered 0
@@ -202,11 +205,11 @@ rebuild
                                                   pcfTo + "after\\x\nexpect-log pcf status 0\nquit\n");
     ASSERT_EQ(p.r.exitCode, 0) << p.r.err << lastLines(p.r.out, 30);
     const std::string part = readAll(p.out / "examples/flange-auto-route/plant/2inSch40-Route1.qmlprt");
-    EXPECT_NE(part.find("\"Length\": \"0.5553\""), std::string::npos) << part;
+    EXPECT_NE(part.find("\"Length\": \"0.19265\""), std::string::npos) << part;
     const std::string atOnce = readAll(once.out / "examples/flange-auto-route/plant/once/Route1.pcf");
     const std::string before = readAll(p.out / "examples/flange-auto-route/plant/before/Route1.pcf");
     const std::string after = readAll(p.out / "examples/flange-auto-route/plant/after/Route1.pcf");
-    ASSERT_NE(atOnce.find("WEIGHT 3.019438"), std::string::npos) << atOnce;
+    ASSERT_NE(atOnce.find("WEIGHT 1.047532"), std::string::npos) << atOnce;
     EXPECT_EQ(before, atOnce);
     EXPECT_EQ(after, atOnce);
 }
@@ -241,14 +244,16 @@ TEST_F(plantRunTest, APcfWrittenAfterReopenBeforeARebuildIsTheSavedRoutes) {
     const std::string copyOfEdited =
         savedPlant +
         "file-dialog C:\\library\\piping\\valves\\gate valve NPS 2 class 150 BW.qmlprt\n"
-        "add-fitting 0 0 0.7253\nkey tab\nkey enter\nexpect-log fitting dropped answered 0\nrebuild\npcf " +
+        "command 40828\npress 0 0 0.36265\nrelease 0 0 0.36265\nadd-fitting 0 0 0.36265\nkey tab\nkey "
+        "enter\nexpect-log fitting dropped answered 0\nrebuild\npcf " +
         flange + "saved\\x\nsave " + flange + "copy.qmlasm\n";
     const case_s cases[] = {
         // A valve added and rebuilt after a reopen, then closed unsaved.
         {"unsaved-valve",
          kFlangePairAutoRouted + "rebuild\nsave\npcf " + flange + "saved\\x\nclose\nopen " + flange +
              "flange pair.qmlasm\nedit-route Route1\nfile-dialog C:\\library\\piping\\valves\\gate valve NPS 2 class "
-             "150 BW.qmlprt\nadd-fitting 0 0 0.7253\nkey tab\nkey enter\nexpect-log fitting dropped answered 0\n"
+             "150 BW.qmlprt\ncommand 40828\npress 0 0 0.36265\nrelease 0 0 0.36265\nadd-fitting 0 0 0.36265\nkey "
+             "tab\nkey enter\nexpect-log fitting dropped answered 0\n"
              "rebuild\n",
          "close\nopen " + flange + "flange pair.qmlasm\nedit-route Route1\n", "flange-auto-route/plant",
          "saved/Route1.pcf", "Route1"},

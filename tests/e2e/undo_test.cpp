@@ -166,9 +166,12 @@ std::vector<undoCase_s> undoCases() {
         {"spool", valveDropped + "rebuild\nselect 2inSch40_4-Route1-1\nselect-at 0 0 0.5\n",
          "create-spool P-101-2 colour 0x0000ff adjoining V1\n", "Route1", true},
         {"dropElbow", kElbowFlangeStarted, "drop-elbow Elbow1 0 0 0.1985 1 0 0 " + kElbow90 + "\n", "Route1", true},
-        {"addFitting", kFlangePairAutoRouted + "file-dialog " + kValveBW + "\n",
-         "add-fitting 0 0 0.7253\nkey tab\nkey enter\n", "Route1", true,
-         "file-dialog " + kValveBW + "\nadd-fitting 0 0 0.7253\nkey tab\nkey enter\n"},
+        // At a point Split Route made in the middle of the first leg.
+        {"addFitting",
+         kFlangePairAutoRouted + "command 40828\npress 0 0 0.36265\nrelease 0 0 0.36265\nfile-dialog " + kValveBW +
+             "\n",
+         "add-fitting 0 0 0.36265\nkey tab\nkey enter\n", "Route1", true,
+         "file-dialog " + kValveBW + "\nadd-fitting 0 0 0.36265\nkey tab\nkey enter\n"},
         {"removeConnectionPoints", kFlangePairStarted + "add-cpoints FlangeB\n", "remove-cpoints FlangeB\n", "Route1",
          true},
         {"flip", kClampSplineToClip + "select-clear\nselect-at 0.1 -0.1 0\n", "flip\n", "Harness2", true,

@@ -89,12 +89,19 @@ TEST_F(inlineFixture, ValveLongerThanItsLegIsRefused) {
     line(p2, p3);
     line(p3, p4);
     line(p4, p5);
+    // A 1 m run that bends by a quarter turn of radius 0.1 m at its end.
+    const int p6 = point(0, 0, 4), p7 = point(1, 0, 4), p8 = point(1.1, 0.1, 4);
+    line(p6, p7);
+    sgEntHandle(sketch, sketch->addArc(p7, p8, mgPoint_c(1, 0.1, 4), mgVector_c(0, 0, 1)), sgEntHandle::typeArc)
+        .makeSelfPermanent();
     const std::wstring valve = libraryPart("valves/gate valve NPS 2 class 150 RF.qmlprt");
     const struct {
         const char* what;
         mgPoint_c at;
         bool taken;
     } cases[] = {
+        // Half the valve would stand in the elbow the bend is made of.
+        {"where the run meets its bend", mgPoint_c(1, 0, 4), false},
         {"mid-way on the 147.6 mm leg", mgPoint_c(1, 0.0738, 0), false},
         {"24 mm before a corner", mgPoint_c(0.976, 0, 0), false},
         {"on the 47.6 mm leg", mgPoint_c(2, 0.1476, 0.0238), false},

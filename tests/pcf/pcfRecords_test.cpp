@@ -4,6 +4,7 @@
 #include "model/moRefAxis.h"
 #include "pcfFixture.h"
 #include "routedoc/uiRouteFab.h"
+#include "routeservices/rtErrorManager.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moCoveringData.h"
 #include "routing/moFabRouteInLineFittingRef.h"
@@ -624,6 +625,44 @@ TEST_F(pcfRecords, OutputPageWritesBesideItsDocument) {
     EXPECT_NE(hostLog_c::get().text().find("fittings that cannot be read here (FlangeB)"), std::string::npos);
     EXPECT_TRUE(alone.getFileList().empty());
     route()->takeParentFittingRefs();
+
+    // A bend of the route that no elbow fits, as the rebuild reports it:
+    // the file would join two pipes there with nothing between them. It is
+    // refused on the page and for automation (status 5), naming how many,
+    // and the file written before keeps its bytes.
+    long status = -1;
+    ASSERT_EQ(doc.doCreatePipeOutputs(L"C:\\out\\line1.pcf", L"Millimeters", &status), 1);
+    ASSERT_EQ(status, 0);
+    std::string before, after;
+    ASSERT_TRUE(readFileBytes(L"C:\\out\\route1.pcf", before));
+    ASSERT_NE(before.find("ELBOW\r\n"), std::string::npos);
+    using namespace Quellmarin::Routing::Errors;
+    baseRouteErrorManager hosts(route());
+    auto* errors = new rtErrorManager(&hosts, top());
+    route()->Register(errors);
+    // A leg too short for its pipe is the same error kept by its segment:
+    // the file leaves the leg out, and is written.
+    errors->addSegmentDeleteElbowError(3, mgPoint_c(0, 0, 0));
+    ASSERT_EQ(errors->getErrorCount(), 1);
+    EXPECT_EQ(doc.doCreatePipeOutputs(L"C:\\out\\line1.pcf", L"Millimeters", &status), 1);
+    EXPECT_EQ(status, 0);
+    errors->addDeleteElbowError(4, mgPoint_c(0, 0, 1));
+    errors->addDeleteElbowError(5, mgPoint_c(1, 0, 1));
+    uiRouteOutputDlg_c bent(top());
+    EXPECT_EQ(doc.createPipeOutputsFromDlg(&bent), 0);
+    EXPECT_EQ(logCount("message box 20452 style 0x30 answered 1: The piping component file is not written: no elbow "
+                       "of the route library fits 2 of the route's bends"),
+              1);
+    EXPECT_TRUE(bent.getFileList().empty());
+    EXPECT_EQ(doc.doCreatePipeOutputs(L"C:\\out\\line1.pcf", L"Millimeters", &status), 0);
+    EXPECT_EQ(status, 5);
+    ASSERT_TRUE(readFileBytes(L"C:\\out\\route1.pcf", after));
+    EXPECT_EQ(after, before);
+    // The bends given elbows, the next rebuild reports none: written again.
+    errors->removePointErrors(4);
+    errors->removePointErrors(5);
+    EXPECT_EQ(doc.doCreatePipeOutputs(L"C:\\out\\line1.pcf", L"Millimeters", &status), 1);
+    EXPECT_EQ(status, 0);
 }
 
 // FLAT-DIRECTION: a fitting whose turn about its run is held by its part's

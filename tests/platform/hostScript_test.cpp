@@ -217,6 +217,14 @@ TEST(hostScriptReader, BadLinesAreRefusedWithLineAndReason) {
          "line 1: start-route needs a component name, a stub length, a bend radius and a template path"},
         {"start-route R1 -0.3 0.1 C:\\a.qmlasm", "line 1: stub length \"-0.3\" is not a length in metres"},
         {"expect-last-log", "line 1: expect-last-log needs the text of a log line"},
+        {"expect-refused", "line 1: expect-refused needs the id of the message the refusal shows"},
+        {"expect-refused 0", "line 1: expect-refused needs the id of the message the refusal shows"},
+        {"expect-refused 12654 now", "line 1: unexpected \"now\" after the message id"},
+        // A refusal is a step's: the script's own checks and its end are none.
+        {"expect-refused 12654\nexpect-log x",
+         "line 2: expect-refused on line 1 needs a step of the host to follow it"},
+        {"expect-refused 12654\nquit", "line 2: expect-refused on line 1 needs a step of the host to follow it"},
+        {"undo\nexpect-refused 12654\n# the end", "line 2: expect-refused needs a step of the host to follow it"},
         {"undo now", "line 1: unexpected \"now\" after undo"},
         {"pcf", "line 1: pcf needs a document path"},
         {"select", "line 1: select needs at least one component name"},
@@ -491,6 +499,14 @@ TEST_F(hostScriptPlayer, ExpectationsAndQuit) {
               "line 1: invoke NoSuchMethodAnywhere failed: 0x80020006 (unknown method)");
     EXPECT_EQ(play("state NoSuchStateAnywhere 1\n"),
               "line 1: state NoSuchStateAnywhere failed: 0x80020006 (unknown method)");
+
+    // A step expected to be refused must show the refusal's message box;
+    // failing without it is no refusal.
+    EXPECT_EQ(play("expect-refused 12654\ninvoke NoSuchMethodAnywhere\n"),
+              "line 2: the step was not refused with message 12654: invoke NoSuchMethodAnywhere failed: 0x80020006 "
+              "(unknown method)");
+    EXPECT_EQ(play("expect-refused 12654\nexpect-log x\n"),
+              "read: line 2: expect-refused on line 1 needs a step of the host to follow it");
 
     EXPECT_EQ(play("quit\n"), "");
     EXPECT_FALSE(qmlHost_c::get().started());

@@ -221,6 +221,23 @@ std::vector<fitCase_s> fitCases() {
          {"page 7263 picked the stub end at ConnectorA", "page 7263 auto route answered 1", "entity point 0 0 0 0",
           "entity point 2 0.25 0.15 0.5", "entity line 0 0 11 0"},
          {}},
+        {"auto route from 12L connectors' stubs no longer than 15 mm keeps the ports",
+         "pref bool 752 on\npref string 1240 C:\\library\\tubing\\tubes\\precision steel tube EN 10305-4.qmlprt\n"
+         "start\nopen C:\\examples\\tube-bend-tables\\plant\\connector pair.qmlasm\n"
+         "start-route ConnectorA 0.015 0.03 C:\\library\\routeAssembly.asmdot\nadd-cpoints ConnectorB\n"
+         "page 7263 pick ConnectorA ConnectorB\n",
+         "invoke OnAutoRoute",
+         "Route1",
+         R"(C:\examples\tube-bend-tables\plant\*)",
+         nullptr,
+         "key enter\nsketch Route1 entities\nroute-op cpoints ConnectorA\n",
+         // The stub ends inside the connector (its port is 28 mm along
+         // its axis): the route runs on from the stub's free end along the
+         // axis, through the port, and never back past the route point.
+         {"page 7263 picked the stub end at ConnectorA", "page 7263 auto route answered 1", "entity point 0 0 0 0",
+          "entity point 2 0.25 0.15 0.5", "entity point 11 0 0 0.4", "entity line 0 0 11 0",
+          "cpoint ConnectorA CPoint1 0.000000 0.000000 0.028000 on segment 0"},
+         {}},
         {"sharp corners without bends are route errors",
          std::string(kFlangeStub) +
              "sketch-line 0 0 0.1985 0 0 0.5\nsketch-line 0 0 0.5 0.3 0 0.5\nsketch-line 0.3 0 0.5 0.3 0.2 0.5\n"

@@ -261,7 +261,10 @@ std::vector<fitCase_s> fitCases() {
          "message box 12502 style 0x30 answered 1: The bend radius 20 mm is tighter than the tube's minimum bend "
          "radius 30 mm: no route is started.",
          "",
-         {},
+         // The host's drop is taken back: no Route1 stays in the assembly
+         // with the connector in it, and no route is active.
+         {"route start answered 0", "edit target set C:\\examples\\tube-bend-tables\\plant\\connector pair.qmlasm",
+          "active route set none", "route assembly taken back Route1"},
          {},
          true},
     };
@@ -313,6 +316,11 @@ TEST_P(whatDoesNotFit, IsRefusedUnchangedOrBuiltSound) {
             << lastLines(step, 40);
         for (const std::string& l : step)
             EXPECT_TRUE(l.rfind("undo pushed ", 0) != 0 && l.rfind("file written ", 0) != 0) << c.name << ": " << l;
+        auto at = step.begin();
+        for (const std::string& want : c.holds) {
+            at = std::find(at, step.end(), want);
+            ASSERT_NE(at, step.end()) << c.name << ": missing in order: " << want << "\n" << lastLines(step, 40);
+        }
         return;
     }
     hostRun_s r = runScript(c.setup + snapshot(c) + c.step + "\n" + snapshot(c) + c.after);

@@ -3,15 +3,18 @@
 #include "app/messageBox.h"
 #include "autoroute/rtuiARConversionCmdIds.h"
 #include "autoroute/rtuiHandleClipCmdIds.h"
+#include "geom/mgBBox.h"
 #include "log/utf8.h"
 #include "model/mo3DProfileFeature.h"
 #include "model/moCompRefAxis.h"
 #include "model/moComponent.h"
+#include "model/moConnectionPoint.h"
 #include "model/moDisplayDistanceDim.h"
 #include "model/moModel.h"
 #include "model/moRefAxis.h"
 #include "model/moRefWrapper.h"
 #include "model/moRouteAssembly.h"
+#include "model/moRoutePoint.h"
 #include "model/moUpdateEngine.h"
 #include "pagedata/routePageIds.h"
 #include "resources/stringTable.h"
@@ -239,6 +242,7 @@ void rtuiHandleClipCmd_c::resetClip() {
     m_axisPoint = mgPoint_c();
     m_axisDirection = mgUnitVector_c();
     m_clipProfile.clear();
+    m_clipSize = 0.0;
     m_placementValid = 1;
     m_useOffset = 1;
     delete m_routeLine;
@@ -591,6 +595,28 @@ void rtuiHandleClipCmd_c::validatePlacement() {
     if (m_placementValid) m_placementValid = isClearOfRelatedLines(p, d);
 }
 
+namespace {
+// The diagonal of the box the clip part's own geometry spans, in the part's
+// space: its axes, its route points and its connection points, each with
+// the opening its diameter gives it across its direction.
+double sizeOfClip(const moModel_c& part) {
+    mgBBox_c box;
+    for (const moRefAxis_c* a : part.getRefAxes()) {
+        box.add(a->getStart());
+        box.add(a->getEnd());
+    }
+    for (const moRoutePoint_c* rp : part.getRoutePoints()) box.add(rp->getPoint());
+    for (const moConnectionPoint_c* cp : part.getConnectionPoints()) {
+        const mgPoint_c p = cp->getPoint();
+        const mgVector_c n = cp->getDirection().anyUnitNormal();
+        const mgVector_c m = cp->getDirection().cross(n);
+        const double r = std::isfinite(cp->getDiameter()) ? std::fabs(cp->getDiameter()) / 2 : 0.0;
+        for (const mgVector_c& v : {n * r, n * -r, m * r, m * -r}) box.add(p + v);
+    }
+    return box.width();
+}
+}  // namespace
+
 void rtuiHandleClipCmd_c::computeClipFrame(moCompRefAxis_c* axis) {
     moComponent_c* comp = axis ? axis->getComponent() : nullptr;
     moRefAxis_c* data = axis ? axis->getRefGeom() : nullptr;
@@ -599,6 +625,7 @@ void rtuiHandleClipCmd_c::computeClipFrame(moCompRefAxis_c* axis) {
     const mgPoint_c s = data->getStart(), e = data->getEnd();
     moModel_c* part = comp->getModel(0);
     mo3DProfileFeature_c* feature = part ? part->findProfileFeature(ut_LoadString(kClipProfileFeatureName)) : nullptr;
+    if (part) m_clipSize = sizeOfClip(*part);
     mgPoint_c o;
     mgVector_c dir(0, 0, 0);
     if (feature) {
@@ -1032,10 +1059,10 @@ moCompRefAxis_c* lastPickedAxis(uiAssemblyDoc_c* doc) {
 
 namespace {
 // How far from the clip's axis a wire of diameter d can still touch the
-// clip: its opening's farthest point plus the wire. Without an opening
-// known, any finite distance.
-double clipReach(const std::list<clipProfileSegment_s>& profile, const mgPoint_c& axisPoint, double d) {
-    if (profile.empty()) return std::numeric_limits<double>::max();
+// clip: its opening's farthest point plus the wire; without an opening
+// drawn, the clip's own size plus the wire.
+double clipReach(const std::list<clipProfileSegment_s>& profile, const mgPoint_c& axisPoint, double size, double d) {
+    if (profile.empty()) return size + d;
     double far = 0.0;
     for (const clipProfileSegment_s& side : profile)
         far = std::max({far, side.first.distance(axisPoint), side.second.distance(axisPoint)});
@@ -1046,9 +1073,10 @@ double clipReach(const std::list<clipProfileSegment_s>& profile, const mgPoint_c
 int rtuiHandleClipCmd_c::offsetRefused(double value) {
     // Past the clip's reach the line would leave the clip altogether, and
     // a number that is none places it nowhere: either is refused before
-    // anything moves.
+    // anything moves. Before a clip is picked there is no reach to go by.
+    const bool clipKnown = !m_clipProfile.empty() || m_clipSize > 0.0;
     if (std::isfinite(value) && value >= 0.0 &&
-        value <= clipReach(m_clipProfile, m_axisPoint, lineDiameter(m_routeLine)))
+        (!clipKnown || value <= clipReach(m_clipProfile, m_axisPoint, m_clipSize, lineDiameter(m_routeLine))))
         return 0;
     char text[64];
     std::snprintf(text, sizeof text, "%g", value);

@@ -178,6 +178,10 @@ private:
     mgPoint_c m_axisPoint;
     mgUnitVector_c m_axisDirection;
     std::list<clipProfileSegment_s> m_clipProfile;
+    // The clip's own size: the diagonal of the box its part's geometry
+    // spans (axes, route points, connection points with their openings).
+    // Without an opening drawn it is what bounds an offset; 0 with no clip.
+    double m_clipSize = 0.0;
     int m_placementValid = 1;
     int m_useOffset = 1;
     int m_replaceOnPacking = 0;

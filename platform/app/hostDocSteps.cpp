@@ -2,6 +2,7 @@
 #include "afx/CString.h"
 #include "app/CAmApp.h"
 #include "app/hostRouteHooks.h"
+#include "app/hostRouting.h"
 #include "app/suFullPath.h"
 #include "log/hostLog.h"
 #include "model/moComponent.h"
@@ -14,6 +15,7 @@
 #include "ui/uiRouteAppCtrl.h"
 #include "win/files.h"
 
+#include <cstdio>
 #include <utility>
 #include <vector>
 
@@ -220,7 +222,7 @@ int hostDocSteps_c::pipeOutputs(const std::string& path, std::string* why) {
     return status == 0 ? 1 : 0;
 }
 
-int hostDocSteps_c::listFiles(const std::string& pattern, std::string* why) {
+int hostDocSteps_c::listFiles(const std::string& pattern, std::string* why, bool digests) {
     std::wstring abs = winFiles_c::get().absolute(fromUtf8(pattern));
     size_t cut = abs.find_last_of(L'\\');
     std::wstring folder = abs.substr(0, cut + 1), names = abs.substr(cut + 1);
@@ -232,7 +234,16 @@ int hostDocSteps_c::listFiles(const std::string& pattern, std::string* why) {
     for (const std::wstring& n : findFiles(folder, names))
         if (fileSizeOf(folder + n) >= 0) found.push_back(n);
     hostLogLine("files " + toUtf8(abs) + ": " + std::to_string(found.size()));
-    for (const std::wstring& n : found)
-        hostLogLine("file " + toUtf8(folder + n) + " " + std::to_string(fileSizeOf(folder + n)) + " bytes");
+    for (const std::wstring& n : found) {
+        std::string line = "file " + toUtf8(folder + n) + " " + std::to_string(fileSizeOf(folder + n)) + " bytes";
+        if (digests) {
+            std::string bytes;
+            char hex[16];
+            std::snprintf(hex, sizeof hex, "%08x",
+                          readFileBytes(folder + n, bytes) ? hostRouting_c::digest(bytes) : 0u);
+            line += std::string(" digest ") + hex;
+        }
+        hostLogLine(line);
+    }
     return 1;
 }

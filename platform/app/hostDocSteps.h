@@ -21,5 +21,6 @@ public:
     // top assembly into the folder of path (in millimetres); logged as "pcf
     // status <n>". Done only when the status is 0.
     static int pipeOutputs(const std::string& path, std::string* why);
-    static int listFiles(const std::string& pattern, std::string* why);
+    // With digests each file line ends in " digest <hex>" of its bytes.
+    static int listFiles(const std::string& pattern, std::string* why, bool digests = false);
 };

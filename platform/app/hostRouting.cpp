@@ -38,7 +38,6 @@
 #include <cstdio>
 #include <functional>
 #include <nlohmann/json.hpp>
-#include <vector>
 
 namespace {
 std::string utf8(const CString& s) {
@@ -169,53 +168,79 @@ std::vector<std::wstring> routeFilesInUse() {
 }  // namespace
 
 namespace {
-// Where the last route start put its route sub-assembly and the component
-// it started at, until the start is taken or refused.
-struct placedStart_s {
-    moComponent_c* routeComp = nullptr;
-    moComponent_c* comp = nullptr;
-    moModel_c* from = nullptr;
-    int place = -1;
-} g_placedStart;
+// What a route start's drop may change before the route document is asked
+// to start: the assembly's components in order, its edit target, its
+// active route and whether it routes.
+struct startBefore_s {
+    std::vector<moComponent_c*> comps;
+    moModel_c* target = nullptr;
+    uiAssemblyDoc_c* active = nullptr;
+    int routing = 0;
+};
 
-// A refused start leaves the assembly as it was: the component goes back
-// to its place and the route sub-assembly placed for it goes. A route the
-// start made before it refused stays with its sub-assembly (its documents
-// may hold it).
-void takeBackRouteStart(uiAssemblyDoc_c* top, moComponent_c* comp, uiAssemblyDoc_c* routeDoc) {
-    const placedStart_s placed = g_placedStart;
-    g_placedStart = {};
-    moModel_c* routeAsm = placed.routeComp ? placed.routeComp->getModel(0) : nullptr;
-    if (!top || !routeAsm || placed.comp != comp || comp->parent() != routeAsm ||
-        placed.routeComp->parent() != placed.from || top->getModel() != placed.from ||
-        static_cast<moRouteAssembly_c*>(routeAsm)->getRoute())
-        return;
-    if (uiRouteAppCtrl_c* ctrl = top->getActiveRouteApp(); ctrl && routeDoc && ctrl->getActiveRoute() == routeDoc)
-        ctrl->setActiveRoute(nullptr, 0);
-    if (top->getEditTargetModel() == routeAsm) top->setEditTargetModel(nullptr);
+startBefore_s beforeRouteStart(uiAssemblyDoc_c* top) {
+    startBefore_s was;
+    if (!top || !top->getModel()) return was;
+    was.comps = top->getModel()->getComponents();
+    was.target = top->hasValidEditTarget() ? top->getEditTargetModel() : nullptr;
+    if (uiRouteAppCtrl_c* ctrl = top->getActiveRouteApp()) {
+        was.active = ctrl->getActiveRoute();
+        was.routing = ctrl->isAmRouting();
+    }
+    return was;
+}
+
+// A refused start is taken back whole, as though the component had never
+// been dropped: the route document the drop made goes, so does the route
+// sub-assembly it placed, the component it started at goes back to its
+// place, and the assembly is edited and routed as before. A start that
+// made a route, or whose page's wait closed the assembly, leaves nothing
+// here to take back.
+void takeBackRouteStart(uiAssemblyDoc_c* top, const startBefore_s& was, uiAssemblyDoc_c* routeDoc) {
+    if (!top || !am_GetApp()->isOpen(top) || !top->getModel()) return;
+    moModel_c* own = top->getModel();
+    std::vector<moComponent_c*> placed;
+    for (moComponent_c* c : own->getComponents())
+        if (std::find(was.comps.begin(), was.comps.end(), c) == was.comps.end()) placed.push_back(c);
+    for (moComponent_c* c : placed)
+        if (isRouteAssembly(c->getModel(0)) && static_cast<moRouteAssembly_c*>(c->getModel(0))->getRoute()) return;
+    if (uiRouteAppCtrl_c* ctrl = top->getActiveRouteApp()) {
+        if (routeDoc && ctrl->getActiveRoute() == routeDoc) ctrl->setActiveRoute(was.active, 0);
+        ctrl->setAmRouting(was.routing);
+    }
+    // Its destructor takes it off the controller that keeps it.
+    delete routeDoc;
+    if ((top->hasValidEditTarget() ? top->getEditTargetModel() : nullptr) != was.target)
+        top->setEditTargetModel(was.target ? was.target : own);
+    for (size_t i = 0; i < was.comps.size(); ++i) {
+        moComponent_c* c = was.comps[i];
+        if (c->parent() == own) continue;
+        if (moModel_c* in = c->parent()) in->removeComponent(c);
+        // Back at its place: a saved assembly lists its components in order.
+        std::vector<moComponent_c*> after(
+            own->getComponents().begin() + static_cast<long>(std::min(i, own->getComponents().size())),
+            own->getComponents().end());
+        for (moComponent_c* a : after) own->removeComponent(a);
+        own->addComponent(c);
+        for (moComponent_c* a : after) own->addComponent(a);
+    }
+    for (moComponent_c* c : placed) {
+        own->removeComponent(c);
+        hostLogLine("route assembly taken back " + utf8(c->name()));
+        delete c;
+    }
+    // The drop's note names a sub-assembly that is gone.
     asmRouteCompUndoObject::noteStartComponent(nullptr, nullptr, nullptr, -1);
-    routeAsm->removeComponent(comp);
-    // Back at its place: a save lists the components in their order.
-    std::vector<moComponent_c*> after;
-    const auto& comps = placed.from->getComponents();
-    for (size_t i = static_cast<size_t>(std::max(placed.place, 0)); i < comps.size(); ++i) after.push_back(comps[i]);
-    for (moComponent_c* c : after) placed.from->removeComponent(c);
-    placed.from->addComponent(comp);
-    for (moComponent_c* c : after)
-        if (c != placed.routeComp) placed.from->addComponent(c);
-    hostLogLine("route assembly taken back " + utf8(placed.routeComp->name()));
-    delete placed.routeComp;
-    hostDocumentEvents_c::componentAddedOrRemoved(top, 1);
 }
 }  // namespace
 
 int hostRouting_c::startRouteAt(uiAssemblyDoc_c* top, moComponent_c* comp, const moConnectionPoint_c* cp,
                                 double stubLength, double bendRadius, const CString& templatePath, std::string* why) {
-    g_placedStart = {};
+    const startBefore_s was = beforeRouteStart(top);
     uiAssemblyDoc_c* routeDoc = cp ? prepareRouteStart(top, comp, templatePath, why) : nullptr;
     if (!routeDoc) {
-        takeBackRouteStart(top, comp, nullptr);
         // A cancelled or refused start leaves no empty route file behind.
+        takeBackRouteStart(top, was, nullptr);
         winFiles_c::get().removeEmptyProbeFiles(routeFilesInUse());
         return 0;
     }
@@ -264,14 +289,14 @@ int hostRouting_c::startRouteAt(uiAssemblyDoc_c* top, moComponent_c* comp, const
         if (moFabricatedRoute_c* route = static_cast<moRouteAssembly_c*>(target)->getRoute();
             route && !route->getModelContext())
             route->setModelContext(top);
-    // The drop added a component to the assembly.
-    hostDocumentEvents_c::componentAddedOrRemoved(top, 1);
     if (!started) {
         *why = "the route start was refused";
-        takeBackRouteStart(top, comp, routeDoc);
+        takeBackRouteStart(top, was, routeDoc);
         winFiles_c::get().removeEmptyProbeFiles(routeFilesInUse());
+        return 0;
     }
-    g_placedStart = {};
+    // The drop added a component to the assembly.
+    hostDocumentEvents_c::componentAddedOrRemoved(top, 1);
     return started;
 }
 
@@ -331,10 +356,8 @@ uiAssemblyDoc_c* hostRouting_c::prepareRouteStart(uiAssemblyDoc_c* top, moCompon
     while (own->getComponents()[place] != comp) ++place;
     own->removeComponent(comp);
     routeAsm->addComponent(comp);
-    // The route start's undo puts it back there, and so does a refused
-    // start.
+    // The route start's undo puts it back there.
     asmRouteCompUndoObject::noteStartComponent(routeAsm, comp, own, place);
-    g_placedStart = {routeComp, comp, own, place};
     top->setEditTargetModel(routeAsm);
     routeAsm->setEditedInPlace(1);
 

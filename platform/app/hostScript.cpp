@@ -333,10 +333,14 @@ public:
             step->verb = v::pcf;
             return path("pcf", false);
         }
-        if (verb == "files") {
+        if (verb == "files" || verb == "file-digests") {
             step->verb = v::files;
-            if (rest.empty()) return "files needs a path pattern";
-            return path("files", false);
+            // file-digests: each file's contents digested too, so that a
+            // rewrite at the same size tells.
+            step->id = verb == "files" ? 0 : 1;
+            const char* what = step->id ? "file-digests" : "files";
+            if (rest.empty()) return std::string(what) + " needs a path pattern";
+            return path(what, false);
         }
         return std::nullopt;
     }
@@ -878,7 +882,7 @@ int hostScript_c::runStep(const hostScriptStep_s& s, std::string* why) {
     case v::save: return hostDocSteps_c::save(s.text, why);
     case v::rebuild: return hostDocSteps_c::rebuild(why);
     case v::pcf: return hostDocSteps_c::pipeOutputs(s.text, why);
-    case v::files: return hostDocSteps_c::listFiles(s.text, why);
+    case v::files: return hostDocSteps_c::listFiles(s.text, why, s.id != 0);
     case v::command:
         if (!postCommandToMainWindow(static_cast<unsigned>(s.id))) {
             *why = "no main window to take command " + std::to_string(s.id);

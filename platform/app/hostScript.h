@@ -58,6 +58,7 @@
 //                              sub-assemblies), or a copy of it under PATH
 //   rebuild                    rebuild the route being edited
 //   files PATTERN              log the files that match (with their sizes)
+//   file-digests PATTERN       the same, each with a digest of its contents
 //   bend-tables NAME ROWS PATH the bend tables of route sub-assembly NAME
 //                              (ROWS 0 points, 1 bends) written to PATH
 //   bend-tables-page NAME FORMAT ROWS OPTIONS

@@ -22,6 +22,7 @@
 #include "ui/uiDvePage.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiSelectionMan.h"
+#include "ui/uiUndoStack.h"
 #include "ui/uoSelectedObj.h"
 
 #include <cstdio>
@@ -184,6 +185,25 @@ void runWords(uiDvePage_c& page, clipPage_s& state) {
             cmd->setOffsetValueGiven(1);
             say("first offset answered " + std::to_string(cmd->setDimensionValue(v)));
             showPosition(cmd);
+        } else if (word == "state" && i + 1 < w.size()) {
+            // What the person can see between two steps on the page: the
+            // route sketch, what a save of route NAME would write, the undo
+            // list and where the route line lies.
+            auto* top = static_cast<uiAssemblyDoc_c*>(page.getDocument());
+            moFabricatedRoute_c* route = cmd->getRouteModel();
+            sgSketch* sk = route ? route->getRouteSketch() : nullptr;
+            char hex[16];
+            std::snprintf(hex, sizeof hex, "%08x",
+                          sk ? hostRouting_c::digest(hostRouting_c::describeSketch(*sk, true)) : 0u);
+            say(std::string("state sketch ") + hex);
+            std::string why;
+            if (!hostRouting_c::logRecords(top, w[++i], &why)) say("state records: " + why);
+            say("state undo steps " + std::to_string(top->getUndoStack()->size()));
+            if (const sgLineHandle* l = cmd->getRouteLine(); l && l->isValid()) {
+                const mgPoint_c a = l->getLineStartPoint(), b = l->getLineEndPoint();
+                say("state route line " + g(a.x()) + " " + g(a.y()) + " " + g(a.z()) + " to " + g(b.x()) + " " +
+                    g(b.y()) + " " + g(b.z()));
+            }
         } else if (word == "other" && number(w, i + 1, &v)) {
             ++i;
             say("other offset answered " + std::to_string(cmd->setOtherDimensionValue(v)));

@@ -1,11 +1,13 @@
 // The route-through-clip command on a route sketch being edited, with a
 // clip component made in a few lines: its axis, and its opening when given.
+#include "app/hostRouting.h"
 #include "autoRouteFixture.h"
 #include "autoroute/rtuiHandleClipCmd.h"
 #include "log/hostLog.h"
 #include "model/mo3DProfileFeature.h"
 #include "model/moCompRefAxis.h"
 #include "model/moComponent.h"
+#include "model/moConnectionPoint.h"
 #include "model/moDisplayDistanceDim.h"
 #include "model/moModel.h"
 #include "model/moRefAxis.h"
@@ -34,6 +36,7 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 #include <memory>
 #include <sstream>
 #include <vector>
@@ -558,12 +561,12 @@ TEST_F(clipCmd, OffsetSettersDimensionsFormsAndFlip) {
     moDisplayDistanceDim_c otherDim(sketch(), other, CString(L"D9"));
     cmd->setOtherDimension(&otherDim);
     sketch()->setRelationState(kept, 0);
-    EXPECT_EQ(cmd->setOtherDimensionValue(0.03), 1);
+    EXPECT_EQ(cmd->setOtherDimensionValue(0.02), 1);
     EXPECT_EQ(sketch()->getRelation(kept)->state, 2);
     // Rebuilt twice in the same run.
     EXPECT_EQ(route()->updateEngineCallsWithEngine(), engineRuns + 4);
     EXPECT_EQ(sketch()->getDisplayDim(other)->driving, 1);
-    EXPECT_EQ(sketch()->getDisplayDim(other)->value, 0.03);
+    EXPECT_EQ(sketch()->getDisplayDim(other)->value, 0.02);
 
     // setNewLine adopts the line's two dimensions in order and the clip axis.
     auto adopter = std::make_unique<rtuiHandleClipCmd_c>(top(), doc.get(), nullptr, nullptr);
@@ -854,6 +857,67 @@ TEST_F(clipCmd, OfTheSelectedSplinesOnlyTheNewestStays) {
     EXPECT_EQ(*uoSelectedObj_c::sketchEntityOf(left[0]), sgEntHandle(sketch(), newer, sgEntHandle::typeSpline));
     cmd->freeEndTargetPair(targets);
     delete undo;
+}
+
+// An offset that is no number, or that would put the wire beyond the
+// clip's reach, is refused with its message and leaves the line, the
+// sketch and the undo list as the last good offset left them. A clip
+// without an opening drawn reaches as far as it is big, never further.
+TEST_F(clipCmd, AnOffsetBeyondTheClipsReachOrNoNumberIsRefusedAndMovesNothing) {
+    struct clip_s {
+        const char* what;
+        double reach;  // with the wire's 2 mm
+    };
+    // The 16 mm loop clamp without its opening: 12 mm long, its connection
+    // points' 16 mm openings across its axis.
+    const double clampSize = std::sqrt(0.016 * 0.016 * 2 + 0.012 * 0.012);
+    for (const clip_s& c :
+         {clip_s{"an axis alone", 0.02 + 0.002}, clip_s{"a clamp without its opening", clampSize + 0.002},
+          clip_s{"an opening drawn", 0.003 * std::sqrt(2.0) + 0.002}}) {
+        SCOPED_TRACE(c.what);
+        moCompRefAxis_c* axis = nullptr;
+        if (c.what[2] == 'c') {
+            auto* part = new moModel_c(moModel_c::kindPart);
+            part->addRefAxis(new moRefAxis_c(CString(L"Axis1"), mgPoint_c(0, 0, -0.006), mgPoint_c(0, 0, 0.006)));
+            for (double z : {0.006, -0.006})
+                part->addConnectionPoint(
+                    new moConnectionPoint_c(CString(z > 0 ? L"CPoint1" : L"CPoint2"), mgPoint_c(0, 0, z),
+                                            mgUnitVector_c(0, 0, z > 0 ? 1 : -1), 0.016, moRouteElectrical));
+            auto* comp = new moComponent_c(CString(L"Clamp-1"), CString(L"C:\\lib\\clamp 16.qmlprt"));
+            comp->setModel(part);
+            top()->getModel()->addComponent(comp);
+            axis = comp->getCompRefAxis(CString(L"Axis1"));
+        } else {
+            axis = c.what[3] == 'o' ? clip(square(0.003)) : clip();
+        }
+        cmd->setClipAxisFromSelection(axis);
+        sgLineHandle l = wire(0.003, 0, 0.002);
+        cmd->setRouteLine(l);
+        cmd->setOffsetValueGiven(1);
+        ASSERT_EQ(cmd->setDimensionValue(0.004), 1);
+        const mgPoint_c start = l.getLineStartPoint(), end = l.getLineEndPoint();
+        const std::string sketchWas = hostRouting_c::describeSketch(*sketch(), true);
+        const int steps = top()->getUndoStack()->size();
+        const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+        for (double v : {c.reach * 1.001, 1e200, nan, inf, -0.001}) {
+            log().clear();
+            EXPECT_EQ(cmd->setDimensionValue(v), 0) << v;
+            EXPECT_EQ(cmd->setOtherDimensionValue(v), 0) << v;
+            EXPECT_EQ(logCount("message box 52292 style 0x30 answered 1: The offset "), 2) << v;
+            expectNear(l.getLineStartPoint(), start, "start after a refused offset");
+            expectNear(l.getLineEndPoint(), end, "end after a refused offset");
+            EXPECT_EQ(hostRouting_c::describeSketch(*sketch(), true), sketchWas) << v;
+            EXPECT_EQ(top()->getUndoStack()->size(), steps) << v;
+            EXPECT_EQ(cmd->getOffsetValue(), 0.004) << v;
+        }
+        // Up to its reach an offset is taken.
+        log().clear();
+        cmd->setDimensionValue(c.reach * 0.999);
+        EXPECT_EQ(logCount("message box 52292"), 0);
+        EXPECT_NEAR(cmd->getOffsetValue(), c.reach * 0.999, 1e-15);
+        TearDown();
+        SetUp();
+    }
 }
 
 TEST_F(clipCmd, AnOffsetChangeMovesTheBundleAndNamesAreTheIdPlusTheNumber) {

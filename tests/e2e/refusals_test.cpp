@@ -62,6 +62,10 @@ struct fitCase_s {
     // A refused step that fails the script (a refused route start), after
     // which nothing more can be read.
     bool stops = false;
+    // Refused on the route-through-clip page, whose OK then ends the step:
+    // the page's `state` snapshots before and after the refused values must
+    // be equal.
+    bool inPage = false;
 };
 
 const char* const kPlantFiles = R"(C:\examples\flange-auto-route\plant\*)";
@@ -135,27 +139,51 @@ std::vector<fitCase_s> fitCases() {
          {"sketch line 1 from point 1 to point 2"},
          {"message box 90008"}},
         {"a clip offset beyond the clip's reach is refused",
-         std::string(kClipPlant) + "page 52284 pick wire W1 axis Clamp-1 Axis1 offset 0.004 offset 1e200 ok\n",
+         std::string(kClipPlant) +
+             "page 52284 pick wire W1 axis Clamp-1 Axis1 offset 0.004 state Harness1 offset 1e200 state Harness1 "
+             "offset 0.0241 state Harness1 ok\n",
          "invoke OnRotateThrough",
          "Harness1",
          R"(C:\examples\clip-routing\plant\*)",
-         nullptr,
+         "message box 52292 style 0x30 answered 1: The offset 1e+200 is refused: it must be a number from 0 up to "
+         "the clip's reach.",
          "",
-         {"message box 52292 style 0x30 answered 1: The offset 1e+200 is refused: it must be a number from 0 up to "
-          "the clip's reach.",
-          "page 52284 first offset answered 0", "page 52284 offset 0.004 position valid"},
-         {"page 52284 offset 1e+200 position valid"}},
+         {"page 52284 offset 0.004 position valid", "page 52284 first offset answered 0",
+          "message box 52292 style 0x30 answered 1: The offset 0.0241 is refused: it must be a number from 0 up to "
+          "the clip's reach."},
+         {"page 52284 offset 1e+200 position valid", "page 52284 offset 0.0241 position"},
+         false,
+         true},
         {"a clip offset that is no number is refused",
-         std::string(kClipPlant) + "page 52284 pick wire W1 axis Clamp-1 Axis1 offset 0.004 offset nan other nan ok\n",
+         std::string(kClipPlant) +
+             "page 52284 pick wire W1 axis Clamp-1 Axis1 offset 0.004 state Harness1 offset nan state Harness1 "
+             "other nan state Harness1 ok\n",
          "invoke OnRotateThrough",
          "Harness1",
          R"(C:\examples\clip-routing\plant\*)",
-         nullptr,
+         "message box 52292 style 0x30 answered 1: The offset nan is refused: it must be a number from 0 up to the "
+         "clip's reach.",
          "",
-         {"message box 52292 style 0x30 answered 1: The offset nan is refused: it must be a number from 0 up to the "
-          "clip's reach.",
-          "page 52284 first offset answered 0", "page 52284 offset 0.004 position valid"},
-         {"page 52284 offset nan position valid"}},
+         {"page 52284 offset 0.004 position valid", "page 52284 first offset answered 0",
+          "page 52284 other offset answered 0"},
+         {"page 52284 offset nan position valid"},
+         false,
+         true},
+        {"a clip offset beyond a clip without an opening drawn is refused",
+         "start\nopen C:\\tests\\e2e\\regressions\\plant\\bare-clip\\clip plant.qmlasm\nedit-route Harness1\n"
+         "rebuild\n"
+         "page 52284 pick wire W1 axis Clamp-1 Axis1 offset 0.004 state Harness1 offset 1e200 state Harness1 ok\n",
+         "invoke OnRotateThrough",
+         "Harness1",
+         R"(C:\tests\e2e\regressions\plant\bare-clip\*)",
+         "message box 52292 style 0x30 answered 1: The offset 1e+200 is refused: it must be a number from 0 up to "
+         "the clip's reach.",
+         "check-roundtrip\n",
+         {"page 52284 axis Clamp-1 Axis1 profile sides 0 candidates 4", "page 52284 offset 0.004 position valid",
+          "page 52284 first offset answered 0"},
+         {"page 52284 offset 1e+200 position valid"},
+         false,
+         true},
         // The first leg meets the bend after it at z 0.7253: half the
         // valve would stand in the elbow.
         {"a valve dropped where a leg meets its bend is refused",
@@ -205,6 +233,23 @@ std::vector<fitCase_s> fitCases() {
          {"page 7263 picked the stub end at ConnectorA", "page 7263 auto route answered 1", "entity point 0 0 0 0",
           "entity point 2 0.25 0.15 0.5", "entity line 0 0 11 0"},
          {}},
+        {"auto route from 12L connectors' stubs no longer than 15 mm keeps the ports",
+         "pref bool 752 on\npref string 1240 C:\\library\\tubing\\tubes\\precision steel tube EN 10305-4.qmlprt\n"
+         "start\nopen C:\\examples\\tube-bend-tables\\plant\\connector pair.qmlasm\n"
+         "start-route ConnectorA 0.015 0.03 C:\\library\\routeAssembly.asmdot\nadd-cpoints ConnectorB\n"
+         "page 7263 pick ConnectorA ConnectorB\n",
+         "invoke OnAutoRoute",
+         "Route1",
+         R"(C:\examples\tube-bend-tables\plant\*)",
+         nullptr,
+         "key enter\nsketch Route1 entities\nroute-op cpoints ConnectorA\n",
+         // The stub ends inside the connector (its port is 28 mm along
+         // its axis): the route runs on from the stub's free end along the
+         // axis, through the port, and never back past the route point.
+         {"page 7263 picked the stub end at ConnectorA", "page 7263 auto route answered 1", "entity point 0 0 0 0",
+          "entity point 2 0.25 0.15 0.5", "entity point 11 0 0 0.4", "entity line 0 0 11 0",
+          "cpoint ConnectorA CPoint1 0.000000 0.000000 0.028000 on segment 0"},
+         {}},
         {"sharp corners without bends are route errors",
          std::string(kFlangeStub) +
              "sketch-line 0 0 0.1985 0 0 0.5\nsketch-line 0 0 0.5 0.3 0 0.5\nsketch-line 0.3 0 0.5 0.3 0.2 0.5\n"
@@ -228,7 +273,10 @@ std::vector<fitCase_s> fitCases() {
          "message box 12502 style 0x30 answered 1: The bend radius 20 mm is tighter than the tube's minimum bend "
          "radius 30 mm: no route is started.",
          "",
-         {},
+         // The host's drop is taken back: no Route1 stays in the assembly
+         // with the connector in it, and no route is active.
+         {"route start answered 0", "edit target set C:\\examples\\tube-bend-tables\\plant\\connector pair.qmlasm",
+          "active route set none", "route assembly taken back Route1"},
          {},
          true},
     };
@@ -236,13 +284,15 @@ std::vector<fitCase_s> fitCases() {
 
 class whatDoesNotFit : public e2eScratch_t<::testing::TestWithParam<fitCase_s>> {
 protected:
-    // The root holds the repository's examples and library, and a plant of
-    // its own: the tube connector pair of the examples with 6L connectors.
+    // The root holds the repository's examples, library and tests (with the
+    // regression scripts' plants), and a plant of its own: the tube
+    // connector pair of the examples with 6L connectors.
     hostRun_s runScript(const std::string& body) {
         const fs::path root = m_tmp / "root", src = QML_SOURCE_DIR;
         fs::create_directories(root / "plant");
         fs::create_directory_symlink(src / "examples", root / "examples");
         fs::create_directory_symlink(src / "library", root / "library");
+        fs::create_directory_symlink(src / "tests", root / "tests");
         std::string pair = readWholeFile(src / "examples/tube-bend-tables/plant/connector pair.qmlasm");
         for (size_t at; (at = pair.find("12L")) != std::string::npos;) pair.replace(at, 3, "6L");
         std::ofstream(root / "plant/connector pair 6L.qmlasm", std::ios::binary) << pair;
@@ -255,15 +305,17 @@ protected:
     }
 };
 
-// The three lines of a snapshot: the live sketch, the records and the files.
+// The three lines of a snapshot: the live sketch, the records and the files
+// with digests of their contents, so that a file rewritten at its size
+// tells.
 std::string snapshot(const fitCase_s& c) {
-    return std::string("sketch ") + c.route + " live\nrecords " + c.route + "\nfiles " + c.files + "\n";
+    return std::string("sketch ") + c.route + " live\nrecords " + c.route + "\nfile-digests " + c.files + "\n";
 }
 
 TEST_P(whatDoesNotFit, IsRefusedUnchangedOrBuiltSound) {
     const fitCase_s& c = GetParam();
     if (c.stops) {
-        hostRun_s r = runScript(c.setup + "files " + c.files + "\n" + c.step + "\n");
+        hostRun_s r = runScript(c.setup + "file-digests " + c.files + "\n" + c.step + "\n");
         const std::vector<std::string> log = linesOf(r.out);
         EXPECT_EQ(r.exitCode, 1) << r.err << lastLines(log, 40);
         const auto files =
@@ -276,6 +328,11 @@ TEST_P(whatDoesNotFit, IsRefusedUnchangedOrBuiltSound) {
             << lastLines(step, 40);
         for (const std::string& l : step)
             EXPECT_TRUE(l.rfind("undo pushed ", 0) != 0 && l.rfind("file written ", 0) != 0) << c.name << ": " << l;
+        auto at = step.begin();
+        for (const std::string& want : c.holds) {
+            at = std::find(at, step.end(), want);
+            ASSERT_NE(at, step.end()) << c.name << ": missing in order: " << want << "\n" << lastLines(step, 40);
+        }
         return;
     }
     hostRun_s r = runScript(c.setup + snapshot(c) + c.step + "\n" + snapshot(c) + c.after);
@@ -306,7 +363,47 @@ TEST_P(whatDoesNotFit, IsRefusedUnchangedOrBuiltSound) {
         ++stepFrom;
     const std::vector<std::string> step(log.begin() + static_cast<long>(stepFrom),
                                         log.begin() + static_cast<long>(after));
-    if (c.refusal) {
+    // A refusal writes and deletes no file: not even one rewritten at the
+    // same size, which the digests would also tell.
+    auto writesNothing = [&](const std::vector<std::string>& lines) {
+        for (const std::string& l : lines)
+            EXPECT_TRUE(l.rfind("file written ", 0) != 0 && l.rfind("file deleted ", 0) != 0) << c.name << ": " << l;
+    };
+    if (c.inPage) {
+        // The page's snapshots: each "state sketch" line with the records,
+        // undo and route line lines after it. All equal: the refused values
+        // left the line where the good one put it and changed nothing else.
+        std::vector<size_t> at;
+        for (size_t i = 0; i < step.size(); ++i)
+            if (step[i].rfind("page 52284 state sketch ", 0) == 0) at.push_back(i);
+        ASSERT_GE(at.size(), 2u) << c.name << "\n" << lastLines(step, 40);
+        auto block = [&](size_t i) {
+            std::vector<std::string> b;
+            for (size_t k = i; k < step.size() && k < i + 4; ++k) b.push_back(step[k]);
+            return b;
+        };
+        for (size_t i = 1; i < at.size(); ++i) EXPECT_EQ(block(at[i]), block(at[0])) << c.name;
+        ASSERT_EQ(block(at[0]).size(), 4u);
+        EXPECT_EQ(block(at[0])[3].rfind("page 52284 state route line ", 0), 0u) << c.name;
+        const std::vector<std::string> refused(step.begin() + static_cast<long>(at.front()),
+                                               step.begin() + static_cast<long>(at.back()));
+        EXPECT_TRUE(std::any_of(refused.begin(), refused.end(),
+                                [&](const std::string& l) { return l.rfind(c.refusal, 0) == 0; }))
+            << c.name << ": no refusal\n"
+            << lastLines(refused, 40);
+        for (const std::string& l : refused) EXPECT_NE(l.rfind("undo pushed ", 0), 0u) << c.name << ": " << l;
+        writesNothing(step);
+        // The page's OK then keeps the good offset: the files are as they were.
+        auto filesAt = [&](size_t i) {
+            std::vector<std::string> f;
+            for (const std::string& l : stateAt(i))
+                if (l.rfind("file ", 0) == 0) f.push_back(l);
+            return f;
+        };
+        EXPECT_EQ(filesAt(before), filesAt(after)) << c.name;
+    }
+    if (c.refusal && !c.inPage) {
+        writesNothing(step);
         EXPECT_TRUE(
             std::any_of(step.begin(), step.end(), [&](const std::string& l) { return l.rfind(c.refusal, 0) == 0; }))
             << c.name << ": no refusal\n"

@@ -201,22 +201,31 @@ TEST_F(refusedOutputs, ARefusedPipeRemovalKeepsEveryFittingInTheFile) {
 
 // Auto-routed from stubs that end inside the connectors, the tube still
 // starts and ends at the connectors' ports: the bend table's first row is
-// ConnectorA's port, its last ConnectorB's.
+// ConnectorA's port, its last ConnectorB's. 6L connectors with a 20 mm
+// stub, and 12L ones with a 15 mm stub.
 TEST_F(refusedOutputs, AutoRouteFromShortStubsGivesATubeFromPortToPort) {
-    const std::string name = "auto-route-from-short-stubs-keeps-the-ports";
-    hostRun_s r = runScript(name);
-    ASSERT_EQ(r.exitCode, 0) << r.err;
-    const std::string text = written(fs::path("tests") / "e2e" / "regressions" / "plant" / "tubes" / "6x1-Route1-.txt");
-    const std::vector<bendRow_s> rows = bendRows(text);
-    ASSERT_GE(rows.size(), 2u) << text;
-    // ConnectorA's port is 24 mm along its axis from its route point at
-    // the origin; ConnectorB faces it from (0.25, 0.15, 0.5).
-    EXPECT_NEAR(rows.front().x, 0.0, 1e-9);
-    EXPECT_NEAR(rows.front().y, 0.0, 1e-9);
-    EXPECT_NEAR(rows.front().z, 0.024, 1e-9) << text;
-    EXPECT_NEAR(rows.back().x, 0.25, 1e-9);
-    EXPECT_NEAR(rows.back().y, 0.15, 1e-9);
-    EXPECT_NEAR(rows.back().z, 0.476, 1e-9) << text;
+    struct pair_s {
+        const char* script;
+        const char* table;
+        double port;  // along the connector's axis from its route point
+    };
+    for (const pair_s& p : {pair_s{"auto-route-from-short-stubs-keeps-the-ports", "6x1-Route1-.txt", 0.024},
+                            pair_s{"auto-route-from-12l-short-stubs-keeps-the-ports", "12x15-Route1-.txt", 0.028}}) {
+        SCOPED_TRACE(p.script);
+        hostRun_s r = runScript(p.script);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        const std::string text = written(fs::path("tests") / "e2e" / "regressions" / "plant" / "tubes" / p.table);
+        const std::vector<bendRow_s> rows = bendRows(text);
+        ASSERT_GE(rows.size(), 2u) << text;
+        // ConnectorA's route point is at the origin, its axis along +Z;
+        // ConnectorB faces it from (0.25, 0.15, 0.5).
+        EXPECT_NEAR(rows.front().x, 0.0, 1e-9);
+        EXPECT_NEAR(rows.front().y, 0.0, 1e-9);
+        EXPECT_NEAR(rows.front().z, p.port, 1e-9) << text;
+        EXPECT_NEAR(rows.back().x, 0.25, 1e-9);
+        EXPECT_NEAR(rows.back().y, 0.15, 1e-9);
+        EXPECT_NEAR(rows.back().z, 0.5 - p.port, 1e-9) << text;
+    }
 }
 
 }  // namespace

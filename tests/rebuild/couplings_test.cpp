@@ -117,6 +117,21 @@ TEST_F(couplingsTest, ARunPastItsStockLengthIsBrokenByCouplingsOnceAndForAll) {
     EXPECT_TRUE(route()->getStockLengthPoints().empty());
 }
 
+// A line the pipe step gives no pipe part of its own (a sloped line's pipe
+// runs over its chain) is bought like any other: its stock length is that
+// of its route property's library pipe.
+TEST_F(couplingsTest, ALineWithoutAPipeHasTheStockLengthOfItsPropertysPipe) {
+    const sgLineHandle drawn(sketch(), line(point(0, 0, 0), point(15, 0, 0)));
+    ASSERT_TRUE(route()->getPipes().empty());
+    double stock = 0.0;
+    EXPECT_EQ(route()->getStockLength(&drawn, &stock), 1);
+    EXPECT_NEAR(stock, kStock, 1e-12);
+    // A property without a library pipe gives none.
+    props()->setPartFileName(CString());
+    EXPECT_EQ(route()->getStockLength(&drawn, &stock), 0);
+    EXPECT_EQ(stock, 0.0);
+}
+
 // Only finished (permanent) lines of the route take couplings: a line still
 // being drawn gets none until it is finished.
 TEST_F(couplingsTest, ALineNotYetFinishedTakesNoCoupling) {

@@ -20,7 +20,7 @@ namespace {
 // The library's pipe is bought 20 ft long; the file is in millimetres.
 constexpr double kStockLength = 6.096;
 constexpr double kStockLengthMm = kStockLength * 1000.0;
-// The four decimals the file writes.
+// Ends within the rounding of the four decimals the file writes.
 constexpr double kWrittenMm = 0.001;
 
 const char* const kScript = "a-sloped-run-longer-than-its-stock-length-is-cut-at-couplings";
@@ -43,11 +43,9 @@ struct piece_s {
     int line;
     end_s high, low;
     double length() const { return distance(high, low); }
-    // Fall per unit of level run (the file's Z is up).
-    double fall() const {
-        const double level = std::hypot(high.x - low.x, high.y - low.y);
-        return level > 0 ? (high.z - low.z) / level : 0.0;
-    }
+    // Level run and fall per unit of it (the file's Z is up).
+    double level() const { return std::hypot(high.x - low.x, high.y - low.y); }
+    double fall() const { return level() > 0 ? (high.z - low.z) / level() : 0.0; }
 };
 
 class slopeStock : public ::testing::Test {
@@ -111,10 +109,14 @@ TEST_F(slopeStock, ASlopedRunLongerThanItsStockLengthIsCutAtCouplings) {
     double sum = 0.0;
     for (size_t i = 0; i < run.size(); ++i) {
         SCOPED_TRACE("line " + std::to_string(run[i].line));
-        EXPECT_NEAR(run[i].fall(), 0.01, 1e-6);
+        // To the rounding of the written ends.
+        EXPECT_NEAR(run[i].fall(), 0.01, 2 * kWrittenMm / run[i].level());
         EXPECT_LE(run[i].length(), kStockLengthMm + kWrittenMm);
-        if (i > 0) EXPECT_LT(distance(run[i - 1].low, run[i].high), kWrittenMm);
-        if (i > 0 && run[i].keyword == "COUPLING") EXPECT_EQ(run[i - 1].keyword, "PIPE");
+        if (i > 0) {
+            EXPECT_LT(distance(run[i - 1].low, run[i].high), kWrittenMm);
+            // A coupling sits between two pipes.
+            if (run[i].keyword == "COUPLING") { EXPECT_EQ(run[i - 1].keyword, "PIPE"); }
+        }
         sum += run[i].length();
     }
     EXPECT_NEAR(sum, distance(run.front().high, run.back().low), 4 * kWrittenMm * static_cast<double>(run.size()));

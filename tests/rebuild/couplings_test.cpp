@@ -18,6 +18,7 @@
 #include "routing/moFabRoutePipeRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"
+#include "routing/moRouteLibrary.h"
 #include "routing/moWeldGapMgr.h"
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgPointHandle.h"
@@ -130,6 +131,9 @@ TEST_F(couplingsTest, ALineWithoutAPipeHasTheStockLengthOfItsPropertysPipe) {
     props()->setPartFileName(CString());
     EXPECT_EQ(route()->getStockLength(&drawn, &stock), 0);
     EXPECT_EQ(stock, 0.0);
+    // The library's parts are read once per process; the tests after this
+    // one read them from their own roots.
+    moRouteLibrary_c::forget();
 }
 
 // Only finished (permanent) lines of the route take couplings: a line still

@@ -9,6 +9,7 @@
 #include "model/moModel.h"
 #include "model/moRefAxis.h"
 #include "model/moRoutingSpoolFolder.h"
+#include "rebuild/stockLengthRuns.h"
 #include "resources/stringTable.h"
 #include "routedoc/uiRouteFab.h"
 #include "routeservices/routeFileHelpers.h"
@@ -131,7 +132,42 @@ void syncConfiguration(moFabricatedRoute_c* route, moComponent_c* c, const CStri
     if (mgr->getConfigFromList(wanted) < 0) return;
     route->changeCompConfig(c, wanted);
 }
+
+// The run of a line that breaks at stock lengths: a permanent piping or
+// conduit line of the route sketch whose route property uses stock lengths
+// and buys its pipe in some. False for any other line.
+bool runOf(moFabricatedRoute_c* route, moPropertySketchMap_c* map, const sgLineHandle& h, run_s* r) {
+    if (!h.isValid() || h.isNotPermanent() || h.isExternal(1) || h.isConstructionGeom()) return false;
+    if (route->getRouteTypeForSketchEntity(&h) != moRoutePiping &&
+        route->getRouteSubTypeForSketchEntity(&h) != moRouteSubTypeConduit)
+        return false;
+    r->line = h;
+    r->property = map->getProperty(&h);
+    if (!r->property) r->property = map->getDefaultProperty();
+    if (!r->property || !r->property->usesStockLength() || !route->getStockLength(&h, &r->stock) || r->stock <= 0)
+        return false;
+    double len = uiRouteFab_c::getRequiredPipeLength(route, &h, &r->start, &r->dir);
+    r->end = r->start + r->dir * len;
+    r->file = couplingFile(route, r->property);
+    r->coupling = r->property->couplingLength();
+    r->gap = startGap(route, h, r->property);
+    r->config = r->property->couplingConfiguration();
+    r->spool = r->property->spoolName();
+    return true;
+}
 }  // namespace
+
+int takesCouplingsAtStockLengths(moFabricatedRoute_c* route, const sgLineHandle& line) {
+    moPropertySketchMap_c* map = route ? route->getPropertySketchMap() : nullptr;
+    run_s r;
+    if (!map || line.getSketch() != route->getRouteSketch() || !runOf(route, map, line, &r) || r.file.IsEmpty())
+        return 0;
+    // The addition pass puts a coupling at a break whose coupling ends
+    // before the run does.
+    for (const mgPoint_c& p : breaks(r))
+        if (before(p + r.dir * r.coupling, r)) return 1;
+    return 0;
+}
 
 void uiRouteFab_c::AddCouplingsAtStockLengths() {
     moFabricatedRoute_c* route = getMoFabricatedRoute();
@@ -142,24 +178,8 @@ void uiRouteFab_c::AddCouplingsAtStockLengths() {
     // The runs that take couplings.
     std::vector<run_s> runs;
     for (sgLineHandle h = sk->lineBegin(); h != sk->lineEnd(); sk->nextHandle(h)) {
-        if (!h.isValid() || h.isNotPermanent() || h.isExternal(1) || h.isConstructionGeom()) continue;
-        if (route->getRouteTypeForSketchEntity(&h) != moRoutePiping &&
-            route->getRouteSubTypeForSketchEntity(&h) != moRouteSubTypeConduit)
-            continue;
         run_s r;
-        r.line = h;
-        r.property = map->getProperty(&h);
-        if (!r.property) r.property = map->getDefaultProperty();
-        if (!r.property || !r.property->usesStockLength() || !route->getStockLength(&h, &r.stock) || r.stock <= 0)
-            continue;
-        double len = getRequiredPipeLength(route, &h, &r.start, &r.dir);
-        r.end = r.start + r.dir * len;
-        r.file = couplingFile(route, r.property);
-        r.coupling = r.property->couplingLength();
-        r.gap = startGap(route, h, r.property);
-        r.config = r.property->couplingConfiguration();
-        r.spool = r.property->spoolName();
-        runs.push_back(r);
+        if (runOf(route, map, h, &r)) runs.push_back(r);
     }
     // Checking pass: a point stays while it lies on a break and its
     // coupling is still there.
@@ -229,6 +249,10 @@ void uiRouteFab_c::AddCouplingsAtStockLengths() {
                 m->configurationMgr()->getConfigFromList(r.config) >= 0)
                 route->changeCompConfig(comp, r.config);
             AlignCouplingToPipe(comp, r.end - r.start, p);
+            // The coupling joins its line's spool now: left to the next
+            // rebuild's checking pass, a rebuild with nothing changed would
+            // change the spool.
+            fileInSpool(top, comp, r.spool);
             map->registerCoupling(index, comp);
             // The point is handed to the route again now that it has its
             // coupling; the route keeps one entry per sketch point.
@@ -253,7 +277,12 @@ double uiRouteFab_c::getRequiredPipeLength(moFabricatedRoute_c* route, const sgL
             if (pipe->getLineHandle() && pipe->getLineHandle()->isValid() &&
                 pipe->getLineHandle()->getIndex() == line->getIndex())
                 return pipe->getRunLength(start, dir, 0);
-    return moFabRoutePipeRef_c::getRequiredLength(line, start, dir);
+    // A line without a pipe of its own (a sloped line's pipe runs over its
+    // chain) has the run a pipe on it would cover: the breaks fall where
+    // they would on a level line.
+    if (!route || !line || !line->isValid()) return moFabRoutePipeRef_c::getRequiredLength(line, start, dir);
+    const moFabRoutePipeRef_c probe(route, nullptr, line);
+    return probe.getRunLength(start, dir, 0);
 }
 
 void uiRouteFab_c::AlignCouplingToPipe(moComponent_c* comp, mgVector_c pipe, mgPoint_c at) {

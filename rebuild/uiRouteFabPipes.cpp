@@ -14,6 +14,7 @@
 #include "model/moModel.h"
 #include "rebuild/partLength.h"
 #include "rebuild/rebuildIds.h"
+#include "rebuild/stockLengthRuns.h"
 #include "resources/stringTable.h"
 #include "routedoc/uiRouteFab.h"
 #include "routeservices/ADisplayError.h"
@@ -227,8 +228,10 @@ int uiRouteFab_c::updateAndCreateNewPipes(moPipeSketchMap_c* pipeMap, int* chang
             continue;
         }
         // A sloped line's pipe is made again over its chain by the tube
-        // step, as a sloped pipe.
-        if (valid && slopes && moPipeSketchMap_c::isSlopedLine(route, *line)) {
+        // step, as a sloped pipe; one broken by couplings at stock lengths
+        // is piped piece by piece like a level line.
+        if (valid && slopes && moPipeSketchMap_c::isSlopedLine(route, *line) &&
+            !takesCouplingsAtStockLengths(route, *line)) {
             // The sloped pipe made over the line keeps the plain pipe's spool.
             moComponent_c* comp = pipe->getComponent();
             if (moPipeSlopeDetails_s* d = slopes->getPipeSlopeDetails(line, 0);
@@ -290,6 +293,13 @@ int uiRouteFab_c::updateAndCreateNewPipes(moPipeSketchMap_c* pipeMap, int* chang
     // Creation pass: a pipe for every route line without one.
     std::vector<sgLineHandle> lines;
     pipeMap->getUnusedPipeLines(route, &lines);
+    // The sloped lines broken at stock lengths: their pieces are pipes too.
+    if (slopes)
+        if (sgSketch* sk = route->getRouteSketch())
+            for (sgLineHandle h = sk->lineBegin(); h != sk->lineEnd(); sk->nextHandle(h))
+                if (h.isValid() && !pipeMap->isPipeRegistered(&h) && moPipeSketchMap_c::isSlopedLine(route, h) &&
+                    takesCouplingsAtStockLengths(route, h))
+                    lines.push_back(h);
     uiAssemblyDoc_c* top = topDocument();
     moComponent_c* editTarget = top ? top->getEditTargetComponent() : nullptr;
     // Each new pipe looks for a file of its length among the pipes made

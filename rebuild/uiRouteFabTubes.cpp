@@ -189,7 +189,22 @@ int uiRouteFab_c::updateAndCreateNewTubes(moPipeSketchMap_c* pipeMap, int* chang
 
     // Chains without a tube get one.
     std::vector<std::vector<sgEntHandle>> chains;
-    pipeMap->getUnusedTubeSegments(route, &chains, setting);
+    {
+        // A line the pipe step gave pipes (a sloped line broken at stock
+        // lengths) takes no tube: the chain goes on either side of it.
+        std::vector<std::vector<sgEntHandle>> unused;
+        pipeMap->getUnusedTubeSegments(route, &unused, setting);
+        for (const std::vector<sgEntHandle>& chain : unused) {
+            chains.emplace_back();
+            for (const sgEntHandle& h : chain) {
+                if (h.getType() != sgEntHandle::typeLine || !pipedLines.count(h.getIndex())) {
+                    chains.back().push_back(h);
+                    continue;
+                }
+                if (!chains.back().empty()) chains.emplace_back();
+            }
+        }
+    }
     int stop = 0;
     for (const std::vector<sgEntHandle>& chain : chains) {
         if (chain.empty()) continue;

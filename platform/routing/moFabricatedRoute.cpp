@@ -660,17 +660,49 @@ int moFabricatedRoute_c::getElbowValues(const sgArcHandle* arc, double* radius, 
                : 0;
 }
 
+namespace {
+// The stock length the line's route property buys its pipe in: that of the
+// library pipe part's configuration of the property's size (and pipe
+// identifier, when the property names one); a line that has no pipe part
+// of its own, a sloped line's, is bought like any other.
+int libraryStockLength(const moFabricatedRoute_c* route, const sgEntHandle* line, double* out) {
+    moPropertySketchMap_c* map = route->getPropertySketchMap();
+    const moBaseRouteProperty_c* p = map ? map->getProperty(line) : nullptr;
+    if (!p && map) p = map->getDefaultProperty();
+    const moRouteLibrary_c::part_s* part =
+        p && !p->partFileName().IsEmpty()
+            ? moRouteLibrary_c::part(route->changeFittingFileNameToFullPath(p->partFileName()))
+            : nullptr;
+    if (!part) return 0;
+    for (const moRouteLibrary_c::config_s& c : part->configs) {
+        double od = 0.0;
+        if (!moRouteLibrary_c::number(c.props, L"Outside Diameter", &od) || std::fabs(od - p->diameter()) > 1e-6)
+            continue;
+        if (!p->componentId().IsEmpty() && moRouteLibrary_c::text(c.props, L"Pipe Identifier") != p->componentId())
+            continue;
+        if (moRouteLibrary_c::number(c.props, L"Stock Length", out) && *out > 0) return 1;
+    }
+    return moRouteLibrary_c::number(part->props, L"Stock Length", out) && *out > 0 ? 1 : 0;
+}
+}  // namespace
+
+// The pipe's part gives the stock length; a line without a pipe part (a
+// sloped line's pipe is made over its chain) has its property's.
 int moFabricatedRoute_c::getStockLength(const sgEntHandle* line, double* out) const {
     if (out) *out = 0.0;
     moFabRoutePipeRef_c* pipe = getPipe(line);
     moModel_c* m = pipe && pipe->getComponent() ? pipe->getComponent()->getModel(0) : nullptr;
-    if (!m) return 0;
+    double d = 0.0;
+    if (!m) {
+        if (!line || !line->isValid() || !libraryStockLength(this, line, &d)) return 0;
+        if (out) *out = d;
+        return 1;
+    }
     CString v;
     if (!m->configurationMgr()->getConfigProperty(CString(), L"Stock Length", &v) &&
         !m->getCustomProperty(L"Stock Length", &v))
         return 0;
     std::map<std::wstring, std::wstring> one{{L"Stock Length", v.str()}};
-    double d = 0.0;
     if (!moRouteLibrary_c::number(one, L"Stock Length", &d) || d <= 0) return 0;
     if (out) *out = d;
     return 1;

@@ -18,6 +18,7 @@
 #include "routing/moFabRoutePipeRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"
+#include "routing/moRouteLibrary.h"
 #include "routing/moWeldGapMgr.h"
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgPointHandle.h"
@@ -115,6 +116,24 @@ TEST_F(couplingsTest, ARunPastItsStockLengthIsBrokenByCouplingsOnceAndForAll) {
     rebuild();
     EXPECT_TRUE(couplings().empty());
     EXPECT_TRUE(route()->getStockLengthPoints().empty());
+}
+
+// A line the pipe step gives no pipe part of its own (a sloped line's pipe
+// runs over its chain) is bought like any other: its stock length is that
+// of its route property's library pipe.
+TEST_F(couplingsTest, ALineWithoutAPipeHasTheStockLengthOfItsPropertysPipe) {
+    const sgLineHandle drawn(sketch(), line(point(0, 0, 0), point(15, 0, 0)));
+    ASSERT_TRUE(route()->getPipes().empty());
+    double stock = 0.0;
+    EXPECT_EQ(route()->getStockLength(&drawn, &stock), 1);
+    EXPECT_NEAR(stock, kStock, 1e-12);
+    // A property without a library pipe gives none.
+    props()->setPartFileName(CString());
+    EXPECT_EQ(route()->getStockLength(&drawn, &stock), 0);
+    EXPECT_EQ(stock, 0.0);
+    // The library's parts are read once per process; the tests after this
+    // one read them from their own roots.
+    moRouteLibrary_c::forget();
 }
 
 // Only finished (permanent) lines of the route take couplings: a line still

@@ -762,8 +762,9 @@ class rulesTest : public editingToolsTest {
 protected:
     // A flange component whose connection point lies on the route line
     // through the drop point at the origin, the line of the given diameter.
-    routingXmlRulesDisplaycmd* rules(double diameter, CStringArray names, const wchar_t* cpName = L"CPoint1") {
-        top()->setEditTargetModel(routeAssembly());
+    routingXmlRulesDisplaycmd* rules(double diameter, CStringArray names, const wchar_t* cpName = L"CPoint1",
+                                     bool editingRouteAssembly = true) {
+        top()->setEditTargetModel(editingRouteAssembly ? routeAssembly() : top()->getModel());
         const int a = point(0, 0, 0);
         lineProperty(line(a, point(1, 0, 0)), 1, diameter, 0.1);
         auto* comp = new moComponent_c(CString(L"Flange"), CString(L"C:\\plant\\flange.qmlprt"));
@@ -808,6 +809,23 @@ TEST_F(rulesTest, ChoicesAreNarrowedToTheSizeAtTheDropPoint) {
     suRulesLayoutArray_c none;
     none.addMissing();
     cmd->ManipulateList(none, CString(L"OD@RoutePoint1"));
+}
+
+// With the top assembly as the edit target the route comes from the sketch
+// in progress, or else from the drop point's sketch: the sizes are read all
+// the same.
+TEST_F(rulesTest, TheRouteComesFromTheSketchWhenTheTopAssemblyIsEdited) {
+    for (const bool inProgress : {false, true}) {
+        SCOPED_TRACE(inProgress ? "sketch in progress" : "drop point's sketch");
+        if (inProgress)
+            top()->setSketchInProgress(new uoSketch(top(), top()->getModel()->getComponents()[0], sketch()));
+        std::unique_ptr<routingXmlRulesDisplaycmd> cmd(rules(0.0603, CStringArray(), L"CPoint1", false));
+        ASSERT_EQ(top()->getEditTargetModel(), top()->getModel());
+        ASSERT_EQ(cmd->getSizes().size(), 1u);
+        EXPECT_NEAR(cmd->getSizes().front(), 2.374015748022, 1e-12);
+        EXPECT_EQ(cmd->getFirstValues(), std::vector<double>{0.0603});
+        top()->setSketchInProgress(nullptr);
+    }
 }
 
 // A size list whose first value is 0.0 counts as empty: the names pick the

@@ -6,6 +6,7 @@
 #include "editing/junctionSplineTangents.h"
 #include "editing/routingXmlRulesDisplaycmd.h"
 #include "editing/rtuAlignWithSketchDlg.h"
+#include "editing/rtuiChangeRouteCmd.h"
 #include "editing/rtuiRepairRouteCmd.h"
 #include "editing/rtuiRouteFabFittingAdderCmd.h"
 #include "editing/uiRouteFabRealignCmd.h"
@@ -33,6 +34,7 @@
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgSketch.h"
 #include "sketch/sgSplineHandle.h"
+#include "support/hostFixture.h"
 #include "support/routeFixture.h"
 #include "ui/dlgLoader.h"
 #include "ui/gfxTGOFixedLengthArrow.h"
@@ -475,6 +477,17 @@ TEST_F(fittingAdderTest, TheAdderEndsWithoutChoiceOrDropAndAbortsCleanly) {
         EXPECT_EQ(top()->blockMan().getBlockState(), uiBlockMan_c::BS_NONE);
         EXPECT_EQ(top()->getUndoStack()->size(), 0);
     }
+}
+
+// Without a host application there is no main window: the change-route
+// command's end posts no finishing command, having nowhere to run it.
+class changeRouteWithoutHostTest : public hostFixture {};
+TEST_F(changeRouteWithoutHostTest, WithoutAMainWindowNothingIsPosted) {
+    ASSERT_FALSE(am_HasApp());
+    messageQueue_c::get().clear();
+    delete new rtuiChangeRouteCmd_c(nullptr, nullptr);
+    EXPECT_TRUE(messageQueue_c::get().empty());
+    EXPECT_EQ(logCount("command posted"), 0);
 }
 
 // The candidate count of a problem is the index of its first null entry.

@@ -13,16 +13,19 @@
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteCompFactory.h"
 #include "routing/moFabricatedRoute.h"
+#include "routing/moRouteOfSketch.h"
 #include "routing/moRoutingResourceTranslator.h"
 #include "sketch/sgSegmentHandle.h"
 #include "sketch/sgSketch.h"
 #include "sketch/suDynamicArray.h"
 #include "ui/CMainFrame.h"
 #include "ui/dlgLoader.h"
+#include "ui/modelDocSketch.h"
 #include "ui/uiBrowserMgr.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiSelectionMan.h"
 #include "ui/uoSelectedObj.h"
+#include "ui/uoSketch.h"
 
 #include <algorithm>
 #include <cmath>
@@ -55,10 +58,15 @@ routingXmlRulesDisplaycmd::routingXmlRulesDisplaycmd(uiAssemblyDoc_c* document, 
                                                      CStringArray& names, sgPointHandle& point, int)
     : xmlRulesDisplayCmd_c(document), m_names(names), m_point(point) {
     setDroppedReference(reference);
-    // The route of the sketch being edited, else of the drop point's sketch.
+    // The route of the sketch being edited, else of the drop point's sketch:
+    // the drop may come while the top assembly is the edit target.
     sgSketch* sk = point.getSketch();
-    moFabricatedRoute_c* route = nullptr;
-    if (moModel_c* edited = document ? document->getEditTargetModel() : nullptr; isRouteAssembly(edited))
+    uiModelDoc_c* active = am_HasApp() ? am_GetApp()->activeRecipeDoc() : nullptr;
+    if (!active) active = document;
+    uoSketch* inProgress = active ? modelDocSketch_c::moSketchInProgr(active) : nullptr;
+    moFabricatedRoute_c* route = inProgress ? moRouteOfSketch(inProgress->getSketch()) : nullptr;
+    if (!route) route = moRouteOfSketch(sk);
+    if (moModel_c* edited = document ? document->getEditTargetModel() : nullptr; !route && isRouteAssembly(edited))
         route = static_cast<moRouteAssembly_c*>(edited)->getRoute();
     moModel_c* model = reference ? reference->getModel(0) : nullptr;
     if (!route || !sk || !point.isValid() || !model) return;

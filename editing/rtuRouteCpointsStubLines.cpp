@@ -6,6 +6,8 @@
 #include "model/moChainComponent.h"
 #include "model/moConnectionPoint.h"
 #include "model/moDisplayDim.h"
+#include "model/moLengthUnit.h"
+#include "model/moModel.h"
 #include "model/moRoutePoint.h"
 #include "routedoc/uiRouteFab.h"
 #include "routedoc/uiSketchDimensionCreator.h"
@@ -14,12 +16,11 @@
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgPointHandle.h"
 #include "sketch/sgSketch.h"
+#include "ui/uiModelDoc.h"
 #include "ui/uoEntHandle.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 int rtuRouteCpointsCmd_c::addLineEndPointAndLine(int pointIndex, moConnectionPoint_c* point, moChainComponent_c* chain,
                                                  moRoutePoint_c* routePoint) {
@@ -91,15 +92,17 @@ double rtuRouteCpointsCmd_c::calcStubLength(const sgEntHandle* entity, const moC
     return roundToDocumentUnits(roundToDocumentUnits(L));
 }
 
-// The stand-in document's length unit is the metre shown to eight decimals
-// (a hundredth of a micron), so a length survives being typed back in.
+// A stub is as long as the designer could have typed it: rounded to the
+// length unit and decimals of the model being edited.
 double rtuRouteCpointsCmd_c::roundToDocumentUnits(double value) {
     if (!std::isfinite(value)) return value;
-    char text[64];
-    std::snprintf(text, sizeof text, "%.8f", value);
-    char* endp = nullptr;
-    const double parsed = std::strtod(text, &endp);
-    return endp && *endp == '\0' ? parsed : value;
+    uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
+    moModel_c* target = top ? top->getEditTargetModel() : nullptr;
+    if (!target) return value;
+    const moLengthUnit_c& unit = target->getDefaultLengthUnit();
+    double parsed = 0.0;
+    if (!unit.parse(unit.format(value, 0, 0, -1, 0), &parsed)) return value;
+    return parsed;
 }
 
 int rtuRouteCpointsCmd_c::constrainStubLine(const sgLineHandle& line, const sgPointHandle& start) {

@@ -57,10 +57,11 @@ void rtuiRouteFabFittingAdderCmd_c::releaseDrop() {
 void rtuiRouteFabFittingAdderCmd_c::popBlock() {
     uiModelDoc_c* doc = getDocument();
     if (!doc) return;
-    if (doc->blockMan().getBlockState() == uiBlockMan_c::BS_MODIFY_BLOCK || m_blockPushed) {
-        doc->blockMan().popBlockState(nullptr, 0, 0);
-        m_blockPushed = 0;
-    }
+    // Only the block this command pushed: one that was on the stack before
+    // it belongs to whoever pushed it.
+    if (!m_blockPushed) return;
+    doc->blockMan().popBlockState(nullptr, 0, 0);
+    m_blockPushed = 0;
 }
 
 int rtuiRouteFabFittingAdderCmd_c::onKeyDown(unsigned key, unsigned, unsigned flags) {

@@ -2,6 +2,7 @@
 #include "app/messageBox.h"
 #include "editing/rtRealignUndoObject.h"
 #include "editing/uiRouteFabRealignMode.h"
+#include "geom/mgXform.h"
 #include "log/hostLog.h"
 #include "model/moComponent.h"
 #include "model/moModel.h"
@@ -14,6 +15,7 @@
 #include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"
+#include "sketch/sgLineHandle.h"
 #include "sketch/sgPointHandle.h"
 #include "ui/uiBaseView.h"
 #include "ui/uiComponentMoveUndoObject.h"
@@ -70,6 +72,8 @@ uiRouteFabRealignCmd_c::uiRouteFabRealignCmd_c(uiModelDoc_c* document, moFabRout
     // The orientation the fitting lies in now; one that is none of them
     // gives way to the first.
     const mgXform_c now = m_fittingRef->getTransform();
+    m_startXform = std::make_unique<mgXform_c>(now);
+    m_startAlignment = std::make_unique<sgLineHandle>(fitting->getAlignmentLine());
     for (int i = 0; i < count; ++i) {
         mgXform_c x;
         if (m_aligner->getSnapXform(i, 0, x) && now.equals(x, 1e-9)) {
@@ -120,6 +124,19 @@ int uiRouteFabRealignCmd_c::onKeyDown(unsigned key, unsigned, unsigned) {
         done();
     }
     return 1;
+}
+
+void uiRouteFabRealignCmd_c::iAbort() {
+    m_undo.reset();
+    if (!m_aligner || !m_startXform) return;
+    if (!m_fittingRef->getTransform().equals(*m_startXform, 0.0)) {
+        m_fittingRef->setTransform(*m_startXform);
+        hostLogLine("realign orientation given back");
+        uiModelDoc_c* doc = getDocument();
+        if (doc && doc->hasActiveBrepView()) doc->activeBrepView()->refreshGraphics();
+    }
+    if (m_fitting && m_startAlignment) m_fitting->setAlignmentLine(*m_startAlignment);
+    m_aligner->iDone();
 }
 
 uiUndoObject_c* uiRouteFabRealignCmd_c::createUndoObject() {

@@ -8,6 +8,7 @@ class moComponent_c;
 class moFabRouteInLineFittingRef_c;
 class moFabricatedRoute_c;
 class sgEntHandle;
+class sgLineHandle;
 class uiBaseView_c;
 class rtRealignUndoObject_c;
 class uiModelDoc_c;
@@ -39,7 +40,10 @@ public:
 
     int iRun() override { return 1; }
     void iDone() override;
-    void iAbort() override {}
+    // Puts the fitting back as it lay when the command started, with its
+    // alignment: nothing was recorded in the route yet, so the route still
+    // matches it and no undo step is left.
+    void iAbort() override;
     // The fitting's placement, the route sketch and the route's properties
     // and reducer error from before the command, when the orientation kept
     // differs: undone alone and redone.
@@ -57,4 +61,7 @@ private:
     int m_endedEarly = 0;
     std::unique_ptr<uiRouteStatusBarUtils_c> m_prompt;
     std::unique_ptr<rtRealignUndoObject_c> m_undo;
+    // The fitting's placement and alignment line before the first turn.
+    std::unique_ptr<mgXform_c> m_startXform;
+    std::unique_ptr<sgLineHandle> m_startAlignment;
 };

@@ -72,6 +72,8 @@ void rtmoBendRadiusCorrector_c::findCandidates(int index, const sgEntHandle& ent
     if (!found) hostLogLine("bend radius no solution " + std::to_string(ent.getIndex()));
 }
 
+utStatus_c rtmoBendRadiusCorrector_c::s_findAnswer;
+
 utStatus_c rtmoBendRadiusCorrector_c::doCorrect(const gcCurve_w* curve) {
     if (curve) {
         if (m_entities.empty() || m_entities[0].getType() != sgEntHandle::typeSpline) return utStatus_c::badInput;
@@ -81,6 +83,7 @@ utStatus_c rtmoBendRadiusCorrector_c::doCorrect(const gcCurve_w* curve) {
         return utStatus_c::ok;
     }
     freeSolutions();
+    if (!s_findAnswer.isOk()) return s_findAnswer;
     for (size_t i = 0; i < m_entities.size(); ++i) {
         const sgEntHandle& e = m_entities[i];
         if (e.getType() != sgEntHandle::typeSpline || !e.isValid() || e.isConstructionGeom()) continue;

@@ -43,6 +43,10 @@ public:
     // radius corrected <spline index>" for a shape given, "bend radius no
     // solution <spline index>" for a problem without candidates.
     utStatus_c doCorrect(const gcCurve_w* curve);
+    // A test's answer for the search for problems (doCorrect without a
+    // curve): any status but ok makes the search find nothing and answer
+    // it. ok gives the search back.
+    static void setFindAnswer(const utStatus_c& answer) { s_findAnswer = answer; }
     // Finds the problems and gives each the shape of its first candidate.
     utStatus_c doCorrectToFirstSolution();
     // Problems by their index in the entity list. The candidates stay the
@@ -58,4 +62,5 @@ private:
     std::vector<sgEntHandle> m_entities;
     std::vector<double> m_radii;
     std::map<int, solution_s> m_solutions;
+    static utStatus_c s_findAnswer;
 };

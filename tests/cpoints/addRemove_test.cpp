@@ -318,6 +318,34 @@ TEST_F(elbowJoinTest, APartWithoutRoutePointsJoinsFromItsEnd) {
     }
 }
 
+// A fitting already at the point where a connection point joins takes the
+// new stub as a driven stub when it asks for them, and not otherwise.
+TEST_F(elbowJoinTest, AFittingAtTheJoinTakesTheStubAsDrivenWhenItAsks) {
+    const char kCapEnd[] = R"([{"name":"C1","position":[0,0,0],"direction":[1,0,0],"diameter":0.0603,"routeType":2}])";
+    for (const int wants : {1, 0}) {
+        SCOPED_TRACE(wants);
+        SetUp();
+        writePartFile("cap.qmlprt", kCapEnd, "[]");
+        openPlant({{"Cap1", "cap.qmlprt", R"({"translation":[1,0,0]})"},
+                   {"Valve1", "cap.qmlprt", R"({"translation":[1,0,0]})"}});
+        sgPointHandle there;
+        ASSERT_GE(sketch->addNewPoint({1, 0, 0}, 1, 0, &there), 0);
+        there.makeSelfPermanent();
+        auto* valve = new moFabRouteInLineFittingRef_c(route, comp("Valve1"));
+        valve->setHandle(there, nullptr);
+        valve->setWantsDrivenStubs(wants);
+        route->addFitting(valve);
+        moComponent_c* cap = comp("Cap1");
+        rtuRouteCpointsCmd_c cmd(top, cap, route, 1);
+        cmd.addConnectionPtsTobeUsedInRoute(cap->getModel(0)->getConnectionPoints().at(0), cap);
+        ASSERT_EQ(cmd.addCpointsToRouteAlongDirection(), 1);
+        ASSERT_EQ(sketch->count(sgEntHandle::typeLine), 1);
+        EXPECT_TRUE(sketch->lineBegin().getStartPointHandle().isSame(there));
+        EXPECT_EQ(valve->drivenStubCount(), wants);
+        TearDown();
+    }
+}
+
 // A component whose references into another assembly's context broke has
 // them made again when its fitting joins the route, on either path: from
 // its ends (an elbow of one size) or from its route point (a reducing one).

@@ -2,6 +2,8 @@
 // and whether a connection point may start a route.
 #include "app/uiEnvironment.h"
 #include "editing/rtuRouteCpointsCmd.h"
+#include "model/moLengthUnit.h"
+#include "model/moModel.h"
 #include "model/moRoutePoint.h"
 #include "plantFixture.h"
 #include "resources/stringTable.h"
@@ -31,17 +33,23 @@ TEST_F(rulesTest, StubLength) {
         int type, subType;
         double b, r, d, own;
         bool withRoutePoint;
+        bool inches;  // the edit target shows inches to two decimals
         double expect;
     } cases[] = {
-        {"own stub length, unrounded", 2, 0, 0.3, 0.1, 0.0603, 0.123456789123, false, 0.123456789123},
-        {"minimum stub above r + d", 2, 0, 0.3, 0.1, 0.0603, 0, false, 0.3},
-        {"plus the route point's distance", 2, 0, 0.3, 0.1, 0.0603, 0, true, 0.35},
-        {"r + d above the minimum", 2, 0, 0.01, 0.1, 0.0603, 0, false, 0.1603},
-        {"tiny diameter is 5 mm, no radius 1.5 d", 2, 0, 0.01, 0, 1e-7, 0, false, 0.0125},
-        {"radius and minimum unset", 2, 0, -1, -1, 0.02, 0, false, 0.05},
-        {"rounded to the document unit", 2, 0, 0, 0.1, 0.0603000004, 0, false, 0.1603},
-        {"electrical: minimum plus distance", 6, 0, 0.05, 0.02, 0.01, 0, true, 0.1},
-        {"ribbon cable: 2.2 x width + thickness", 6, 30, 0.3, 0.1, 0.02, 0, false, 0.026},
+        {"own stub length, unrounded", 2, 0, 0.3, 0.1, 0.0603, 0.123456789123, false, false, 0.123456789123},
+        {"own stub length, unrounded in inches too", 2, 0, 0.3, 0.1, 0.0603, 0.123456789123, false, true,
+         0.123456789123},
+        {"minimum stub above r + d", 2, 0, 0.3, 0.1, 0.0603, 0, false, false, 0.3},
+        {"plus the route point's distance", 2, 0, 0.3, 0.1, 0.0603, 0, true, false, 0.35},
+        {"r + d above the minimum", 2, 0, 0.01, 0.1, 0.0603, 0, false, false, 0.1603},
+        {"tiny diameter is 5 mm, no radius 1.5 d", 2, 0, 0.01, 0, 1e-7, 0, false, false, 0.0125},
+        {"radius and minimum unset", 2, 0, -1, -1, 0.02, 0, false, false, 0.05},
+        {"rounded to the document unit", 2, 0, 0, 0.1, 0.0603000004, 0, false, false, 0.1603},
+        // 0.16034 m is 6.3126 in, shown as 6.31 in.
+        {"rounded to the edit target's inches", 2, 0, 0, 0.1, 0.06034, 0, false, true, 6.31 * 0.0254},
+        {"electrical: minimum plus distance", 6, 0, 0.05, 0.02, 0.01, 0, true, false, 0.1},
+        {"electrical, in inches", 6, 0, 0.05, 0.02, 0.01, 0, true, true, 3.94 * 0.0254},
+        {"ribbon cable: 2.2 x width + thickness", 6, 30, 0.3, 0.1, 0.02, 0, false, false, 0.026},
     };
     route->setRibbonRouteDetails(0.004, 0.01, 0);
     rtuRouteCpointsCmd_c cmd(top, comp("FlangeA"), route, 1);
@@ -52,8 +60,11 @@ TEST_F(rulesTest, StubLength) {
         route->getPropertySketchMap()->getDefaultProperty()->setValue(moBaseRouteProperty_c::valBendRadius, c.r);
         moConnectionPoint_c point(L"C", mgPoint_c(0.05, 0, 0), mgUnitVector_c(1, 0, 0), c.d, c.type, c.subType);
         point.setStubLength(c.own);
-        EXPECT_DOUBLE_EQ(cmd.calcStubLength(nullptr, &point, c.withRoutePoint ? &rp : nullptr, 1), c.expect) << c.name;
+        top->getEditTargetModel()->setDefaultLengthUnit(c.inches ? moLengthUnit_c(1.0 / 0.0254, 2) : moLengthUnit_c());
+        EXPECT_NEAR(cmd.calcStubLength(nullptr, &point, c.withRoutePoint ? &rp : nullptr, 1), c.expect, 1e-12)
+            << c.name;
     }
+    top->getEditTargetModel()->setDefaultLengthUnit(moLengthUnit_c());
 }
 
 TEST_F(rulesTest, RouteOnDropMode) {
@@ -185,4 +196,28 @@ TEST_F(rulesTest, StubLineGetsItsLengthDimensionOnlyWhenAsked) {
             EXPECT_EQ(named, 1);
         }
     }
+}
+
+// In an edit target that shows inches to two decimals the stub is as long
+// as its dimension shows: r + d of 0.16034 m becomes 6.31 in.
+TEST_F(rulesTest, StubAndItsDimensionTakeTheEditTargetsUnit) {
+    route->setRouteType(2);
+    route->setRouteValues(0, 0.1, 0.0603);
+    route->getPropertySketchMap()->getDefaultProperty()->setValue(moBaseRouteProperty_c::valBendRadius, 0.1);
+    top->getEditTargetModel()->setDefaultLengthUnit(moLengthUnit_c(1.0 / 0.0254, 2));
+    uiEnvironment_c::get()->setBOOL(prefStubLengthDimensions, 1);
+    rtuRouteCpointsCmd_c cmd(top, comp("FlangeA"), route, 1);
+    moConnectionPoint_c point(L"C", mgPoint_c(0.05, 0, 0), mgUnitVector_c(0, 1, 0), 0.06034, 2);
+    sgSketch* sk = route->getRouteSketch();
+    sgPointHandle start;
+    ASSERT_GE(sk->addNewPoint({0.05, 0, 2}, 1, 0, &start), 0);
+    const int line = cmd.addLineEndPointAndLine(start.getIndex(), &point, nullptr, nullptr);
+    ASSERT_GE(line, 0);
+    const sgLineHandle stub(sk, line);
+    const double inches = 6.31 * 0.0254;
+    EXPECT_NEAR(stub.getStartPoint().distance(stub.getEndPoint()), inches, 1e-12);
+    const sgDimension_s* dim = dimBetween(start, stub.getEndPointHandle());
+    ASSERT_NE(dim, nullptr);
+    EXPECT_NEAR(dim->value, inches, 1e-12);
+    top->getEditTargetModel()->setDefaultLengthUnit(moLengthUnit_c());
 }

@@ -6,6 +6,7 @@
 #include "editing/junctionSplineTangents.h"
 #include "editing/routingXmlRulesDisplaycmd.h"
 #include "editing/rtuAlignWithSketchDlg.h"
+#include "editing/rtuiChangeRouteCmd.h"
 #include "editing/rtuiRepairRouteCmd.h"
 #include "editing/rtuiRouteFabFittingAdderCmd.h"
 #include "editing/uiRouteFabRealignCmd.h"
@@ -30,13 +31,16 @@
 #include "routing/moRoutingResourceTranslator.h"
 #include "routing/rtFixedLengthData.h"
 #include "sketch/gcCurve.h"
+#include "sketch/sgLineHandle.h"
 #include "sketch/sgSketch.h"
 #include "sketch/sgSplineHandle.h"
+#include "support/hostFixture.h"
 #include "support/routeFixture.h"
 #include "ui/dlgLoader.h"
 #include "ui/gfxTGOFixedLengthArrow.h"
 #include "ui/su_CDialog.h"
 #include "ui/uiBaseView.h"
+#include "ui/uiBlockMan.h"
 #include "ui/uiCommandManager.h"
 #include "ui/uiDvePage.h"
 #include "ui/uiModelDoc.h"
@@ -281,19 +285,82 @@ TEST_F(editingToolsTest, RealignRefusesAMatedFitting) {
     delete cmd;
 }
 
+// An aborted realignment puts the fitting back as it lay when the command
+// started (also after the jump to the first transform a fitting lying in
+// none of them makes at once), with its alignment, and leaves no undo step
+// and the route's errors as they were.
+TEST_F(editingToolsTest, AnAbortedRealignmentLeavesTheFittingAsItWas) {
+    const int j = tee();
+    moFabRouteInLineFittingRef_c* fitting = oneEnded(j);
+    moComponent_c* comp = fitting->getComponent();
+    const uiRoutingDropAligner_c aligner(comp->getModel(0), sgPointHandle(sketch(), j));
+    ASSERT_EQ(aligner.getOrientationCount(), 3);
+    const sgLineHandle alignedOn(sketch(), 0);
+    top()->activeBrepView();
+    struct case_s {
+        const char* what;
+        mgXform_c start;
+        int tabs;
+    } cases[] = {
+        {"at transform 2, Tab twice", aligner.getOrientation(2), 2},
+        {"in none of them, no key", mgXform_c::translation(mgVector_c(0, 0, 3)), 0},
+    };
+    for (const case_s& c : cases) {
+        SCOPED_TRACE(c.what);
+        comp->setTransform(c.start);
+        fitting->setAlignmentLine(alignedOn);
+        const int undoSteps = top()->getUndoStack()->size();
+        const int errorCount = errors()->getErrorCount();
+        auto* cmd = new uiRouteFabRealignCmd_c(top(), fitting, route());
+        ASSERT_EQ(cmd->run(), 1);
+        for (int k = 0; k < c.tabs; ++k) uiCommandManager_c::get().onKeyDown(VK_TAB, 1, 0);
+        ASSERT_FALSE(comp->getTransform().equals(c.start, 1e-9));
+        uiCommandManager_c::get().onKeyDown(VK_ESCAPE, 1, 0);
+        EXPECT_EQ(uiCommandManager_c::get().getRunningCommand(), nullptr);
+        EXPECT_TRUE(comp->getTransform().equals(c.start, 0.0));
+        EXPECT_TRUE(fitting->getAlignmentLine() == alignedOn);
+        EXPECT_EQ(top()->getUndoStack()->size(), undoSteps);
+        EXPECT_EQ(errors()->getErrorCount(), errorCount);
+    }
+    EXPECT_EQ(logCount("drop aligner junction transparency 0"), 2);
+}
+
+// A fitting with a single orientation at its point has nothing to choose
+// from: message 12752 and the command ends before it runs, the fitting
+// untouched.
+TEST_F(editingToolsTest, RealignRefusesAFittingWithOneOrientation) {
+    const int end = point(0, 0, 0);
+    line(end, point(1, 0, 0));
+    moFabRouteInLineFittingRef_c* fitting = oneEnded(end);
+    const mgXform_c before = fitting->getComponent()->getTransform();
+    top()->activeBrepView();
+    auto* cmd = new uiRouteFabRealignCmd_c(top(), fitting, route());
+    EXPECT_EQ(cmd->endedAtConstruction(), 1);
+    EXPECT_EQ(cmd->getOrientationCount(), 1);
+    EXPECT_EQ(logCount("message box 12752 style 0x30"), 1);
+    EXPECT_EQ(logCount("command done uiRouteFabRealignCmd_c"), 1);
+    EXPECT_EQ(top()->getUndoStack()->size(), 0);
+    EXPECT_TRUE(fitting->getComponent()->getTransform().equals(before, 0.0));
+    delete cmd;
+}
+
 namespace {
 class fittingAdderTest : public editingToolsTest {
 protected:
     // The part dropped over the tee's junction, as the route document leaves
     // the drop before it makes the adder.
-    rtuiRouteFabFittingAdderCmd_c* adder(int j) {
+    rtuiRouteFabFittingAdderCmd_c* adder(int j, bool oneEndedPart = false) {
         top()->setEditTargetModel(routeAssembly());
         writeFile(L"C:\\plant\\reducer.qmlprt",
                   R"({"type":"part","connectionPoints":[{"name":"C1","position":[0.05,0,0],"direction":[1,0,0],)"
                   R"("diameter":0.0889,"routeType":2},{"name":"C2","position":[-0.05,0,0],"direction":[-1,0,0],)"
                   R"("diameter":0.0603,"routeType":2}],"routePoints":[{"name":"RP1","position":[0,0,0]}]})");
+        writeFile(L"C:\\plant\\cap.qmlprt",
+                  R"({"type":"part","connectionPoints":[{"name":"C1","position":[0.05,0,0],"direction":[1,0,0],)"
+                  R"("diameter":0.0603,"routeType":2}],"routePoints":[{"name":"RP1","position":[0,0,0]}]})");
         uiBaseView_c* view = top()->activeBrepView();
-        uiDropObject_c* drop = uiDropObject_c::dropFile(view, CString(L"C:\\plant\\reducer.qmlprt"));
+        uiDropObject_c* drop = uiDropObject_c::dropFile(
+            view, CString(oneEndedPart ? L"C:\\plant\\cap.qmlprt" : L"C:\\plant\\reducer.qmlprt"));
         if (!drop) return nullptr;
         drop->setPoint(sgPointHandle(sketch(), j).getPoint(), view);
         sgPointHandle picked(sketch(), j);
@@ -341,6 +408,86 @@ TEST_F(fittingAdderTest, KeysWhileCommittingAreIgnored) {
     EXPECT_EQ(logCount("block state popped 2"), 1);
     EXPECT_EQ(uiDropObject_c::get(), nullptr);
     EXPECT_EQ(top()->blockMan().getBlockState(), uiBlockMan_c::BS_NONE);
+}
+
+// A modify block someone else pushed before the adder started is theirs:
+// the adder's end, done or aborted, leaves it on the stack.
+TEST_F(fittingAdderTest, TheAdderPopsOnlyTheBlockItPushed) {
+    for (const bool commit : {true, false}) {
+        SCOPED_TRACE(commit ? "done" : "aborted");
+        const int j = tee(commit ? 0.0 : 5.0);
+        top()->blockMan().pushBlockState(uiBlockMan_c::BS_MODIFY_BLOCK);
+        rtuiRouteFabFittingAdderCmd_c* cmd = adder(j);
+        ASSERT_NE(cmd, nullptr);
+        ASSERT_EQ(cmd->run(), 1);
+        log().clear();
+        if (commit) uiCommandManager_c::get().onKeyDown(VK_RETURN, 1, 0);
+        else uiCommandManager_c::get().onKeyDown(VK_ESCAPE, 1, 0);
+        EXPECT_EQ(uiCommandManager_c::get().getRunningCommand(), nullptr);
+        EXPECT_EQ(logCount("block state popped"), 0);
+        EXPECT_EQ(top()->blockMan().getBlockState(), uiBlockMan_c::BS_MODIFY_BLOCK);
+        top()->blockMan().popBlockState(nullptr, 0, 0);
+        EXPECT_EQ(top()->blockMan().getBlockState(), uiBlockMan_c::BS_NONE);
+    }
+}
+
+// How the adder ends: a part with a single orientation at the point is
+// added as it is, without a message, leaving no block and no preview on
+// show; without a drop the command aborts; an abort erases the preview,
+// frees the drop and pops the block it pushed.
+TEST_F(fittingAdderTest, TheAdderEndsWithoutChoiceOrDropAndAbortsCleanly) {
+    {
+        SCOPED_TRACE("one orientation");
+        const int end = point(0, 0, 0);
+        line(end, point(1, 0, 0));
+        rtuiRouteFabFittingAdderCmd_c* cmd = adder(end, true);
+        ASSERT_NE(cmd, nullptr);
+        EXPECT_EQ(cmd->endedAtConstruction(), 1);
+        EXPECT_EQ(logCount("message box"), 0);
+        EXPECT_EQ(top()->blockMan().getBlockState(), uiBlockMan_c::BS_NONE);
+        EXPECT_EQ(logCount("block state pushed"), 0);
+        EXPECT_EQ(logCount("drop preview 1 at"), 1);
+        EXPECT_EQ(logCount("drop preview erased"), 1);
+        EXPECT_EQ(cmd->getDropObject(), nullptr);
+        EXPECT_EQ(uiDropObject_c::get(), nullptr);
+        delete cmd;
+    }
+    {
+        SCOPED_TRACE("no drop");
+        log().clear();
+        sgPointHandle picked(sketch(), tee(3.0));
+        auto* cmd = new rtuiRouteFabFittingAdderCmd_c(top(), nullptr, &picked);
+        EXPECT_EQ(cmd->endedAtConstruction(), 1);
+        EXPECT_EQ(logCount("command aborted rtuiRouteFabFittingAdderCmd_c"), 1);
+        EXPECT_EQ(logCount("drop preview"), 0);
+        EXPECT_EQ(top()->blockMan().getBlockState(), uiBlockMan_c::BS_NONE);
+        delete cmd;
+    }
+    {
+        SCOPED_TRACE("aborted");
+        log().clear();
+        rtuiRouteFabFittingAdderCmd_c* cmd = adder(tee(6.0));
+        ASSERT_NE(cmd, nullptr);
+        ASSERT_EQ(cmd->run(), 1);
+        ASSERT_EQ(top()->blockMan().getBlockState(), uiBlockMan_c::BS_MODIFY_BLOCK);
+        cmd->abort();
+        EXPECT_EQ(logCount("drop preview erased"), 1);
+        EXPECT_EQ(logCount("drop closed"), 1);
+        EXPECT_EQ(uiDropObject_c::get(), nullptr);
+        EXPECT_EQ(top()->blockMan().getBlockState(), uiBlockMan_c::BS_NONE);
+        EXPECT_EQ(top()->getUndoStack()->size(), 0);
+    }
+}
+
+// Without a host application there is no main window: the change-route
+// command's end posts no finishing command, having nowhere to run it.
+class changeRouteWithoutHostTest : public hostFixture {};
+TEST_F(changeRouteWithoutHostTest, WithoutAMainWindowNothingIsPosted) {
+    ASSERT_FALSE(am_HasApp());
+    messageQueue_c::get().clear();
+    delete new rtuiChangeRouteCmd_c(nullptr, nullptr);
+    EXPECT_TRUE(messageQueue_c::get().empty());
+    EXPECT_EQ(logCount("command posted"), 0);
 }
 
 // The candidate count of a problem is the index of its first null entry.
@@ -628,8 +775,9 @@ class rulesTest : public editingToolsTest {
 protected:
     // A flange component whose connection point lies on the route line
     // through the drop point at the origin, the line of the given diameter.
-    routingXmlRulesDisplaycmd* rules(double diameter, CStringArray names, const wchar_t* cpName = L"CPoint1") {
-        top()->setEditTargetModel(routeAssembly());
+    routingXmlRulesDisplaycmd* rules(double diameter, CStringArray names, const wchar_t* cpName = L"CPoint1",
+                                     bool editingRouteAssembly = true) {
+        top()->setEditTargetModel(editingRouteAssembly ? routeAssembly() : top()->getModel());
         const int a = point(0, 0, 0);
         lineProperty(line(a, point(1, 0, 0)), 1, diameter, 0.1);
         auto* comp = new moComponent_c(CString(L"Flange"), CString(L"C:\\plant\\flange.qmlprt"));
@@ -674,6 +822,23 @@ TEST_F(rulesTest, ChoicesAreNarrowedToTheSizeAtTheDropPoint) {
     suRulesLayoutArray_c none;
     none.addMissing();
     cmd->ManipulateList(none, CString(L"OD@RoutePoint1"));
+}
+
+// With the top assembly as the edit target the route comes from the sketch
+// in progress, or else from the drop point's sketch: the sizes are read all
+// the same.
+TEST_F(rulesTest, TheRouteComesFromTheSketchWhenTheTopAssemblyIsEdited) {
+    for (const bool inProgress : {false, true}) {
+        SCOPED_TRACE(inProgress ? "sketch in progress" : "drop point's sketch");
+        if (inProgress)
+            top()->setSketchInProgress(new uoSketch(top(), top()->getModel()->getComponents()[0], sketch()));
+        std::unique_ptr<routingXmlRulesDisplaycmd> cmd(rules(0.0603, CStringArray(), L"CPoint1", false));
+        ASSERT_EQ(top()->getEditTargetModel(), top()->getModel());
+        ASSERT_EQ(cmd->getSizes().size(), 1u);
+        EXPECT_NEAR(cmd->getSizes().front(), 2.374015748022, 1e-12);
+        EXPECT_EQ(cmd->getFirstValues(), std::vector<double>{0.0603});
+        top()->setSketchInProgress(nullptr);
+    }
 }
 
 // A size list whose first value is 0.0 counts as empty: the names pick the

@@ -495,6 +495,101 @@ TEST_F(reUseBendTest, StubEndSplinesGetTheStubsTangentAndALoopItsMidPoint) {
     }
 }
 
+// A spline of another route segment at a stub's far end (a junction) is
+// left alone on piping. On an electrical route it is made tangent to the
+// stub only when a collinear relation joins the two segments in the
+// wrapper's route: the stub's sense, reversed when the spline arrives from
+// the stub's own side.
+TEST_F(reUseBendTest, AnotherSegmentsSplineAtTheStubEndIsTangentOnlyWhenRelatedOnAnElectricalRoute) {
+    const struct {
+        const char* what;
+        int type;
+        bool related;
+    } cases[] = {
+        {"piping, related", moRoutePiping, true},
+        {"electrical, not related", moRouteElectrical, false},
+        {"electrical, related", moRouteElectrical, true},
+    };
+    double z = 0.0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        z += 10.0;
+        route()->setRouteType(c.type);
+        const int p = point(0, 0, z), q = point(1, 0, z);
+        route()->getPropertySketchMap()->insertPermanentJunction(q, CString(L"JP" + std::to_wstring(q)));
+        const sgLineHandle stub(sketch(), line(p, q));
+        // From beyond the stub's end, and from the stub's own side.
+        const sgSplineHandle beyond(sketch(), spline(point(3, 1, z), point(2, 1, z), q));
+        const sgSplineHandle sameSide(sketch(), spline(point(-1, -1, z), point(0, -0.6, z), q));
+        if (c.related)
+            for (const sgSplineHandle* s : {&beyond, &sameSide})
+                sketch()->addConstraint(sgConstraintCollinear, &stub, s);
+        fittingAt(p)->getComponent()->setTransform(mgXform_c::translation(mgVector_c(0, 0, z)));
+        reUseRouteAssemblyWrapperCmd_c w(top(), route());
+        w.addTangentsForfittings(route());
+        const bool tangent = c.type == moRouteElectrical && c.related;
+        for (const sgSplineHandle* s : {&beyond, &sameSide})
+            EXPECT_EQ(sketch()->findConstraint(sgConstraintTangent, s, &stub) >= 0, tangent);
+        if (tangent) {
+            EXPECT_TRUE(parallel(beyond.getEndTangent(1), mgVector_c(-1, 0, 0)));
+            EXPECT_LT(beyond.getEndTangent(1).x(), 0.0);
+            EXPECT_GT(sameSide.getEndTangent(1).x(), 0.0);
+            EXPECT_TRUE(parallel(sameSide.getEndTangent(1), mgVector_c(1, 0, 0)));
+        }
+    }
+}
+
+// At a named fitting the collinear relations of the stub line (with other
+// lines) and of the fitting's point (with splines) in the route the wrapper
+// copies are made again, by index, in the route being worked.
+TEST_F(reUseBendTest, TheCopiedRoutesCollinearRelationsAtAFittingAreMadeAgain) {
+    moFabricatedRoute_c copied(moRoutePiping);
+    copied.setRouteSketch(new sgSketch());
+    struct layout_s {
+        int p, q, r;
+        int stub, next, spline;
+    };
+    auto build = [](sgSketch* sk) {
+        auto pt = [sk](double x, double y) {
+            sgPointHandle h;
+            const int i = sk->addNewPoint(mgPoint_c(x, y, 0), 1, 0, &h);
+            h.makeSelfPermanent();
+            return i;
+        };
+        layout_s l{};
+        l.p = pt(0, 0);
+        l.q = pt(1, 0);
+        l.r = pt(2, 0);
+        const int s1 = pt(2.5, 1), s2 = pt(3, 1);
+        l.stub = sk->addLine(l.p, l.q, 0);
+        l.next = sk->addLine(l.q, l.r, 0);
+        l.spline = sk->addSpline({l.r, s1, s2}, 0);
+        return l;
+    };
+    const layout_s there = build(copied.getRouteSketch());
+    const layout_s here = build(sketch());
+    ASSERT_EQ(there.stub, here.stub);
+    ASSERT_EQ(there.spline, here.spline);
+    {
+        sgSketch* sk = copied.getRouteSketch();
+        const sgLineHandle stub(sk, there.stub), next(sk, there.next);
+        const sgPointHandle p(sk, there.p);
+        const sgSplineHandle s(sk, there.spline);
+        ASSERT_GE(sk->addConstraint(sgConstraintCollinear, &stub, &next), 0);
+        ASSERT_GE(sk->addConstraint(sgConstraintCollinear, &p, &s), 0);
+    }
+    const sgLineHandle stub(sketch(), here.stub), next(sketch(), here.next);
+    const sgPointHandle p(sketch(), here.p);
+    const sgSplineHandle s(sketch(), here.spline);
+    ASSERT_LT(sketch()->findConstraint(sgConstraintCollinear, &stub, &next), 0);
+    ASSERT_LT(sketch()->findConstraint(sgConstraintCollinear, &p, &s), 0);
+    fittingAt(here.p);
+    reUseRouteAssemblyWrapperCmd_c w(top(), &copied);
+    w.addTangentsForfittings(route());
+    EXPECT_GE(sketch()->findConstraint(sgConstraintCollinear, &stub, &next), 0);
+    EXPECT_GE(sketch()->findConstraint(sgConstraintCollinear, &p, &s), 0);
+}
+
 // A spline's recorded length becomes its driving length dimension, kept
 // only when setting fixed lengths is on and the solver leaves the spline
 // fully or over defined. Otherwise the dimension is deleted again and each

@@ -29,6 +29,7 @@
 #include "ui/uiSelectionMan.h"
 #include "ui/uiUndoStack.h"
 #include "ui/uoCalloutManipulator.h"
+#include "ui/uoSelSketchSegment.h"
 #include "ui/uoSelectedObj.h"
 #include "ui/uoSketch.h"
 #include "win/messageQueue.h"
@@ -272,6 +273,63 @@ TEST_F(splitSpliceTest, ASplicePlacedFromThePageFillsItsSlotAndRefreshesGuidelin
     // One step takes the splice and the split back.
     EXPECT_EQ(undoCount(), 1);
     messageQueue_c::get().clear();
+}
+
+// A segment selected before the command starts is its pick, shown by a
+// preview line; the selection is then cleared. A pick farther than four
+// times the tolerance from that segment splits nothing and places nothing.
+TEST_F(splitSpliceTest, APreselectedSegmentIsThePickAndAFarPickDoesNothing) {
+    int a = point(0, 0, 0), b = point(1, 0, 0);
+    const sgEntHandle segment(sketch(), line(a, b), sgEntHandle::typeLine);
+    lineProperty(segment.getIndex(), 1, 0.01, 0.05);
+    top()->getSelectionMan()->submit(new uoSelSketchSegment_c(segment), 1, 0);
+    moJunction_c* slot = nullptr;
+    auto* cmd = new rtuiSpliceCmd_c(top(), L"", &slot);
+    cmd->setSpliceCompPath(L"C:\\parts\\closed end.qmlprt");
+    ASSERT_EQ(cmd->run(), 1);
+    ASSERT_NE(cmd->getPickedEntity(), nullptr);
+    EXPECT_TRUE(*cmd->getPickedEntity() == segment);
+    EXPECT_EQ(logCount("preview line"), 1);
+    EXPECT_EQ(top()->getSelectionMan()->getSelectionCount(), 0);
+    const std::string before = state();
+    // The tolerance is half of five pixels: 2.5 mm; four times it is 10 mm.
+    EXPECT_EQ(cmd->onStartDrag(view.get(), mgPoint_c(0.4, 0.011, 0)), 0);
+    EXPECT_EQ(state(), before);
+    EXPECT_EQ(slot, nullptr);
+    EXPECT_EQ(undoCount(), 0);
+    EXPECT_EQ(logCount("message box"), 0);
+    EXPECT_EQ(uiCommandManager_c::get().getRunningCommand(), cmd);
+}
+
+// A splice at a point two segments already share splits nothing: the
+// junction made there fills the page's slot, with the page junction's bill
+// of materials and connector table choices, as one undo step.
+TEST_F(splitSpliceTest, ASpliceAtAnExistingEndPointMakesNoLineAndKeepsThePagesFlags) {
+    int a = point(0, 0, 0), b = point(1, 0, 0), c = point(2, 0, 0);
+    lineProperty(line(a, b), 1, 0.01, 0.05);
+    lineProperty(line(b, c), 2, 0.01, 0.05);
+    moJunction_c page(-1, L"SP9");
+    page.setaddToBomFlag(0);
+    page.setaddToconnectorTableFlag(0);
+    moJunction_c* slot = &page;
+    auto* cmd = new rtuiSpliceCmd_c(top(), L"", &slot);
+    cmd->setSpliceCompPath(L"C:\\parts\\closed end.qmlprt");
+    ASSERT_EQ(cmd->run(), 1);
+    const int lines = sketch()->count(sgEntHandle::typeLine);
+    const int points = sketch()->count(sgEntHandle::typePoint);
+    click(mgPoint_c(1, 0.001, 0));
+    messageQueue_c::get().clear();
+    EXPECT_EQ(uiCommandManager_c::get().getRunningCommand(), nullptr);
+    ASSERT_NE(slot, &page);
+    ASSERT_NE(slot, nullptr);
+    EXPECT_TRUE(slot->isSplicePoint());
+    EXPECT_EQ(slot->pointIndex(), b);
+    EXPECT_EQ(slot->getaddToBomFlag(), 0);
+    EXPECT_EQ(slot->getaddToconnectorTableFlag(), 0);
+    // The splice's own stub is the only new line; the route lines are not split.
+    EXPECT_EQ(sketch()->count(sgEntHandle::typeLine) - lines, 1);
+    EXPECT_EQ(sketch()->count(sgEntHandle::typePoint) - points, 1);
+    EXPECT_EQ(undoCount(), 1);
 }
 
 TEST_F(splitSpliceTest, ADeclinedSpliceTakesBackExactlyWhatTheCommandDid) {

@@ -8,6 +8,7 @@
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"
+#include "routing/rtmoBendRadiusCorrector.h"
 #include "sketch/gcCurve.h"
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgSketch.h"
@@ -17,13 +18,16 @@
 #include "ui/uiBaseView.h"
 #include "ui/uiCommandManager.h"
 #include "ui/uiDvePage.h"
+#include "ui/uiMode.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiModelFrame.h"
 #include "ui/uiSelectionMan.h"
+#include "ui/uiUndoStack.h"
 #include "ui/uoSelSketchContour.h"
 #include "ui/uoSelSketchSegment.h"
 #include "ui/uoSketch.h"
 #include "win/messageQueue.h"
+#include "win/suKeyState.h"
 
 #include <memory>
 #include <string>
@@ -283,4 +287,125 @@ TEST_F(bendRadiusTest, CorrectionFlagIsRestored) {
         EXPECT_EQ(app->m_bendRadiusCorrection, before ? 1 : 0);
     }
     app->m_bendRadiusCorrection = 0;
+}
+
+namespace {
+// Two humps too tight for the radius asked, each with several candidates,
+// repaired while the route sketch is edited.
+class repairNavigationTest : public bendRadiusTest {
+protected:
+    void SetUp() override {
+        bendRadiusTest::SetUp();
+        top()->setSketchInProgress(new uoSketch(top(), top()->getModel()->getComponents()[0], sketch()));
+        first = sgSplineHandle(sketch(), hump(0.3));
+        second = sgSplineHandle(sketch(), spline(point(0, 2, 0), point(0.5, 2.3, 0), point(1, 2, 0)));
+        segments.add(first);
+        segments.add(second);
+        const double r = minRadius(first) * 1.2;
+        radii = {r, r};
+    }
+    rtuiRepairRouteCmd_c* make() { return new rtuiRepairRouteCmd_c(top(), &segments, radii.data(), route(), 1); }
+    sgSplineHandle first, second;
+    suDynamicArray<sgEntHandle> segments;
+    std::vector<double> radii;
+};
+}  // namespace
+
+// A corrector that fails to search: its message is shown, the command ends
+// at once with nothing previewed and no undo step, the selection is
+// cleared, and an open wire data page is told the repair is over.
+TEST_F(repairNavigationTest, AFailedCorrectionIsToldAndEndsTheRepair) {
+    uiModelFrame_c* frame = top()->activeBrepView()->GetParentFrame();
+    frame->showPage(new uiDvePage_c(14539, CString(L"qmlroutingdve"), top(), nullptr));
+    top()->getSelectionMan()->submit(new uoSelSketchSegment_c(first), 1, 0);
+    const std::vector<mgPoint_c> before = points(first);
+    rtmoBendRadiusCorrector_c::setFindAnswer(utStatus_c(utStatus_c::failed, 20815));
+    log().clear();
+    rtuiRepairRouteCmd_c* cmd = make();
+    rtmoBendRadiusCorrector_c::setFindAnswer(utStatus_c());
+    EXPECT_EQ(cmd->getTotalCandidates(), 0);
+    EXPECT_EQ(cmd->run(), 0);
+    EXPECT_EQ(logCount("message box 20815"), 1);
+    EXPECT_EQ(logCount("command done rtuiRepairRouteCmd_c"), 1);
+    EXPECT_EQ(uiCommandManager_c::get().getRunningCommand(), nullptr);
+    EXPECT_GE(logCount("command sent 19566"), 1);
+    EXPECT_EQ(top()->getSelectionMan()->getSelectionCount(), 0);
+    EXPECT_EQ(logCount("temporary graphic"), 0);
+    EXPECT_EQ(logCount("page shown 2617"), 0);
+    EXPECT_EQ(top()->getUndoStack()->size(), 0);
+    EXPECT_EQ(points(first), before);
+    frame->resetDVE();
+}
+
+// Tab and Back wrap round the current problem's candidates both ways;
+// Ctrl+Tab from the last problem comes to the first, Ctrl with Back from
+// the first to the last, each taking up the candidate that problem holds;
+// only a problem step zooms. The right button steps like Tab.
+TEST_F(repairNavigationTest, CandidatesAndProblemsWrapBothWays) {
+    rtuiRepairRouteCmd_c* cmd = make();
+    ASSERT_EQ(cmd->getProblemCount(), 2);
+    const int n = cmd->getTotalCandidates() / 2;
+    ASSERT_GE(n, 2);
+    ASSERT_EQ(cmd->run(), 1);
+    const unsigned back = rtuiRepairRouteCmd_c::kBackKey;
+    const int zooms = logCount("view zoomed to box");
+    EXPECT_EQ(cmd->getCurrentProblem(), 0);
+    for (int k = 0; k < n; ++k) cmd->onKeyDown(VK_TAB, 1, 0);
+    EXPECT_EQ(cmd->getChosenIndex(0), 0) << "forward from the last comes to the first";
+    cmd->onKeyDown(back, 1, 0);
+    EXPECT_EQ(cmd->getChosenIndex(0), n - 1) << "back from the first comes to the last";
+    {
+        suKeyHeld_c shift(VK_SHIFT);
+        cmd->onKeyDown(VK_TAB, 1, 0);
+    }
+    EXPECT_EQ(cmd->getChosenIndex(0), n - 2) << "Shift+Tab steps back";
+    EXPECT_EQ(logCount("view zoomed to box"), zooms);
+    {
+        suKeyHeld_c ctrl(VK_CONTROL);
+        cmd->onKeyDown(VK_TAB, 1, 0);
+        EXPECT_EQ(cmd->getCurrentProblem(), 1);
+        EXPECT_EQ(cmd->getCurrentCandidate(), 0);
+        cmd->onKeyDown(VK_TAB, 1, 0);
+        EXPECT_EQ(cmd->getCurrentProblem(), 0) << "Ctrl+Tab from the last problem";
+        EXPECT_EQ(cmd->getCurrentCandidate(), n - 2);
+        cmd->onKeyDown(back, 1, 0);
+        EXPECT_EQ(cmd->getCurrentProblem(), 1) << "Ctrl with Back from the first problem";
+    }
+    EXPECT_EQ(logCount("view zoomed to box"), zooms + 3);
+    cmd->getMode()->onRButtonDown(nullptr, 0, 0);
+    EXPECT_EQ(cmd->getChosenIndex(1), 1);
+    EXPECT_EQ(cmd->getChosenIndex(0), n - 2);
+    EXPECT_EQ(logCount("view zoomed to box"), zooms + 3);
+}
+
+// The left button in the model takes the message page's OK: the chosen
+// candidates are applied, as one undo step.
+TEST_F(repairNavigationTest, TheLeftButtonTakesThePagesOkAndApplies) {
+    rtuiRepairRouteCmd_c* cmd = make();
+    ASSERT_EQ(cmd->run(), 1);
+    ASSERT_EQ(cmd->isMessagePageShown(), 1);
+    const double allowed = radii[0];
+    cmd->getMode()->onLButtonDown(nullptr, 0, 0);
+    EXPECT_EQ(uiCommandManager_c::get().getRunningCommand(), nullptr);
+    EXPECT_EQ(logCount("command done rtuiRepairRouteCmd_c"), 1);
+    EXPECT_EQ(top()->activeBrepView()->GetParentFrame()->getActiveDVEDialog(), nullptr);
+    EXPECT_GT(minRadius(first), allowed);
+    EXPECT_GT(minRadius(second), allowed);
+    EXPECT_EQ(top()->getUndoStack()->size(), 1);
+}
+
+// A repair asked for through the programming interface shows no message
+// page; its keys still work.
+TEST_F(repairNavigationTest, AnApiCallShowsNoMessagePage) {
+    am_GetApp()->setAPICall(1);
+    rtuiRepairRouteCmd_c* cmd = make();
+    EXPECT_EQ(cmd->run(), 1);
+    am_GetApp()->setAPICall(0);
+    EXPECT_EQ(cmd->isMessagePageShown(), 0);
+    EXPECT_EQ(logCount("page shown 2617"), 0);
+    EXPECT_EQ(top()->activeBrepView()->GetParentFrame()->getActiveDVEDialog(), nullptr);
+    cmd->onKeyDown(VK_TAB, 1, 0);
+    EXPECT_EQ(cmd->getChosenIndex(0), 1);
+    cmd->onKeyDown(VK_RETURN, 1, 0);
+    EXPECT_EQ(logCount("command done rtuiRepairRouteCmd_c"), 1);
 }

@@ -5,6 +5,7 @@
 #include "model/moConnectionPoint.h"
 #include "model/moModel.h"
 #include "model/moRoutePoint.h"
+#include "routedoc/uiRouteFab.h"
 #include "routeservices/isNotConstructionGeometry.h"
 #include "routing/RTGraph.h"
 #include "routing/moFabRouteInLineFittingRef.h"
@@ -199,20 +200,6 @@ int arcsOffCircle(sgSketch* sk) {
 }
 }  // namespace
 
-namespace {
-// How far a component's connection points lie from its route point: the
-// length of its body along the route on either side of the point.
-double portReach(const moComponent_c* comp) {
-    const moModel_c* model = comp ? comp->getModel(0) : nullptr;
-    if (!model || model->getRoutePoints().empty()) return 0.0;
-    const mgPoint_c rp = model->getRoutePoints().front()->getPoint();
-    double reach = 0.0;
-    for (const moConnectionPoint_c* cp : model->getConnectionPoints())
-        if (cp) reach = std::max(reach, cp->getPoint().distance(rp));
-    return reach;
-}
-}  // namespace
-
 stepWatch_s watchStep(moFabricatedRoute_c* route, const suObList& moving, moFabRouteCompFactory_c* dragged) {
     stepWatch_s w;
     std::map<int, double> reachAt;  // route point index: the body of the fitting held there
@@ -229,7 +216,7 @@ stepWatch_s watchStep(moFabricatedRoute_c* route, const suObList& moving, moFabR
         std::unique_ptr<sgPointHandle> p(fitting->getRoutePoint(&at));
         if (!p || !p->isValid()) continue;
         w.heldPoints.emplace_back(p->getIndex(), p->getPoint());
-        reachAt[p->getIndex()] = std::max(reachAt[p->getIndex()], portReach(fitting->getComponent()));
+        reachAt[p->getIndex()] = std::max(reachAt[p->getIndex()], uiRouteFab_c::bodyReach(fitting->getComponent()));
     }
     std::unique_ptr<sgPointHandle> p(dragged ? dragged->getRoutePoint() : nullptr);
     if (!p || !p->isValid()) return w;
@@ -249,7 +236,7 @@ stepWatch_s watchStep(moFabricatedRoute_c* route, const suObList& moving, moFabR
     // point (nearer a bend, a drop there is refused as too long), and no
     // nearer a part held at that end than the two bodies leave room for.
     if (w.lines.size() >= 2) {
-        const double own = portReach(dragged->getComponent());
+        const double own = uiRouteFab_c::bodyReach(dragged->getComponent());
         for (stepWatch_s::line_s& l : w.lines) {
             const auto held = reachAt.find(l.farEnd);
             l.room = own + (held != reachAt.end() ? held->second : 0.0);

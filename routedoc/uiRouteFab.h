@@ -22,6 +22,7 @@ class mgVector_c;
 class mgXform_c;
 class moChainComponent_c;
 class moCompRefAxis_c;
+class moComponent_c;
 class moConfigurationMgr_c;
 class moConnectionPoint_c;
 class moDisplayDim_c;
@@ -607,9 +608,14 @@ public:
     static CString partNameText(const moModel_c* m);
     // 1 when the first two valid connection points of an in-line part, placed
     // at an inner point of straight route lines, each lie on one of those
-    // lines: a part longer than its leg reaches past a bend or another
-    // fitting's point and cannot sit there.
-    static int fitsOnLinesAtPoint(const moModel_c* model, const mgXform_c& placement, const sgPointHandle& at);
+    // lines, clear of the body of a fitting of `route` held at a line's far
+    // end: a part longer than its leg reaches past a bend or into another
+    // fitting and cannot sit there.
+    static int fitsOnLinesAtPoint(const moModel_c* model, const mgXform_c& placement, const sgPointHandle& at,
+                                  const moFabricatedRoute_c* route = nullptr);
+    // How far a component's connection points lie from its route point: the
+    // length of its body along the route on either side of the point.
+    static double bodyReach(const moComponent_c* comp);
     // The route sketch at a fitting dropped where splines meet: splits and
     // straightens them and ties the lines at the point; 1 when a spline
     // was split.

@@ -35,6 +35,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cwchar>
+#include <map>
 #include <memory>
 #include <set>
 #include <vector>
@@ -87,7 +88,18 @@ int uiRouteFab_c::isElbowPartModel(uiModelDoc_c* doc, int* reducing) {
     return isElbowModel(doc->getModel(), reducing);
 }
 
-int uiRouteFab_c::fitsOnLinesAtPoint(const moModel_c* model, const mgXform_c& placement, const sgPointHandle& at) {
+double uiRouteFab_c::bodyReach(const moComponent_c* comp) {
+    const moModel_c* model = comp ? comp->getModel(0) : nullptr;
+    if (!model || model->getRoutePoints().empty()) return 0.0;
+    const mgPoint_c rp = model->getRoutePoints().front()->getPoint();
+    double reach = 0.0;
+    for (const moConnectionPoint_c* cp : model->getConnectionPoints())
+        if (cp) reach = std::max(reach, cp->getPoint().distance(rp));
+    return reach;
+}
+
+int uiRouteFab_c::fitsOnLinesAtPoint(const moModel_c* model, const mgXform_c& placement, const sgPointHandle& at,
+                                     const moFabricatedRoute_c* route) {
     suDynamicArray<sgEntHandle> segs;
     if (!model || !at.isValid()) return 1;
     at.getEntitiesUsingPoint(-1, 1, nullptr, &segs);
@@ -119,6 +131,25 @@ int uiRouteFab_c::fitsOnLinesAtPoint(const moModel_c* model, const mgXform_c& pl
         dMax = std::max(dMax, cp->getDiameter());
     }
     const double offset = 0.5 * (dMax - dMin) + 1e-8;
+    // A fitting held at a line's far end fills the line as far as its body
+    // reaches: a part whose end lay there would stand inside it.
+    std::map<int, double> heldReach;  // route point index: the body there
+    if (route) {
+        const suObArray& all = const_cast<moFabricatedRoute_c*>(route)->getSkConArray();
+        for (int i = 0; i < all.GetSize(); ++i) {
+            CObject* o = all.GetAt(i);
+            if (!o || !o->IsKindOf(RUNTIME_CLASS(moFabRouteCompFactory_c))) continue;
+            auto* fitting = static_cast<moFabRouteCompFactory_c*>(o);
+            std::unique_ptr<sgPointHandle> p(fitting->getRoutePoint());
+            if (!p || !p->isValid() || p->getIndex() == at.getIndex()) continue;
+            double& r = heldReach[p->getIndex()];
+            r = std::max(r, bodyReach(fitting->getComponent()));
+        }
+    }
+    auto reachAt = [&](const sgPointHandle& end) {
+        const auto it = heldReach.find(end.getIndex());
+        return it == heldReach.end() ? 0.0 : it->second;
+    };
     for (size_t k = 0; k < 2; ++k) {
         const mgPoint_c p = placement.transform(cps[k]->getPoint());
         bool on = false;
@@ -129,7 +160,8 @@ int uiRouteFab_c::fitsOnLinesAtPoint(const moModel_c* model, const mgXform_c& pl
             if (len <= 0.0) continue;
             const double t = ap.dot(ab) / len;
             const double off = (ap - ab * (t / len)).length();
-            on = on || (t >= -1e-8 && t <= len + 1e-8 && off <= offset);
+            const double from = reachAt(l.getStartPointHandle()), to = len - reachAt(l.getEndPointHandle());
+            on = on || (t >= from - 1e-8 && t <= to + 1e-8 && off <= offset);
         }
         if (!on) return 0;
     }
@@ -445,7 +477,7 @@ int uiRouteFab_c::dropInLineFitting(moModel_c* model, void* insertArg, const CSt
     // Pipes and tubes run straight into an in-line part's ends; a splice on
     // a wire is placed at the junction and bends its wires to it.
     const bool straightEnds = route && route->getRouteType(0) != moRouteElectrical;
-    if (usable && !axisOnly && !isOlet && straightEnds && !fitsOnLinesAtPoint(model, placement, P)) {
+    if (usable && !axisOnly && !isOlet && straightEnds && !fitsOnLinesAtPoint(model, placement, P, route)) {
         ui_MessageBox(ut_FormatString1(kMsgFittingTooLong, partNameText(model)), MB_ICONEXCLAMATION);
         return kMsgFittingTooLong;
     }

@@ -87,25 +87,32 @@ asan:
 
 # libFuzzer targets (clang), each run for FUZZ_SECONDS from its seed corpus
 # (the route-step fuzzer, whose inputs play whole sequences of host steps,
-# for twice that),
-# built in the sanitizer build (after `make test CONFIG=san` only the fuzz
+# for twice that), side by side: the targets share no state, and the stage
+# then takes the longest target's time, not the sum of all of them.
+# Built in the sanitizer build (after `make test CONFIG=san` only the fuzz
 # mains are left to link). New inputs go to a scratch corpus in the build
 # folder, not into the tree.
 fuzz: deps-fuzz
 	@if [ ! -f $(SAN_DIR)/build.ninja ]; then $(MAKE) --no-print-directory CONFIG=san configure; fi
 	cmake --build $(SAN_DIR) -j $(JOBS) --target qml_fuzz
-	@set -e; for f in $(SAN_DIR)/bin/fuzz_*; do \
+	@set -e; pids=; names=; for f in $(SAN_DIR)/bin/fuzz_*; do \
 	  [ -x "$$f" ] || continue; t=$$(basename $$f); \
 	  mkdir -p $(SAN_DIR)/corpus/$$t; \
 	  secs=$(FUZZ_SECONDS); tmo=10; \
 	  if [ $$t = fuzz_route_steps ]; then secs=$$(( $(FUZZ_SECONDS) * 2 )); tmo=300; fi; \
 	  echo "== $$t for $$secs s (log: $(SAN_DIR)/$$t.log)"; \
-	  if ! $$f -max_total_time=$$secs -timeout=$$tmo -rss_limit_mb=4096 -print_final_stats=1 \
-	      -artifact_prefix=$(SAN_DIR)/$$t- $(SAN_DIR)/corpus/$$t fuzz/corpus/$$t > $(SAN_DIR)/$$t.log 2>&1; then \
-	    tail -n 80 $(SAN_DIR)/$$t.log; echo "$$t failed; the input is $(SAN_DIR)/$$t-*"; exit 1; \
+	  $$f -max_total_time=$$secs -timeout=$$tmo -rss_limit_mb=4096 -print_final_stats=1 \
+	      -artifact_prefix=$(SAN_DIR)/$$t- $(SAN_DIR)/corpus/$$t fuzz/corpus/$$t > $(SAN_DIR)/$$t.log 2>&1 & \
+	  pids="$$pids $$!"; names="$$names $$t"; \
+	done; \
+	failed=; set -- $$names; for p in $$pids; do t=$$1; shift; \
+	  if wait $$p; then \
+	    echo "== $$t:"; grep -E '^(Done|stat::number_of_executed_units|stat::new_units_added|stat::peak_rss_mb)' $(SAN_DIR)/$$t.log; \
+	  else \
+	    tail -n 80 $(SAN_DIR)/$$t.log; echo "$$t failed; the input is $(SAN_DIR)/$$t-*"; failed="$$failed $$t"; \
 	  fi; \
-	  grep -E '^(Done|stat::number_of_executed_units|stat::new_units_added|stat::peak_rss_mb)' $(SAN_DIR)/$$t.log; \
-	done
+	done; \
+	if [ -n "$$failed" ]; then echo "fuzz targets that failed:$$failed"; exit 1; fi
 
 configure: $(DEPS)
 	$(CONFIGURE)

@@ -15,6 +15,17 @@ FUZZ_SECONDS ?= 60
 JOBS         ?= $(shell nproc)
 
 CMAKE_COMMON := -G Ninja -DQML_WERROR=ON
+# The libraries precompile the headers their sources share only where the
+# compiler cache is empty (or there is none): then every source compiles,
+# and a third of a small one's time is those headers. A warm cache serves
+# their objects instead, which it cannot for objects built with a
+# precompiled header in another checkout. Decided when a build folder is
+# first configured, and kept: `make test` configures again after `make build`
+# has filled the cache.
+PCH_LIBRARIES ?= $(shell if command -v ccache >/dev/null && \
+                   [ "$$(ccache --print-stats 2>/dev/null | awk '$$1 == "files_in_cache" {print $$2}')" != 0 ]; \
+                   then echo OFF; else echo ON; fi)
+PCH_ARG       = $(if $(wildcard $(BUILD_DIR)/CMakeCache.txt),,-DQML_PCH_LIBRARIES=$(PCH_LIBRARIES))
 # Line tables are enough for the stack traces of failing tests and
 # sanitizers and build faster than full debug info; the sanitizer build runs
 # at -O1, as the sanitizers are meant to.
@@ -23,7 +34,7 @@ SAN_FLAGS    := -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tab
                 -DQML_SANITIZE=ON -DQML_FUZZ=ON -DQML_BENCH=OFF
 SAN_ENV      := ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 SHELL        := /bin/bash
-# Test sources use a precompiled header; these let ccache cache them.
+# Sources built with a precompiled header; these let ccache cache them.
 export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_file_ctime
 # Paths are hashed relative to the checkout, so another clone or worktree of
 # the same sources hits the cache its sibling filled.
@@ -55,7 +66,7 @@ deps-fuzz:
 	@tools/install-deps.sh --fuzz
 
 build: $(DEPS)
-	$(CONFIGURE)
+	$(CONFIGURE) $(PCH_ARG)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 test: build
@@ -115,7 +126,7 @@ fuzz: deps-fuzz
 	if [ -n "$$failed" ]; then echo "fuzz targets that failed:$$failed"; exit 1; fi
 
 configure: $(DEPS)
-	$(CONFIGURE)
+	$(CONFIGURE) $(PCH_ARG)
 
 clean:
 	rm -rf $(PLAIN_DIR) $(SAN_DIR) $(OUT_DIR)

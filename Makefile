@@ -15,6 +15,17 @@ FUZZ_SECONDS ?= 60
 JOBS         ?= $(shell nproc)
 
 CMAKE_COMMON := -G Ninja -DQML_WERROR=ON
+# The libraries precompile the headers their sources share only where the
+# compiler cache is empty (or there is none): then every source compiles,
+# and a third of a small one's time is those headers. A warm cache serves
+# their objects instead, which it cannot for objects built with a
+# precompiled header in another checkout. Decided when a build folder is
+# first configured, and kept: `make test` configures again after `make build`
+# has filled the cache.
+PCH_LIBRARIES ?= $(shell if command -v ccache >/dev/null && \
+                   [ "$$(ccache --print-stats 2>/dev/null | awk '$$1 == "files_in_cache" {print $$2}')" != 0 ]; \
+                   then echo OFF; else echo ON; fi)
+PCH_ARG       = $(if $(wildcard $(BUILD_DIR)/CMakeCache.txt),,-DQML_PCH_LIBRARIES=$(PCH_LIBRARIES))
 # Line tables are enough for the stack traces of failing tests and
 # sanitizers and build faster than full debug info; the sanitizer build runs
 # at -O1, as the sanitizers are meant to.
@@ -23,7 +34,7 @@ SAN_FLAGS    := -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tab
                 -DQML_SANITIZE=ON -DQML_FUZZ=ON -DQML_BENCH=OFF
 SAN_ENV      := ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 SHELL        := /bin/bash
-# Test sources use a precompiled header; these let ccache cache them.
+# Sources built with a precompiled header; these let ccache cache them.
 export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_file_ctime
 # Paths are hashed relative to the checkout, so another clone or worktree of
 # the same sources hits the cache its sibling filled.
@@ -55,7 +66,7 @@ deps-fuzz:
 	@tools/install-deps.sh --fuzz
 
 build: $(DEPS)
-	$(CONFIGURE)
+	$(CONFIGURE) $(PCH_ARG)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 test: build
@@ -87,28 +98,35 @@ asan:
 
 # libFuzzer targets (clang), each run for FUZZ_SECONDS from its seed corpus
 # (the route-step fuzzer, whose inputs play whole sequences of host steps,
-# for twice that),
-# built in the sanitizer build (after `make test CONFIG=san` only the fuzz
+# for twice that), side by side: the targets share no state, and the stage
+# then takes the longest target's time, not the sum of all of them.
+# Built in the sanitizer build (after `make test CONFIG=san` only the fuzz
 # mains are left to link). New inputs go to a scratch corpus in the build
 # folder, not into the tree.
 fuzz: deps-fuzz
 	@if [ ! -f $(SAN_DIR)/build.ninja ]; then $(MAKE) --no-print-directory CONFIG=san configure; fi
 	cmake --build $(SAN_DIR) -j $(JOBS) --target qml_fuzz
-	@set -e; for f in $(SAN_DIR)/bin/fuzz_*; do \
+	@set -e; pids=; names=; for f in $(SAN_DIR)/bin/fuzz_*; do \
 	  [ -x "$$f" ] || continue; t=$$(basename $$f); \
 	  mkdir -p $(SAN_DIR)/corpus/$$t; \
 	  secs=$(FUZZ_SECONDS); tmo=10; \
 	  if [ $$t = fuzz_route_steps ]; then secs=$$(( $(FUZZ_SECONDS) * 2 )); tmo=300; fi; \
 	  echo "== $$t for $$secs s (log: $(SAN_DIR)/$$t.log)"; \
-	  if ! $$f -max_total_time=$$secs -timeout=$$tmo -rss_limit_mb=4096 -print_final_stats=1 \
-	      -artifact_prefix=$(SAN_DIR)/$$t- $(SAN_DIR)/corpus/$$t fuzz/corpus/$$t > $(SAN_DIR)/$$t.log 2>&1; then \
-	    tail -n 80 $(SAN_DIR)/$$t.log; echo "$$t failed; the input is $(SAN_DIR)/$$t-*"; exit 1; \
+	  $$f -max_total_time=$$secs -timeout=$$tmo -rss_limit_mb=4096 -print_final_stats=1 \
+	      -artifact_prefix=$(SAN_DIR)/$$t- $(SAN_DIR)/corpus/$$t fuzz/corpus/$$t > $(SAN_DIR)/$$t.log 2>&1 & \
+	  pids="$$pids $$!"; names="$$names $$t"; \
+	done; \
+	failed=; set -- $$names; for p in $$pids; do t=$$1; shift; \
+	  if wait $$p; then \
+	    echo "== $$t:"; grep -E '^(Done|stat::number_of_executed_units|stat::new_units_added|stat::peak_rss_mb)' $(SAN_DIR)/$$t.log; \
+	  else \
+	    tail -n 80 $(SAN_DIR)/$$t.log; echo "$$t failed; the input is $(SAN_DIR)/$$t-*"; failed="$$failed $$t"; \
 	  fi; \
-	  grep -E '^(Done|stat::number_of_executed_units|stat::new_units_added|stat::peak_rss_mb)' $(SAN_DIR)/$$t.log; \
-	done
+	done; \
+	if [ -n "$$failed" ]; then echo "fuzz targets that failed:$$failed"; exit 1; fi
 
 configure: $(DEPS)
-	$(CONFIGURE)
+	$(CONFIGURE) $(PCH_ARG)
 
 clean:
 	rm -rf $(PLAIN_DIR) $(SAN_DIR) $(OUT_DIR)

@@ -16,7 +16,7 @@ public:
     void forget() { m_pipe = nullptr; }
 
 private:
-    moFabRoutePipeRef_c* m_pipe;   // not owned
-    moFabricatedRoute_c* m_route;  // not owned
+    moFabRoutePipeRef_c* m_pipe;                    // not owned
+    [[maybe_unused]] moFabricatedRoute_c* m_route;  // not owned
     bool m_locked = false;
 };

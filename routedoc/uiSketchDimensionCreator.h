@@ -41,6 +41,6 @@ private:
     mgPoint_c m_textPoint;
     uoEntHandle* m_first;
     uoEntHandle* m_second;
-    uoEntHandle* m_third;
+    [[maybe_unused]] uoEntHandle* m_third;
     int m_updateGraphics = 1;
 };

@@ -29,7 +29,7 @@ public:
 
 private:
     moFabRouteCompFactory_c* m_ref;
-    void* m_second;
+    [[maybe_unused]] void* m_second;
     int m_quiet;
     static int s_cutFailure;
 };

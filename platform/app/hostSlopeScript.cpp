@@ -144,6 +144,19 @@ int weldGap(const hostScriptStep_s& s, std::string* why) {
         }
         list.push_back(g);
     }
+    // The page's OK with the gaps and the line's weld-gap setting as they
+    // were changes nothing, and leaves no undo step to take back.
+    const moBaseRouteProperty_c* used = routingWeldGapUndoObject_c::propertyOfLine(e.route, l.getIndex());
+    const auto same = [](const moWeldGap_s& a, const moWeldGap_s& b) {
+        return a.lineIndex == b.lineIndex && a.pointIndex == b.pointIndex && a.offset == b.offset && a.gap == b.gap &&
+               a.factor == b.factor && a.applies == b.applies;
+    };
+    if (old.size() == list.size() && std::equal(old.begin(), old.end(), list.begin(), same) &&
+        (!used || used->weldGapSetting() == 1)) {
+        hostLogLine("weld gap of line " + std::to_string(l.getIndex()) + " at point " + std::to_string(at.getIndex()) +
+                    " unchanged");
+        return 1;
+    }
     moWeldGapMgr_c::weldGapMap_t map = store.getWeldGapMap();
     map[l.getIndex()] = list;
     auto* step = new routingWeldGapUndoObject_c(e.top, e.route, CString(L"Weld Gap"));

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Includes point down only: commandmap/ -> the subsystems -> routedoc/ and
-# routeservices/ -> pagedata/ -> platform/; the add-in reaches the routing
-# library only at run time, never by an include. Product code calls only
+# routeservices/ -> pagedata/ -> platform/; the add-in knows of the routing
+# library only the route document's class, whose virtual operations it
+# calls at run time. Product code calls only
 # what the real host offers: the names in tools/standin-only.txt are the
 # stand-in's own. Lists every include that points up and every use of such
 # a name, and exits non-zero when there is one.
@@ -32,9 +33,14 @@ forbid "routeservices" "$subsystems|commandmap" \
     "routeservices/ includes no subsystem"
 forbid "pagedata" "routedoc|routeservices|$subsystems|commandmap|addin" \
     "pagedata/ stands below the routing library and the add-in"
-forbid "$(ls -d platform/*/ | grep -vE '^platform/(pages|conduvia)/$')" \
+forbid "$(ls -d platform/*/ | grep -vE '^platform/pages/$')" \
     "pagedata|routedoc|routeservices|$subsystems|commandmap|addin" \
     "the stand-in host includes nothing of the system"
+# The outside page library is built against the routing library's commands
+# and pages, as the real one is; it knows neither the command map nor the
+# add-in.
+forbid "platform/pages" "commandmap|addin" \
+    "the page library includes neither the command map nor the add-in"
 forbid "platform/log" "win|com|afx|geom|sketch|model|routing|ui|app|gfx|resources" \
     "log/ is the ground floor"
 
@@ -43,6 +49,13 @@ forbid "platform/log" "win|com|afx|geom|sketch|model|routing|ui|app|gfx|resource
 # routing library is known to it before run time.
 forbid "addin" "routeservices|$subsystems|commandmap" \
     "the add-in reaches the routing library only at run time"
+hits=$(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]+"routedoc/' addin --include='*.cpp' --include='*.h' 2>/dev/null |
+    grep -vE '"routedoc/uiRouteFab\.h"')
+if [ -n "$hits" ]; then
+    echo "the add-in knows only the route document's class of the routing library:"
+    echo "$hits" | sed 's/^/  /'
+    bad=1
+fi
 
 # Stand-in-only names used by product code.
 product="addin pagedata routedoc routeservices $(echo "$subsystems" | tr '|' ' ') commandmap"

@@ -39,6 +39,12 @@ expect_caught "the host includes the routing library" platform/ui/upward.cpp \
     '#include "routedoc/uiRouteFab.h"' "the stand-in host includes nothing of the system"
 expect_caught "the add-in includes a subsystem" addin/upward.cpp \
     '#include "editing/rtInEditDragSteps.h"' "the add-in reaches the routing library only at run time"
+expect_caught "the add-in includes more of the route document" addin/upward.cpp \
+    '#include "routedoc/uiRouteBase.h"' "the add-in knows only the route document's class"
+expect_caught "the route-function library includes the routing library" platform/conduvia/upward.cpp \
+    '#include "routedoc/uiRouteFab.h"' "the stand-in host includes nothing of the system"
+expect_caught "the page library includes the command map" platform/pages/upward.cpp \
+    '#include "commandmap/qmlRoutingUIMap.h"' "the page library includes neither the command map nor the add-in"
 expect_caught "product code calls a stand-in cache" electrical/standin.cpp \
     'void f() { sgSketchImpl* s = nullptr; (void)s; }' \
     "product code calls the stand-in's own sgSketchImpl"

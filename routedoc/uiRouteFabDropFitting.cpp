@@ -42,6 +42,8 @@
 
 namespace {
 constexpr int kWireFlags = 38;
+// Two sketch positions this close are one point.
+constexpr double kSamePoint = 1e-8;
 
 // Switches the route's property-map suppression on for its life.
 class pmapSuppression_c {
@@ -495,6 +497,14 @@ int uiRouteFab_c::dropInLineFitting(moModel_c* model, void* insertArg, const CSt
         return refusal;
     }
     if (!usable && moFabRouteCompFactory_c::getValidConnPoints(model) == 0) return 0;
+    // Off the route's lines the part starts the route with a stub out of its
+    // connection point. A route with no stub length, bend radius or size
+    // gives that stub no length: a line of no length ends on itself and
+    // joins nothing, so the part is refused as a drop off the route.
+    if (!usable && route && dropStubLength(route) <= kSamePoint) {
+        ui_MessageBoxId(kNoSegmentAtPoint, MB_ICONEXCLAMATION);
+        return kNoSegmentAtPoint;
+    }
 
     uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
     moModel_c* editModel = top ? top->getEditTargetModel() : nullptr;
@@ -587,7 +597,9 @@ int uiRouteFab_c::dropInLineFitting(moModel_c* model, void* insertArg, const CSt
             const mgPoint_c other = l.getStartPointHandle().isSame(P) ? l.getEndPoint() : l.getStartPoint();
             along = along || (other - P.getPoint()).isSameDirection(u);
         }
-        if (!along) {
+        // A stub of no length (a route without route values) would be a
+        // line ending on itself: the part keeps to the lines it sits on.
+        if (!along && L > kSamePoint) {
             if (!sk) return dropRefused();
             sgPointHandle q = sk->addNewPointH(P.getPoint() + u * L, 1);
             q.makeSelfPermanent();

@@ -138,9 +138,10 @@ int uiRouteFab_c::OnAddSplice(CString jpName, CString partPath, CString config, 
     int index = -1;
     if (sk->pointExists(sgPointHandle(*picked).getPoint(), &index, kFindPointTol)) pt = sgPointHandle(sk, index);
     map->update();
+    // A refusal changes nothing, so it leaves no step: an empty one would
+    // make the designer's next Undo seem to do nothing.
     auto refuseOccupied = [&]() {
         ui_MessageBoxId(kMsgPointOccupied, MB_ICONEXCLAMATION);
-        top->getUndoStack()->push(new skRouteSpliceUndoObject(top, sk, L"cleanUp", 1, nullptr, 0));
         return 0;
     };
     if (map->getInlineFitting(pt.getIndex())) return refuseOccupied();

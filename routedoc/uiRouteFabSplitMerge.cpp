@@ -63,6 +63,12 @@ void uiRouteFab_c::OnSplitRoute() {
     if (!map || !sk || !isRouteAssembly(top->getEditTargetModel())) return;
     for (sgPointHandle& pt : selectedPoints(top)) {
         if (pt.getSketch() != sk) continue;
+        // A point that is a junction already splits nothing: no step to
+        // undo, and the designer is told that no junction is made there.
+        if (map->getJunction(&pt)) {
+            ui_ToolTipMessageBox(kMsgNoJunction, 1, 0);
+            continue;
+        }
         auto* undo = new skUndoObject(top, sk, undoName(kStrSplitRoute, false), 0, nullptr, 1);
         route->notifyChangeBegin(kChangeSplit, sk, &pt, 0, 0);
         moJunction_c* junction = map->insertPermanentJunction(&pt);

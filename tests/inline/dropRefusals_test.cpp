@@ -180,6 +180,44 @@ TEST_F(inlineFixture, EndFittingGetsAStubOnlyWhereNoLineLeavesAlongItsConnection
     EXPECT_TRUE(relationBetween(sgConstraintCollinear, at[1], sgLineHandle(sketch, run)));
 }
 
+// A route without route values (no stub length, bend radius or size) has
+// no length for a stub: a part dropped off its lines, which would start the
+// route with one, is refused with nothing changed; an end fitting facing
+// away from its line stays on the line's end without one. Neither leaves a
+// line of no length.
+TEST_F(inlineFixture, ARouteWithoutAStubLengthDrawsNoStubOfNoLength) {
+    openRoute();
+    route->setRouteValues(0.0, 0.0, 0.0);
+    const int end = point(0, 0, 0);
+    line(end, point(1, 0, 0));
+    std::unique_ptr<moModel_c> valve = partModel(libraryPart("valves/gate valve NPS 2 class 150 RF.qmlprt"));
+    std::unique_ptr<moModel_c> flange = partModel(libraryPart("flanges/welding neck flange NPS 2 class 150 RF.qmlprt"));
+    const std::string before = sketchText();
+    const size_t comps = routeAsm->getComponents().size();
+    for (moModel_c* part : {valve.get(), flange.get()}) {
+        log().clear();
+        moReference_c* ref = nullptr;
+        EXPECT_EQ(doc->dropInLineFitting(part, nullptr, CString(L"X1"), sgPointHandle(),
+                                         placed(mgPoint_c(2, 0, 0), mgVector_c(0, 1, 0)), &ref),
+                  23373);
+        EXPECT_EQ(log().count("message box 23373 style 0x30"), 1);
+        EXPECT_EQ(ref, nullptr);
+        EXPECT_EQ(sketchText(), before);
+        EXPECT_EQ(routeAsm->getComponents().size(), comps);
+        EXPECT_EQ(fittingCount(), 0);
+        EXPECT_FALSE(route->getSuppressPMapUpdate());
+    }
+
+    const sgPointHandle P(sketch, end);
+    moReference_c* ref = nullptr;
+    ASSERT_EQ(doc->dropInLineFitting(flange.get(), nullptr, CString(L"F1"), P,
+                                     placed(P.getPoint(), mgVector_c(-1, 0, 0)), &ref),
+              0);
+    EXPECT_EQ(sketch->count(1), 1);
+    ASSERT_EQ(fittingCount(), 1);
+    EXPECT_EQ(fitting()->getComponent(), ref);
+}
+
 TEST_F(inlineFixture, ValveDroppedAwayFromTheRouteIsBoundToItsOwnStub) {
     openRoute();
     std::unique_ptr<moModel_c> valve = partModel(libraryPart("valves/gate valve NPS 2 class 150 RF.qmlprt"));

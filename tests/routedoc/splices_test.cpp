@@ -92,7 +92,7 @@ protected:
     std::unique_ptr<uiRouteFab_c> doc;
 };
 
-TEST_F(spliceTest, AnOccupiedPointGetsNoSpliceAndACleanUpStep) {
+TEST_F(spliceTest, AnOccupiedPointGetsNoSpliceAndLeavesNoUndoStep) {
     const int p = twoLinesMeetingAt();
     inLineFitting(p, L"C:\\parts\\fitting.qmlprt");
     select(p);
@@ -101,7 +101,8 @@ TEST_F(spliceTest, AnOccupiedPointGetsNoSpliceAndACleanUpStep) {
     EXPECT_EQ(splice(L"C:\\parts\\closed end.qmlprt", &j), 0);
     EXPECT_EQ(j, nullptr);
     EXPECT_TRUE(logged("message box 59342 style 0x30 answered 1: " + toUtf8(ut_LoadString(59342).str())));
-    EXPECT_TRUE(logged("undo pushed cleanUp"));
+    EXPECT_FALSE(logged("undo pushed cleanUp"));
+    EXPECT_EQ(undoCount(), 0);
     EXPECT_EQ(state(), before);
 }
 

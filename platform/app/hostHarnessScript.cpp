@@ -27,6 +27,7 @@
 #include "routing/moPropertySketchMap.h"
 #include "routing/rtFixedLengthData.h"
 #include "routing/rtFixedLengthRouteSegmentHelper.h"
+#include "sketch/sgDragMeeting.h"
 #include "sketch/sgPointHandle.h"
 #include "sketch/sgSegmentHandle.h"
 #include "sketch/sgSketch.h"
@@ -291,7 +292,8 @@ int sketchSpline(const harness_s& h, const hostScriptStep_s& s, std::string* why
 // it follow by the drag's rules, which keep the relations that fix a line's
 // direction. A drag the sketch's relations cannot follow (one would break,
 // or a held point would move) is refused: the sketch stays as it was and no
-// step is left. A kept drag is one undo step.
+// step is left. So is one that would leave a moved end lying on another end
+// it is not joined to. A kept drag is one undo step.
 int dragSketchPoint(const harness_s& h, const hostScriptStep_s& s, std::string* why) {
     sgSketch* sk = h.route->getRouteSketch();
     int index = -1;
@@ -312,12 +314,15 @@ int dragSketchPoint(const harness_s& h, const hostScriptStep_s& s, std::string* 
     int status = sk->setupDrag(&dragged) ? 0 : 3;
     if (status == 0) sk->doDrag3dByRay(to, mgVector_c(s.direction[0], s.direction[1], s.direction[2]));
     if (status == 0) status = sk->cleanupDrag(1, 1, 0.0);
+    const int meets = status == 3 ? sgDragMeetsPoint(*sk) : -1;
     sk->endDrag();
     dragged.deleteAll();
     if (status != 0) {
         // The step is dropped: it puts the sketch back as it was.
         hostLogLine("sketch point " + std::to_string(index) + " not dragged: " +
-                    (status == 2 ? "a held point would move" : "a relation of the sketch would break"));
+                    (status == 2  ? std::string("a held point would move")
+                     : meets >= 0 ? "it would lie on point " + std::to_string(meets) + " without being joined to it"
+                                  : std::string("a relation of the sketch would break")));
         return 1;
     }
     step.keep();

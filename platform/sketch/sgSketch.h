@@ -290,10 +290,10 @@ public:
     //     tangent to both at its radius when one of them turns;
     // (4) a spline keeps its other defining points and its end tangents;
     // (5) cleanupDrag answers 0 when every relation among the moved entities
-    //     holds within 1e-8, 2 when a held point (fixed relation, external,
-    //     pinned) would move, 3 when a line that keeps its direction would
-    //     reverse or an arc cannot be made again. setDragStatus makes it
-    //     answer a given status instead.
+    //     holds within 1e-8, 2 when a held point (fixed, external, pinned)
+    //     would move, 3 when a line that keeps its direction would reverse, an
+    //     arc cannot be made again or a moved segment end would lie on another
+    //     it was not on (sgDragMeetsPoint). setDragStatus sets the answer.
     // The list holds sgEntHandle objects; the ints, transforms and points
     // are the host's and not used. 1 when at least one entity could be taken.
     int setupDrag(const suObList* entities, int = 0, int = 1, const void* = nullptr, const void* = nullptr);

@@ -4,6 +4,7 @@
 // the drag puts everything back.
 #include "afx/suObList.h"
 #include "geom/mgXform.h"
+#include "sketch/sgDragMeeting.h"
 #include "sketch/sgSketch.h"
 #include "sketch/sgSketchImpl.h"
 #include "sketch/sgSketchPrepared.h"
@@ -20,13 +21,15 @@ struct sgDragState_s {
     std::vector<sgEntHandle> entities;  // as set up
     std::set<int> pinned;               // point indexes
     bool active = false;
-    int outcome = 0;           // 0 fine, 2 a held point would move, 3 reversal or no arc
+    int outcome = 0;           // 0 fine, 2 a held point would move, 3 reversal, no arc or a meeting
     std::set<int> touched[4];  // moved entities by type, for the relation check
 };
 
 namespace {
 constexpr double kTol = 1e-8;
 constexpr double kTiny = 1e-12;
+// Two ends closer than this are at one place for a route: a joint.
+constexpr double kMeetTol = 1e-6;
 
 using point_t = std::pair<int, int>;  // (type, index)
 
@@ -97,6 +100,7 @@ private:
             m_st.outcome = std::max(m_st.outcome, 2);
             return;
         }
+        m_from.emplace(p, m.points[p].pos);
         impl::pointRec_s r = m.points[p];
         r.pos = to;
         m.setPoint(p, r);
@@ -122,14 +126,25 @@ private:
         m_moved[p] = d;
         m_queue.push_back(p);
     }
+    // An end of a segment that is neither construction nor external: a
+    // point of the geometry a route is made of.
+    bool endOfGeometry(int p) const {
+        for (const impl::use_s& u : m.points[p].uses)
+            if (u.type >= 1 && u.type <= 3 && !u.interior && m.entAlive(u.type, u.index) &&
+                !(m.ents[u.type][u.index].flags & (impl::fConstruction | impl::fExternal)))
+                return true;
+        return false;
+    }
     void line(int li, int from);
     void arc(int ai, int from);
     void remakeArcs();
+    void checkMeetings();
 
     sgSketch& m_sk;
     impl& m;
     sgDragState_s& m_st;
     std::map<int, mgVector_c> m_moved;  // point -> its displacement
+    std::map<int, mgPoint_c> m_from;    // moved point -> where it was before this run
     std::deque<int> m_queue;
     std::set<point_t> m_doneSeg, m_rigidSeg;
     std::map<int, mgVector_c> m_keptDir;  // lines that keep their direction -> direction before
@@ -250,6 +265,28 @@ void dragRun_c::remakeArcs() {
     }
 }
 
+// Rule 5: a moved end must not come to rest on another end it was not on
+// before. Two ends at one place that are not one point look like a joint
+// and are none: a line laid over another, a loop, a run stopping on a port
+// it does not reach. Such a drag is refused; it is not joined for the user.
+void dragRun_c::checkMeetings() {
+    std::vector<int> near;
+    for (const auto& [p, from] : m_from) {
+        if (!m.pointAlive(p) || !endOfGeometry(p)) continue;
+        near.clear();
+        m.near(m.points[p].pos, kMeetTol, &near);
+        for (int q : near) {
+            if (q == p || !m.pointAlive(q) || !endOfGeometry(q)) continue;
+            const auto moved = m_from.find(q);
+            const mgPoint_c qFrom = moved == m_from.end() ? m.points[q].pos : moved->second;
+            if (from.distance(qFrom) <= kMeetTol) continue;  // together before the drag
+            m_st.outcome = std::max(m_st.outcome, 3);
+            if (m.dragMeets < 0) m.dragMeets = q;
+            return;
+        }
+    }
+}
+
 std::vector<int> dragRun_c::listedPoints() {
     // The listed points and what moves rigidly with them.
     std::vector<int> listed;
@@ -348,6 +385,7 @@ int dragRun_c::runXform(const mgXform_c& x) {
     }
     for (const auto& [p, d] : m_moved)
         for (const impl::use_s& u : m.points[p].uses) m_st.touched[u.type].insert(u.index);
+    checkMeetings();
     (void)m_sk;
     return 1;
 }
@@ -411,6 +449,7 @@ int sgSketch::setupDrag(const suObList* entities, int, int, const void*, const v
     if (!m_drag) m_drag = std::make_shared<sgDragState_s>();
     m_drag->entities.clear();
     m_drag->outcome = 0;
+    m->dragMeets = -1;
     for (auto& t : m_drag->touched) t.clear();
     if (entities)
         for (POSITION pos = entities->GetHeadPosition(); pos;) {
@@ -588,6 +627,10 @@ int sgAppendMovedPoint(const sgEntHandle& point) {
 
 int sgMovedPointCount(const sgSketch& sketch) {
     return static_cast<int>(sketch.impl().movedPoints.size());
+}
+
+int sgDragMeetsPoint(const sgSketch& sketch) {
+    return sketch.impl().dragMeets;
 }
 
 int sgMovedPointsTaken(const sgSketch& sketch) {

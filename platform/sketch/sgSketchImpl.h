@@ -298,6 +298,9 @@ struct sgSketch::impl_s {
     std::set<std::pair<int, int>> prepared;
     std::vector<int> movedPoints;
     int movedPointsTaken = 0;
+    // The end a moved segment end of the last drag would have come to rest
+    // on, unjoined (sgDragMeetsPoint), or -1.
+    int dragMeets = -1;
 };
 
 // The records of a sketch as they were, for a held-copy snapshot.

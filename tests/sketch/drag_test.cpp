@@ -2,6 +2,7 @@
 // states, checked on the geometry the drag leaves.
 #include "afx/suObList.h"
 #include "sketch/sgDimension.h"
+#include "sketch/sgDragMeeting.h"
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgRelation.h"
 #include "sketch/sgSketch.h"
@@ -211,6 +212,49 @@ TEST(sketchDrag, CollinearLineDraggedOffItsPartnersLineFailsTheStep) {
         ASSERT_EQ(sk.setupDrag(&list, 0, 1), 1);
         ASSERT_EQ(sk.doDrag3dByRay(c.target, mgVector_c(0, 0, 1)), 1);
         EXPECT_EQ(sk.cleanupDrag(1, 1, 0.0), c.status);
+        sk.endDrag();
+        list.deleteAll();
+    }
+}
+
+// A moved end that comes to rest on another end it is not joined to looks
+// like a joint and is none: the step fails and names that end. An end may
+// lie on another line's run (a branch through its header), on construction
+// geometry, or stop short of an end by more than a micron.
+TEST(sketchDrag, EndComingToRestOnAnotherEndFailsTheStep) {
+    // Header 0-1 along X; a branch 2-3 standing on its run at 0.5 (point 2
+    // apart from the header); a construction line 4-5.
+    enum { headStart, headEnd, foot, top, helpStart, helpEnd };
+    struct case_s {
+        const char* what;
+        int point;
+        mgPoint_c target;
+        int status, meets;
+    };
+    const case_s cases[] = {
+        {"branch top onto the header's end", top, {1, 0, 0}, 3, headEnd},
+        {"branch foot along the run onto the header's start", foot, {0, 0, 0}, 3, headStart},
+        {"header end onto its own start: a line of no length", headEnd, {0, 0, 0}, 3, headStart},
+        {"branch top within a micron of the header's end", top, {1, 0, 5e-7}, 3, headEnd},
+        {"branch foot along the run, short of every end", foot, {0.7, 0, 0}, 0, -1},
+        {"branch top onto the header's run", top, {0.25, 0, 0}, 0, -1},
+        {"branch top two microns from the header's end", top, {1, 0, 2e-6}, 0, -1},
+        {"branch top onto a construction line's end", top, {2, 0, 0}, 0, -1},
+    };
+    for (const case_s& c : cases) {
+        SCOPED_TRACE(c.what);
+        sgSketch sk;
+        const mgPoint_c at[] = {{0, 0, 0}, {1, 0, 0}, {0.5, 0, 0}, {0.5, 0, 1}, {2, 0, 0}, {2, 1, 0}};
+        for (int i = 0; i < 6; ++i) ASSERT_EQ(sk.addNewPoint(at[i]), i);
+        sk.addLine(headStart, headEnd);
+        sk.addLine(foot, top);
+        sk.addLine(helpStart, helpEnd, 1);
+        suObList list(10);
+        list.AddTail(new sgPointHandle(&sk, c.point));
+        ASSERT_EQ(sk.setupDrag(&list, 0, 1), 1);
+        ASSERT_EQ(sk.doDrag3dByRay(c.target, mgVector_c(0, 0, 1)), 1);
+        EXPECT_EQ(sk.cleanupDrag(1, 1, 0.0), c.status);
+        EXPECT_EQ(sgDragMeetsPoint(sk), c.meets);
         sk.endDrag();
         list.deleteAll();
     }

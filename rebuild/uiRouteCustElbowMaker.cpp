@@ -16,6 +16,7 @@
 #include "rebuild/rtuiConfListDlg.h"
 #include "rebuild/uiRouteCustElbowSave.h"
 #include "resources/stringTable.h"
+#include "routedoc/routeOwnTop.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/moDuctingRouteProperty.h"
 #include "routing/moElbowFittingSpecification.h"
@@ -63,8 +64,8 @@ int saveModel(moModel_c* model, const CString& path) {
     return 1;
 }
 
-uiModelDoc_c* topDoc() {
-    return uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
+uiModelDoc_c* topDoc(const uiRouteFab_c* doc) {
+    return ownTopDocument(doc);
 }
 }  // namespace
 
@@ -164,7 +165,7 @@ int uiRouteCustElbowMaker_c::makeElbowForArc() {
         if (m_treatment == treatFormedBend || m_treatment == treatCancelled) return endWithResult(0);
         if (m_treatment != treatAlternate) break;
         if (useAlternateConfiguration(m_fitting, libraryFile, m_pipeMap, &config)) return endWithResult(1);
-        const moModel_c* units = topDoc() ? topDoc()->getModel() : nullptr;
+        const moModel_c* units = topDoc(m_doc) ? topDoc(m_doc)->getModel() : nullptr;
         moLengthUnit_c len = units ? units->getDefaultLengthUnit() : moLengthUnit_c();
         moAngleUserUnits_c ang = units ? units->getDefaultAngleUnit() : moAngleUserUnits_c();
         double first = 0.0, second = 0.0;
@@ -247,7 +248,7 @@ CString uiRouteCustElbowMaker_c::createCustomElbow(CString* libraryFile, CString
                                                    double bendRadius, double* angleValue, int* remember) {
     CString result;
     if (remember) *remember = 0;
-    const moModel_c* units = topDoc() ? topDoc()->getModel() : nullptr;
+    const moModel_c* units = topDoc(m_doc) ? topDoc(m_doc)->getModel() : nullptr;
     const int equation = isBendRadiusDrivenByEquation();
     const int quiet = isQuietRun();
     CString& folder = customElbowFolder();

@@ -11,6 +11,7 @@
 #include "model/moRoutingSpoolFolder.h"
 #include "rebuild/stockLengthRuns.h"
 #include "resources/stringTable.h"
+#include "routedoc/routeOwnTop.h"
 #include "routedoc/uiRouteFab.h"
 #include "routeservices/routeFileHelpers.h"
 #include "routing/moBaseRouteProperty.h"
@@ -174,7 +175,7 @@ void uiRouteFab_c::AddCouplingsAtStockLengths() {
     moPropertySketchMap_c* map = route ? route->getPropertySketchMap() : nullptr;
     sgSketch* sk = route ? route->getRouteSketch() : nullptr;
     if (!route || !map || !sk) return;
-    uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
+    uiAssemblyDoc_c* top = ownTopDocument(this);
     // The runs that take couplings.
     std::vector<run_s> runs;
     for (sgLineHandle h = sk->lineBegin(); h != sk->lineEnd(); sk->nextHandle(h)) {
@@ -317,7 +318,7 @@ void uiRouteFab_c::AlignCouplingToPipe(moComponent_c* comp, mgVector_c pipe, mgP
 }
 
 int uiRouteFab_c::deleteCouplings(sgPointHandle* pt, moPropertySketchMap_c* map) {
-    uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
+    uiAssemblyDoc_c* top = ownTopDocument(this);
     if (!pt || !map || !getParentDoc() || !top) return 0;
     uiUndoNotSupported_c noUndo(top, CString());
     if (moComponent_c* c = map->getCoupling(pt->getIndex()); c && isRouteComponentAlive(c)) deleteComponentOfRoute(c);

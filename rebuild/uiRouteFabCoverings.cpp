@@ -8,6 +8,7 @@
 #include "model/moModel.h"
 #include "rebuild/rebuildIds.h"
 #include "resources/stringTable.h"
+#include "routedoc/routeOwnTop.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moCoveringData.h"
@@ -181,7 +182,7 @@ int uiRouteFab_c::updateAllCoverings(moPipeSketchMap_c* pipeMap, int*) {
         if (fixedLength && !prop->getFixedLengthCoverings().empty()) doneSegments.push_back(segmentId);
     }
 
-    if (!getParentDoc() || !topDocument()) return 0;
+    if (!getParentDoc() || !ownTopDocument(this)) return 0;
     for (auto* m : {&plain, &fixed})
         for (auto& [id, list] : *m)
             for (moFabRouteTubeRef_c* c : list) addOnce(stale, c);
@@ -285,7 +286,7 @@ int uiRouteFab_c::updateCoverings(moPipeSketchMap_c* pipeMap) {
         ref->setRebuildMark(1);
         if (!ref->build(pipeMap)) addOnce(stale, ref);
     }
-    if (!getParentDoc() || !topDocument()) return 0;
+    if (!getParentDoc() || !ownTopDocument(this)) return 0;
     deleted = 0;
     if (!stale.IsEmpty()) deleteTubesAndCoverings(&stale, pipeMap, &deleted, 0, 0);
     stale.RemoveAll();

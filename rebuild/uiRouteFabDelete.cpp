@@ -9,6 +9,7 @@
 #include "model/moModel.h"
 #include "model/moTubeBodyFeature.h"
 #include "routedoc/routeAssemblyModel.h"
+#include "routedoc/routeOwnTop.h"
 #include "routedoc/rtuiDisplaySwitcher.h"
 #include "routedoc/rtuiSketchEditHelper.h"
 #include "routedoc/uiRouteFab.h"
@@ -135,7 +136,7 @@ int uiRouteFab_c::deleteComponentOfRoute(moComponent_c* comp) {
         if (rtuiDisplaySwitcher_c* switcher = m_sketchHelper->getDisplaySwitcher()) switcher->forgetComponent(comp);
     // Deleted as the user deletes a picked component: it leaves the route
     // and top assemblies' folders (spools) and the selection with it.
-    uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
+    uiAssemblyDoc_c* top = ownTopDocument(this);
     std::unique_ptr<uoSelectedObj_c> picked(uoSelectedObj_c::createCompSelObj(top, comp));
     if (!picked) return 0;
     // The owner is told to the hold once the component is gone, not before:
@@ -149,7 +150,7 @@ int uiRouteFab_c::deleteComponentOfRoute(moComponent_c* comp) {
 
 int uiRouteFab_c::delFitting(moFabRouteCompFactory_c* ref) {
     moFabricatedRoute_c* route = getMoFabricatedRoute();
-    uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
+    uiAssemblyDoc_c* top = ownTopDocument(this);
     if (!ref || !route || !getParentDoc() || !top) return 0;
     // The deletion is the route's work, not a step the user can undo.
     uiUndoNotSupported_c noUndo(top, CString());
@@ -163,7 +164,7 @@ int uiRouteFab_c::delFitting(moFabRouteCompFactory_c* ref) {
 int uiRouteFab_c::deleteFittings(suObList* list, int* pending, int* changed, int rebuildNow) {
     if (!list || list->IsEmpty()) return 0;
     moFabricatedRoute_c* route = getMoFabricatedRoute();
-    uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
+    uiAssemblyDoc_c* top = ownTopDocument(this);
     if (!route || !getParentDoc() || !top) return 0;
     uiUndoNotSupported_c noUndo(top, CString());
     bulkDeletionHold_c hold(top);
@@ -219,7 +220,7 @@ int uiRouteFab_c::deleteFittings(suObList* list, int* pending, int* changed, int
 int uiRouteFab_c::deletePipes(suObList* list, moPipeSketchMap_c* pipeMap, int* pending, int* changed, int rebuildNow) {
     if (!list || list->IsEmpty()) return 0;
     moFabricatedRoute_c* route = getMoFabricatedRoute();
-    uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
+    uiAssemblyDoc_c* top = ownTopDocument(this);
     if (!route || !getParentDoc() || !top) return 0;
     uiUndoNotSupported_c noUndo(top, CString());
     bulkDeletionHold_c hold(top);
@@ -254,7 +255,7 @@ void uiRouteFab_c::rebuildTopNow(int* pending, int* changed) {
     // the route is left updating.
     const int suspended = route ? route->updateSuspendKind() : 0;
     if (route) route->suspendUpdate(0, 0);
-    if (uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0)) {
+    if (uiAssemblyDoc_c* top = ownTopDocument(this)) {
         // The top document rebuilt as the route's rebuild does it: its
         // configurations updated and its feature tree built again.
         top->iConfigure(nullptr, 1, 0, 1, 0, 1, false);
@@ -296,7 +297,7 @@ int uiRouteFab_c::deleteTubesAndCoverings(suObList* list, moPipeSketchMap_c* pip
                                           int deleteComponents) {
     if (!list || list->IsEmpty()) return 0;
     moFabricatedRoute_c* route = getMoFabricatedRoute();
-    uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
+    uiAssemblyDoc_c* top = ownTopDocument(this);
     if (!route || !getParentDoc() || !top) return 0;
     uiUndoNotSupported_c noUndo(top, CString());
     bulkDeletionHold_c hold(top);

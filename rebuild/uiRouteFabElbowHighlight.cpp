@@ -4,6 +4,7 @@
 #include "gfx/moSolidSegmentInfo.h"
 #include "log/hostLog.h"
 #include "model/mo3DProfileFeature.h"
+#include "routedoc/routeOwnTop.h"
 #include "routedoc/rtuiDisplaySwitcher.h"
 #include "routedoc/rtuiSketchEditHelper.h"
 #include "routedoc/uiRouteFab.h"
@@ -57,7 +58,7 @@ void uiRouteFab_c::zoomToElbowLines(const sgEntHandle* arc) {
     if (!arc || !arc->isValid() || (app && (app->isPlayBackOn(false) || app->isRegressionTestOn()))) return;
     // The selection made to show the lines is no step of the user's macro.
     AppPauseRecorder_c noRecording;
-    uiAssemblyDoc_c* top = topDocument();
+    uiAssemblyDoc_c* top = ownTopDocument(this);
     moFabricatedRoute_c* route = getMoFabricatedRoute();
     if (!top || !route) return;
     uiSelectionMan_c* sel = top->getSelectionMan();

@@ -17,6 +17,7 @@
 #include "rebuild/rebuildIds.h"
 #include "rebuild/uiRouteCustElbowMaker.h"
 #include "resources/stringTable.h"
+#include "routedoc/routeOwnTop.h"
 #include "routedoc/rtuiDisplaySwitcher.h"
 #include "routedoc/rtuiSketchEditHelper.h"
 #include "routedoc/uiRouteFab.h"
@@ -225,7 +226,7 @@ int uiRouteFab_c::updateAndCreateNewElbows(moPipeSketchMap_c* pipeMap, int* chan
     deleteFittings(&stale, &scratch, changed, anyChange);
     // Fittings left without their properties are asked for them now.
     if (firstPassCount > 0 || !map->getFittingsWhichNeedUIupdate().empty()) {
-        uiFabRoutePropertyHelper_c helper(route, topDocument());
+        uiFabRoutePropertyHelper_c helper(route, ownTopDocument(this));
         // The page's loop closed the document: its route and maps are gone.
         if (!helper.updateFittingsWhichNeedUIUpdate(route->getSuppressPropertyDialog() ? 0 : 1, 0)) return 0;
     }

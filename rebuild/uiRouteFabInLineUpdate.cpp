@@ -6,6 +6,7 @@
 #include "model/moComponent.h"
 #include "model/moModel.h"
 #include "rebuild/rebuildIds.h"
+#include "routedoc/routeOwnTop.h"
 #include "routedoc/uiRouteFab.h"
 #include "routeservices/pageMessageLoop.h"
 #include "routeservices/uiFabRoutePropertyHelper.h"
@@ -44,7 +45,7 @@ int uiRouteFab_c::updateInLineFittingsAndConnectors(moPipeSketchMap_c* pipeMap, 
             // Repaired, the fitting's connection points take the properties
             // they still wait for: on the page unless the route holds it off.
             if (aligned && ref->IsKindOf(RUNTIME_CLASS(moFabRouteInLineFittingRef_c))) {
-                uiAssemblyDoc_c* top = topDocument();
+                uiAssemblyDoc_c* top = ownTopDocument(this);
                 const docCloseWatch_c watch(top);
                 uiFabRoutePropertyHelper_c helper(route, top);
                 const int pageAllowed = route->getSuppressPropertyDialog() ? 0 : 1;

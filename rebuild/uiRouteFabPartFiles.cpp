@@ -21,6 +21,7 @@
 #include "rebuild/rtuiConfListDlg.h"
 #include "resources/stringTable.h"
 #include "routedoc/routeAssemblyModel.h"
+#include "routedoc/routeOwnTop.h"
 #include "routedoc/uiRouteFab.h"
 #include "routeservices/routeFileHelpers.h"
 #include "routeservices/routeMessageIds.h"
@@ -283,7 +284,7 @@ void uiRouteFab_c::calcNewPartFolder(CString* folder) {
     if (uiEnvironment_c::get()->getBOOL(prefRoutePartsInAssemblyFolder)) {
         // A virtual component has no folder of its own: its new parts go to
         // the working folder, else the system's temporary folder.
-        uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
+        uiAssemblyDoc_c* top = ownTopDocument(this);
         moModel_c* target = top ? top->getEditTargetModel() : nullptr;
         if (target && target->isVirtualComp()) {
             out = am_HasApp() ? am_GetApp()->getCurrentWorkingDirectory() : CString();
@@ -321,7 +322,7 @@ void markTopConfigurationForRebuild(uiAssemblyDoc_c* top) {
 moComponent_c* uiRouteFab_c::addPartFileAsComponent(const CString& path, int open, const CString& config, int refresh,
                                                     int virtualFlag) {
     moFabricatedRoute_c* route = getMoFabricatedRoute();
-    uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
+    uiAssemblyDoc_c* top = ownTopDocument(this);
     // A route assembly opened as a document of its own is no component of
     // anything: its parts go into the assembly the document shows.
     moModel_c* routeAsm = routeAssemblyModelOf(route);
@@ -792,7 +793,7 @@ int uiRouteFab_c::iSpawnLocalPipeFile(const CString& libFile, const CString& fol
     // A route assembly opened as a document of its own names its parts
     // after its file, as its plant does.
     if (!routeComp)
-        if (uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
+        if (uiAssemblyDoc_c* top = ownTopDocument(this);
             top && routeOfModel(top->getModel()) == route && !top->GetPathName().IsEmpty())
             asmName = titleOf(top->GetPathName().str());
     if (asmName.empty() && routeComp) asmName = routeComp->name().str();

@@ -16,6 +16,7 @@
 #include "rebuild/rebuildIds.h"
 #include "rebuild/stockLengthRuns.h"
 #include "resources/stringTable.h"
+#include "routedoc/routeOwnTop.h"
 #include "routedoc/uiRouteFab.h"
 #include "routeservices/ADisplayError.h"
 #include "routeservices/rtErrorManager.h"
@@ -300,7 +301,7 @@ int uiRouteFab_c::updateAndCreateNewPipes(moPipeSketchMap_c* pipeMap, int* chang
                 if (h.isValid() && !pipeMap->isPipeRegistered(&h) && moPipeSketchMap_c::isSlopedLine(route, h) &&
                     takesCouplingsAtStockLengths(route, h))
                     lines.push_back(h);
-    uiAssemblyDoc_c* top = topDocument();
+    uiAssemblyDoc_c* top = ownTopDocument(this);
     moComponent_c* editTarget = top ? top->getEditTargetComponent() : nullptr;
     // Each new pipe looks for a file of its length among the pipes made
     // before it: one index of them for the pass, each new one added to it.

@@ -18,6 +18,7 @@
 #include "rebuild/openModelCache.h"
 #include "rebuild/rebuildIds.h"
 #include "routedoc/routeAssemblyModel.h"
+#include "routedoc/routeOwnTop.h"
 #include "routedoc/rtuiDisplaySwitcher.h"
 #include "routedoc/rtuiSketchEditHelper.h"
 #include "routedoc/uiFastenerUpdate.h"
@@ -182,18 +183,17 @@ void checkStubDirections(moFabricatedRoute_c* route, rtErrorManager* errors) {
     }
 }
 
-// The top document of a route document: the open document that has it as
-// its active route or holds its model; else the top of the document its
-// route model was made in, else that of the document that holds it. Never
-// whatever plant happens to be in front.
-uiAssemblyDoc_c* ownTopDocument(const uiRouteFab_c* doc, const moFabricatedRoute_c* route) {
+}  // namespace
+
+uiAssemblyDoc_c* ownTopDocument(const uiRouteFab_c* doc) {
+    if (!doc) return nullptr;
     if (uiAssemblyDoc_c* top = doc->getOrSetTop()) return top;
+    const moFabricatedRoute_c* route = doc->getMoFabricatedRoute();
     for (CObject* o : {route ? route->getModelContext() : nullptr, static_cast<CObject*>(doc->getParentDoc())})
         if (o && o->IsKindOf(RUNTIME_CLASS(uiAssemblyDoc_c)))
             if (uiAssemblyDoc_c* top = static_cast<uiAssemblyDoc_c*>(o)->getOrSetTop()) return top;
     return nullptr;
 }
-}  // namespace
 
 int uiRouteFab_c::updateFabRoute() {
     moFabricatedRoute_c* route = getMoFabricatedRoute();
@@ -204,7 +204,7 @@ int uiRouteFab_c::updateFabRoute() {
     // Timed whatever follows, a refused re-entry included.
     suIncrementalTimerHelper_c timer(rebuildIds::kTimerRebuild);
     // This document's own top: another plant may be the one in front.
-    uiAssemblyDoc_c* top = ownTopDocument(this, route);
+    uiAssemblyDoc_c* top = ownTopDocument(this);
     // Spline user objects drawn for the sketch as it was go, even when this
     // call is a refused re-entry.
     if (top) uiDocDrawMan_c::of(top)->resetSplineUserObjectHelper();

@@ -10,6 +10,7 @@
 #include "rebuild/partLength.h"
 #include "rebuild/rebuildIds.h"
 #include "resources/stringTable.h"
+#include "routedoc/routeOwnTop.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRoutePipeRef.h"
@@ -301,7 +302,7 @@ int uiRouteFab_c::updateAndCreateNewTubes(moPipeSketchMap_c* pipeMap, int* chang
 void uiRouteFab_c::resolveLightweightComp(moFabRouteCompFactory_c* ref) {
     // Resolved by the top assembly, as the host resolves any component, and
     // only while the route document has its parent.
-    uiAssemblyDoc_c* top = getParentDoc() ? topDocument() : nullptr;
+    uiAssemblyDoc_c* top = getParentDoc() ? ownTopDocument(this) : nullptr;
     if (!top || !top->getModel()) return;
     uoSuppressionStateSetter_c::autoResolveLightWeight(top->getModel(), ref ? ref->getComponent() : nullptr);
 }

@@ -521,8 +521,8 @@ protected:
 };
 
 // A cable shorter than its segment is refused before anything is written:
-// the segment keeps its length, diameter and no cable; a longer one is
-// taken with its length and diameter.
+// the segment keeps the fixed length and diameter set before, and gets no
+// cable; a longer one is taken with its length and diameter.
 TEST_F(standardCableTest, ARefusedCableLeavesTheSegmentsPropertyAsItWas) {
     struct case_s {
         int kind;
@@ -535,14 +535,17 @@ TEST_F(standardCableTest, ARefusedCableLeavesTheSegmentsPropertyAsItWas) {
          {case_s{1, 0.5, 0, "message box 20068"}, case_s{2, 0.5, 0, "message box 19829"}, case_s{2, 0.6, 1, nullptr}}) {
         cable.m_kind = c.kind;
         cable.m_length = c.length;
-        prop->setValue(moBaseRouteProperty_c::valDiameter, 0.0);
+        // Set before: a fixed length in force and a diameter of its own.
+        prop->setFixedLength(0.8, 1);
+        prop->setValue(moBaseRouteProperty_c::valDiameter, 0.0021);
+        prop->setDiameterOwn(1);
         EXPECT_EQ(doc->updateAddedCableProps(&seg), c.accepted);
         if (!c.accepted) {
             EXPECT_EQ(logCount(c.message), 1);
-            EXPECT_EQ(prop->fixedLength(), 0.0);
-            EXPECT_EQ(prop->isFixedLengthOn(), 0);
-            EXPECT_EQ(prop->diameter(), 0.0);
-            EXPECT_EQ(prop->isDiameterOwn(), 0);
+            EXPECT_EQ(prop->fixedLength(), 0.8);
+            EXPECT_EQ(prop->isFixedLengthOn(), 1);
+            EXPECT_EQ(prop->diameter(), 0.0021);
+            EXPECT_EQ(prop->isDiameterOwn(), 1);
             EXPECT_EQ(prop->fixedLengthRecordId(), -1);
             EXPECT_TRUE(route()->getFixedLengthData().empty());
             EXPECT_NEAR(seg.getLength(), 0.55, 1e-9) << "the segment keeps its length";

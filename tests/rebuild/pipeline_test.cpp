@@ -26,6 +26,7 @@
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgPointHandle.h"
 #include "sketch/sgSketch.h"
+#include "ui/uiBaseCommand.h"
 #include "ui/uiBrowserMgr.h"
 #include "ui/uiDocDrawMan.h"
 #include "ui/uiModelDoc.h"
@@ -33,6 +34,7 @@
 #include "ui/uiSelectionMan.h"
 #include "ui/uiWhatsWrongBaseDlg.h"
 #include "ui/uoSelectedObj.h"
+#include "win/files.h"
 
 #include <algorithm>
 #include <cmath>
@@ -97,13 +99,35 @@ TEST_F(pipelineTest, TheRebuildAndItsStepsAreCountedInTheHostsTimerTable) {
 
 // The rebuild works in the plant that holds its route, whichever plant is
 // in front: that plant is configured and its tree rebuilt, the other is
-// left alone. Each rebuild tells the route sub-assembly it is done.
+// left alone. Each rebuild tells the route sub-assembly it is done. Its
+// steps too: a pipe it inserts marks the own plant's active configuration
+// for a rebuild, aborts no command of the other plant, and its part file
+// goes to the own plant's folder, not where the other plant (in front,
+// editing a virtual component) would put it.
 TEST_F(pipelineTest, TheRebuildWorksInItsOwnPlantNotTheOneInFront) {
     writeAssembly(L"C:\\plant\\other.qmlasm", {});
     uiModelDoc_c* other = open(L"C:\\plant\\other.qmlasm");
     ASSERT_NE(other, nullptr);
     ASSERT_TRUE(other->IsKindOf(RUNTIME_CLASS(uiAssemblyDoc_c)));
+    moConfigurationMgr_c* ownConfigs = top()->getModel()->configurationMgr();
+    moConfigurationMgr_c* theirConfigs = other->getModel()->configurationMgr();
+    ASSERT_TRUE(ownConfigs && theirConfigs);
+    ASSERT_TRUE(ownConfigs->addConfiguration(CString(L"OwnDefault")));
+    ASSERT_TRUE(theirConfigs->addConfiguration(CString(L"TheirDefault")));
+    ASSERT_EQ(theirConfigs->getActiveIndex(), 0);
+    other->getModel()->setVirtualComp(1);
+    am_GetApp()->setCurrentWorkingDirectory(CString(L"C:\\elsewhere"));
+    CreateDirectoryW(L"C:\\elsewhere");
     uiAssemblyDoc_c::getOrSetTop(nullptr, static_cast<uiAssemblyDoc_c*>(other), 0);
+    struct theirCommand_s : uiBaseCommand_c {
+        using uiBaseCommand_c::uiBaseCommand_c;
+        bool* aborted;
+        void iAbort() override { *aborted = true; }
+    };
+    bool theirCommandAborted = false;
+    auto* theirCommand = new theirCommand_s(other);
+    theirCommand->aborted = &theirCommandAborted;
+    ASSERT_EQ(theirCommand->run(), 1);
     moRouteAssembly_c* routeAsm = nullptr;
     for (moComponent_c* c : top()->getModel()->getComponents())
         if (moModel_c* m = c->getModel(0);
@@ -122,6 +146,12 @@ TEST_F(pipelineTest, TheRebuildWorksInItsOwnPlantNotTheOneInFront) {
     EXPECT_FALSE(logged("feature tree rebuilt " + theirs));
     EXPECT_EQ(routeAsm->routeRebuildsFinished(), finished + 1);
     EXPECT_EQ(uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0), other) << "the plant in front stays in front";
+    EXPECT_TRUE(logged("configuration OwnDefault build state 1"));
+    EXPECT_FALSE(logged("configuration TheirDefault build state 1"));
+    EXPECT_FALSE(theirCommandAborted);
+    EXPECT_EQ(partFiles().size(), 2u);
+    EXPECT_TRUE(partFiles(L"C:\\elsewhere").empty());
+    if (!theirCommandAborted) theirCommand->abort();
 }
 
 TEST_F(pipelineTest, LRouteGetsTwoPipesAndOneElbowThatMeetEndToEnd) {

@@ -77,10 +77,28 @@ rtuiHandleClipCmd_c::~rtuiHandleClipCmd_c() {
 
 void rtuiHandleClipCmd_c::iDone() {
     if (m_undo && m_assemblyDoc) {
-        m_assemblyDoc->getUndoStack()->push(m_undo);
+        if (placementRefusedOnOk()) {
+            // A wire left where it does not fit is no route through the
+            // clip: nothing of the command is kept, and no step.
+            m_undo->undo();
+            delete m_undo;
+        } else {
+            m_assemblyDoc->getUndoStack()->push(m_undo);
+        }
         m_undo = nullptr;
     }
     rtuiARConversionCmd_c::iDone();
+}
+
+int rtuiHandleClipCmd_c::placementRefusedOnOk() {
+    if (!isClipReachKnown() || !m_routeLine || !m_routeLine->isValid()) return 0;
+    // Checked afresh: a change of form or a packing since the last check
+    // moved the line without one.
+    validatePlacement();
+    if (m_placementValid) return 0;
+    ui_MessageBoxId(m_invalidReason == kReasonOnAnotherWire ? kOnAnotherWireMsg : kOutsideOpeningMsg,
+                    MB_ICONEXCLAMATION);
+    return 1;
 }
 
 void rtuiHandleClipCmd_c::deleteRelatedLines() {
@@ -665,6 +683,14 @@ void rtuiHandleClipCmd_c::computeClipFrame(moCompRefAxis_c* axis) {
     }
     m_axisPoint = x.transform(o);
     m_axisDirection = mgUnitVector_c(x.transform(dir));
+    // An offset given before the clip was known is checked now that its
+    // reach is: refused, the offset in force stays, and the line is placed
+    // at that one.
+    if (m_offsetBeforeClip && isClipReachKnown()) {
+        const double value = *m_offsetBeforeClip;
+        m_offsetBeforeClip.reset();
+        if (!offsetRefused(value)) m_offsetValue = value;
+    }
 }
 
 mgPoint_c rtuiHandleClipCmd_c::projectOntoClipPlane(const mgPoint_c& p) const {
@@ -1073,10 +1099,10 @@ double clipReach(const std::list<clipProfileSegment_s>& profile, const mgPoint_c
 int rtuiHandleClipCmd_c::offsetRefused(double value) {
     // Past the clip's reach the line would leave the clip altogether, and
     // a number that is none places it nowhere: either is refused before
-    // anything moves. Before a clip is picked there is no reach to go by.
-    const bool clipKnown = !m_clipProfile.empty() || m_clipSize > 0.0;
+    // anything moves. Before a clip is picked there is no reach to go by;
+    // the first offset then waits for the clip (setDimensionValue).
     if (std::isfinite(value) && value >= 0.0 &&
-        (!clipKnown || value <= clipReach(m_clipProfile, m_axisPoint, m_clipSize, lineDiameter(m_routeLine))))
+        (!isClipReachKnown() || value <= clipReach(m_clipProfile, m_axisPoint, m_clipSize, lineDiameter(m_routeLine))))
         return 0;
     char text[64];
     std::snprintf(text, sizeof text, "%g", value);
@@ -1086,6 +1112,14 @@ int rtuiHandleClipCmd_c::offsetRefused(double value) {
 
 int rtuiHandleClipCmd_c::setDimensionValue(double value) {
     if (offsetRefused(value)) return 0;
+    if (!isClipReachKnown()) {
+        // Without a clip there is no axis to place the line beside and no
+        // reach to check the value by: the value waits, and nothing moves,
+        // until the clip is picked (computeClipFrame).
+        m_offsetBeforeClip = value;
+        return 0;
+    }
+    m_offsetBeforeClip.reset();
     const mgPoint_c oldStart = m_routeLine ? m_routeLine->getLineStartPoint() : mgPoint_c();
     const mgPoint_c oldEnd = m_routeLine ? m_routeLine->getLineEndPoint() : mgPoint_c();
     const double previous = m_offsetValue;

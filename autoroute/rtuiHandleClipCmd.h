@@ -7,6 +7,7 @@
 
 #include <list>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class moDisplayDim_c;
@@ -39,7 +40,9 @@ public:
     ~rtuiHandleClipCmd_c() override;
 
     int isRouteThroughClipCmd() override { return 1; }
-    // The command's changes of the route sketch become one undo step.
+    // The command's changes of the route sketch become one undo step; with
+    // the route line where the position check refuses it, OK is refused with
+    // the reason and the sketch goes back to how it was, with no step.
     void iDone() override;
     // Tab moves the route line to the next candidate, Enter is OK; always 0.
     int onKeyDown(unsigned key, unsigned repeat, unsigned flags) override;
@@ -125,6 +128,12 @@ public:
     int fitsInClipProfile(const mgPoint_c& p, double width);
     // 1, with its message shown, when an offset cannot be taken.
     int offsetRefused(double value);
+    // Whether a clip was picked that bounds the offset: its opening, or its
+    // size when it has none drawn.
+    int isClipReachKnown() const { return !m_clipProfile.empty() || m_clipSize > 0.0 ? 1 : 0; }
+    // The first offset given before the clip was known, still to be checked
+    // against the clip's reach; none once checked.
+    const std::optional<double>& getOffsetBeforeClip() const { return m_offsetBeforeClip; }
     int isClearOfRelatedLines(const mgPoint_c& p, double width);
     int runsWithClipAxis(const sgLineHandle* line) const;
 
@@ -169,6 +178,9 @@ private:
     // them) and its logical relations.
     std::vector<int> valueDimensionsOf(const sgEntHandle& line) const;
     std::vector<int> relationsOf(const sgEntHandle& line) const;
+    // 1, with the reason shown, when OK finds the route line where it does
+    // not fit the clip or lies on another wire.
+    int placementRefusedOnOk();
 
     suObList m_relatedLines;
     int m_pendingPlacement = 0;
@@ -193,6 +205,7 @@ private:
     unsigned char m_newLineWanted = 0;
     mgVector_c m_offsetDirection;
     int m_offsetValueGiven = 0;
+    std::optional<double> m_offsetBeforeClip;
     std::vector<std::unique_ptr<moDisplayDim_c>> m_dims;
     skUndoObject* m_undo = nullptr;  // owned until pushed
 };

@@ -920,6 +920,87 @@ TEST_F(clipCmd, AnOffsetBeyondTheClipsReachOrNoNumberIsRefusedAndMovesNothing) {
     }
 }
 
+// A first offset given before the clip is picked moves nothing: there is no
+// axis to place the line beside and no reach to check it by. It waits and
+// is checked once the clip is known: past the clip's reach it is refused
+// then, and the line is placed at the offset in force.
+TEST_F(clipCmd, AnOffsetGivenBeforeTheClipMovesNothingAndIsCheckedWhenTheClipIsKnown) {
+    // The 6 mm square opening reaches 0.003 * sqrt(2) + 0.002 for the 2 mm wire.
+    struct {
+        const char* name;
+        double offset;
+        bool refused;
+    } cases[] = {{"far beyond the reach", 1e200, true},
+                 {"just past the reach", 0.0063, true},
+                 {"within the reach", 0.004, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sgLineHandle l = wire(0.003, 0, 0.002);
+        cmd->setRouteLine(l);
+        cmd->setOffsetValueGiven(1);
+        const std::string sketchWas = hostRouting_c::describeSketch(*sketch(), true);
+        const double inForce = cmd->getOffsetValue();
+        log().clear();
+        EXPECT_EQ(cmd->setDimensionValue(c.offset), 0);
+        EXPECT_EQ(hostRouting_c::describeSketch(*sketch(), true), sketchWas) << "no clip: nothing moves";
+        EXPECT_EQ(logCount("message box 52292"), 0) << "no reach to go by yet";
+        moCompRefAxis_c* axis = clip(square(0.003));
+        cmd->setClipAxisFromSelection(axis);
+        EXPECT_EQ(logCount("message box 52292 style 0x30 answered 1: The offset "), c.refused ? 1 : 0);
+        const double want = c.refused ? inForce : c.offset;
+        EXPECT_NEAR(cmd->getOffsetValue(), want, 1e-15);
+        EXPECT_FALSE(cmd->getOffsetBeforeClip().has_value());
+        delete cmd->findLineOnClipAxis(axis, 0.0);
+        expectNear(l.getLineStartPoint(), mgPoint_c(want, 0, 0), "placed at the offset in force");
+        TearDown();
+        SetUp();
+    }
+}
+
+// OK with the route line where the position check refuses it (outside the
+// opening, or on another wire) is refused with the reason: the sketch goes
+// back to how it was before the command, and no undo step is kept. A
+// position that fits is kept as the command's one step.
+TEST_F(clipCmd, OkWithTheWireWhereItDoesNotFitKeepsNothingAndNoStep) {
+    struct {
+        const char* name;
+        double offset;
+        bool otherWire;
+        int refusal;  // 0: kept
+    } cases[] = {{"past the opening's side", 0.0025, false, 52291},
+                 {"on another wire", 0.0015, true, 52289},
+                 {"inside the opening, clear of the wires", 0.0015, false, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        moCompRefAxis_c* axis = clip(square(0.003));
+        const sgLineHandle other = c.otherWire ? wire(0.0015, 0, 0.002) : sgLineHandle();
+        sgLineHandle l = wire(0.001, 0, 0.002);
+        cmd = std::make_unique<rtuiHandleClipCmd_c>(top(), doc.get(), nullptr, nullptr);
+        if (c.otherWire) relate(other);
+        const std::string sketchWas = hostRouting_c::describeSketch(*sketch(), true);
+        const int steps = top()->getUndoStack()->size();
+        cmd->setClipAxisFromSelection(axis);
+        cmd->setRouteLine(l);
+        cmd->setOffsetValueGiven(1);
+        ASSERT_EQ(cmd->setDimensionValue(c.offset), 1);
+        EXPECT_EQ(cmd->isPlacementValid(), c.refusal ? 0 : 1);
+        EXPECT_NE(hostRouting_c::describeSketch(*sketch(), true), sketchWas) << "the offset placed the line";
+        log().clear();
+        cmd->done();
+        if (c.refusal) {
+            EXPECT_EQ(logCount("message box " + std::to_string(c.refusal) + " style 0x30 answered 1: "), 1);
+            EXPECT_EQ(hostRouting_c::describeSketch(*sketch(), true), sketchWas);
+            EXPECT_EQ(top()->getUndoStack()->size(), steps);
+        } else {
+            EXPECT_EQ(logCount("message box 5229"), 0);
+            EXPECT_NE(hostRouting_c::describeSketch(*sketch(), true), sketchWas);
+            EXPECT_EQ(top()->getUndoStack()->size(), steps + 1);
+        }
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(clipCmd, AnOffsetChangeMovesTheBundleAndNamesAreTheIdPlusTheNumber) {
     cmd->setClipAxisFromSelection(clip());
     sgLineHandle l = wire(0.003, 0, 0.002), b1 = wire(0.006, 0.002, 0.002), b2 = wire(0.006, -0.002, 0.002);

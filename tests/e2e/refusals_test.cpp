@@ -184,6 +184,43 @@ std::vector<fitCase_s> fitCases() {
          {"page 52284 offset 1e+200 position valid"},
          false,
          true},
+        // An offset given before the clip's axis waits for the clip, and
+        // is refused once the clip's reach is known: the wire goes to the
+        // offset in force, and the plant saves.
+        {"a clip offset given before the clip and beyond its reach is refused when the clip is picked",
+         std::string(kClipPlant) + "page 52284 pick wire W1 offset 1e200 axis Clamp-1 Axis1 ok\n",
+         "invoke OnRotateThrough",
+         "Harness1",
+         R"(C:\examples\clip-routing\plant\*)",
+         nullptr,
+         "save\n",
+         {"page 52284 first offset answered 0",
+          "message box 52292 style 0x30 answered 1: The offset 1e+200 is refused: it must be a number from 0 up to "
+          "the clip's reach.",
+          "page 52284 axis Clamp-1 Axis1 profile sides 32 candidates 4", "page 52284 offset 0.005 position valid",
+          "undo pushed Route Through Clip",
+          "document saved C:\\examples\\clip-routing\\plant\\routes\\Harness1.qmlasm"},
+         {"page 52284 offset 1e+200 position", "message box 90003"}},
+        // OK with the wire where it does not fit keeps nothing of the page.
+        {"a clip's OK with the wire outside the opening is refused",
+         std::string(kClipPlant) + "page 52284 pick wire W1 axis Clamp-1 Axis1 offset 0.011 ok\n",
+         "invoke OnRotateThrough",
+         "Harness1",
+         R"(C:\examples\clip-routing\plant\*)",
+         "message box 52291 style 0x30 answered 1: The wire does not fit inside the clip.",
+         "",
+         {},
+         {}},
+        {"a clip's OK with the wire on another wire is refused",
+         std::string(kClipPlant) +
+             "page 52284 pick wire W1 axis Clamp-1 Axis1 offset 0.004 wire W2 axis Clamp-1 Axis1 offset 0.004 ok\n",
+         "invoke OnRotateThrough",
+         "Harness1",
+         R"(C:\examples\clip-routing\plant\*)",
+         "message box 52289 style 0x30 answered 1: The wire overlaps another wire through the clip.",
+         "",
+         {},
+         {}},
         // The first leg meets the bend after it at z 0.7253: half the
         // valve would stand in the elbow.
         {"a valve dropped where a leg meets its bend is refused",

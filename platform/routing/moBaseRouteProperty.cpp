@@ -1,5 +1,6 @@
 #include "routing/moBaseRouteProperty.h"
 #include "model/moModel.h"
+#include "routing/moPropertySketchMap.h"
 
 IMPLEMENT_DYNAMIC(moBaseRouteProperty_c, CObject)
 
@@ -15,11 +16,17 @@ static bool operator==(const moCoveringData_s& a, const moCoveringData_s& b) {
 }
 bool moBaseRouteProperty_c::operator==(const moBaseRouteProperty_c&) const = default;
 
+void moBaseRouteProperty_c::place_s::report() {
+    map->notePropertyChanged(type, index, &noted);
+}
+
 void moBaseRouteProperty_c::setRoutingComp(const moModel_c* model) {
+    touch();
     m_routingComp = model ? model->pathName() : CString();
 }
 
 void moBaseRouteProperty_c::setBendPartModel(const moModel_c* model) {
+    touch();
     m_bendModel = model ? model->pathName() : CString();
 }
 
@@ -30,6 +37,7 @@ int moBaseRouteProperty_c::acceptsConfiguration(const moModel_c*, const CString&
 }
 
 void moBaseRouteProperty_c::refuseConfiguration(const CString& config) {
+    touch();
     CString key = config;
     key.MakeLower();
     m_refusedConfigs.insert(key.str());
@@ -46,6 +54,7 @@ int moBaseRouteProperty_c::getCoveringData(moCoveringData_s* out) const {
 
 int moBaseRouteProperty_c::setCoveringData(int index, double inner, double outer) {
     if (index < 0 || index >= static_cast<int>(m_coverings.size())) return 0;
+    touch();
     if (m_coverings[index].innerDiameter != inner || m_coverings[index].outerDiameter != outer) ++m_coveringRevision;
     m_coverings[index].innerDiameter = inner;
     m_coverings[index].outerDiameter = outer;

@@ -113,16 +113,57 @@ void moPropertySketchMap_c::setProperty(int type, int index, moBaseRouteProperty
     if (slot == prop) return;
     if (slot) freeHeld(slot);
     slot = prop;
+    noteChangedKey(type, index);
     if (!prop) m_props.erase({type, index});
     ++m_propChanges;
     if (!prop) return;
     holds(this, prop);
+    place(prop, type, index);
     // Each property of the map has an id of its own: a copy of another's
     // takes a new one.
     const moBaseRouteProperty_c* holder = prop->getId() >= 0 ? getPropertyById(prop->getId()) : nullptr;
     if (prop->getId() < 0 || (holder && holder != prop)) prop->setId(m_nextPropertyId++);
     m_nextPropertyId = std::max(m_nextPropertyId, prop->getId() + 1);
     m_propKeysById[prop->getId()] = {type, index};
+}
+
+void moPropertySketchMap_c::place(moBaseRouteProperty_c* p, int type, int index) {
+    p->m_place.map = this;
+    p->m_place.type = type;
+    p->m_place.index = index;
+    // Noted already: the caller notes the entity.
+    p->m_place.noted = m_changeTakes + 1;
+}
+
+void moPropertySketchMap_c::noteChangedKey(int type, int index) {
+    if (m_changesWhole) return;
+    m_changedKeys.emplace_back(type, index);
+    // A record longer than the map is no cheaper to read than the map: it
+    // is given up until the next take (a session without undo steps keeps
+    // no record growing with its changes).
+    if (m_changedKeys.size() > 64 + 2 * m_props.size()) {
+        m_changesWhole = true;
+        m_changedKeys.clear();
+        m_changedKeys.shrink_to_fit();
+    }
+}
+
+void moPropertySketchMap_c::notePropertyChanged(int type, int index, unsigned long long* noted) {
+    if (*noted == m_changeTakes + 1) return;
+    *noted = m_changeTakes + 1;
+    noteChangedKey(type, index);
+}
+
+moPropertySketchMap_c::propertyChanges_s moPropertySketchMap_c::takePropertyChanges() {
+    propertyChanges_s out;
+    out.keys.swap(m_changedKeys);
+    std::sort(out.keys.begin(), out.keys.end());
+    out.keys.erase(std::unique(out.keys.begin(), out.keys.end()), out.keys.end());
+    out.whole = m_changesWhole;
+    out.since = m_changeTakes;
+    out.mark = ++m_changeTakes;
+    m_changesWhole = false;
+    return out;
 }
 
 moBaseRouteProperty_c* moPropertySketchMap_c::getPropertyById(int id) const {
@@ -288,6 +329,7 @@ void moPropertySketchMap_c::update() {
     for (auto it = m_props.begin(); it != m_props.end();) {
         sgEntHandle h(sk, it->first.second, it->first.first);
         if (it->first.first >= sgEntHandle::typeLine && !h.isValid()) {
+            noteChangedKey(it->first.first, it->first.second);
             freeHeld(it->second);
             it = m_props.erase(it);
         } else {
@@ -403,7 +445,7 @@ void restoreOwned(std::map<Key, T*>& live, const std::map<Key, T>& copies, Freed
     for (auto it = live.begin(); it != live.end();) {
         auto c = copies.find(it->first);
         if (c == copies.end()) {
-            freed(it->second);
+            freed(it->first, it->second);
             it = live.erase(it);
             continue;
         }
@@ -411,17 +453,28 @@ void restoreOwned(std::map<Key, T*>& live, const std::map<Key, T>& copies, Freed
         ++it;
     }
     for (const auto& [k, v] : copies)
-        if (!live.count(k)) made(live[k] = new T(v));
+        if (!live.count(k)) made(k, live[k] = new T(v));
 }
 }  // namespace
 
 void moPropertySketchMap_c::restoreProperties(const std::map<std::pair<int, int>, moBaseRouteProperty_c>& copies) {
-    restoreOwned(m_props, copies, freeHeld, [this](const moBaseRouteProperty_c* p) { holds(this, p); });
+    // A property kept takes the copy's values by assignment, which notes it.
+    restoreOwned(
+        m_props, copies,
+        [this](const std::pair<int, int>& key, moBaseRouteProperty_c* p) {
+            noteChangedKey(key.first, key.second);
+            freeHeld(p);
+        },
+        [this](const std::pair<int, int>& key, moBaseRouteProperty_c* p) {
+            holds(this, p);
+            place(p, key.first, key.second);
+            noteChangedKey(key.first, key.second);
+        });
 }
 
 void moPropertySketchMap_c::restoreJunctions(const std::map<int, moJunction_c>& copies) {
     restoreOwned(
-        m_junctions, copies, [](moJunction_c* j) { delete j; }, [](const moJunction_c*) {});
+        m_junctions, copies, [](int, moJunction_c* j) { delete j; }, [](int, const moJunction_c*) {});
 }
 
 double moPropertySketchMap_c::getDoubleProperty(const sgEntHandle* ent, int which) const {
@@ -477,7 +530,11 @@ void moPropertySketchMap_c::updatePropAfterRealignment(moFabRouteInLineFittingRe
     };
     moBaseRouteProperty_c* pa = take(a->first);
     moBaseRouteProperty_c* pb = take(b->first);
-    if (pb) m_props[{a->first.getType(), a->first.getIndex()}] = pb;
-    if (pa) m_props[{b->first.getType(), b->first.getIndex()}] = pa;
+    for (const auto& [p, e] : {std::pair{pb, &a->first}, std::pair{pa, &b->first}}) {
+        noteChangedKey(e->getType(), e->getIndex());
+        if (!p) continue;
+        m_props[{e->getType(), e->getIndex()}] = p;
+        place(p, e->getType(), e->getIndex());
+    }
     ++m_propChanges;
 }

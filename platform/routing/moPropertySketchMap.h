@@ -2,6 +2,7 @@
 #include "afx/CObject.h"
 #include "afx/CString.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
@@ -224,9 +225,38 @@ public:
     // it. Logged as "route properties realigned <component name>".
     void updatePropAfterRealignment(moFabRouteInLineFittingRef_c* fitting);
 
+    // ---- the stand-in's record of changed properties, an index kept
+    // beside them for its undo steps, which copy what changed instead of
+    // comparing every property of the route ----
+    // The entities whose property was given, replaced, taken away or
+    // changed (by a setter or an assignment) since the take before, each
+    // once and in key order. `whole` when the record was given up (it grew
+    // past the map's size): any property may have changed. A take closes
+    // the record and opens the next; `since` numbers the take before and
+    // `mark` this one, so that a copy of the properties made at take
+    // `since` with these keys copied again is the properties now.
+    struct propertyChanges_s {
+        std::vector<std::pair<int, int>> keys;
+        bool whole = false;
+        std::uint64_t since = 0, mark = 0;
+    };
+    propertyChanges_s takePropertyChanges();
+
 private:
+    friend class moBaseRouteProperty_c;
+    // A property of the map changed in place: its entity is noted once per
+    // record (`noted` is the property's own note of the record it is in).
+    void notePropertyChanged(int type, int index, unsigned long long* noted);
+    // The entity's property was given, replaced or taken away.
+    void noteChangedKey(int type, int index);
+    // The property stands at the entity from now on.
+    void place(moBaseRouteProperty_c* p, int type, int index);
+
     moFabricatedRoute_c* m_route;
     std::map<std::pair<int, int>, moBaseRouteProperty_c*> m_props;
+    std::vector<std::pair<int, int>> m_changedKeys;
+    bool m_changesWhole = false;
+    std::uint64_t m_changeTakes = 0;
     // Property id -> the entity that held it when last seen; checked on
     // every look-up and made again when stale.
     mutable std::map<int, std::pair<int, int>> m_propKeysById;

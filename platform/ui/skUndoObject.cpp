@@ -3,6 +3,7 @@
 #include "routing/moFabRouteFittingRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moJunction.h"
+#include "routing/moPropertyMapSerial.h"
 #include "routing/moPropertySketchMap.h"
 #include "routing/moRouteOfSketch.h"
 #include "routing/moRoutePartsUndo.h"
@@ -11,6 +12,8 @@
 #include "sketch/sgSketchSnapshot.h"
 #include "ui/uiModelDoc.h"
 
+#include <array>
+#include <cstdint>
 #include <map>
 #include <unordered_map>
 #include <utility>
@@ -54,25 +57,160 @@ template <class T> struct sharedRuns_s {
     }
 };
 
-using propertyEntry_t = std::pair<std::pair<int, int>, moBaseRouteProperty_c>;
+using propertyKey_t = std::pair<int, int>;
+using propertyItem_t = std::shared_ptr<const moBaseRouteProperty_c>;
+
+// The entities' properties as a step keeps them, by entity kind and index:
+// for each kind a tree of nodes of 16 over the bits of the index, whose
+// leaves hold the copies. A step's copy is the copy of the step before with
+// the paths to the entities whose property changed made anew and every
+// other node shared, so a step costs and keeps what it changed, not the
+// size of the route.
+class propertyCopies_c {
+public:
+    using change_t = std::pair<propertyKey_t, propertyItem_t>;  // null: none
+
+    // The copy of the entity's property, or null.
+    propertyItem_t find(const propertyKey_t& key) const {
+        if (key.second < 0) {
+            if (!m_odd) return nullptr;
+            auto it = m_odd->find(key);
+            return it != m_odd->end() ? it->second : nullptr;
+        }
+        auto kind = m_kinds.find(key.first);
+        if (kind == m_kinds.end() || !kind->second.reaches(key.second)) return nullptr;
+        const node_s* n = kind->second.root.get();
+        for (int h = kind->second.height; n; --h) {
+            const std::shared_ptr<const void>& next = n->slots[slotOf(key.second, h)];
+            if (h == 0) return std::static_pointer_cast<const moBaseRouteProperty_c>(next);
+            n = static_cast<const node_s*>(next.get());
+        }
+        return nullptr;
+    }
+    // These copies with the changes made (in key order, each key once).
+    propertyCopies_c with(const std::vector<change_t>& changes) const {
+        propertyCopies_c out = *this;
+        std::map<propertyKey_t, propertyItem_t> odd;
+        bool oddChanged = false;
+        for (auto from = changes.begin(); from != changes.end();) {
+            const int type = from->first.first;
+            auto to = from;
+            while (to != changes.end() && to->first.first == type) ++to;
+            // Negative indices (no sketch entity has one) are kept aside.
+            auto at = from;
+            for (; at != to && at->first.second < 0; ++at) {
+                if (!oddChanged && m_odd) odd = *m_odd;
+                oddChanged = true;
+                if (at->second) odd[at->first] = at->second;
+                else odd.erase(at->first);
+            }
+            if (at != to) {
+                tree_s& tree = out.m_kinds[type];
+                while (!tree.reaches((to - 1)->first.second)) {
+                    if (tree.root) {
+                        auto up = std::make_shared<node_s>();
+                        up->slots[0] = tree.root;
+                        tree.root = std::move(up);
+                    }
+                    ++tree.height;
+                }
+                tree.root = apply(tree.root, tree.height, &*at, &*at + (to - at));
+                if (!tree.root) out.m_kinds.erase(type);
+            }
+            from = to;
+        }
+        if (oddChanged)
+            out.m_odd = odd.empty() ? nullptr : std::make_shared<const std::map<propertyKey_t, propertyItem_t>>(odd);
+        return out;
+    }
+    // Every copy in key order: f(key, property).
+    template <class F> void forEach(F f) const {
+        using odd_t = std::map<propertyKey_t, propertyItem_t>;
+        odd_t::const_iterator odd, oddEnd;
+        if (m_odd) odd = m_odd->begin(), oddEnd = m_odd->end();
+        auto kind = m_kinds.begin();
+        // Kinds in order, a kind's negative indices before its tree.
+        while (kind != m_kinds.end() || odd != oddEnd) {
+            if (odd != oddEnd && (kind == m_kinds.end() || odd->first.first <= kind->first)) {
+                f(odd->first, *odd->second);
+                ++odd;
+                continue;
+            }
+            visit(kind->second.root.get(), kind->second.height, 0, kind->first, f);
+            ++kind;
+        }
+    }
+
+private:
+    static constexpr int kBits = 4, kFan = 1 << kBits;
+    struct node_s {
+        // An inner node's slots hold nodes, a leaf's the copies.
+        std::array<std::shared_ptr<const void>, kFan> slots;
+    };
+    struct tree_s {
+        std::shared_ptr<const node_s> root;
+        int height = 0;  // levels below the root
+        bool reaches(int index) const { return kBits * (height + 1) >= 31 || (index >> (kBits * (height + 1))) == 0; }
+    };
+    static int slotOf(int index, int height) { return (index >> (kBits * height)) & (kFan - 1); }
+
+    // The node `was` with the changes under it (in index order) made; null
+    // when nothing is left under it.
+    static std::shared_ptr<const node_s> apply(const std::shared_ptr<const node_s>& was, int height,
+                                               const change_t* from, const change_t* to) {
+        auto n = was ? std::make_shared<node_s>(*was) : std::make_shared<node_s>();
+        while (from != to) {
+            const int slot = slotOf(from->first.second, height);
+            const change_t* end = from;
+            while (end != to && slotOf(end->first.second, height) == slot) ++end;
+            if (height == 0) n->slots[slot] = (end - 1)->second;
+            else n->slots[slot] = apply(std::static_pointer_cast<const node_s>(n->slots[slot]), height - 1, from, end);
+            from = end;
+        }
+        for (const auto& slot : n->slots)
+            if (slot) return n;
+        return nullptr;
+    }
+    template <class F> static void visit(const node_s* n, int height, int base, int type, F& f) {
+        if (!n) return;
+        for (int i = 0; i < kFan; ++i) {
+            const void* slot = n->slots[i].get();
+            if (!slot) continue;
+            const int index = base | (i << (kBits * height));
+            if (height == 0) f(propertyKey_t(type, index), *static_cast<const moBaseRouteProperty_c*>(slot));
+            else visit(static_cast<const node_s*>(slot), height - 1, index, type, f);
+        }
+    }
+
+    std::map<int, tree_s> m_kinds;
+    std::shared_ptr<const std::map<propertyKey_t, propertyItem_t>> m_odd;
+};
 }  // namespace
 
 struct skUndoObject::routeCopy_s {
     sharedRuns_s<moFabRouteFittingRef_c> fittings;
     bool hasMap = false;
     std::shared_ptr<const std::map<int, moJunction_c>> junctions;
-    sharedRuns_s<propertyEntry_t> properties;  // in key order
+    propertyCopies_c properties;
 
     // The copy of the route now, sharing the records `earlier` holds that
-    // have not changed since.
-    static std::shared_ptr<const routeCopy_s> of(moFabricatedRoute_c* route, const routeCopy_s* earlier);
-    // The last copy made of each route: the next step's copy shares with it.
-    // A copy lives as long as a step holds it; records are only ever shared
-    // where their values are the same, so a route at the address of one gone
-    // shares nothing it should not. Never destroyed: steps may outlive the
-    // statics.
-    static std::map<const moFabricatedRoute_c*, std::weak_ptr<const routeCopy_s>>& last() {
-        static auto* copies = new std::map<const moFabricatedRoute_c*, std::weak_ptr<const routeCopy_s>>;
+    // have not changed since. `changes`: the map's record of the entities
+    // whose property changed since `earlier` was made (null when unknown:
+    // every property is looked at).
+    static std::shared_ptr<const routeCopy_s> of(moFabricatedRoute_c* route, const routeCopy_s* earlier,
+                                                 const moPropertySketchMap_c::propertyChanges_s* changes);
+    // The last copy made of each route, with the map and the take of the
+    // map's record of changes it stands for: the next step's copy shares
+    // with it, and copies again what the record says changed. A copy lives
+    // as long as a step holds it; records are only ever shared where their
+    // values are the same, so a route at the address of one gone shares
+    // nothing it should not. Never destroyed: steps may outlive the statics.
+    struct last_s {
+        std::weak_ptr<const routeCopy_s> copy;
+        std::uint64_t map = 0, mark = 0;
+    };
+    static std::map<const moFabricatedRoute_c*, last_s>& last() {
+        static auto* copies = new std::map<const moFabricatedRoute_c*, last_s>;
         return *copies;
     }
 };
@@ -109,8 +247,8 @@ fittingKey_s keyOf(const moFabRouteFittingRef_c& f) {
 }
 }  // namespace
 
-std::shared_ptr<const skUndoObject::routeCopy_s> skUndoObject::routeCopy_s::of(moFabricatedRoute_c* route,
-                                                                               const routeCopy_s* earlier) {
+std::shared_ptr<const skUndoObject::routeCopy_s> skUndoObject::routeCopy_s::of(
+    moFabricatedRoute_c* route, const routeCopy_s* earlier, const moPropertySketchMap_c::propertyChanges_s* changes) {
     auto copy = std::make_shared<routeCopy_s>();
     // Fittings: the earlier copy at the same place, else the earlier copy of
     // the same component at the same entity, when it is what a clone would
@@ -149,18 +287,30 @@ std::shared_ptr<const skUndoObject::routeCopy_s> skUndoObject::routeCopy_s::of(m
         if (map->junctionCount() == 0 && earlier && earlier->junctions && earlier->junctions->empty())
             copy->junctions = earlier->junctions;
         else copy->junctions = std::make_shared<const std::map<int, moJunction_c>>(map->copyJunctions());
-        // Properties: both in key order, walked side by side.
-        std::vector<sharedRuns_s<propertyEntry_t>::item_t> properties;
-        size_t e = 0;
-        const size_t earlierCount = earlier ? earlier->properties.count : 0;
-        for (const auto& [key, p] : map->propertiesByEntity()) {
-            if (!p) continue;
-            while (e < earlierCount && earlier->properties.at(e)->first < key) ++e;
-            if (e < earlierCount && earlier->properties.at(e)->first == key && earlier->properties.at(e)->second == *p)
-                properties.push_back(earlier->properties.at(e));
-            else properties.push_back(std::make_shared<const propertyEntry_t>(key, *p));
+        // Properties: those the record names when the earlier copy is what
+        // the record counts from, else every one; a copy equal to the
+        // earlier one is the earlier one.
+        const auto& live = map->propertiesByEntity();
+        std::vector<propertyCopies_c::change_t> changed;
+        auto look = [&](const propertyKey_t& key, const moBaseRouteProperty_c* p) {
+            propertyItem_t was = earlier ? earlier->properties.find(key) : nullptr;
+            if (p && was && *was == *p) {
+                if (!changes) changed.emplace_back(key, std::move(was));
+            } else if (p || was) {
+                changed.emplace_back(key, p ? std::make_shared<const moBaseRouteProperty_c>(*p) : nullptr);
+            }
+        };
+        if (earlier && changes) {
+            for (const propertyKey_t& key : changes->keys) {
+                auto it = live.find(key);
+                look(key, it == live.end() ? nullptr : it->second);
+            }
+            copy->properties = changed.empty() ? earlier->properties : earlier->properties.with(changed);
+        } else {
+            for (const auto& [key, p] : live)
+                if (p) look(key, p);
+            copy->properties = propertyCopies_c().with(changed);
         }
-        copy->properties = sharedRuns_s<propertyEntry_t>::of(properties, earlier ? &earlier->properties : nullptr);
     }
     return copy;
 }
@@ -173,10 +323,17 @@ skUndoObject::skUndoObject(uiModelDoc_c* doc, sgSketch* sketch, const CString& n
     : uiUndoObject_c(name), m_doc(doc), m_snapshot(sketch ? sketch->takeSnapshot() : nullptr) {
     if (moFabricatedRoute_c* r = moRouteOfSketch(sketch)) {
         m_routeSketch = true;
-        std::weak_ptr<const routeCopy_s>& last = routeCopy_s::last()[r];
-        const std::shared_ptr<const routeCopy_s> earlier = last.lock();
-        m_copy = routeCopy_s::of(r, earlier.get());
-        last = m_copy;
+        routeCopy_s::last_s& last = routeCopy_s::last()[r];
+        const std::shared_ptr<const routeCopy_s> earlier = last.copy.lock();
+        moPropertySketchMap_c* map = r->getPropertySketchMap();
+        // The record of changed properties counts from the last copy when
+        // that copy was made of this map at the take before.
+        moPropertySketchMap_c::propertyChanges_s changes;
+        if (map) changes = map->takePropertyChanges();
+        const std::uint64_t serial = map ? moPropertyMapSerial(map) : 0;
+        const bool counted = map && earlier && !changes.whole && last.map == serial && last.mark == changes.since;
+        m_copy = routeCopy_s::of(r, earlier.get(), counted ? &changes : nullptr);
+        last = {m_copy, serial, changes.mark};
         if (const sgPointHandle* cur = r->getCurrentRoutingPoint(); cur && cur->getSketch() == sketch)
             m_routingPoint = cur->getIndex();
         if (rtmoRibbonCableMgrBase_c* mgr =
@@ -222,15 +379,19 @@ int skUndoObject::undo() {
             r->setCurrentRoutingPointEnt(m_routingPoint >= 0 ? &was : nullptr);
             if (moPropertySketchMap_c* map = m_copy->hasMap ? r->getPropertySketchMap() : nullptr) {
                 map->restoreJunctions(*m_copy->junctions);
-                std::map<std::pair<int, int>, moBaseRouteProperty_c> properties;
-                for (size_t i = 0; i < m_copy->properties.count; ++i)
-                    properties.emplace_hint(properties.end(), m_copy->properties.at(i)->first,
-                                            m_copy->properties.at(i)->second);
+                std::map<propertyKey_t, moBaseRouteProperty_c> properties;
+                m_copy->properties.forEach([&](const propertyKey_t& key, const moBaseRouteProperty_c& p) {
+                    properties.emplace_hint(properties.end(), key, p);
+                });
                 map->restoreProperties(properties);
             }
             if (rtmoRibbonCableMgrBase_c* mgr =
                     m_ribbon && r->getPropertySketchMap() ? r->getPropertySketchMap()->getRibbonCableMgr() : nullptr)
                 mgr->replaceFrames(m_ribbon->frames, m_ribbon->marked);
+            // The map's properties are the copy's again: the next step
+            // counts its changes from it.
+            if (moPropertySketchMap_c* map = m_copy->hasMap ? r->getPropertySketchMap() : nullptr)
+                routeCopy_s::last()[r] = {m_copy, moPropertyMapSerial(map), map->takePropertyChanges().mark};
         }
     return 1;
 }

@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -106,4 +107,86 @@ TEST_F(sketchUndoSharingTest, UndoAndRedoPutBackEachStepsRouteThoughStepsShareWh
         ASSERT_EQ(top()->getRedoList()->pop(), 1);
         EXPECT_EQ(state(), k + 1 < changes.size() ? before[k + 1] : last) << "redo of step " << k;
     }
+}
+
+// A step copies only the properties the map's record names as changed since
+// the step before: a change that no path records would come back wrong from
+// its undo. Every path by which a property of the map changes is made here,
+// each after its own step, and every undo and redo must give back all
+// fields of every property.
+TEST_F(sketchUndoSharingTest, EveryPathThatChangesAPropertyIsUndoneAndRedoneExactly) {
+    moPropertySketchMap_c* map = route()->getPropertySketchMap();
+    const auto atStart = map->copyProperties();
+    moBaseRouteProperty_c other;
+    other.setValue(moBaseRouteProperty_c::valDiameter, 0.2);
+    other.setSpoolName(L"S-9");
+    const std::vector<std::pair<const char*, std::function<void()>>> paths = {
+        {"inline setter", [&] { propertyOf(1)->setValue(moBaseRouteProperty_c::valWallThickness, 0.004); }},
+        {"setter of text", [&] { propertyOf(2)->setText(moBaseRouteProperty_c::txtSpecName, L"spec B"); }},
+        {"covering added", [&] { propertyOf(3)->addCovering(moCoveringData_s{}); }},
+        {"covering's diameters", [&] { propertyOf(3)->setCoveringData(0, 0.01, 0.02); }},
+        {"coverings marked built", [&] { propertyOf(3)->markCoveringsBuilt(); }},
+        {"configuration refused", [&] { propertyOf(4)->refuseConfiguration(L"Big"); }},
+        {"copy-assignment", [&] { *propertyOf(5) = other; }},
+        {"move-assignment", [&] { *propertyOf(6) = moBaseRouteProperty_c(other); }},
+        {"swap of two", [&] { std::swap(*propertyOf(7), *propertyOf(8)); }},
+        {"map replace", [&] { map->setProperty(sgEntHandle::typeLine, 9, new moBaseRouteProperty_c(other)); }},
+        {"map removal", [&] { map->setProperty(sgEntHandle::typeLine, 10, nullptr); }},
+        // Far past the indices the steps' copies held so far, and before
+        // every index.
+        {"a property at a far index",
+         [&] { map->setProperty(sgEntHandle::typeLine, 5000, new moBaseRouteProperty_c()); }},
+        {"a property at no index", [&] { map->setProperty(sgEntHandle::typeLine, -3, new moBaseRouteProperty_c()); }},
+        {"map update after a line went",
+         [&] {
+             sketch()->deleteEntity(sgEntHandle(sketch(), 11, sgEntHandle::typeLine));
+             map->update();
+         }},
+        {"properties put back by another undo", [&] { map->restoreProperties(atStart); }},
+        {"a property changed after the map replaced it",
+         [&] {
+             auto* p = new moBaseRouteProperty_c();
+             map->setProperty(sgEntHandle::typeLine, 12, p);
+             p->setValue(moBaseRouteProperty_c::valDiameter, 0.3);
+         }},
+        // More changes than the map's record keeps: the step copies all.
+        {"a record given up",
+         [&] {
+             for (int round = 0; round < 4; ++round)
+                 for (int i = 13; i < 70; ++i)
+                     map->setProperty(sgEntHandle::typeLine, i, new moBaseRouteProperty_c(*propertyOf(i)));
+             propertyOf(20)->setSpoolName(L"S-20");
+         }},
+        {"the first property again", [&] { propertyOf(0)->setValue(moBaseRouteProperty_c::valDiameter, 0.07); }},
+    };
+    auto now = [&] { return std::make_pair(state(), map->copyProperties()); };
+    std::vector<decltype(now())> before;
+    for (const auto& [name, change] : paths) {
+        before.push_back(now());
+        top()->getUndoStack()->push(new skUndoObject(top(), sketch(), CString(L"Change"), 0, nullptr, 1));
+        change();
+        ASSERT_TRUE(now() != before.back()) << name << " changed nothing";
+    }
+    const auto last = now();
+    for (size_t k = paths.size(); k-- > 0;) {
+        ASSERT_EQ(top()->getUndoStack()->pop(), 1);
+        EXPECT_TRUE(now() == before[k]) << "undo of " << paths[k].first;
+    }
+    for (size_t k = 0; k < paths.size(); ++k) {
+        ASSERT_EQ(top()->getRedoList()->pop(), 1);
+        EXPECT_TRUE(now() == (k + 1 < paths.size() ? before[k + 1] : last)) << "redo of " << paths[k].first;
+    }
+    // Undone half way and changed anew: the new step counts its changes
+    // from the state the undo left.
+    for (int k = 0; k < 10; ++k) ASSERT_EQ(top()->getUndoStack()->pop(), 1);
+    const auto halfWay = now();
+    top()->getUndoStack()->push(new skUndoObject(top(), sketch(), CString(L"Change"), 0, nullptr, 1));
+    propertyOf(30)->setValue(moBaseRouteProperty_c::valDiameter, 0.11);
+    const auto changedAnew = now();
+    top()->getUndoStack()->push(new skUndoObject(top(), sketch(), CString(L"Change"), 0, nullptr, 1));
+    propertyOf(31)->setColour(0x00FF00);
+    ASSERT_EQ(top()->getUndoStack()->pop(), 1);
+    EXPECT_TRUE(now() == changedAnew);
+    ASSERT_EQ(top()->getUndoStack()->pop(), 1);
+    EXPECT_TRUE(now() == halfWay);
 }

@@ -12,6 +12,7 @@
 #include "model/moConnectionPoint.h"
 #include "model/moMaterialMgr.h"
 #include "model/moModel.h"
+#include "rebuild/openModelCache.h"
 #include "rebuild/partLength.h"
 #include "rebuild/rebuildIds.h"
 #include "rebuild/stockLengthRuns.h"
@@ -359,7 +360,13 @@ int uiRouteFab_c::updateAndCreateNewPipes(moPipeSketchMap_c* pipeMap, int* chang
     for (uiModelDoc_c* d : changedDocs) {
         d->doPostProcessEdit(1, 0, 1);
         uiBrowserMgr_c::buildConfigurationList(d);
-        if (newPipe == 1 && d->isPartDoc()) updatePartMaterials(d->getModel());
+        // A document the rebuild opened for itself, to copy its pipes'
+        // parts from, closes unsaved when the rebuild ends: it keeps the
+        // materials its part file holds. Marked there, the pipes copied from
+        // it later in the rebuild would hold a part the file never holds.
+        // A part open in the session takes the update its own save writes.
+        const bool openedForTheRebuild = m_openModels.count(kOpenedByModelCache + partFileKey(d->GetPathName())) != 0;
+        if (newPipe == 1 && d->isPartDoc() && !openedForTheRebuild) updatePartMaterials(d->getModel());
     }
     if (!unreached.empty()) {
         CString names;

@@ -12,8 +12,10 @@
 //                at most kMaxSteps steps are played
 #include "app/hostScript.h"
 #include "app/qmlHost.h"
+#include "app/uiEnvironment.h"
 #include "com/guidSeed.h"
 #include "log/hostLog.h"
+#include "ui/mfcutAdvancedMessageBox.h"
 
 #include <algorithm>
 #include <array>
@@ -623,6 +625,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bytes_c b(data, size);
     emptyFolder(w.out);
     hostLog_c::get().clear();
+    // Each input is a session of its own: the preferences and the answers
+    // not to be asked again that an earlier input set (a seed turning stock
+    // lengths on) are not carried into it, so a finding plays alone as it
+    // played in the run.
+    uiEnvironment_c::get()->reset();
+    mfcutAdvancedMessageBox_c::clearStoredAnswers();
     g_stopped = false;
     g_played = played_s();
     seedGuids(20000000);

@@ -675,24 +675,6 @@ std::string checkRouteModel(moModel_c* assembly, bool placed) {
     return why;
 }
 
-std::vector<mgPoint_c> routeOpenEnds(moModel_c* assembly) {
-    std::vector<mgPoint_c> ends;
-    if (!assembly) return ends;
-    forEachRouteNode(assembly, [&](moComponent_c* comp, moFabricatedRoute_c* route, const std::wstring&) {
-        if (!comp || !route || !route->getRouteSketch()) return;
-        const sgSketch& sketch = *route->getRouteSketch();
-        const mgXform_c toTop = comp->getTotalTransform();
-        std::set<int> seen;
-        for (const sgEntHandle& seg : usableSegments(sketch)) {
-            const sgSegmentHandle s(seg);
-            for (const sgPointHandle& end : {s.getStartPointHandle(), s.getEndPointHandle()})
-                if (seen.insert(end.getIndex()).second && usableAt(sketch, end.getIndex()).size() == 1)
-                    ends.push_back(toTop.transform(end.getPoint()));
-        }
-    });
-    return ends;
-}
-
 namespace {
 
 using Quellmarin::Routing::Errors::ABaseError;

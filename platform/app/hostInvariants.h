@@ -83,12 +83,6 @@ QMLAPI std::string comparePolylines(const std::vector<mgPoint_c>& got, const std
 // else the first breach, naming the route.
 QMLAPI std::string checkRouteModel(moModel_c* assembly, bool placed = true);
 
-// The open ends of every route below an assembly, in the assembly's frame:
-// the points of its route sketches where one usable segment ends and no
-// other meets it. A piping component file of the routes may leave a pipe
-// end free there (and at a flange's face), nowhere else.
-QMLAPI std::vector<mgPoint_c> routeOpenEnds(moModel_c* assembly);
-
 // Every route error shown in the top document has its cause in the model:
 // each error callout sits on a route of it (a line, a bend, a point or a
 // connection point of one of its components), and an error of a fixed

@@ -203,15 +203,7 @@ int hostModelCheck_c::after(const hostScriptStep_s& s, std::string* why) {
                 return 0;
             }
         } else if (extension == ".pcf") {
-            // The check mode knows the routes: a pipe end may be free at
-            // their open ends only.
-            pcfCheckOptions_s options;
-            if (uiAssemblyDoc_c* top = topDocument(); top && top->getModel()) {
-                options.openEndsKnown = true;
-                for (const mgPoint_c& e : routeOpenEnds(top->getModel()))
-                    options.openEnds.push_back({e.x(), e.y(), e.z()});
-            }
-            const std::vector<std::string> problems = pcfReader_c::check(pcfReader_c::read(bytesOf(path)), options);
+            const std::vector<std::string> problems = pcfReader_c::check(pcfReader_c::read(bytesOf(path)));
             if (!problems.empty()) {
                 *why = "piping component file " + path + ": " + problems.front();
                 return 0;

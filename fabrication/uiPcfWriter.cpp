@@ -7,6 +7,8 @@
 #include "fabrication/routeFittingsAtPoints.h"
 #include "geom/mgLine.h"
 #include "geom/mgLineIntersection.h"
+#include "log/hostLog.h"
+#include "log/utf8.h"
 #include "model/moBaseConfiguration.h"
 #include "model/moCompRefAxis.h"
 #include "model/moComponent.h"
@@ -85,6 +87,9 @@ constexpr int kMsgPenetratedNotFound = 22732;
 const wchar_t* const kBadPenetrationKey = L"MSG_PCINT_BAD_PENETRATION";
 constexpr int kMsgNotWritten = 20419;
 constexpr int kMsgEndOffRoute = 20420;
+// The file refused because a part's end lies on no route line: "%1" is
+// the part and the end.
+constexpr int kMsgRefusedEndOffRoute = 20453;
 
 // A component with a model that does not say it is unresolved.
 bool isResolved(const moComponent_c* comp) {
@@ -440,6 +445,13 @@ uiPcfWriter_c::uiPcfWriter_c(const pcfRouteSource_s& source, const CString& path
     m_file.open(m_fullName.str());
     m_pipeSketchMap = std::make_unique<moPipeSketchMap_c>(source.route);
     writeFile();
+    if (!m_refusal.IsEmpty()) {
+        m_file.abandon();
+        m_fileNames.clear();
+        *status = kStatusEndOffRoute;
+        hostLogLine("pcf refused: " + toUtf8(m_refusal.str()));
+        return;
+    }
     if (!finishFile()) *status = 2;
 }
 
@@ -461,6 +473,13 @@ uiPcfWriter_c::uiPcfWriter_c(const pcfRouteSource_s& source, uiRouteOutputDlg_c*
     m_file.open(m_fullName.str());
     m_pipeSketchMap = std::make_unique<moPipeSketchMap_c>(source.route);
     writeFile();
+    if (!m_refusal.IsEmpty()) {
+        m_file.abandon();
+        m_fileNames.clear();
+        page->setFileList(m_fileNames);
+        ui_MessageBox(m_refusal, MB_ICONEXCLAMATION);
+        return;
+    }
     // A file that could not be written is not listed as written.
     if (!finishFile()) m_fileNames.clear();
     page->setFileList(m_fileNames);
@@ -1395,6 +1414,10 @@ void uiPcfWriter_c::endOffRouteProblem(moComponent_c* comp, const moConnectionPo
     const double k = m_lengthUnit.unitsPerMetre();
     wchar_t where[96];
     std::swprintf(where, 96, L" (%.4f %.4f %.4f)", at.x() * k, at.y() * k, at.z() * k);
+    // A two-port part written with one end, or left out with the pipe
+    // running on past it, is a file no one can build from: the whole
+    // file is refused, naming the first such end.
+    if (m_refusal.IsEmpty()) m_refusal = ut_FormatString1(kMsgRefusedEndOffRoute, comp->name() + CString(where));
     m_problems.push_back(ut_FormatString1(kMsgEndOffRoute, comp->name() + CString(where)));
 }
 

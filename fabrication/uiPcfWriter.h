@@ -57,8 +57,11 @@ public:
         kPropWeightShort,
         kPropCount
     };
+    // Status of a file refused because a part's end lies on no route line.
+    static constexpr long kStatusEndOffRoute = 6;
     // Started from automation: no message box, only the status (0 done, 2
-    // bad path or a file that cannot be opened). A null status does nothing.
+    // bad path or a file that cannot be opened, kStatusEndOffRoute with the
+    // file removed and the reason logged). A null status does nothing.
     uiPcfWriter_c(const pcfRouteSource_s& source, const CString& path, const CString& unitName, long* status);
     // Started from the route output page: its options, a folder named after
     // the page's document beside it, the written file handed to the page.
@@ -338,6 +341,8 @@ private:
     std::vector<CString> m_writtenAssemblies;
     std::vector<char> m_weldWritten;
     int m_ignored = 0;  // the last component's SKEY says it has no record
+    // Why the file is not written: a part's end lies on no route line.
+    CString m_refusal;
     // The route's entries in the order written; gathered entries are
     // emptied.
     std::vector<moFabRouteCompFactory_c*> m_entries;

@@ -116,7 +116,8 @@ int bendsWithoutElbow(moFabricatedRoute_c* route) {
 }  // namespace
 
 // Automation: the route's piping component file. Status 0 written, 2 bad
-// path or a file that cannot be opened, 3 not a piping route.
+// path or a file that cannot be opened, 3 not a piping route, 4 and 5 as
+// above, 6 a part's end off the route (uiPcfWriter_c::kStatusEndOffRoute).
 int uiRouteFab_c::doCreatePipeOutputs(const CString& path, const CString& unitName, long* status) {
     if (!status) return 0;
     moFabricatedRoute_c* route = getMoFabricatedRoute();

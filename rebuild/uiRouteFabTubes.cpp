@@ -17,6 +17,7 @@
 #include "routing/moFabRouteSlopedPipeRef.h"
 #include "routing/moFabRouteTubeRef.h"
 #include "routing/moFabricatedRoute.h"
+#include "routing/moLocalPartFile.h"
 #include "routing/moPipeSketchMap.h"
 #include "routing/moPipeSlopeMgr.h"
 #include "routing/moPropertySketchMap.h"
@@ -49,6 +50,36 @@ void addOnce(std::vector<uiModelDoc_c*>& docs, uiModelDoc_c* d) {
 
 void addOnce(suObList& list, moFabRouteTubeRef_c* t) {
     if (t && !list.Find(t)) list.AddTail(t);
+}
+
+// A sloped pipe is a pipe part: its part file carries the cut length of
+// its run, which its mass follows. A pipe kept over a chain that changed
+// (its line split by a fitting dropped on it) is cut again too, or it
+// would keep the unsplit run's length and weight. Written only when the
+// length differs, so a rebuild that changes nothing writes nothing.
+void cutSlopedPipe(moFabRouteTubeRef_c* tube) {
+    if (!tube || !tube->IsKindOf(RUNTIME_CLASS(moFabRouteSlopedPipeRef_c)) || !tube->getComponent()) return;
+    // The pipe's own run: its centre line, which stops at the fittings at
+    // its ends (a reducer dropped on the line takes the end up to its
+    // centre); the lines' length where the part has none.
+    double length = 0.0;
+    const moModel_c* model = tube->getComponent()->getModel(0);
+    const std::vector<mgPoint_c>* centre = model ? &model->getCentreLine() : nullptr;
+    if (centre && centre->size() > 1) {
+        for (size_t i = 1; i < centre->size(); ++i) length += (*centre)[i].distance((*centre)[i - 1]);
+    } else {
+        for (const sgEntHandle& h : tube->getTubeSegments())
+            if (h.getType() == sgEntHandle::typeLine) {
+                sgLineHandle line(h);
+                length += (line.getLineEndPoint() - line.getLineStartPoint()).length();
+            }
+    }
+    const CString text = moLocalPartFile_c::lengthText(length);
+    if (model && moLocalPartFile_c::modelLength(model) == text &&
+        moLocalPartFile_c::fileLength(tube->getPathName()) == text)
+        return;
+    // A length the part file cannot take would leave the cut length wrong on disk.
+    writePartLength(tube->getPathName(), tube->getComponent(), length);
 }
 
 // The first line of the chain that carries a slope, and its slope details.
@@ -170,12 +201,17 @@ int uiRouteFab_c::updateAndCreateNewTubes(moPipeSketchMap_c* pipeMap, int* chang
                     ok = other->update(pipeMap, &partChanged, 0, 0, 0, 0, nullptr);
                 }
             }
-            if (ok) addOnce(changedDocs, partDocument(target));
-            else addOnce(doomed, target);
+            if (ok) {
+                addOnce(changedDocs, partDocument(target));
+                cutSlopedPipe(target);
+            } else {
+                addOnce(doomed, target);
+            }
         } else {
             tube->setUpdateStarted(1);
             if (!tube->update(pipeMap, &partChanged, 0, tube->isPenetrating() ? 2 : 0, 0, 0, &second))
                 addOnce(doomed, tube);
+            else cutSlopedPipe(tube);
         }
     }
 
@@ -269,17 +305,7 @@ int uiRouteFab_c::updateAndCreateNewTubes(moPipeSketchMap_c* pipeMap, int* chang
         int partChanged = 0;
         if (tube->update(pipeMap, &partChanged, 0, 0, 0, 0, nullptr)) {
             addOnce(changedDocs, partDocument(tube));
-            // A sloped pipe is a pipe part: it is cut to its run's length.
-            if (tube->IsKindOf(RUNTIME_CLASS(moFabRouteSlopedPipeRef_c))) {
-                double length = 0.0;
-                for (const sgEntHandle& h : tube->getTubeSegments())
-                    if (h.getType() == sgEntHandle::typeLine) {
-                        sgLineHandle line(h);
-                        length += (line.getLineEndPoint() - line.getLineStartPoint()).length();
-                    }
-                // A length the part file cannot take would leave the cut length wrong on disk.
-                writePartLength(tube->getPathName(), tube->getComponent(), length);
-            }
+            cutSlopedPipe(tube);
         } else {
             addOnce(doomed, tube);
         }

@@ -238,6 +238,10 @@ const messageText_s* messageTexts() {
          L"The piping component file is not written: no elbow of the route library fits %1 of the route's bends, "
          L"and the file would join its pipes there with nothing between them. Give each such bend a radius an "
          L"elbow fits, or add the elbow, and rebuild the route."},
+        {20453,
+         L"The piping component file is not written: an end of %1 lies on no route line, and the file would hold "
+         L"the part with one end and a pipe running past it. Move the part onto its route line, or the line to "
+         L"the part's end, and rebuild the route."},
         {18996, L"Piping Component File Problems"},
         // Route file dialogs: extensions, filters, titles and messages.
         {10616, L".qmlprt"},

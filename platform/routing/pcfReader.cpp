@@ -87,6 +87,7 @@ void checkEndsMeet(const pcfCheckContext_c& c, std::vector<std::string>& problem
         if (rule && !rule->joinsEnds) continue;
         int free = 0;
         std::vector<std::string> freeTexts;
+        std::vector<const pcfPoint_s*> freePoints;
         for (const pcfPoint_s& p : r.points) {
             if (!isEnd(p)) continue;
             int met = 0;
@@ -97,6 +98,7 @@ void checkEndsMeet(const pcfCheckContext_c& c, std::vector<std::string>& problem
             if (met == 0) {
                 ++free;
                 freeTexts.push_back(pointText(p));
+                freePoints.push_back(&p);
             } else if (met > 1)
                 problems.push_back(c.describe(r) + ": end " + pointText(p) + " (line " + std::to_string(p.line) +
                                    ") meets " + std::to_string(met) + " other ends");
@@ -105,6 +107,11 @@ void checkEndsMeet(const pcfCheckContext_c& c, std::vector<std::string>& problem
         if (allowed >= 0 && free > allowed)
             for (const std::string& t : freeTexts)
                 problems.push_back(c.describe(r) + ": end " + t + " meets no other end");
+        if (allowed == kPcfFreeAtOpenEnds && c.options().openEndsKnown)
+            for (size_t i = 0; i < freePoints.size(); ++i)
+                if (!c.atOpenEnd(*freePoints[i]))
+                    problems.push_back(c.describe(r) + ": end " + freeTexts[i] +
+                                       " meets no other end and the route has no open end there");
     }
 }
 
@@ -371,6 +378,17 @@ double pcfCheckContext_c::fromMetres(double metres) const {
     return m_document.unitsCoOrds() == "INCH" ? metres / 0.0254 : metres * 1000.0;
 }
 
+bool pcfCheckContext_c::atOpenEnd(const pcfPoint_s& p) const {
+    for (const pcfCheckOptions_s::point_s& e : m_options.openEnds) {
+        pcfPoint_s q;
+        q.x = fromMetres(e.x);
+        q.y = fromMetres(e.y);
+        q.z = fromMetres(e.z);
+        if (meet(p, q)) return true;
+    }
+    return false;
+}
+
 const pcfKindRule_s* pcfCheckContext_c::ruleOf(const std::string& keyword) const {
     for (const pcfKindRule_s& rule : m_rules) {
         const std::string_view k(rule.keyword);
@@ -387,13 +405,13 @@ std::string pcfCheckContext_c::describe(const pcfRecord_s& record) const {
 }
 
 const std::vector<pcfKindRule_s>& pcfReader_c::kindRules() {
-    // A pipe's or a tube bend's end may be an open end of the line; a flange's face and a
-    // cap's closed end meet nothing; a weld marks a joint whose ends the
+    // A pipe's or a tube bend's end may be an open end of the line, and only
+    // that; a flange's face and a cap's closed end meet nothing; a weld marks a joint whose ends the
     // records either side of it already hold. Tees, crosses and olets name
     // their branch ends BRANCHn-POINT, which meet like END-POINTs.
     static const std::vector<pcfKindRule_s> rules = {
-        {"PIPE", 2, -1, true},
-        {"BEND", 2, -1, true},
+        {"PIPE", 2, kPcfFreeAtOpenEnds, true},
+        {"BEND", 2, kPcfFreeAtOpenEnds, true},
         {"ELBOW", 2, 0, true},
         {"FLANGE", 2, 1, true},
         {"GASKET", 2, 0, true},

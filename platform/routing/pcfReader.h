@@ -59,9 +59,15 @@ struct QMLAPI pcfDocument_s {
 struct pcfKindRule_s {
     const char* keyword;
     int endPoints;  // -1: any number
-    int freeEnds;   // -1: any number
+    int freeEnds;   // -1: any number; kPcfFreeAtOpenEnds: see there
     bool joinsEnds;
 };
+
+// A pipe's end may meet nothing only where its route has an open end (a
+// line end with nothing after it): anywhere else a free end is a record
+// left out (an elbow, a valve). Where the caller does not know the route's
+// open ends, any number of its ends may be free.
+inline constexpr int kPcfFreeAtOpenEnds = -2;
 
 // Ends closer than this (in the file's co-ordinate unit) meet; the file
 // writes four decimals, so an end that should meet another is within its
@@ -73,6 +79,15 @@ struct pcfCheckOptions_s {
     // The longest pipe the route may cut, in metres; 0 when stock lengths
     // are off.
     double stockLength = 0.0;
+    // The route's open ends, in metres in the file's frame, where a pipe
+    // end may meet nothing. Without them (openEndsKnown false) a pipe end
+    // may be free anywhere: a reader without the route model cannot tell
+    // an open end from a record left out.
+    struct point_s {
+        double x = 0.0, y = 0.0, z = 0.0;
+    };
+    bool openEndsKnown = false;
+    std::vector<point_s> openEnds;
 };
 
 class pcfCheckContext_c;
@@ -93,6 +108,8 @@ public:
     const pcfCheckOptions_s& options() const { return m_options; }
     // Metres in the file's co-ordinate unit (UNITS-CO-ORDS MM or INCH).
     double fromMetres(double metres) const;
+    // Is a point of the file at one of the route's open ends?
+    bool atOpenEnd(const pcfPoint_s& p) const;
     // The rule of a record's keyword; null for a keyword no rule names.
     const pcfKindRule_s* ruleOf(const std::string& keyword) const;
     // A record as problem texts name it: "line 12 ELBOW (Elbow1)".

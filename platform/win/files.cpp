@@ -546,6 +546,14 @@ bool winFileWriter_c::close() {
     return true;
 }
 
+void winFileWriter_c::abandon() {
+    if (!m_file) return;
+    std::fclose(m_file);
+    m_file = nullptr;
+    DeleteFileW(m_path.c_str());
+    hostLogLine("file not written " + toUtf8(winFiles_c::get().absolute(m_path)) + ": abandoned");
+}
+
 bool writeFileAtomic(const std::wstring& winPath, const std::string& bytes) {
     auto& f = winFiles_c::get();
     std::wstring abs = f.absolute(winPath);

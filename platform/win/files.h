@@ -114,6 +114,9 @@ public:
     void write(const char* data, size_t size);
     // True when every piece reached the file.
     bool close();
+    // Closes the file and removes it: a writer that found its file cannot
+    // be whole leaves none. Logs "file not written <path>: abandoned".
+    void abandon();
 
 private:
     std::wstring m_path;

@@ -435,6 +435,9 @@ TEST_P(regressionScriptTest, RunsToItsEnd) {
                 EXPECT_EQ(++seen[rec], 1) << "written twice:\n" << rec;
             }
     }
+    // Its piping component files and lists hold together as an example's
+    // do: stock lengths as the script sets them, the lists by their schema.
+    expectSoundOutputs(out, s);
 }
 
 INSTANTIATE_TEST_SUITE_P(Regressions, regressionScriptTest, ::testing::ValuesIn(regressionScripts()),

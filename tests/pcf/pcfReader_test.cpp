@@ -202,6 +202,57 @@ TEST(pcfReader, ChecksFindWrongGeometryAndQuantities) {
     }
 }
 
+// A pipe end meets nothing only where the route has an open end: a file
+// with a record left out has free pipe ends where the route runs on.
+TEST(pcfReader, APipeEndIsFreeOnlyAtAnOpenEndOfTheRoute) {
+    const std::string flangeA =
+        "FLANGE\n    END-POINT 0 -2 0 88.9\n    END-POINT 0 0 0 88.9\n    ITEM-DESCRIPTION FlangeA\n";
+    const std::string pipe = "PIPE\n    END-POINT 0 0 0 88.9\n    END-POINT 900 0 0 88.9\n";
+    const std::string elbow =
+        "ELBOW\n    END-POINT 900 0 0 88.9\n    END-POINT 1000 0 100 88.9\n    CENTRE-POINT 1000 0 0\n";
+    const std::string pipe2 = "PIPE\n    END-POINT 1000 0 100 88.9\n    END-POINT 1000 0 1000 88.9\n";
+    const std::string valve = "VALVE\n    END-POINT 900 0 0 88.9\n    END-POINT 1100 0 0 88.9\n";
+    const std::string pipe3 = "PIPE\n    END-POINT 1100 0 0 88.9\n    END-POINT 2000 0 0 88.9\n";
+    // The route's open ends, in metres.
+    const std::vector<pcfCheckOptions_s::point_s> afterTheBend = {{1.0, 0.0, 1.0}};
+    const std::vector<pcfCheckOptions_s::point_s> afterTheValve = {{2.0, 0.0, 0.0}};
+    struct {
+        const char* what;
+        std::string records;
+        std::vector<pcfCheckOptions_s::point_s> openEnds;
+        const char* problem;  // empty: the file passes
+    } cases[] = {
+        {"a whole line to its open end", flangeA + pipe + elbow + pipe2, afterTheBend, ""},
+        {"an ELBOW record left out", flangeA + pipe + pipe2, afterTheBend,
+         "line 10 PIPE: end (900.0000, 0.0000, 0.0000) meets no other end and the route has no open end there"},
+        {"a whole line through a valve", flangeA + pipe + valve + pipe3, afterTheValve, ""},
+        {"a VALVE record left out", flangeA + pipe + pipe3, afterTheValve,
+         "line 10 PIPE: end (900.0000, 0.0000, 0.0000) meets no other end and the route has no open end there"},
+        {"a route closed at both ends leaves no pipe end free",
+         flangeA + pipe,
+         {},
+         "line 10 PIPE: end (900.0000, 0.0000, 0.0000) meets no other end"},
+    };
+    for (const auto& c : cases) {
+        pcfCheckOptions_s options;
+        options.openEndsKnown = true;
+        options.openEnds = c.openEnds;
+        const std::string problems = problemsText(pcfReader_c::check(pcfReader_c::read(pcf(c.records)), options));
+        if (!*c.problem) EXPECT_EQ(problems, "") << c.what;
+        else EXPECT_NE(problems.find(c.problem), std::string::npos) << c.what << "\n" << problems;
+    }
+    // In inches the open end is found in the file's unit.
+    pcfCheckOptions_s options;
+    options.openEndsKnown = true;
+    options.openEnds = {{0.0254 * 10, 0.0, 0.0}};
+    std::string inches = pcf("PIPE\n    END-POINT 0 0 0 3\n    END-POINT 10 0 0 3\n");
+    inches.replace(inches.find("UNITS-CO-ORDS MM"), 16, "UNITS-CO-ORDS INCH");
+    const std::string problems = problemsText(pcfReader_c::check(pcfReader_c::read(inches), options));
+    EXPECT_EQ(problems,
+              "line 6 PIPE: end (0.0000, 0.0000, 0.0000) meets no other end and the route has no open end "
+              "there\n");
+}
+
 // A caller adds its own check to the table; the standard ones still run.
 TEST(pcfReader, TheCheckTableTakesMoreChecks) {
     std::vector<pcfCheck_s> table = pcfReader_c::checks();

@@ -344,17 +344,6 @@ TEST_F(pcfRecords, RecordsAreWholeOrFallBack) {
           {"    END-POINT   450.0000     0.0000     0.0000    88.9000 \r\n", 1},
           {"    END-POINT   550.0000     0.0000     0.0000    60.3000 \r\n", 1}},
          nullptr},
-        {"valve whose second end lies on no route line",
-         [&] {
-             header({0.4});
-             // The valve's far end stands off the route (its line sloped
-             // away): no record with one end.
-             fitting(part(L"Valve1", {{{0.4, 0, 0}, {-1, 0, 0}}, {{0.6, 0.05, 0}, {1, 0, 0}}},
-                          {{L"IsogenSkey", L"VTFL"}, {L"IsogenBom", L"V"}}));
-         },
-         {{"VALVE\r\n", 0}, {"    END-POINT   400.0000", 0}},
-         L"Valve1 (600.0000 50.0000 0.0000) has no record in the piping component file: its end there lies on "
-         L"no route line."},
         {"elbow coupling",
          [&] {
              // A 90 degree coupling at a stock-length point, known by its
@@ -466,6 +455,33 @@ TEST_F(pcfRecords, RecordsAreWholeOrFallBack) {
         for (const CString& p : writer.problems()) named = named || (c.problem && p.Find(c.problem) >= 0);
         EXPECT_EQ(named, c.problem != nullptr);
     }
+}
+
+// A valve whose far end stands off the route (its line sloped away): the
+// file would hold it with one end, or leave it out with the pipe running
+// on past it. The file is refused from automation (status 6) and from the
+// page, naming the part and its end; no file is left behind.
+TEST_F(pcfRecords, APartWithAnEndOffTheRouteRefusesTheFile) {
+    header({0.4});
+    fitting(part(L"Valve1", {{{0.4, 0, 0}, {-1, 0, 0}}, {{0.6, 0.05, 0}, {1, 0, 0}}},
+                 {{L"IsogenSkey", L"VTFL"}, {L"IsogenBom", L"V"}}));
+    const char* const reason =
+        "The piping component file is not written: an end of Valve1 (600.0000 50.0000 "
+        "0.0000) lies on no route line";
+    long status = -1;
+    {
+        uiPcfWriter_c writer(source(), L"C:\\out\\line1.pcf", L"Millimeters", &status);
+        EXPECT_EQ(status, uiPcfWriter_c::kStatusEndOffRoute);
+        EXPECT_TRUE(writer.fileNames().empty());
+    }
+    std::string bytes;
+    EXPECT_FALSE(readFileBytes(L"C:\\out\\route1.pcf", bytes)) << bytes;
+    EXPECT_EQ(logCount(std::string("pcf refused: ") + reason), 1) << hostLog_c::get().text();
+    uiRouteOutputDlg_c page(top());
+    { uiPcfWriter_c writer(source(), &page); }
+    EXPECT_TRUE(page.getFileList().empty());
+    EXPECT_EQ(logCount(std::string("message box 20453 style 0x30 answered 1: ") + reason), 1)
+        << hostLog_c::get().text();
 }
 
 // A set-on pipe whose header is not found: from the output page the person

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <unordered_map>
 #include <utility>
@@ -15,37 +16,53 @@
 
 // A queue that is used mostly as a stack: the journal and its record pools
 // grow at the back, shrink at the back when rolled back and at the front when
-// trimmed. Its storage stays for the next edit, which then writes into memory
-// it has touched before instead of fresh allocations.
+// trimmed. It is kept in chunks of fixed size, so that growing never moves
+// the records already held: an edit costs the same whatever the length of
+// the history before it, instead of now and then a move of the whole history
+// to a larger block. Its chunks stay for the next edit, which then writes
+// into memory it has touched before instead of fresh allocations.
 template <class T> class sgJournalQueue_c {
+    static constexpr size_t kChunk = 256;
+
 public:
-    void push_back(T&& v) { m_items.push_back(std::move(v)); }
-    void push_back(const T& v) { m_items.push_back(v); }
-    T& back() { return m_items.back(); }
-    const T& front() const { return m_items[m_head]; }
+    void push_back(T&& v) { slotForPush() = std::move(v); }
+    void push_back(const T& v) { slotForPush() = v; }
+    T& back() { return at(m_end - 1); }
+    const T& front() const { return at(m_head); }
     void pop_back() {
-        m_items.pop_back();
-        if (m_items.size() == m_head) clear();
+        // The record's own storage goes with it; its slot stays for the next.
+        at(--m_end) = T();
+        if (m_end == m_head) m_head = m_end = 0;
     }
     void pop_front() {
-        m_items[m_head] = T();
-        if (++m_head == m_items.size()) {
-            clear();
-        } else if (m_head >= 1024 && m_head * 2 >= m_items.size()) {
-            m_items.erase(m_items.begin(), m_items.begin() + static_cast<std::ptrdiff_t>(m_head));
-            m_head = 0;
+        at(m_head) = T();
+        if (++m_head == m_end) {
+            m_head = m_end = 0;
+        } else if (m_head >= kChunk) {
+            // The first chunk is spent: it goes behind the others for reuse.
+            std::unique_ptr<T[]> spent = std::move(m_chunks.front());
+            m_chunks.erase(m_chunks.begin());
+            m_chunks.push_back(std::move(spent));
+            m_head -= kChunk;
+            m_end -= kChunk;
         }
     }
-    size_t size() const { return m_items.size() - m_head; }
+    size_t size() const { return m_end - m_head; }
     bool empty() const { return size() == 0; }
     void clear() {
-        m_items.clear();
-        m_head = 0;
+        for (size_t i = m_head; i < m_end; ++i) at(i) = T();
+        m_head = m_end = 0;
     }
 
 private:
-    std::vector<T> m_items;
-    size_t m_head = 0;
+    T& at(size_t i) { return m_chunks[i / kChunk][i % kChunk]; }
+    const T& at(size_t i) const { return m_chunks[i / kChunk][i % kChunk]; }
+    T& slotForPush() {
+        if (m_end == m_chunks.size() * kChunk) m_chunks.push_back(std::make_unique<T[]>(kChunk));
+        return at(m_end++);
+    }
+    std::vector<std::unique_ptr<T[]>> m_chunks;
+    size_t m_head = 0, m_end = 0;  // positions over the chunks, the first at m_head
 };
 
 struct sgSketchStateCopy_s;

@@ -112,6 +112,36 @@ TEST(sketchSnapshot, CostFollowsTheChangeNotTheSketch) {
     EXPECT_EQ(big.journalSize(), 0u);
 }
 
+TEST(sketchSnapshot, ALongHistoryTrimmedAtItsFrontStillRestoresExactly) {
+    // Histories of many hundred changes, the older one dropped while the
+    // newer is alive, then rolled back: every change comes back in order.
+    sgSketch sk;
+    buildChain(sk, 400);
+    auto moveEvery = [&](double dz) {
+        for (int i = 0; i <= 400; ++i) {
+            sgPointHandle p(&sk, i);
+            const mgPoint_c at = p.getPoint();
+            p.set({at.x(), at.y(), at.z() + dz});
+        }
+    };
+    std::unique_ptr<sgSketchSnapshot_c> older(sk.takeSnapshot());
+    moveEvery(0.5);
+    for (int i = 0; i < 300; i += 3) sgLineHandle(&sk, i).doDelete();
+    const std::string kept = dumpSketch(sk);
+    std::unique_ptr<sgSketchSnapshot_c> newer(sk.takeSnapshot());
+    moveEvery(0.25);
+    for (int i = 1; i < 300; i += 3) sgLineHandle(&sk, i).doDelete();
+    const size_t both = sk.journalSize();
+    older.reset();
+    EXPECT_LT(sk.journalSize(), both);
+    ASSERT_EQ(newer->restore(), 1);
+    EXPECT_EQ(dumpSketch(sk), kept);
+    moveEvery(-1.0);
+    editEverything(sk);
+    ASSERT_EQ(newer->restore(), 1);
+    EXPECT_EQ(dumpSketch(sk), kept);
+}
+
 TEST(sketchSnapshot, ASnapshotOutlivingItsSketchIsHarmless) {
     auto sk = std::make_unique<sgSketch>();
     buildChain(*sk, 5);

@@ -1,15 +1,18 @@
 // Fitting a dropped elbow into the route sketch, the axis relations of a
 // new route line, and the elbow contact test.
+#include "app/messageBox.h"
 #include "geom/mgXform.h"
 #include "model/moComponent.h"
 #include "model/moConnectionPoint.h"
 #include "model/moDisplayDim.h"
 #include "model/moModel.h"
 #include "model/moProfileFeature.h"
+#include "resources/stringTable.h"
 #include "routedoc/rtuiDisplaySwitcher.h"
 #include "routedoc/rtuiSketchEditHelper.h"
 #include "routedoc/skAddElbowUndoObject.h"
 #include "routedoc/uiRouteFab.h"
+#include "routedoc/uiRouteFabIds.h"
 #include "routedoc/uiSketchDimensionCreator.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteFittingRef.h"
@@ -183,6 +186,30 @@ bool orientElbow(uiRouteFab_c* doc, moComponent_c* comp, moFabricatedRoute_c* ro
     if (need > L) L = (std::floor(need * 1000.0) + 1.0) * 0.001;
     f->L = L;
     return true;
+}
+
+// The size of the route where the elbow meets it: the diameter of the line
+// at its near connection point (the line's own route property, else the
+// route's default), or 0 when no line meets it there.
+double routeSizeAtElbow(uiRouteFab_c* doc, moComponent_c* comp, moFabricatedRoute_c* route, sgSketch* sk,
+                        const elbowFit_s& f) {
+    sgLineHandle line;
+    if (!doc->sketchLineAtConnectionPoint(comp, f.cps[f.side], sk, &line)) {
+        line = sgLineHandle();
+        const int q = uiRouteFab_c::findSketchPointIndexAt(f.Xs.transform(f.side == 0 ? f.A1 : f.A2), sk);
+        if (q == -1) return 0.0;
+        suDynamicArray<sgEntHandle> segs;
+        sgPointHandle(sk, q).getEntitiesUsingPoint(-1, 1, nullptr, &segs);
+        for (int i = 0; i < segs.count() && !line.isValid(); ++i)
+            if (!segs[i].isConstructionGeom() && segs[i].getType() == sgEntHandle::typeLine)
+                line = sgLineHandle(segs[i]);
+    }
+    if (!line.isValid()) return 0.0;
+    moPropertySketchMap_c* map = route->getPropertySketchMap();
+    const moBaseRouteProperty_c* prop = map ? map->getProperty(&line) : nullptr;
+    if (!prop && map) prop = map->getDefaultProperty();
+    if (prop && prop->diameter() > 0.0) return prop->diameter();
+    return route->getPipeDiameter(0);
 }
 
 // 10-12. The point at the bend's corner (or the route's end at a connection
@@ -364,6 +391,14 @@ int uiRouteFab_c::addElbowCompToRoute(moComponent_c* comp) {
     elbowFit_s fit;
     fit.Xc = comp->getTransform();
     if (!readElbowPart(part, &fit) || !orientElbow(this, comp, route, sk, &fit)) return 0;
+    // An elbow of another size than the route where it meets it cannot be
+    // welded on: refused before the sketch changes.
+    const double size = routeSizeAtElbow(this, comp, route, sk, fit);
+    const double own = fit.cps[fit.side]->getDiameter();
+    if (size > 0.0 && own > 0.0 && std::fabs(size - own) > 1e-4) {
+        ui_MessageBox(ut_FormatString1(kFittingWrongSize, partNameText(part)), MB_ICONEXCLAMATION);
+        return 0;
+    }
 
     // 9. One undo step before the sketch changes.
     uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);

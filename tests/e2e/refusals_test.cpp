@@ -111,6 +111,18 @@ std::vector<fitCase_s> fitCases() {
          "",
          {"fitting dropped answered 0"},
          {"message box 12658"}},
+        // The route's step fails with the refusal, so the script ends there.
+        {"an elbow of another size than the route's end is refused",
+         kFlangeStub,
+         R"(drop-elbow E1 0 0 0.1985 1 0 0 C:\library\piping\elbows\90 degree long radius elbow NPS 3 BW.qmlprt)",
+         "Route1",
+         kPlantFiles,
+         "message box 12658 style 0x30 answered 1: The fitting 90 degree long radius elbow NPS 3 BW does not match "
+         "the size of the route here.",
+         "",
+         {},
+         {},
+         true},
         {"removing the pipe of a line that has none is refused",
          kFlangePair,
          "route-op remove-pipe 0 0 0.3",

@@ -102,7 +102,9 @@ TEST_F(elbowFit, stubBeyondTheElbowIsRaisedToBendRadiusPlusDiameterNextMillimetr
         TearDown();
         SetUp();
         routeToOrigin(k.stub, 0.1, k.diameter);
-        ASSERT_EQ(doc->addElbowCompToRoute(e90(k.R)), 1);
+        // An elbow of the route's size: one of another is refused.
+        const std::wstring part = writeElbow("e90.qmlprt", k.R, 90, 0.0, -1.0, k.diameter, true, -1.0, k.diameter);
+        ASSERT_EQ(doc->addElbowCompToRoute(placeFacingBack("E1", part, k.R)), 1);
         sgLineHandle far = otherLineAt(P(k.R, -k.R, 0), nearLine);
         ASSERT_TRUE(far.isValid());
         EXPECT_NEAR(far.getLength(), k.L, 1e-9);

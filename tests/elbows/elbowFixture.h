@@ -28,7 +28,7 @@ protected:
     // dimensions (the angle dimension may be given apart from the geometry).
     std::wstring writeElbow(const std::string& file, double R, double thetaDeg, double straight = 0.0,
                             double angleDim = -1.0, double diameter2 = 0.0603, bool withArc = true,
-                            double radiusDim = -1.0) {
+                            double radiusDim = -1.0, double diameter1 = 0.0603) {
         const double th = thetaDeg * kPi / 180.0, t = R * std::tan(th / 2.0), c = t + straight;
         const double d2x = -std::cos(th), d2y = std::sin(th);
         auto num = [](double v) {
@@ -37,10 +37,10 @@ protected:
             return std::string(b);
         };
         auto trip = [&](double x, double y, double z) { return "[" + num(x) + "," + num(y) + "," + num(z) + "]"; };
-        std::string cps = R"([{"name":"C1","position":)" + trip(c, 0, 0) +
-                          R"(,"direction":[1,0,0],"diameter":0.0603,"routeType":2},{"name":"C2","position":)" +
-                          trip(c * d2x, c * d2y, 0) + R"(,"direction":)" + trip(d2x, d2y, 0) + R"(,"diameter":)" +
-                          num(diameter2) + R"(,"routeType":2}])";
+        std::string cps = R"([{"name":"C1","position":)" + trip(c, 0, 0) + R"(,"direction":[1,0,0],"diameter":)" +
+                          num(diameter1) + R"(,"routeType":2},{"name":"C2","position":)" + trip(c * d2x, c * d2y, 0) +
+                          R"(,"direction":)" + trip(d2x, d2y, 0) + R"(,"diameter":)" + num(diameter2) +
+                          R"(,"routeType":2}])";
         std::string arc =
             R"(,"profileFeatures":[{"name":"ElbowArc1","sketch":{"points":[{"at":)" + trip(t, 0, 0) +
             R"(,"flags":4},{"at":)" + trip(t * d2x, t * d2y, 0) + R"(,"flags":4}],"arcs":[{"from":0,"to":1,"centre":)" +

@@ -148,16 +148,31 @@ TEST_F(shortLegsTest, ALegMadeLongEnoughLosesItsErrorAfterTheRouteIsEditedAgain)
 }
 
 TEST_F(shortLegsTest, AFlangeTakesItsNeckFromTheLegBeforeAnyPartIsMade) {
-    // A weld-neck flange (62 mm face to weld end) on a 40 mm first line.
-    std::vector<int> p = run(0.04, 1.0);
-    flangeAt(p[0], mgPoint_c(0, 0, 0), 1);
-    int added = logCount("component added");
-    rebuild();
-    ASSERT_EQ(route()->getPipes().size(), 1u);
-    EXPECT_GT(route()->getPipes()[0]->getLineHandle()->getLength(), 0.5);
-    EXPECT_EQ(logCount("component added"), added + 1);  // the long leg's pipe only
-    EXPECT_EQ(logCount("component deleted"), 0);
-    EXPECT_EQ(errorCount(RUNTIME_CLASS(DeleteElbowError)), 1);
+    // A weld-neck flange (62 mm face to weld end) on the first line. A line
+    // its neck overruns is a too-short leg; one its neck covers exactly (a
+    // flange welded straight on) is none: no pipe, no part and no error.
+    struct case_s {
+        const char* what;
+        double first;
+        int errors;
+    } const cases[] = {
+        {"the neck overruns the line", 0.04, 1},
+        {"the neck covers the line exactly", 0.062, 0},
+    };
+    for (const case_s& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        std::vector<int> p = run(c.first, 1.0);
+        flangeAt(p[0], mgPoint_c(0, 0, 0), 1);
+        int added = logCount("component added");
+        rebuild();
+        ASSERT_EQ(route()->getPipes().size(), 1u);
+        EXPECT_GT(route()->getPipes()[0]->getLineHandle()->getLength(), 0.5);
+        EXPECT_EQ(logCount("component added"), added + 1);  // the long leg's pipe only
+        EXPECT_EQ(logCount("component deleted"), 0);
+        EXPECT_EQ(errorCount(RUNTIME_CLASS(DeleteElbowError)), c.errors);
+    }
 }
 
 TEST_F(shortLegsTest, APipeWhoseLegBecameTooShortGoesWhileTheSketchIsEditedAndIsNotShownAgain) {

@@ -667,6 +667,14 @@ std::string checkRouteModel(moModel_c* assembly, bool placed) {
             }
             piece_s p{pipeName, 0, 0};
             span(l, origin, tip, &p.from, &p.to);
+            // A fitting or a break at an end only cuts a pipe shorter: no
+            // pipe reaches past either end of its own line.
+            const double lineLength = mgVector_c(l.getEndPoint() - start).length();
+            if (p.from < -kPlaceTol || p.to > lineLength + kPlaceTol) {
+                why = routeName + ": " + pipeName + " runs past its route line " + std::to_string(line->getIndex()) +
+                      fmt(" (%g to %g m on a %g m line)", p.from, p.to, lineLength);
+                return;
+            }
             if (broke(sharesStretch(taken, *line, p))) return;
         }
         if (broke(tubesOnRoute(route, placed, taken))) return;

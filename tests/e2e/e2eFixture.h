@@ -87,9 +87,14 @@ protected:
         std::ofstream(p, std::ios::binary) << bytes;
         return p;
     }
-    runResult_s runScript(const std::string& script) {
+    // Runs the script in check mode: the model's invariants hold after
+    // each of its steps. `check` false only for a script with a known breach.
+    runResult_s runScript(const std::string& script, bool check = true) {
         fs::path s = write("script.script", script);
-        return run({s.string(), "--root", (m_tmp / "root").string(), "--out", (m_tmp / "out").string()});
+        std::vector<std::string> args = {s.string(), "--root", (m_tmp / "root").string(), "--out",
+                                         (m_tmp / "out").string()};
+        if (check) args.push_back("--check");
+        return run(args);
     }
 };
 
@@ -155,10 +160,12 @@ key enter
 
 class plantRunTest : public e2eTest {
 protected:
-    plantRun_s runPlant(const std::string& name, const std::string& script) {
+    plantRun_s runPlant(const std::string& name, const std::string& script, bool check = true) {
         fs::path s = write(name + ".script", script);
         plantRun_s p;
-        p.r = run({s.string(), "--root", QML_SOURCE_DIR, "--out", (m_tmp / name).string()});
+        std::vector<std::string> args = {s.string(), "--root", QML_SOURCE_DIR, "--out", (m_tmp / name).string()};
+        if (check) args.push_back("--check");
+        p.r = run(args);
         // The run's files go to a folder named after its script.
         p.out = m_tmp / name / name;
         return p;

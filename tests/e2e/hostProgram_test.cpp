@@ -70,9 +70,11 @@ TEST_F(e2eTest, EditRouteTakesUpTheRoutesNextProfileWhenItsOwnIsSuppressed) {
         "routeSketch":{"points":[{"at":[0,0,0],"type":1,"flags":0}]},"routeSketchSuppressed":true,
         "routeProfiles":[{"sketch":{"points":[{"at":[0,0,0],"type":1,"flags":0},{"at":[0,0,2],"type":1,"flags":0}],
                                     "lines":[{"from":0,"to":1,"flags":0}]}}]})");
+    // Unchecked: edit-route taking up the next profile changes the model and leaves no undo step.
     runResult_s r = runScript(
         "start\nopen C:\\docs\\profiles\\plant.qmlasm\nedit-route Route1\nexpect-log route edited Route1\n"
-        "sketch Route1\nquit\n");
+        "sketch Route1\nquit\n",
+        false);
     EXPECT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 30);
     expectInOrder(r.out, {"route profile feature changed", "route edited Route1",
                           "route sketch Route1: 2 points, 1 lines, 0 arcs"});

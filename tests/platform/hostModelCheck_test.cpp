@@ -193,6 +193,18 @@ TEST_F(hostModelCheckTest, EachBrokenInvariantFailsTheStep) {
              route()->addPipe(pipe);
          },
          "m off its route line"},
+        {"a pipe ends within its route line",
+         [this] {
+             const sgLineHandle l(sketch(), zLine());
+             route()->addPipe(pipeOn(l, 0.0, 1.5));
+         },
+         "Pipe1 runs past its route line 0"},
+        {"a pipe starts within its route line",
+         [this] {
+             const sgLineHandle l(sketch(), zLine());
+             route()->addPipe(pipeOn(l, -0.2, 0.5));
+         },
+         "Pipe1 runs past its route line 0"},
         {"no two pipes on one stretch of a line",
          [this] {
              const sgLineHandle l(sketch(), zLine());

@@ -191,18 +191,27 @@ int uiRouteFab_c::updateAndCreateNewPipes(moPipeSketchMap_c* pipeMap, int* chang
     // A leg is too short when what is left of it once the fittings at its
     // ends took theirs is under the route's minimum. Known before any part
     // is made, so a too-short leg gets its error and no part in either pass.
-    // A line the fittings cover exactly (a fitting welded straight on, as
-    // the stub a slope keeps through its flange) has no pipe to make and is
-    // no fault: it gets no pipe and no error. One they overlap stays one.
+    // The stub a slope keeps through its flange to the flange's weld end is
+    // a line the flange covers exactly: it has no pipe to make and is no
+    // fault, so it gets no pipe and no error. Any other line its fittings
+    // leave no run (a valve hard against a bend) or overlap stays a
+    // too-short leg.
     constexpr double kNoRun = 1e-9;
     auto tooShort = [&](const sgLineHandle& line) {
         moBaseRouteProperty_c* p = map->getProperty(&line);
         if (!p) p = map->getDefaultProperty();
         moFabRoutePipeRef_c probe(route, nullptr, &line);
-        const double cut = probe.getRunLength();
+        mgPoint_c runStart;
+        mgVector_c along;
+        const double cut = probe.getRunLength(&runStart, &along);
         const double minimum = p ? p->value(moBaseRouteProperty_c::valMinLength) : 0.0;
         if (cut > kNoRun && cut >= minimum) return false;
-        if (std::abs(cut) <= kNoRun && line.getLength() > kNoRun) return true;
+        const double length = line.getLength();
+        const double takenAtStart = (runStart - line.getLineStartPoint()).dot(along);
+        const double takenAtEnd = length - takenAtStart - cut;
+        const bool oneFittingCovers = takenAtStart <= kNoRun || takenAtEnd <= kNoRun;
+        const bool slopeStub = slopes && slopes->isSlopeSplitLine(&line);
+        if (std::abs(cut) <= kNoRun && length > kNoRun && oneFittingCovers && slopeStub) return true;
         if (errors) errors->addSegmentDeleteElbowError(segmentIdOf(map, line), line.evaluate(0.5));
         return true;
     };

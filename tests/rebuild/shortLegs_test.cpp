@@ -149,15 +149,16 @@ TEST_F(shortLegsTest, ALegMadeLongEnoughLosesItsErrorAfterTheRouteIsEditedAgain)
 
 TEST_F(shortLegsTest, AFlangeTakesItsNeckFromTheLegBeforeAnyPartIsMade) {
     // A weld-neck flange (62 mm face to weld end) on the first line. A line
-    // its neck overruns is a too-short leg; one its neck covers exactly (a
-    // flange welded straight on) is none: no pipe, no part and no error.
+    // its neck overruns, or covers exactly, leaves no run for a pipe: a
+    // too-short leg either way (only the stub a slope keeps through its
+    // flange is exempt; the sloped drain's script shows that one).
     struct case_s {
         const char* what;
         double first;
         int errors;
     } const cases[] = {
         {"the neck overruns the line", 0.04, 1},
-        {"the neck covers the line exactly", 0.062, 0},
+        {"the neck covers the line exactly", 0.062, 1},
     };
     for (const case_s& c : cases) {
         SCOPED_TRACE(c.what);

@@ -79,14 +79,18 @@ TEST(pcfReader, WholeLinesOfTheWritersGoldenFilesPass) {
     }
 }
 
+// One line of records the check tables break: a flange, a pipe, an elbow
+// and the pipe after it.
+struct lineRecords_s {
+    std::string flangeA = "FLANGE\n    END-POINT 0 -2 0 88.9\n    END-POINT 0 0 0 88.9\n    ITEM-DESCRIPTION FlangeA\n";
+    std::string pipe = "PIPE\n    END-POINT 0 0 0 88.9\n    END-POINT 900 0 0 88.9\n";
+    std::string elbow = "ELBOW\n    END-POINT 900 0 0 88.9\n    END-POINT 1000 0 100 88.9\n    CENTRE-POINT 1000 0 0\n";
+    std::string pipe2 = "PIPE\n    END-POINT 1000 0 100 88.9\n    END-POINT 1000 0 1000 88.9\n";
+};
+
 // Each faulty file, and the problem its check names.
 TEST(pcfReader, ChecksFindEachFault) {
-    const std::string flangeA =
-        "FLANGE\n    END-POINT 0 -2 0 88.9\n    END-POINT 0 0 0 88.9\n    ITEM-DESCRIPTION FlangeA\n";
-    const std::string pipe = "PIPE\n    END-POINT 0 0 0 88.9\n    END-POINT 900 0 0 88.9\n";
-    const std::string elbow =
-        "ELBOW\n    END-POINT 900 0 0 88.9\n    END-POINT 1000 0 100 88.9\n    CENTRE-POINT 1000 0 0\n";
-    const std::string pipe2 = "PIPE\n    END-POINT 1000 0 100 88.9\n    END-POINT 1000 0 1000 88.9\n";
+    const auto [flangeA, pipe, elbow, pipe2] = lineRecords_s();
     struct {
         const char* what;
         std::string records;
@@ -205,12 +209,7 @@ TEST(pcfReader, ChecksFindWrongGeometryAndQuantities) {
 // A pipe end meets nothing only where the route has an open end: a file
 // with a record left out has free pipe ends where the route runs on.
 TEST(pcfReader, APipeEndIsFreeOnlyAtAnOpenEndOfTheRoute) {
-    const std::string flangeA =
-        "FLANGE\n    END-POINT 0 -2 0 88.9\n    END-POINT 0 0 0 88.9\n    ITEM-DESCRIPTION FlangeA\n";
-    const std::string pipe = "PIPE\n    END-POINT 0 0 0 88.9\n    END-POINT 900 0 0 88.9\n";
-    const std::string elbow =
-        "ELBOW\n    END-POINT 900 0 0 88.9\n    END-POINT 1000 0 100 88.9\n    CENTRE-POINT 1000 0 0\n";
-    const std::string pipe2 = "PIPE\n    END-POINT 1000 0 100 88.9\n    END-POINT 1000 0 1000 88.9\n";
+    const auto [flangeA, pipe, elbow, pipe2] = lineRecords_s();
     const std::string valve = "VALVE\n    END-POINT 900 0 0 88.9\n    END-POINT 1100 0 0 88.9\n";
     const std::string pipe3 = "PIPE\n    END-POINT 1100 0 0 88.9\n    END-POINT 2000 0 0 88.9\n";
     // The route's open ends, in metres.

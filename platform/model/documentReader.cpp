@@ -768,7 +768,10 @@ bool readComponentList(json& j, int t, const std::wstring& path, moModel_c* mode
         // refuse one whose full form would be too long to read back.
         if (absolute && toUtf8(winFiles_c::get().absolute(wfile)).size() > kMaxName)
             return documentFail(why, "component name or file empty or too long");
-        std::wstring full = absolute ? wfile : folderOf(path) + wfile;
+        // The component names its file in the folded form the document is
+        // saved with ("sub.qmlasm/" is "sub.qmlasm"): read under the raw name
+        // it would be another file than the one the saved copy names.
+        std::wstring full = winFiles_c::get().absolute(absolute ? wfile : folderOf(path) + wfile);
         mgXform_c placement;
         if (c.contains("transform") && !readTransform(c["transform"], "component " + inQuotes(name), &placement, why))
             return false;

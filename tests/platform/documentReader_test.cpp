@@ -161,6 +161,10 @@ TEST_F(hostFixture, BadDocumentsDoNotOpenAndTheHostSaysWhy) {
          "component \"P-1\" \"translation\" must be a list of three numbers"},
         {"assembly holds itself", L"C:\\bad\\self.qmlasm", assemblyOf("SELF.qmlasm", 1),
          "component \"C-1\" refers to an assembly that contains it"},
+        // The name is read in the folded form it is saved with, so the
+        // saved copy cannot open where the read one did.
+        {"assembly holds itself by a name ending in a separator", L"C:\\bad\\slash.qmlasm",
+         assemblyOf("slash.qmlasm/", 1), "component \"C-1\" refers to an assembly that contains it"},
         {"assemblies hold each other",
          L"C:\\bad\\loopa.qmlasm",
          assemblyOf("loopb.qmlasm", 1),

@@ -134,7 +134,7 @@ TEST_F(autoRouteCommandTest, TabCyclesTheFeasibleAxisOrders) {
         ports(c.end, c.endConnection);
         rtuiARConversionCmd_c* cmd = runCommand();
         ASSERT_EQ(cmd->generateOrthRoute(), 1);
-        EXPECT_EQ(cmd->getCommandState(), 1969);
+        EXPECT_EQ(cmd->getCommandState(), uiBaseCommand_c::kHostStateAlternatives);
         std::vector<std::string> shown{shownOrder()};
         for (size_t i = 0; i < c.offered.size(); ++i) {
             EXPECT_EQ(press(VK_TAB), 1);

@@ -152,7 +152,7 @@ TEST_F(clipCmd, PlacementGivesFourCandidatesAroundTheAxisEndAndTabWalksThem) {
     ASSERT_EQ(got.size(), 4u);
     for (size_t i = 0; i < 4; ++i) expectNear(got[i], want[i], "candidate " + std::to_string(i));
     expectNear(l.getLineStartPoint(), want[0], "placed on the first");
-    EXPECT_EQ(cmd->getCommandState(), 1969);
+    EXPECT_EQ(cmd->getCommandState(), uiBaseCommand_c::kHostStateAlternatives);
     EXPECT_EQ(cmd->isIdle(), 0);
 
     // The first Tab leaves the line where it is, each further one moves it on,

@@ -161,7 +161,7 @@ TEST_F(conversionModePicks, ALeftClickAcceptsPicksAndReshowsGuidelinesUnderTheAu
         strayGuide.makeSelfPermanent();
         strayGuide.setTempRatsEnt(1);
         clicked->setEnableBoxSelect(1);
-        clicked->setCommandState(1969);
+        clicked->setCommandState(uiBaseCommand_c::kHostStateAlternatives);
         EXPECT_EQ(clicked->getMode()->onLButtonDown(view, 50, 50), 1);
         EXPECT_EQ(clicked->getCommandState(), 0);
         ASSERT_EQ(sel()->getSelectionCount(), 1);
@@ -176,10 +176,10 @@ TEST_F(conversionModePicks, ALeftClickAcceptsPicksAndReshowsGuidelinesUnderTheAu
     // A mode serving no auto-route command is the host's pick alone: the
     // line is picked, and the waiting command is not accepted.
     sel()->clear(1, 1, 1, 0, 0, 1);
-    cmd->setCommandState(1969);
+    cmd->setCommandState(uiBaseCommand_c::kHostStateAlternatives);
     rtuiARConversionMode_c plain;
     EXPECT_EQ(plain.onLButtonDown(view, 50, 50), 1);
     ASSERT_EQ(sel()->getSelectionCount(), 1);
     EXPECT_EQ(sel()->items()[0]->getSketchEntity()->getIndex(), routeLine);
-    EXPECT_EQ(cmd->getCommandState(), 1969);
+    EXPECT_EQ(cmd->getCommandState(), uiBaseCommand_c::kHostStateAlternatives);
 }

@@ -1,4 +1,5 @@
 #include "commandmap/commandMapFixture.h"
+#include "pagedata/routePageIds.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moPropertySketchMap.h"
 #include "routing/moRouteType.h"
@@ -23,7 +24,7 @@ TEST_F(commandRoad, AutoRouteGoesFromThePickToTheRouteExtendPage) {
     ASSERT_TRUE(logged("command map installed plant")) << log().text();
     auto* running = new longRunningCmd_c(doc);
     ASSERT_EQ(running->run(), 1);
-    answerPage(9683, pageAnswer_s::choose, 1);
+    answerPage(kPageSelectRoute, pageAnswer_s::choose, 1);
     answerPage(7263, pageAnswer_s::stay);
     log().clear();
 
@@ -57,7 +58,7 @@ TEST_F(commandRoad, AutoRouteGoesFromThePickToTheRouteExtendPage) {
 
 TEST_F(commandRoad, ADuctingRouteGetsItsOwnRouteExtendPage) {
     uiAssemblyDoc_c* doc = openPlant({{"Duct_1", moRouteElectrical, moRouteSubTypeDucting}});
-    answerPage(9683, pageAnswer_s::choose, 1);
+    answerPage(kPageSelectRoute, pageAnswer_s::choose, 1);
     ASSERT_EQ(call(L"OnAutoRoute"), S_OK);
     ASSERT_NE(doc->getActiveRoute(), nullptr) << log().text();
     EXPECT_TRUE(inOrder({"page 9683 route chosen Duct_1-plant", "page opened 22118 qmlroutingdve with closure",
@@ -208,7 +209,7 @@ TEST_F(commandRoad, GuidelineCommandsWaitForARouteOperation) {
         am_GetApp()->m_routeOperation = r.operation;
         // The route is chosen on the select-route page: the answer waits for
         // the first command that asks.
-        if (r.operation) answerPage(9683, pageAnswer_s::choose, 1);
+        if (r.operation) answerPage(kPageSelectRoute, pageAnswer_s::choose, 1);
         log().clear();
         post(r.command);
         EXPECT_EQ(logged("command started rtuiARConversionCmd_c"), r.started)
@@ -223,7 +224,7 @@ TEST_F(commandRoad, GuidelineCommandsWaitForARouteOperation) {
 // sets the command's wire flag.
 TEST_F(commandRoad, TheAutoRoutePageRunsTheGuidelineCommandsWithItsWireBox) {
     uiAssemblyDoc_c* doc = openPlant({{"Harness_1", moRouteElectrical}});
-    answerPage(9683, pageAnswer_s::choose, 1);
+    answerPage(kPageSelectRoute, pageAnswer_s::choose, 1);
     answerPage(7263, pageAnswer_s::action, 7346);
     ASSERT_EQ(call(L"OnAutoRoute"), S_OK);
     pump();

@@ -1,5 +1,6 @@
 #include "app/hostRouting.h"
 #include "commandmap/commandMapFixture.h"
+#include "pagedata/routePageIds.h"
 #include "sketch/sgSketch.h"
 #include "ui/uiCommandManager.h"
 #include "ui/uiSelectionMan.h"
@@ -17,7 +18,7 @@ protected:
     void SetUp() override {
         commandMapFixture::SetUp();
         m_doc = openPlant({{"Pipe_1", moRoutePiping}});
-        answerPage(9683, pageAnswer_s::stay);
+        answerPage(kPageSelectRoute, pageAnswer_s::stay);
     }
     void TearDown() override {
         messageQueue_c::get().setIdleSupplier(nullptr);
@@ -89,7 +90,7 @@ TEST_F(pageLoop, ACloseOfTheMainWindowDismissesThePageAndGoesOn) {
     } cases[] = {{WM_SYSCOMMAND, SC_CLOSE}, {WM_COMMAND, SC_CLOSE}, {WM_NCLBUTTONDOWN, HTCLOSE}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.msg);
-        answerPage(9683, pageAnswer_s::stay);
+        answerPage(kPageSelectRoute, pageAnswer_s::stay);
         whenIdle([c] { PostMessageW(AfxGetMainWnd(), c.msg, c.wp, 0); });
         log().clear();
         // The posted close is still queued when the handler returns.
@@ -204,7 +205,7 @@ TEST_F(pageLoop, HandlersGoingOnAfterThePageStopWhenTheLoopClosedTheirDocument) 
         m_doc = static_cast<uiAssemblyDoc_c*>(open(L"C:\\plant\\plant.qmlasm"));
         ASSERT_NE(m_doc, nullptr);
         ASSERT_EQ(am_GetApp()->activeRecipeDoc(), m_doc);
-        answerPage(9683, pageAnswer_s::stay);
+        answerPage(kPageSelectRoute, pageAnswer_s::stay);
         uiAssemblyDoc_c* plant = m_doc;
         if (c.closes) whenIdle([] { am_GetApp()->closeDocument(am_GetApp()->activeRecipeDoc()); });
         else

@@ -1,5 +1,6 @@
 #include "commandmap/commandMapFixture.h"
 #include "commandmap/filterRouteAssemForFixedLength.h"
+#include "pagedata/routePageIds.h"
 #include "pagedata/uiSelRouteClosure.h"
 #include "routing/moDuctingRouteProperty.h"
 #include "routing/moPropertySketchMap.h"
@@ -22,7 +23,7 @@ protected:
     // Runs the select-route flow for route types; the page it opens is
     // answered with Cancel.
     int select(std::vector<int> types, int c = 0) {
-        answerPage(9683, pageAnswer_s::cancel);
+        answerPage(kPageSelectRoute, pageAnswer_s::cancel);
         log().clear();
         return rtuExport<manage_t>("manageRouteAssemSelection")(&types, 1, 1, c, nullptr);
     }
@@ -60,7 +61,7 @@ TEST_F(routeExports, TheSelectRouteClosureCarriesTheCallersFlags) {
         unsigned char f10;
     };
     std::vector<flags_s> got;
-    pageRegistry_c::get().registerPage(9683, [&](const pageRequest_s& r) {
+    pageRegistry_c::get().registerPage(kPageSelectRoute, [&](const pageRequest_s& r) {
         auto* c = static_cast<uiSelRouteClosure_c*>(r.closure);
         got.push_back({{0, c->m_selFlag1, c->m_selFlag2, c->m_selFlag3, c->m_selFlag4, c->m_selFlag5, c->m_selFlag6,
                         c->m_selFlag7, 0, c->m_selFlag9, 0, c->m_selFlag11},
@@ -271,7 +272,7 @@ TEST_F(routeExports, FlatteningOffersNoHarnessHoldingADuct) {
     addDuct("Harness", 0);
     addDuct("Sketched", 1);
     addDuct("Other", 0);
-    answerPage(9683, pageAnswer_s::cancel);
+    answerPage(kPageSelectRoute, pageAnswer_s::cancel);
     log().clear();
     post(20667);
     EXPECT_TRUE(logged("page 9683 offers 3 routes: Sketched-plant, Cable-plant, Other-plant (route type 5)"))

@@ -4,6 +4,7 @@
 #include "e2e/e2eFixture.h"
 #include "e2e/logReaders.h"
 #include "e2e/outputChecks.h"
+#include "model/moConfigurationMgr.h"
 
 #include <algorithm>
 #include <cctype>
@@ -200,7 +201,7 @@ std::map<std::string, std::vector<std::string>> routesOfAssemblies(const std::ma
             for (const auto& c : j["configurations"])
                 if (c.is_object() &&
                     c.value("name", std::string()) == j.value("activeConfiguration", std::string("Default")))
-                    locked = (c.value("flags", 0) & 0x20000) != 0;
+                    locked = (c.value("flags", 0) & moConfigurationMgr_c::kFlagFlattenedRoute) != 0;
         if (!locked) routeDocs.insert(lowered(windowsPath(rel)));
     }
     std::map<std::string, std::vector<std::string>> out;

@@ -140,7 +140,7 @@ TEST_F(editingToolsTest, RealignCyclesThroughTheSnapTransforms) {
         auto* cmd = new uiRouteFabRealignCmd_c(top(), fitting, route());
         ASSERT_EQ(cmd->endedAtConstruction(), 0);
         ASSERT_EQ(cmd->run(), 1);
-        EXPECT_EQ(cmd->getCommandState(), 1969);
+        EXPECT_EQ(cmd->getCommandState(), uiBaseCommand_c::kHostStateAlternatives);
         EXPECT_EQ(cmd->getCurrentOrientation(), c.expected[0]);
         EXPECT_TRUE(comp->getTransform().equals(aligner.getOrientation(c.expected[0]), 1e-9));
         suKeyHeld_c shift(c.shift ? VK_SHIFT : 0);
@@ -377,7 +377,7 @@ TEST_F(fittingAdderTest, TabStepsFromKeyOrMouseAndKeysFollowThePickedPoint) {
     ASSERT_NE(cmd, nullptr);
     ASSERT_NE(cmd->getDropObject(), nullptr);
     ASSERT_EQ(cmd->run(), 1);
-    EXPECT_EQ(cmd->getCommandState(), 1969);
+    EXPECT_EQ(cmd->getCommandState(), uiBaseCommand_c::kHostStateAlternatives);
     EXPECT_EQ(top()->blockMan().getBlockState(), uiBlockMan_c::BS_MODIFY_BLOCK);
     EXPECT_EQ(cmd->onKeyDown('A', 1, 0), 1);
     uiDropObject_c* drop = cmd->getDropObject();

@@ -567,7 +567,7 @@ TEST_F(reUseTest, RouteAssemblyDropSavesEachTubePartOnce) {
     // name stays, shown instead of its own.
     moConfigurationMgr_c* configs = ra->configurationMgr();
     configs->addConfiguration(CString(L"Plant-A"));
-    configs->setConfigFlags(CString(L"Plant-A"), 0x20000 | 0x40);
+    configs->setConfigFlags(CString(L"Plant-A"), moConfigurationMgr_c::kFlagFlattenedRoute | 0x40);
     configs->setAlternateName(CString(L"Plant-A"), CString(L"Run 1"));
     top()->setEditTargetModel(nullptr);
     // Each part file is used by the source's one reference.

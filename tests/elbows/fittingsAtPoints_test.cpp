@@ -165,7 +165,7 @@ TEST_F(addFittingAtPoint, valveIsOrientedWithTabAndCommittedWithEnter) {
     EXPECT_TRUE(logged("fitting orientation 1 of 2"));
     uiBaseCommand_c* cmd = uiCommandManager_c::get().getRunningCommand();
     ASSERT_NE(cmd, nullptr);
-    EXPECT_EQ(cmd->getCommandState(), 1969);
+    EXPECT_EQ(cmd->getCommandState(), uiBaseCommand_c::kHostStateAlternatives);
     EXPECT_EQ(uiCommandManager_c::get().onKeyDown(VK_TAB, 1, 0), 1);
     EXPECT_TRUE(logged("fitting orientation 2 of 2"));
     EXPECT_EQ(uiCommandManager_c::get().onKeyDown(VK_RETURN, 1, 0), 1);

@@ -2,6 +2,7 @@
 #include "app/hostScript.h"
 #include "app/hostSpoolScript.h"
 #include "fabrication/spoolScriptOps.h"
+#include "pagedata/routePageIds.h"
 #include "spoolFixture.h"
 #include "ui/uiUndoStack.h"
 
@@ -68,7 +69,7 @@ TEST(spoolScriptLine, CreateSpoolAndDissolveLinesOrWhatIsWrong) {
     // The spool page's words go to the page as its answer.
     st = stepOf("page 55007 spool P-101-1 colour 0x00ff00 adjoining V1");
     EXPECT_EQ(st.verb, hostScriptVerb_e::page);
-    EXPECT_EQ(st.id, 55007);
+    EXPECT_EQ(st.id, kPageSpool);
     EXPECT_EQ(st.text, "spool P-101-1 colour 0x00ff00 adjoining V1");
     // Other select and page lines are not spool lines.
     EXPECT_EQ(stepOf("select FlangeA").verb, hostScriptVerb_e::drag);

@@ -1,6 +1,7 @@
 // A connector's backshell, a library part without connection points, taken
 // by the route as a fitting mated to it when the user aligns it.
 #include "inline/inlineFixture.h"
+#include "pagedata/routePageIds.h"
 #include "routing/moFabRouteMatedInlineFittingRef.h"
 #include "ui/uiSelectionMan.h"
 #include "ui/uoSelectedObj.h"
@@ -37,7 +38,7 @@ TEST_F(backshellTest, AnAlignedBackshellBecomesOneMatedFittingOfTheRoute) {
     // The plug has a connection point: its page opens, the route gains no
     // fitting.
     doc->editBackshellAlignment(&onPlug);
-    EXPECT_EQ(pages(16407), 1);
+    EXPECT_EQ(pages(kPageCpoints), 1);
     EXPECT_EQ(fittingCount(), 0);
 
     doc->editBackshellAlignment(&onShell);
@@ -54,5 +55,5 @@ TEST_F(backshellTest, AnAlignedBackshellBecomesOneMatedFittingOfTheRoute) {
     EXPECT_EQ(fittingCount(), 1);
     EXPECT_EQ(fitting(), mated);
     EXPECT_EQ(pages(52600), 2);
-    EXPECT_EQ(pages(16407), 1);
+    EXPECT_EQ(pages(kPageCpoints), 1);
 }

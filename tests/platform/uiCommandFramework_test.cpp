@@ -62,7 +62,7 @@ public:
     int onKeyDown(unsigned key, unsigned, unsigned) override {
         if (key != VK_TAB) return 0;
         ++m_p->keys;
-        setCommandState(1969);
+        setCommandState(uiBaseCommand_c::kHostStateAlternatives);
         return 1;
     }
     probe_s* m_p;
@@ -93,7 +93,7 @@ TEST_F(uiCommandFramework, ADoneCommandLeavesAnUndoStepThatReallyUndoes) {
     ASSERT_EQ(cmd->run(), 1);
     EXPECT_EQ(manager().getRunningCommand(), cmd);
     EXPECT_EQ(manager().onKeyDown(VK_TAB, 1, 0), 1);
-    EXPECT_EQ(cmd->getCommandState(), 1969);
+    EXPECT_EQ(cmd->getCommandState(), uiBaseCommand_c::kHostStateAlternatives);
     cmd->done();
     EXPECT_EQ(p.value, 42);
     EXPECT_EQ(p.dones, 1);

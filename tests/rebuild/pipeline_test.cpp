@@ -15,6 +15,7 @@
 #include "model/moRouteAssemblySketch.h"
 #include "rebuild/rebuildFixture.h"
 #include "routedoc/uiRouteFab.h"
+#include "routeservices/routeMessageIds.h"
 #include "routing/PnIDData.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteInLineFittingRef.h"
@@ -239,7 +240,7 @@ TEST_F(pipelineTest, ARebuildDuringARebuildIsRefused) {
     EXPECT_EQ(logCount("routing event 59460"), 1);
     // The refused rebuild logs no command event.
     ASSERT_EQ(suEventLog_c::ofApp()->entries().size(), events + 1);
-    EXPECT_EQ(suEventLog_c::ofApp()->entries().back().value, 59460);
+    EXPECT_EQ(suEventLog_c::ofApp()->entries().back().value, kEventRouteRebuild);
     EXPECT_EQ(suEventLog_c::ofApp()->entries().back().type, 0);
     EXPECT_EQ(route()->getPipes().size(), 1u);
 }

@@ -9,6 +9,7 @@
 #include "model/moPlaneRef.h"
 #include "model/moRoutingSpoolFolder.h"
 #include "pagedata/pipeSlopeClosure.h"
+#include "pagedata/routePageIds.h"
 #include "pagedata/uiSelRouteClosure.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/filteredGuideline.h"
@@ -270,7 +271,7 @@ TEST_F(routeCommands, EditConnectorsNeedsRouteAndData) {
 TEST_F(routeCommands, ElectricalCommandsHandOverToTheirPageOrHostCommand) {
     uiAssemblyDoc_c* doc = openPlant({{"H", moRouteElectrical}});
     log().clear();
-    answerPage(9683, pageAnswer_s::stay);
+    answerPage(kPageSelectRoute, pageAnswer_s::stay);
     post(55477);
     uiDvePage_c* page = pageUp(doc);
     ASSERT_NE(page, nullptr) << log().text();

@@ -9,6 +9,7 @@
 #include "model/moConnectionPoint.h"
 #include "model/moModel.h"
 #include "pagedata/createSimpleRouteClosure.h"
+#include "pagedata/routePageIds.h"
 #include "sketch/sgSketch.h"
 #include "ui/CFileDialogEx.h"
 #include "ui/uiCommandManager.h"
@@ -63,7 +64,7 @@ TEST_F(routeStart, EachFamilyPassesItsRouteType) {
         EXPECT_TRUE(logged("page 14520 new route type " + t + " choices 1 2 4 8 modes 0 5")) << log().text();
 
         log().clear();
-        answerPage(9683, pageAnswer_s::cancel);
+        answerPage(kPageSelectRoute, pageAnswer_s::cancel);
         post(f.end);
         EXPECT_TRUE(inOrder({"page opened 9683 qmlroutingdve with closure",
                              "page 14520 new route type " + t + " choices 1 2 4 8 modes 0 5"}));
@@ -71,7 +72,7 @@ TEST_F(routeStart, EachFamilyPassesItsRouteType) {
         for (unsigned m : {f.edit, f.properties}) {
             doc->setEditTargetModel(nullptr);
             log().clear();
-            answerPage(9683, pageAnswer_s::cancel);
+            answerPage(kPageSelectRoute, pageAnswer_s::cancel);
             post(m);
             EXPECT_TRUE(logged("page opened 9683 qmlroutingdve with closure")) << log().text();
             EXPECT_FALSE(logged("command posted 497"));
@@ -84,12 +85,12 @@ TEST_F(routeStart, EachFamilyPassesItsRouteType) {
 // tubing routes.
 TEST_F(routeStart, EndOnTheFlyOffersTheFamilysRoutes) {
     openPlant({{"Pipe", moRoutePiping}, {"Tube", moRouteTubing}});
-    answerPage(9683, pageAnswer_s::cancel);
+    answerPage(kPageSelectRoute, pageAnswer_s::cancel);
     post(23728);
     EXPECT_TRUE(logged("page 9683 offers 2 routes: Pipe-plant, Tube-plant (route type 2)")) << log().text();
     log().clear();
     am_GetApp()->activeRecipeDoc()->setEditTargetModel(nullptr);
-    answerPage(9683, pageAnswer_s::cancel);
+    answerPage(kPageSelectRoute, pageAnswer_s::cancel);
     post(23729);
     EXPECT_TRUE(logged("page 9683 offers 1 route: Tube-plant (route type 1)")) << log().text();
 }
@@ -244,7 +245,7 @@ TEST_F(routeStart, EditExistingTakesTheRouteOfThePick) {
         item->setComponents(c.comp, c.comp);
         doc->getSelectionMan()->submit(item, 1, 0);
         log().clear();
-        answerPage(9683, pageAnswer_s::cancel);
+        answerPage(kPageSelectRoute, pageAnswer_s::cancel);
         post(20569);
         EXPECT_EQ(logged("route made active " + toUtf8(pipe->name().str())), c.made) << log().text();
         EXPECT_EQ(logged("page opened 9683 qmlroutingdve with closure"), !c.made);

@@ -5,6 +5,7 @@
 #include "commandmap/commandMapFixture.h"
 #include "model/moRoutePartFtrFolder.h"
 #include "model/moTubeBodyFeature.h"
+#include "pagedata/routePageIds.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moCoveringData.h"
 #include "routing/moFabRouteTubeRef.h"
@@ -171,7 +172,7 @@ TEST_F(tubeBodies, PickedTubeBodyChoosesItsRoute) {
         info.routeMade = routeMade;
         body->setTubePropertiesInfo(info);
         pick(doc, new uoSelTubeBodyFeature_c(body, tube->getComponent()));
-        answerPage(9683, pageAnswer_s::cancel);
+        answerPage(kPageSelectRoute, pageAnswer_s::cancel);
         log().clear();
         post(20759);
         EXPECT_EQ(logCount(routeMade ? "page 9683 offers 1 route: T-plant" : "page 9683 offers 2 routes"), 1)

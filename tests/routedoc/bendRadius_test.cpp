@@ -4,6 +4,7 @@
 #include "editing/rtuiRepairRouteCmd.h"
 #include "model/moComponent.h"
 #include "model/moModel.h"
+#include "pagedata/routePageIds.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabricatedRoute.h"
@@ -174,7 +175,7 @@ TEST_F(bendRadiusTest, SelectedContourIsRepairedOnceAndEnterAppliesTheChoice) {
     EXPECT_EQ(logCount("temporary graphic 1 width 3 colour 16"), 1);
     uiBaseCommand_c* cmd = uiCommandManager_c::get().getRunningCommand();
     ASSERT_NE(cmd, nullptr);
-    EXPECT_EQ(cmd->getCommandState(), 1969);
+    EXPECT_EQ(cmd->getCommandState(), uiBaseCommand_c::kHostStateAlternatives);
     cmd->onKeyDown(VK_RETURN, 1, 0);
     EXPECT_GT(minRadius(s), allowed);
     // Selected twice, the spline is one problem: no second preview, and
@@ -236,7 +237,8 @@ TEST_F(bendRadiusTest, RepairClosesThePageInTheWayAndStartsFromAContourAlone) {
         int page;
         bool stays;
     };
-    for (const case_s& c : {case_s{14539, true}, case_s{26749, true}, case_s{2617, true}, case_s{27005, false}}) {
+    for (const case_s& c :
+         {case_s{14539, true}, case_s{kPageSplitRoute, true}, case_s{2617, true}, case_s{27005, false}}) {
         sgSplineHandle s(sketch(), hump(0.3));
         top()->getSelectionMan()->clear(1, 1, 1, 0, 0, 1);
         top()->getSelectionMan()->submit(new uoSelSketchContour_c({s}), 1, 0);

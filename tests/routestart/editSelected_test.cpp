@@ -60,7 +60,7 @@ protected:
     void lockRouteConfiguration() {
         moConfigurationMgr_c* configs = routeAsm()->configurationMgr();
         ASSERT_TRUE(configs->addConfiguration(L"Default"));
-        ASSERT_TRUE(configs->setConfigFlags(L"Default", 0x20000));
+        ASSERT_TRUE(configs->setConfigFlags(L"Default", moConfigurationMgr_c::kFlagFlattenedRoute));
     }
     uiAssemblyDoc_c* startDoc = nullptr;
     uiRouteDocCreator_c creator;

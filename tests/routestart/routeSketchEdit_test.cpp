@@ -7,6 +7,7 @@
 #include "model/mo3DProfileFeature.h"
 #include "model/moConnectionPoint.h"
 #include "model/moModel.h"
+#include "pagedata/routePageIds.h"
 #include "pagedata/uiSelRouteClosure.h"
 #include "routedoc/rtuiDisplaySwitcher.h"
 #include "routedoc/rtuiFabRouteDisplaySwitcher.h"
@@ -574,8 +575,8 @@ TEST_F(sketchEditTest, SelectRoutePageOfFiveRoutesKeepsTheRouteExtendPageAway) {
         SCOPED_TRACE(listed);
         suObList candidates;
         for (int i = 0; i < listed; ++i) candidates.AddTail(comp(L"Route1"));
-        pageRegistry_c::get().queueAnswer(9683, pageAnswer_s{pageAnswer_s::stay});
-        dlgLoader_c loader(9683, L"qmlroutingdve", top(), new uiSelRouteClosure_c(&candidates));
+        pageRegistry_c::get().queueAnswer(kPageSelectRoute, pageAnswer_s{pageAnswer_s::stay});
+        dlgLoader_c loader(kPageSelectRoute, L"qmlroutingdve", top(), new uiSelRouteClosure_c(&candidates));
         pump();
         uiDvePage_c* page = loader.askDialog();
         ASSERT_NE(page, nullptr);

@@ -27,7 +27,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cwchar>
 #include <memory>
 #include <sstream>
 #include <vector>
@@ -227,8 +226,12 @@ int coveringPart(const hostScriptStep_s& s, std::string* why) {
     moCoveringData_s c;
     c.name = data.title;
     if (!model->getCurrentConfiguration().IsEmpty()) c.name += L" " + model->getCurrentConfiguration();
+    // A part without a thickness lays a covering without one; a thickness
+    // that is no length would size the covering's body from garbage.
     value(L"Covering Thickness", &thickness);
-    c.thickness = std::wcstod(thickness.GetString(), nullptr);
+    if (!thickness.IsEmpty() && !scriptNumber(toUtf8(thickness.str()), &c.thickness, 0.0, scriptLimits::maxNumber))
+        return scriptFail(why, "covering part " + s.text + " has a covering thickness \"" + toUtf8(thickness.str()) +
+                                   "\" that is no length in metres");
     value(L"IsogenInsulationSpec", &c.insulationSpec);
     return addCovering(c, why);
 }
@@ -300,7 +303,7 @@ bool parseHostCommandsLine(const std::string& verb, const std::string& rest, hos
     if (verb == "move-copy") {
         for (size_t i = 0; i < 2; ++i) {
             const std::string& w = words[i];
-            if (!scriptNumber(w, &step->point[i]) || std::fabs(step->point[i]) > 1e3)
+            if (!scriptNumber(w, &step->point[i], -scriptLimits::maxStepLength, scriptLimits::maxStepLength))
                 *error = "move-copy distances must be numbers of metres up to 1000";
         }
         return true;

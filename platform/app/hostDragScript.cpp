@@ -27,9 +27,9 @@ std::vector<std::string> words(const std::string& rest) {
     return w;
 }
 
-// A drag's count of steps, 1 to 10000.
+// A drag's count of steps.
 bool toSteps(const std::string& w, int* out) {
-    return scriptInt(w, out) && *out >= 1 && *out <= 10000;
+    return scriptInt(w, out, 1, scriptLimits::maxDragSteps);
 }
 
 std::string fmt(const char* f, double a, double b, double c) {
@@ -72,7 +72,8 @@ bool parseHostDragLine(const std::string& verb, const std::string& rest, hostScr
     for (int i = 0; i < 3; ++i) step->point[i] = v[i];
     step->bendRadius = v[3];  // degrees of a turn
     step->value = 1;
-    if (w.size() == 2 + numbers && !toSteps(w.back(), &step->value)) *error = "steps must be a count from 1 to 10000";
+    if (w.size() == 2 + numbers && !toSteps(w.back(), &step->value))
+        *error = "steps must be a count from 1 to " + std::to_string(scriptLimits::maxDragSteps);
     return true;
 }
 

@@ -53,9 +53,9 @@ bool parseHostEditLine(const std::string& verb, const std::string& rest, hostScr
                op == "sketch-map" || op == "electrical-components") {
         if (in >> more) *error = "route-hook " + op + " takes nothing more";
     } else if (op == "electrical-store" || op == "duct-count") {
-        long n = -1;
-        if (!(in >> n) || n < 0 || n > 1000 || (in >> more)) *error = "route-hook " + op + " needs a number";
-        step->value = static_cast<int>(n);
+        step->value = -1;
+        if (!scriptInt(scriptWord(in), &step->value, 0, scriptLimits::maxCount) || (in >> more))
+            *error = "route-hook " + op + " needs a count from 0 to " + std::to_string(scriptLimits::maxCount);
     } else if (op == "segment-entities" || op == "removed-pipe-length") {
         if (!readScriptNumbers(in, step->point, 3) || (in >> more))
             *error = "route-hook " + op + " needs X Y Z (metres)";

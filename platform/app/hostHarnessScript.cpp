@@ -642,17 +642,17 @@ bool parseHostHarnessLine(const std::string& verb, const std::string& rest, host
     if (verb == "drag-sketch-point") {
         bool ok = words.size() == 6;
         for (size_t i = 0; ok && i < 6; ++i)
-            ok = scriptNumber(words[i], i < 3 ? &step->point[i] : &step->direction[i - 3]) &&
-                 std::fabs(i < 3 ? step->point[i] : step->direction[i - 3]) <= 1000.0;
+            ok = scriptNumber(words[i], i < 3 ? &step->point[i] : &step->direction[i - 3], -scriptLimits::maxStepLength,
+                              scriptLimits::maxStepLength);
         if (!ok) *error = "drag-sketch-point needs X Y Z DX DY DZ (metres up to 1000)";
         return true;
     }
     if (verb == "formboard-drag") {
         int id = -1;
         const bool idRead = words.size() == 4 && scriptInt(words[1], &id);
-        if (!idRead || words[0].size() > 128 || id < 0 || !scriptNumber(words[2], &step->point[0]) ||
-            !scriptNumber(words[3], &step->point[1]) || std::fabs(step->point[0]) > 1000.0 ||
-            std::fabs(step->point[1]) > 1000.0)
+        if (!idRead || words[0].size() > 128 || id < 0 ||
+            !scriptNumber(words[2], &step->point[0], -scriptLimits::maxStepLength, scriptLimits::maxStepLength) ||
+            !scriptNumber(words[3], &step->point[1], -scriptLimits::maxStepLength, scriptLimits::maxStepLength))
             *error = "formboard-drag needs ROUTE SEGID DX DY (metres up to 1000)";
         else step->text = words[0];
         step->value = id;

@@ -33,12 +33,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <sstream>
 #include <vector>
 
 namespace {
 constexpr int kPopupTemplate = 27113;
+// Segment and line ids run from 0.
+constexpr int kMaxInt = std::numeric_limits<int>::max();
 // Where the host finds the ribbon cables a ribbon route takes.
 constexpr const wchar_t* kCableLibrary = L"C:\\library\\electrical\\cables.xml";
 
@@ -60,7 +63,8 @@ std::string checkWords(const std::string& verb, const std::vector<std::string>& 
             return "manipulator ROUTE I arrow 1|2|3 DIST [STEPS] or ring 7|8 DEG [STEPS]";
         if (arrow && (i < 1 || i > 3)) return "an arrow is handle 1, 2 or 3";
         if (ring && i != 7 && i != 8) return "a ring is handle 7 or 8";
-        if (w.size() == 6 && (!scriptInt(w[5], &i) || i < 1 || i > 1000)) return "STEPS must be 1 to 1000";
+        if (w.size() == 6 && !scriptInt(w[5], &i, 1, scriptLimits::maxCount))
+            return "STEPS must be 1 to " + std::to_string(scriptLimits::maxCount);
         return "";
     }
     if (verb == "ribbon-manipulators")
@@ -72,10 +76,10 @@ std::string checkWords(const std::string& verb, const std::vector<std::string>& 
         return "formboard-page open|close|click TOOL 0|1|value TOOL V";
     }
     if (verb == "ribbon-cable") return w.empty() ? "ribbon-cable NAME" : "";
-    if (verb == "select-flat") return w.size() == 1 && scriptInt(w[0], &i) ? "" : "select-flat SEGID";
+    if (verb == "select-flat") return w.size() == 1 && scriptInt(w[0], &i, 0, kMaxInt) ? "" : "select-flat SEGID";
     if (verb == "ribbon-twist") {
-        bool good = w.size() >= 4 && scriptInt(w[0], &i) && scriptInt(w[1], &i) && scriptInt(w[2], &i) &&
-                    scriptNumber(w[3], &d);
+        bool good = w.size() >= 4 && scriptInt(w[0], &i, 0, kMaxInt) && scriptInt(w[1], &i, 0, kMaxInt) &&
+                    scriptInt(w[2], &i, 0, kMaxInt) && scriptNumber(w[3], &d);
         for (size_t k = 4; good && k < w.size(); ++k) good = w[k] == "prev" || w[k] == "next";
         return good ? "" : "ribbon-twist L1 L2 L3 DEG prev|next...";
     }

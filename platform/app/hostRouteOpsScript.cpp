@@ -42,6 +42,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -377,7 +378,8 @@ bool parseHostRouteOpLine(const std::string& verb, const std::string& rest, host
         std::string w = restOfLine(in);
         step->value = -1;
         if (!w.empty()) {
-            if (!scriptInt(w, &step->value)) *error = "route-op list-splices takes a segment id";
+            if (!scriptInt(w, &step->value, 0, std::numeric_limits<int>::max()))
+                *error = "route-op list-splices takes a segment id";
         }
     } else if (op == "add-splice") {
         std::string jp;

@@ -230,8 +230,9 @@ public:
         if (verb == "answer") {
             step->verb = v::answer;
             sv n = nextWord(rest);
-            if (!scriptInt(n, &step->value) || step->value < 1 || step->value > 11)
-                return "answer must be a message-box answer from 1 to 11";
+            if (!scriptInt(n, &step->value, 1, scriptLimits::maxMessageBoxAnswer))
+                return "answer must be a message-box answer from 1 to " +
+                       std::to_string(scriptLimits::maxMessageBoxAnswer);
             return noMore("the answer");
         }
         return std::nullopt;
@@ -376,8 +377,8 @@ public:
         }
         if (verb == "command") {
             step->verb = v::command;
-            if (!scriptInt(nextWord(rest), &step->id) || step->id <= 0 || step->id > 65535)
-                return "command needs a command id (1 to 65535)";
+            if (!scriptInt(nextWord(rest), &step->id, 1, scriptLimits::maxCommandId))
+                return "command needs a command id (1 to " + std::to_string(scriptLimits::maxCommandId) + ")";
             return noMore("the command id");
         }
         return std::nullopt;
@@ -468,7 +469,7 @@ public:
             } lengths[] = {{stub, "stub length ", &step->stubLength}, {bend, "bend radius ", &step->bendRadius}};
             for (const length_s& l : lengths) {
                 double d = 0;
-                if (!scriptNumber(l.text, &d) || !(d > 0) || d > 1e3)
+                if (!scriptNumber(l.text, &d, 0.0, scriptLimits::maxStepLength) || !(d > 0))
                     return std::string(l.what) + quoted(l.text) + " is not a length in metres";
                 *l.out = d;
             }
@@ -565,10 +566,6 @@ struct refusalWitness_s {
     }
 };
 
-std::string lineError(int line, const std::string& why) {
-    return "line " + std::to_string(line) + ": " + why;
-}
-
 std::string hresultText(HRESULT hr) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "0x%08X", static_cast<unsigned>(hr));
@@ -583,23 +580,23 @@ std::string hresultText(HRESULT hr) {
 
 }  // namespace
 
+std::string hostScript_c::lineError(int line, const std::string& why) {
+    return scriptLineError(line, why);
+}
+
 int hostScript_c::read(const std::string& text, std::string* error) {
     m_steps.clear();
     m_hasStart = false;
     std::vector<hostScriptStep_s> steps;
     bool hasStart = false, hasQuit = false;
     int startLine = 0;
-    auto fail = [&](int line, const std::string& why) {
-        if (error) *error = lineError(line, why);
-        return 0;
-    };
 
     sv all(text);
     if (all.size() > maxScriptBytes) {
         int line = 1;
         for (size_t i = 0; i < maxScriptBytes; ++i)
             if (all[i] == '\n') ++line;
-        return fail(line, "script longer than " + std::to_string(maxScriptBytes) + " bytes");
+        return scriptLineFail(error, line, "script longer than " + std::to_string(maxScriptBytes) + " bytes");
     }
     int lineNo = 0;
     size_t pos = 0;
@@ -607,53 +604,58 @@ int hostScript_c::read(const std::string& text, std::string* error) {
         size_t nl = all.find('\n', pos);
         sv line = all.substr(pos, nl == sv::npos ? sv::npos : nl - pos);
         pos = nl == sv::npos ? all.size() : nl + 1;
-        if (++lineNo > maxLines) return fail(lineNo, "more than " + std::to_string(maxLines) + " lines");
+        if (++lineNo > maxLines)
+            return scriptLineFail(error, lineNo, "more than " + std::to_string(maxLines) + " lines");
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         // An editor's byte-order mark is not part of the first line.
         if (lineNo == 1 && line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);
         if (line.size() > maxLineBytes)
-            return fail(lineNo, "line longer than " + std::to_string(maxLineBytes) + " bytes");
+            return scriptLineFail(error, lineNo, "line longer than " + std::to_string(maxLineBytes) + " bytes");
         for (char c : line) {
             auto b = static_cast<unsigned char>(c);
             if ((b < 0x20 && b != '\t') || b == 0x7F) {
                 char buf[48];
                 std::snprintf(buf, sizeof buf, "control character 0x%02X", b);
-                return fail(lineNo, buf);
+                return scriptLineFail(error, lineNo, buf);
             }
         }
-        if (!validUtf8(line)) return fail(lineNo, "not UTF-8 text");
+        if (!validUtf8(line)) return scriptLineFail(error, lineNo, "not UTF-8 text");
         line = trim(line);
         if (line.empty() || line.front() == '#') continue;
-        if (std::count(line.begin(), line.end(), '"') % 2 != 0) return fail(lineNo, "unpaired quote");
+        if (std::count(line.begin(), line.end(), '"') % 2 != 0) return scriptLineFail(error, lineNo, "unpaired quote");
 
         hostScriptStep_s s;
         s.line = lineNo;
         std::string why = parseLine(line, &s);
-        if (!why.empty()) return fail(lineNo, why);
+        if (!why.empty()) return scriptLineFail(error, lineNo, why);
         s.undoName = hostVerbUndo_c::stepNameOf(std::string(line));
         s.verbText = hostVerbUndo_c::verbOf(std::string(line));
-        if (hasQuit) return fail(lineNo, "nothing may follow quit");
+        if (hasQuit) return scriptLineFail(error, lineNo, "nothing may follow quit");
         if (s.verb == hostScriptVerb_e::start) {
-            if (hasStart) return fail(lineNo, "start given twice (first on line " + std::to_string(startLine) + ")");
+            if (hasStart)
+                return scriptLineFail(error, lineNo,
+                                      "start given twice (first on line " + std::to_string(startLine) + ")");
             hasStart = true;
             startLine = lineNo;
         }
         if (s.verb == hostScriptVerb_e::quit) hasQuit = true;
         // A refusal is a step's: only a step of the host can be refused.
         if (!steps.empty() && steps.back().verb == hostScriptVerb_e::expectRefused && !refusable(s.verb))
-            return fail(lineNo, "expect-refused on line " + std::to_string(steps.back().line) +
-                                    " needs a step of the host to follow it");
+            return scriptLineFail(error, lineNo,
+                                  "expect-refused on line " + std::to_string(steps.back().line) +
+                                      " needs a step of the host to follow it");
         steps.push_back(std::move(s));
     }
     if (!steps.empty() && steps.back().verb == hostScriptVerb_e::expectRefused)
-        return fail(steps.back().line, "expect-refused needs a step of the host to follow it");
+        return scriptLineFail(error, steps.back().line, "expect-refused needs a step of the host to follow it");
     // The add-in answers automation calls only once it is loaded.
     if (hasStart)
         for (const auto& s : steps) {
             if (s.line > startLine) break;
             if (s.verb == hostScriptVerb_e::invoke || s.verb == hostScriptVerb_e::state)
-                return fail(s.line, std::string(s.verb == hostScriptVerb_e::invoke ? "invoke" : "state") +
-                                        " before start: the add-in is not loaded yet");
+                return scriptLineFail(error, s.line,
+                                      std::string(s.verb == hostScriptVerb_e::invoke ? "invoke" : "state") +
+                                          " before start: the add-in is not loaded yet");
         }
     m_steps = std::move(steps);
     m_hasStart = hasStart;
@@ -662,22 +664,18 @@ int hostScript_c::read(const std::string& text, std::string* error) {
 
 int hostScript_c::play(std::string* error) {
     int firstLine = m_steps.empty() ? 1 : m_steps.front().line;
-    auto fail = [&](int line, const std::string& why) {
-        if (error) *error = lineError(line, why);
-        return 0;
-    };
-    if (!qmlHost_c::get().started()) return fail(firstLine, "the host is not started");
+    if (!qmlHost_c::get().started()) return scriptLineFail(error, firstLine, "the host is not started");
     // A host calls InitUserDLL3 once: a host that plays a second script
     // already has its add-in.
     if (!m_hasStart && am_GetApp()->hostApplication()->addins().empty()) {
         if (qmlHost_c::get().loadAddin() < 0)
-            return fail(firstLine, "add-in not loaded: qmlrtadd or its InitUserDLL3 missing");
+            return scriptLineFail(error, firstLine, "add-in not loaded: qmlrtadd or its InitUserDLL3 missing");
         messageQueue_c::get().pumpAll();
     }
     hostUndoCheck_c check;
     std::unique_ptr<hostModelCheck_c> model;
     if (m_check) model = std::make_unique<hostModelCheck_c>();
-    auto invariant = [&](int line, const std::string& why) { return fail(line, "invariant: " + why); };
+    auto invariant = [&](int line, const std::string& why) { return scriptLineFail(error, line, "invariant: " + why); };
     // The check goes on past a step it fails, so one run tells every such
     // step (each on the error stream: the event log is the model's, and a
     // script's look at its newest line must not see the check); the first
@@ -707,10 +705,10 @@ int hostScript_c::play(std::string* error) {
         if (refusedWith) {
             messageQueue_c::get().pumpAll();
             if (const std::string wrong = witness.judge(refusedWith, ran, why); !wrong.empty())
-                return fail(s.line, wrong);
+                return scriptLineFail(error, s.line, wrong);
         } else if (!ran) {
             if (s.verb == hostScriptVerb_e::checkRoundtrip) return invariant(s.line, why);
-            return fail(s.line, why);
+            return scriptLineFail(error, s.line, why);
         }
         if (s.verb == hostScriptVerb_e::quit) {
             ended = true;
@@ -723,14 +721,14 @@ int hostScript_c::play(std::string* error) {
             continue;
         }
         if (m_checkUndo && !check.after(s, &why)) {
-            std::fprintf(stderr, "undo check failed %s\n", lineError(s.line, why).c_str());
+            std::fprintf(stderr, "undo check failed %s\n", scriptLineError(s.line, why).c_str());
             if (!checkedLine) {
                 checkedLine = s.line;
                 checkedWhy = why;
             }
         }
     }
-    if (checkedLine) return fail(checkedLine, checkedWhy);
+    if (checkedLine) return scriptLineFail(error, checkedLine, checkedWhy);
     if (model && !ended && !m_steps.empty())
         if (std::string why; !hostModelCheck_c::roundTrip(&why)) return invariant(m_steps.back().line, why);
     return 1;

@@ -186,6 +186,8 @@ public:
     // it); the first breach ends the run with "line N: invariant: ...".
     // At the end the plant is saved and opened again in a copy of the host.
     void setCheck(bool on) { m_check = on; }
+    // The form of every failure of a script: "line N: reason".
+    static std::string lineError(int line, const std::string& why);
 
 private:
     int runStep(const hostScriptStep_s& s, std::string* why);

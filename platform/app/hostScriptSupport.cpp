@@ -15,6 +15,14 @@ int scriptFail(std::string* why, const std::string& text) {
     return 0;
 }
 
+std::string scriptLineError(int line, const std::string& why) {
+    return "line " + std::to_string(line) + ": " + why;
+}
+
+int scriptLineFail(std::string* error, int line, const std::string& why) {
+    return scriptFail(error, scriptLineError(line, why));
+}
+
 std::string restOfLine(std::istringstream& in) {
     std::string r;
     std::getline(in >> std::ws, r);
@@ -25,7 +33,15 @@ bool scriptNumber(std::string_view w, double* out) {
     double v = 0.0;
     if (w.empty() || w.size() > 32) return false;
     auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), v);
-    if (ec != std::errc() || p != w.data() + w.size() || !std::isfinite(v) || std::fabs(v) > 1e6) return false;
+    if (ec != std::errc() || p != w.data() + w.size() || !std::isfinite(v) || std::fabs(v) > scriptLimits::maxNumber)
+        return false;
+    *out = v;
+    return true;
+}
+
+bool scriptNumber(std::string_view w, double* out, double lo, double hi) {
+    double v = 0.0;
+    if (!scriptNumber(w, &v) || v < lo || v > hi) return false;
     *out = v;
     return true;
 }
@@ -35,6 +51,24 @@ bool scriptInt(std::string_view w, int* out) {
     if (w.empty()) return false;
     auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), v);
     if (ec != std::errc() || p != w.data() + w.size()) return false;
+    *out = v;
+    return true;
+}
+
+bool scriptColour(std::string_view w, int* out) {
+    const bool hex = w.size() > 2 && w[0] == '0' && (w[1] == 'x' || w[1] == 'X');
+    if (hex) w.remove_prefix(2);
+    int v = 0;
+    if (w.empty() || w.front() == '-') return false;
+    auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), v, hex ? 16 : 10);
+    if (ec != std::errc() || p != w.data() + w.size() || v > scriptLimits::maxColour) return false;
+    *out = v;
+    return true;
+}
+
+bool scriptInt(std::string_view w, int* out, int lo, int hi) {
+    int v = 0;
+    if (!scriptInt(w, &v) || v < lo || v > hi) return false;
     *out = v;
     return true;
 }

@@ -12,20 +12,50 @@ class uiAssemblyDoc_c;
 
 // Helpers the host's script readers and players share.
 
-// A step that cannot be read or played: *why (when given) says why; answers 0.
+// The one failure path of the script readers and players: a step that
+// cannot be read or played sets *why (when given) to the reason and answers
+// 0; scriptLineFail puts the line in front ("line N: reason"), the form
+// routehost prints before it exits 1.
 int scriptFail(std::string* why, const std::string& text);
+int scriptLineFail(std::string* error, int line, const std::string& why);
+std::string scriptLineError(int line, const std::string& why);
 
 // The rest of the script line after the words read so far, without the
 // blanks before it.
 std::string restOfLine(std::istringstream& in);
 
-// The number readers of every script verb, with one set of limits. A
-// number is the whole word, finite and at most 1e6 in size (a script's
-// lengths and coordinates are metres); a whole number is the whole word in
-// the range of an int. Each leaves *out as it was when it refuses; a verb
-// checks its own narrower range after it.
+// What a script line may give, in one place. A verb with a narrower
+// range checks it after reading through the readers below.
+namespace scriptLimits {
+// Any number: a coordinate, a length or an angle. The host's lengths are
+// metres; no plant is bigger than this.
+constexpr double maxNumber = 1e6;
+// A length one step moves by or lays down (a drag, a copy, a stub, a bend
+// radius), in metres.
+constexpr double maxStepLength = 1e3;
+// A count a step names or takes: a connection point's number, the steps of
+// a manipulator drag, a count handed to a route hook.
+constexpr int maxCount = 1000;
+// The steps a drag or turn of a component is played in.
+constexpr int maxDragSteps = 10000;
+// Command ids are 16-bit.
+constexpr int maxCommandId = 65535;
+// A message box's answers run from OK (1) to Continue (11).
+constexpr int maxMessageBoxAnswer = 11;
+// A colour is 0xRRGGBB.
+constexpr int maxColour = 0xffffff;
+}  // namespace scriptLimits
+
+// The number readers of every script verb. A number is the whole word,
+// finite and at most scriptLimits::maxNumber in size; a whole number is the
+// whole word in the range of an int. The ranged forms also refuse a value
+// outside [lo, hi]. Each leaves *out as it was when it refuses.
 bool scriptNumber(std::string_view word, double* out);
+bool scriptNumber(std::string_view word, double* out, double lo, double hi);
 bool scriptInt(std::string_view word, int* out);
+bool scriptInt(std::string_view word, int* out, int lo, int hi);
+// A colour: 0x and hex digits, or a whole number; 0 to scriptLimits::maxColour.
+bool scriptColour(std::string_view word, int* out);
 // The next n words of the line, each a number as scriptNumber reads it.
 bool readScriptNumbers(std::istringstream& in, double* out, int n);
 // The next word of a script line, empty at its end. A word in double quotes

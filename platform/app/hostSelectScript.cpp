@@ -32,8 +32,8 @@ bool parseHostSelectLine(const std::string& verb, const std::string& rest, hostS
     }
     step->name = words[0];
     if (words.size() == 2) {
-        if (!scriptInt(words[1], &step->value) || step->value < 1 || step->value > 1000)
-            *error = "select-cpoint point number must be 1 to 1000";
+        if (!scriptInt(words[1], &step->value, 1, scriptLimits::maxCount))
+            *error = "select-cpoint point number must be 1 to " + std::to_string(scriptLimits::maxCount);
     }
     return true;
 }

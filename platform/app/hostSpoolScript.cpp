@@ -68,14 +68,9 @@ std::string parseHostSpoolWords(const std::string& rest, hostSpoolWords_s* out, 
     bool adjoining = false;
     for (std::string w = scriptWord(in); !w.empty(); w = scriptWord(in)) {
         if (!adjoining && w == "colour") {
-            std::string c = scriptWord(in);
-            unsigned long v = 0;
-            size_t used = 0;
-            try {
-                v = std::stoul(c, &used, 0);
-            } catch (...) { used = 0; }
-            if (c.empty() || used != c.size() || v > 0xffffff) return verb + " colour needs 0 to 0xffffff";
-            out->colour = v;
+            int v = 0;
+            if (!scriptColour(scriptWord(in), &v)) return verb + " colour needs 0 to 0xffffff";
+            out->colour = static_cast<unsigned long>(v);
         } else if (!adjoining && w == "adjoining") {
             adjoining = true;
         } else if (adjoining) {
@@ -128,10 +123,7 @@ bool parseHostSpoolLine(const std::string& verb, const std::string& rest, hostSc
         if (verb == "page" && second == "spool") {
             step->verb = hostScriptVerb_e::page;
             step->kind = pageAnswer_s::pick;
-            int id = 0;
-            if (!scriptInt(first, &id)) id = 0;
-            step->id = id;
-            if (id <= 0) *error = "bad page template id " + first;
+            if (!scriptInt(first, &step->id) || step->id <= 0) *error = "bad page template id \"" + first + "\"";
             // The page reads the words as the person fills it in.
             const size_t at = rest.find("spool");
             step->text = rest.substr(at);

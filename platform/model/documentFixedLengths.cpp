@@ -17,7 +17,8 @@ constexpr size_t kMaxRecords = 10000;
 constexpr size_t kMaxSegments = 10000;
 
 bool goodLength(const nlohmann::json& v) {
-    return v.is_number() && std::isfinite(v.get<double>()) && v.get<double>() >= 0.0 && v.get<double>() < 1e6;
+    return v.is_number() && std::isfinite(v.get<double>()) && v.get<double>() >= 0.0 &&
+           v.get<double>() < kMaxDocumentCoordinate;
 }
 }  // namespace
 

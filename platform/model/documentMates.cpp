@@ -16,7 +16,7 @@ using nlohmann::ordered_json;
 namespace {
 constexpr size_t kMaxMates = 20000;
 constexpr size_t kMaxPath = 16;
-constexpr size_t kMaxName = 260;
+constexpr size_t kMaxName = kMaxDocumentName;
 constexpr int kMaxType = moMateTypeAngle;
 
 // The names from the model down to the component; false when the

@@ -13,7 +13,7 @@
 
 namespace {
 constexpr size_t kMaxConnectors = 10000;
-constexpr size_t kMaxName = 256;
+constexpr size_t kMaxName = kMaxDocumentName;
 }  // namespace
 
 bool readElectricalRouteData(const nlohmann::json& data, moFabricatedRoute_c* route, const std::wstring& docPath,

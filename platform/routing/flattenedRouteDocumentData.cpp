@@ -32,7 +32,7 @@ using nlohmann::ordered_json;
 namespace {
 constexpr const char* kKey = "flattenedRoute";
 constexpr const char* kOthersKey = "otherFlattenedRoutes";
-constexpr size_t kMaxText = 260;
+constexpr size_t kMaxText = kMaxDocumentName;
 // Lengths and places are metres.
 constexpr size_t kMaxItems = 1000000;
 

@@ -22,7 +22,7 @@ using nlohmann::ordered_json;
 
 namespace {
 constexpr const char* kKey = "olets";
-constexpr size_t kMaxText = 260;
+constexpr size_t kMaxText = kMaxDocumentName;
 constexpr double kMaxValue = kMaxDocumentNumber;
 
 // The section this reader's refusals name.

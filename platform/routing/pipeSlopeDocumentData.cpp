@@ -17,7 +17,7 @@ using nlohmann::ordered_json;
 
 namespace {
 constexpr size_t kMaxEntries = 100000;
-constexpr size_t kMaxText = 260;
+constexpr size_t kMaxText = kMaxDocumentName;
 constexpr double kMaxValue = kMaxDocumentNumber;
 
 // The section this reader's refusals name.

@@ -8,7 +8,7 @@
 using nlohmann::json;
 
 namespace {
-constexpr size_t kMaxName = 260;
+constexpr size_t kMaxName = kMaxDocumentName;
 constexpr size_t kMaxLines = 10000;
 
 // The section this reader's refusals name.

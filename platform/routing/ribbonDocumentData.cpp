@@ -16,9 +16,9 @@ using nlohmann::ordered_json;
 
 namespace {
 constexpr const char* kKey = "ribbonCable";
-constexpr size_t kMaxText = 260;
+constexpr size_t kMaxText = kMaxDocumentName;
 // Ribbon values are lengths in metres.
-constexpr double kMaxValue = 1e3;
+constexpr double kMaxValue = kMaxDocumentCoordinate;
 // How far a read frame may be from orthonormal and right-handed.
 constexpr double kFrameTolerance = 1e-6;
 

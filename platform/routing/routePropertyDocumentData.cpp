@@ -12,7 +12,7 @@ using nlohmann::json;
 using nlohmann::ordered_json;
 
 namespace {
-constexpr size_t kMaxText = 260;
+constexpr size_t kMaxText = kMaxDocumentName;
 // Model space is metres; no route value is bigger than a plant.
 constexpr double kMaxLength = kMaxDocumentCoordinate;
 

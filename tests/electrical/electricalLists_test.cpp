@@ -2,6 +2,7 @@
 #include "app/hostDocumentEvents.h"
 #include "electrical/harnessFixture.h"
 #include "log/hostLog.h"
+#include "model/documentLimits.h"
 #include "model/moComponent.h"
 #include "model/moConnectionPoint.h"
 #include "model/moModel.h"
@@ -299,6 +300,22 @@ TEST_F(harnessFixture, TheRouteDocumentBringsItsConnectorsAndWires) {
         EXPECT_EQ(open(L"C:\\harness\\bad.qmlasm"), nullptr) << data;
         EXPECT_NE(log().text().find(reason), std::string::npos) << reason << "\n" << log().text();
     }
+}
+
+// A connector is named as a component is: a name as long as the longest a
+// document holds opens again, one byte longer is refused.
+TEST_F(harnessFixture, AConnectorNameAsLongAsAComponentNameOpens) {
+    const std::string head = R"({"type":"assembly","routeAssembly":true,"routeType":6,"electrical":{"connectors":{")";
+    const std::string longest(kMaxDocumentName, 'J');
+    writeFile(L"C:\\harness\\long.qmlasm", head + longest + R"(":4}}})");
+    uiModelDoc_c* doc = open(L"C:\\harness\\long.qmlasm");
+    ASSERT_NE(doc, nullptr) << log().text();
+    EXPECT_EQ(
+        static_cast<moRouteAssembly_c*>(doc->getModel())->getRoute()->getConnectorPoint(CString(fromUtf8(longest))), 4);
+    writeFile(L"C:\\harness\\longer.qmlasm", head + longest + R"(J":4}}})");
+    log().clear();
+    EXPECT_EQ(open(L"C:\\harness\\longer.qmlasm"), nullptr);
+    EXPECT_NE(log().text().find("bad connector name"), std::string::npos) << log().text();
 }
 
 // The lists written into the plant's storage are saved with it and, opened

@@ -92,7 +92,7 @@ TEST(spoolScriptLine, CreateSpoolAndDissolveLinesOrWhatIsWrong) {
         {"page 55007 spool", "line 1: page spool needs a name"},
         {"page 55007 spool P colour blue", "line 1: page spool colour needs 0 to 0xffffff"},
         {"page 55007 spool P V1", "line 1: page spool NAME [colour C] [adjoining NAME...]"},
-        {"page x spool P", "line 1: bad page template id x"},
+        {"page x spool P", "line 1: bad page template id \"x\""},
     };
     for (const auto& b : bad) {
         hostScript_c t;

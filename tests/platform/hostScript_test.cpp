@@ -7,6 +7,7 @@
 #include "ui/uiModelDoc.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 using v = hostScriptVerb_e;
@@ -265,6 +266,104 @@ TEST(hostScriptReader, BadLinesAreRefusedWithLineAndReason) {
         SCOPED_TRACE(c.script);
         EXPECT_EQ(readError(c.script), c.error);
     }
+}
+
+// Every verb that takes a number reads it through the same readers and
+// limits: a word that is no number, not finite, past the bound of every
+// number or outside the verb's own range refuses the script with the verb's
+// message (`{}` stands for the bad word), and no step of it is kept.
+TEST(hostScriptReader, BadNumbersAreRefusedByEveryVerb) {
+    // Words that are no number whatever the verb: not finite, past 1e6, or
+    // with something after the number.
+    const std::vector<std::string> noNumber = {"nan", "inf",  "-inf", "1e999", "-1e7",
+                                               "abc", "0x10", "1,5",  "0.5m",  "+"};
+    // Words that are no whole number of an int.
+    const std::vector<std::string> noInt = {"nan", "1.5", "abc", "1e3", "99999999999", "-99999999999", "+7"};
+    auto with = [](std::vector<std::string> words, std::initializer_list<const char*> more) {
+        words.insert(words.end(), more.begin(), more.end());
+        return words;
+    };
+    struct case_s {
+        std::string line, error;
+        std::vector<std::string> bad;
+    };
+    const case_s cases[] = {
+        // Coordinates, lengths and angles.
+        {"drop V1 0 {} 0 C:\\v.qmlprt", "drop point coordinate \"{}\" is not a length in metres", noNumber},
+        {"add-fitting 0 0 {}", "add-fitting point coordinate \"{}\" is not a length in metres", noNumber},
+        {"drop-elbow E1 0 0 0 1 {} 0 C:\\e.qmlprt", "drop-elbow coordinate \"{}\" is not a number in range", noNumber},
+        {"start-route R1 {} 0.1 C:\\a.qmlasm", "stub length \"{}\" is not a length in metres",
+         with(noNumber, {"0", "-0.3", "1000.5"})},
+        {"start-route R1 0.1 {} C:\\a.qmlasm", "bend radius \"{}\" is not a length in metres",
+         with(noNumber, {"0", "-0.1", "1001"})},
+        {"drag V1 0 {} 0", "drag value \"{}\" is not a number", noNumber},
+        {"rotate V1 0 0 1 {}", "rotate value \"{}\" is not a number", noNumber},
+        {"select-at 0 {} 0", "select-at needs X Y Z", noNumber},
+        {"route-op extra-length 0 0 0 {}", "route-op extra-length needs X Y Z LENGTH", noNumber},
+        {"route-op penetrate {} 0 0", "route-op penetrate needs X Y Z", noNumber},
+        {"route-hook segment-entities 0 {} 0", "route-hook segment-entities needs X Y Z (metres)", noNumber},
+        {"route-hook route-value bendRadius {}", "route-hook route-value needs NAME VALUE [X Y Z]", noNumber},
+        {"move-copy 0.1 {}", "move-copy distances must be numbers of metres up to 1000",
+         with(noNumber, {"1000.5", "-1001"})},
+        {"drag-sketch-point 0 0 0 0 {} 0", "drag-sketch-point needs X Y Z DX DY DZ (metres up to 1000)",
+         with(noNumber, {"1001", "-1001"})},
+        {"formboard-drag Route1 1 {} 0", "formboard-drag needs ROUTE SEGID DX DY (metres up to 1000)",
+         with(noNumber, {"1001"})},
+        {"formboard-page value 13 {}", "formboard-page open|close|click TOOL 0|1|value TOOL V", noNumber},
+        {"weld-gap 0 0 0 {}", "weld-gap needs X Y Z LENGTH (metres, 0 to 1) and maybe off",
+         with(noNumber, {"-0.001", "1.5"})},
+        {"sketch-line 0 0 0 {} 0 0", "sketch-line needs X Y Z X Y Z (metres)", noNumber},
+        {"sketch-spline 0 0 0 0.1 0 {}",
+         "sketch-spline needs 2 to 16 positions X Y Z (metres), each apart from the one before", noNumber},
+        {"three-point-spline 0 0 0 1 1 1 2 2 {}", "three-point-spline X1 Y1 Z1 X2 Y2 Z2 X3 Y3 Z3", noNumber},
+        {"manipulator Route1 1 arrow 1 {}", "manipulator ROUTE I arrow 1|2|3 DIST [STEPS] or ring 7|8 DEG [STEPS]",
+         noNumber},
+        {"ribbon-twist 1 3 3 {}", "ribbon-twist L1 L2 L3 DEG prev|next...", noNumber},
+        {"api-splice SP1 1 1 0 {} 0",
+         "api-splice needs NAME BOM TABLE X Y Z (flags 0 or 1, metres) and maybe ATTR=VALUE...", noNumber},
+        // Ids, counts and answers.
+        {"answer {}", "answer must be a message-box answer from 1 to 11", with(noInt, {"0", "12", "-1"})},
+        {"command {}", "command needs a command id (1 to 65535)", with(noInt, {"0", "65536", "-5"})},
+        {"page {} ok", "bad page template id \"{}\"", with(noInt, {"0", "-1"})},
+        {"page {} spool P-1", "bad page template id \"{}\"", with(noInt, {"0", "-1"})},
+        {"page 9683 choose {}", "page choose needs a number from 1", with(noInt, {"0", "-1"})},
+        {"state OnAutoRouteUpdate {}", "expected answer \"{}\" is not an integer", noInt},
+        {"pref int 1229 {}", "int preference value \"{}\" is not an integer", noInt},
+        {"pref int {} 1", "bad preference id \"{}\"", with(noInt, {"-1"})},
+        {"expect-refused {}", "expect-refused needs the id of the message the refusal shows", with(noInt, {"0"})},
+        {"bend-tables Route1 {} C:\\t.txt", "bend-tables row kind must be 0 (points) or 1 (bends)",
+         with(noInt, {"2", "-1"})},
+        {"bend-tables-page Route1 {} 0 -", "bend-tables-page format must be 0, 1 or 2", with(noInt, {"3", "-1"})},
+        {"drag V1 0 0 0 {}", "steps must be a count from 1 to 10000", with(noInt, {"0", "10001"})},
+        {"select-cpoint V1 {}", "select-cpoint point number must be 1 to 1000", with(noInt, {"0", "1001"})},
+        {"route-hook duct-count {}", "route-hook duct-count needs a count from 0 to 1000", with(noInt, {"-1", "1001"})},
+        {"route-hook electrical-store {}", "route-hook electrical-store needs a count from 0 to 1000",
+         with(noInt, {"-1", "1001"})},
+        {"route-op handle-error {}", "route-op handle-error needs the number of a listed error, from 1",
+         with(noInt, {"0"})},
+        {"route-op list-splices {}", "route-op list-splices takes a segment id", with(noInt, {"-1"})},
+        {"select-flat-line {}", "select-flat-line segment id must be a whole number from 0", with(noInt, {"-1"})},
+        {"select-flat {}", "select-flat SEGID", with(noInt, {"-1"})},
+        {"manipulator Route1 1 arrow 1 0.02 {}", "STEPS must be 1 to 1000", with(noInt, {"0", "1001"})},
+        {"ribbon-twist 1 {} 3 90", "ribbon-twist L1 L2 L3 DEG prev|next...", with(noInt, {"-1"})},
+        {"dialog {} ok", "dialog needs a template id", with(noInt, {"0"})},
+        {"api-wire-data 1 {}", "api-wire-data needs two whole numbers", noInt},
+        {"search-rules {} C:\\parts", "search-rules needs a kind number", with(noInt, {"-1"})},
+        {"host-state locked {}", "host-state needs a name and an integer", noInt},
+        {"toolbar {}", "toolbar needs a group user id", noInt},
+        {"create-spool P colour {}", "create-spool colour needs 0 to 0xffffff",
+         with(noInt, {"-1", "-0", "0x", "0x-5", "0x1000000", "16777216", "0xfg"})},
+    };
+    auto fill = [](std::string text, const std::string& word) {
+        if (const size_t at = text.find("{}"); at != std::string::npos) text.replace(at, 2, word);
+        return text;
+    };
+    for (const case_s& c : cases)
+        for (const std::string& word : c.bad) {
+            const std::string line = fill(c.line, word);
+            SCOPED_TRACE(line);
+            EXPECT_EQ(readError("open C:\\a.qmlasm\n" + line + "\nsave\n"), "line 2: " + fill(c.error, word));
+        }
 }
 
 TEST(hostScriptReader, LimitsOnLinesAndSize) {

@@ -2,6 +2,7 @@
 // sub-assembly and read back whole; a file without them opens as before,
 // and a file with bad ones is refused with the reason.
 #include "app/CAmApp.h"
+#include "model/documentLimits.h"
 #include "model/documentReader.h"
 #include "model/moComponent.h"
 #include "model/moRouteAssembly.h"
@@ -228,7 +229,11 @@ TEST_F(ribbonSave, BadRibbonDataIsRefusedWithItsReason) {
         {R"(,"ribbonCable":{"values":[NaN,0.0009,0]})", "not a JSON document"},
         {frame("1", "0,0,1e999, 0,1,0, -1,0,0"), "not a JSON document"},
         {frame("1", good, R"(,"values":[1,-1e999,3])"), "not a JSON document"},
-        // Finite but far beyond any length.
+        // Lengths as long as any a document holds; finite but beyond them.
+        {R"(,"ribbonCable":{"values":[1500,0.0009,0]})", ""},
+        {frame("1", good, R"(,"values":[-1500,2,3])"), ""},
+        {R"(,"ribbonCable":{"part":")" + std::string(kMaxDocumentName, 'x') + "\"}", ""},
+        {R"(,"ribbonCable":{"values":[1000001,0.0009,0]})", "ribbon cable: \"values\" must be three lengths"},
         {R"(,"ribbonCable":{"values":[1e300,0.0009,0]})", "ribbon cable: \"values\" must be three lengths"},
         {frame("1", good, R"(,"values":[1,1e300,3])"), "ribbon cable: a frame's \"values\" must be three numbers"},
     };

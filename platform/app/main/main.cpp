@@ -179,14 +179,14 @@ int main(int argc, char** argv) {
                 hostModelCheck_c::changedOutside(inputs, hostModelCheck_c::filesOutside(options.root, options.outDir));
             !outside.empty()) {
             ok = false;
-            error = "line " + std::to_string(player.steps().empty() ? 1 : player.steps().back().line) +
-                    ": invariant: " + outside;
+            error = hostScript_c::lineError(player.steps().empty() ? 1 : player.steps().back().line,
+                                            "invariant: " + outside);
         }
     if (ok && check)
         if (const std::string empty = hostModelCheck_c::emptyDocument(); !empty.empty()) {
             ok = false;
-            error = "line " + std::to_string(player.steps().empty() ? 1 : player.steps().back().line) +
-                    ": invariant: document " + empty + " is 0 bytes at the end of the run";
+            error = hostScript_c::lineError(player.steps().empty() ? 1 : player.steps().back().line,
+                                            "invariant: document " + empty + " is 0 bytes at the end of the run");
         }
     if (!scratch.empty()) fs::remove_all(scratch, ec);
 

@@ -35,7 +35,9 @@
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -427,6 +429,34 @@ TEST_F(hostModelCheckTest, ARouteErrorWithoutItsCauseFails) {
         if (*c.breach) EXPECT_NE(got.find(c.breach), std::string::npos) << got;
         else EXPECT_EQ(got, "");
         delete callout;
+    }
+}
+
+// An error callout shows an error some route's manager lists: one whose
+// error no manager lists any more (taken off, the callout left behind) is
+// a breach, where it stands notwithstanding.
+TEST_F(hostModelCheckTest, AnErrorCalloutWithoutItsListedErrorFails) {
+    using Quellmarin::Routing::Errors::ABaseError;
+    using Quellmarin::Routing::Errors::baseRouteErrorManager;
+    auto* errors = new baseRouteErrorManager(route());
+    route()->Register(errors);
+    xLine(0, 1);
+    for (bool listed : {true, false}) {
+        SCOPED_TRACE(listed ? "listed" : "not listed");
+        auto* error = new ABaseError(24941, CString(L"Stub runs back"));
+        std::unique_ptr<ABaseError> unlisted(listed ? nullptr : error);
+        if (listed) errors->addError(error);
+        uoErrorBoxCalloutManipulator_c callout(top(), error, 0, mgPoint_c(), mgPoint_c(0.5, 0, 0), 5, 1, 1, 10,
+                                               CString(L"Stub runs back"), CString(L"Route Error"), CString(L""), 0, 0,
+                                               0, CString(L""), 0, 0, 0, 0);
+        callout.setError(error);
+        const std::string got = checkRouteErrors(top());
+        if (listed) EXPECT_EQ(got, "");
+        else
+            EXPECT_NE(got.find("the route error \"Stub runs back\"'s callout shows an error no route lists"),
+                      std::string::npos)
+                << got;
+        errors->clearErrorList();
     }
 }
 

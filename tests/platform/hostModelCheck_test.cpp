@@ -65,6 +65,36 @@ protected:
         return check.after(s, &why) ? std::string() : why;
     }
 
+    // Plays steps one after another through one check, each as a rebuild;
+    // the answer is the first breach, empty when none.
+    std::string checkSteps(const std::vector<std::function<void()>>& steps) {
+        hostScriptStep_s s;
+        s.verb = hostScriptVerb_e::rebuild;
+        s.verbText = "rebuild";
+        hostModelCheck_c check;
+        for (const auto& step : steps) {
+            ++s.line;
+            check.before(s);
+            step();
+            if (std::string why; !check.after(s, &why)) return why;
+        }
+        return {};
+    }
+
+    // A step the host refused: `step` is what it did before it failed;
+    // the answer is the breach, empty when none.
+    std::string refuseStep(const std::function<void()>& step) {
+        hostScriptStep_s s;
+        s.verb = hostScriptVerb_e::drop;
+        s.line = 7;
+        s.verbText = "drop";
+        hostModelCheck_c check;
+        check.before(s);
+        step();
+        std::string why;
+        return check.refused(s, &why) ? std::string() : why;
+    }
+
     // A route line from (x0, 0, 0) to (x1, 0, 0).
     int xLine(double x0, double x1) { return line(point(x0, 0, 0), point(x1, 0, 0)); }
     // A route line from the origin 1 m up Z.
@@ -327,6 +357,80 @@ TEST_F(hostModelCheckTest, EachBrokenInvariantFailsTheStep) {
         SetUp();
         const std::string why = checkStep([&] { c.breakIt(); }, c.verb);
         EXPECT_NE(why.find(c.breach), std::string::npos) << why;
+    }
+}
+
+// A part file one route wrote and another rewrote steps later with other
+// contents changed the first route's part as much as in one step, while
+// the first still holds the file; a file deleted between starts again.
+TEST_F(hostModelCheckTest, APartFileTwoRoutesWriteDifferentlyInStepsApartFails) {
+    const wchar_t* const file = L"C:\\plant\\pipe-Route1.qmlprt";
+    // The route being edited while a step writes: none, or the top's own.
+    auto writeAs = [this, file](bool edited, const char* bytes) {
+        return [this, file, edited, bytes] {
+            if (edited) top()->setActiveRoute(top());
+            writeFileAtomic(file, bytes);
+            top()->setActiveRoute(nullptr);
+        };
+    };
+    const char* const one = R"({"type":"part","length":1})";
+    const char* const two = R"({"type":"part","length":2})";
+    struct {
+        const char* what;
+        std::vector<std::function<void()>> steps;
+        bool held;  // the route holds a component of the file
+        bool breach;
+    } cases[] = {
+        {"another route rewrites it later", {writeAs(false, one), [] {}, writeAs(true, two)}, true, true},
+        {"another route writes it alike", {writeAs(false, one), writeAs(true, one)}, true, false},
+        {"one route rewrites its own file", {writeAs(true, one), writeAs(true, two)}, true, false},
+        {"the file deleted between",
+         {writeAs(false, one), [file] { ASSERT_TRUE(DeleteFileW(file)); }, writeAs(true, two)},
+         true,
+         false},
+        {"no route holds the file written first", {writeAs(false, one), writeAs(true, two)}, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        if (c.held) routeAssembly()->addComponent(new moComponent_c(CString(L"Pipe1"), CString(file)));
+        const std::string why = checkSteps(c.steps);
+        if (c.breach)
+            EXPECT_NE(why.find("part file C:\\plant\\pipe-Route1.qmlprt written by two route assemblies with different "
+                               "contents"),
+                      std::string::npos)
+                << why;
+        else EXPECT_EQ(why, "");
+    }
+}
+
+// A refused step leaves the plant as it found it: the same undo steps,
+// what a save writes, and the route errors and callouts.
+TEST_F(hostModelCheckTest, ARefusedStepThatChangedThePlantFails) {
+    struct {
+        const char* what;
+        std::function<void(uoCalloutManipulator_c*)> step;
+        const char* breach;
+    } cases[] = {
+        {"nothing changed", [](uoCalloutManipulator_c*) {}, ""},
+        {"a line drawn", [this](uoCalloutManipulator_c*) { xLine(0, 1); },
+         "the refused drop changed what a save writes"},
+        {"an undo step left",
+         [this](uoCalloutManipulator_c*) { top()->getUndoStack()->push(new movesRoute_c(routeComponent(), false)); },
+         "the refused drop left an undo step"},
+        {"a callout left", [this](uoCalloutManipulator_c* left) { top()->getSelectionMan()->addManipulator(left); },
+         "the refused drop changed the route errors and callouts"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        uoCalloutManipulator_c left(top(), CString(L"Fixed length"), CString(L"1000mm"), mgPoint_c(0.5, 0, 0));
+        const std::string why = refuseStep([&] { c.step(&left); });
+        top()->getSelectionMan()->removeManipulator(&left);
+        if (*c.breach) EXPECT_NE(why.find(c.breach), std::string::npos) << why;
+        else EXPECT_EQ(why, "");
     }
 }
 

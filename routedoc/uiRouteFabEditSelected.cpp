@@ -11,6 +11,7 @@
 #include "model/moConfigurationMgr.h"
 #include "model/moFiledConceptManager.h"
 #include "model/moModel.h"
+#include "routedoc/rtRouteProfileUndoObject.h"
 #include "routedoc/uiRouteFab.h"
 #include "routedoc/uiRouteFabIds.h"
 #include "routeservices/pageMessageLoop.h"
@@ -28,6 +29,7 @@
 #include "ui/uiModelDoc.h"
 #include "ui/uiRouteAppCtrl.h"
 #include "ui/uiUndoNotSupported.h"
+#include "ui/uiUndoStack.h"
 #include "ui/uoSelRoute.h"
 #include "ui/uoSelectedObj.h"
 #include "ui/uoSketch.h"
@@ -101,6 +103,10 @@ void uiRouteFab_c::makeRouteFromSel(uoSelFabRoute_c* sel, int activate) {
     if (config && (config->flags & moConfigurationMgr_c::kFlagFlattenedRoute))
         return refuseEdit(kMsgConfigNotEditable, MB_ICONEXCLAMATION);
 
+    // The profile taken up is the route's now, saved with it: a step the
+    // person can undo, as any change of the model.
+    if (top && m_route->getRouteSketch() != ownProfile)
+        top->getUndoStack()->push(new rtRouteProfileUndoObject_c(m_route, ownProfile));
     uiUndoNotSupported_c marker(top, CString());
     std::unique_ptr<moChainComponent_c> chain(moChainComponent_c::chainOf(routeComp));
     if (!getParentDoc() || !activate) return;

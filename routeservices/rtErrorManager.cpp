@@ -1,15 +1,24 @@
 #include "routeservices/rtErrorManager.h"
 #include "app/uiEnvironment.h"
 #include "routeservices/ADisplayError.h"
+#include "routeservices/sketchEntityId.h"
 #include "routing/ABaseError.h"
+#include "routing/moBaseRouteProperty.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"
+#include "routing/moRouteSegmentGraph.h"
 #include "routing/moRouteType.h"
+#include "sketch/sgEntHandle.h"
+#include "sketch/sgPointHandle.h"
+#include "sketch/sgSketch.h"
 #include "ui/uiDocDrawMan.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiSelectionMan.h"
 #include "ui/uoErrorBoxCalloutManipulator.h"
 
+#include <algorithm>
+#include <memory>
+#include <string>
 #include <utility>
 
 namespace Quellmarin::Routing::Errors {
@@ -264,6 +273,66 @@ int rtErrorManager::getErrorCount() const {
     std::vector<ADisplayError*> all;
     getAllErrors(&all);
     return static_cast<int>(all.size());
+}
+
+void rtErrorManager::listedErrors(std::vector<const ABaseError*>* out) const {
+    if (!out) return;
+    baseRouteErrorManager::listedErrors(out);
+    for (const auto* m : {&m_points, &m_segments})
+        for (const auto& [id, v] : *m) out->insert(out->end(), v.begin(), v.end());
+}
+
+namespace {
+bool pointLive(const sgSketch* sk, unsigned id) {
+    return sgPointHandle(sk, static_cast<int>(id)).isValid() != 0;
+}
+
+bool entityLive(const sgSketch* sk, unsigned id) {
+    const std::unique_ptr<sgEntHandle> h(sketchEntityFromId(id, sk));
+    return h && h->isValid();
+}
+
+CString entityName(unsigned id) {
+    static const wchar_t* const kinds[] = {L"line ", L"arc ", L"spline "};
+    return CString(std::wstring(kinds[id % 3u]) + std::to_wstring(id / 3u));
+}
+
+// A route segment is known by its id in the segment graph, by the id its
+// entities' route property gives it, or, a segment of one entity without
+// such an id, by that entity.
+bool segmentLive(moFabricatedRoute_c* route, const sgSketch* sk, unsigned id) {
+    if (entityLive(sk, id)) return true;
+    if (moRouteSegmentGraph_c::ofRoute(route).find(id)) return true;
+    moPropertySketchMap_c* map = route->getPropertySketchMap();
+    if (!map) return false;
+    for (const auto& [key, p] : map->propertiesByEntity()) {
+        if (!p || p->routeSegmentId() != id) continue;
+        const std::unique_ptr<sgEntHandle> h(sketchEntityFromIndex(key.second, key.first, sk));
+        if (h && h->isValid()) return true;
+    }
+    return false;
+}
+}  // namespace
+
+CString rtErrorManager::missingCause(const ABaseError* e) const {
+    const sgSketch* sk = route() ? route()->getRouteSketch() : nullptr;
+    if (!sk || !e) return CString();
+    auto holds = [e](const std::vector<ADisplayError*>& v) { return std::find(v.begin(), v.end(), e) != v.end(); };
+    for (const auto& [id, v] : m_segments)
+        if (holds(v))
+            return segmentLive(route(), sk, id) ? CString() : CString(L"route segment " + std::to_wstring(id));
+    for (const auto& [id, v] : m_points) {
+        if (!holds(v)) continue;
+        const int kind = static_cast<const ADisplayError*>(e)->mainTextId();
+        const bool byPoint = kind == StubsWrongDirectionError::kMainText || kind == PenetrationError::kMainText ||
+                             kind == RotateAReducerError::kMainText;
+        const bool byEntity = kind == MinBendRadiusArcError::kMainText || kind == RemovedXYZConstraintsError::kMainText;
+        // A bend waits for its elbow at its arc, or at a sharp corner's point.
+        if (byPoint) return pointLive(sk, id) ? CString() : CString(L"point " + std::to_wstring(id));
+        if (byEntity) return entityLive(sk, id) ? CString() : entityName(id);
+        return pointLive(sk, id) || entityLive(sk, id) ? CString() : CString(L"point or " + entityName(id).str());
+    }
+    return CString();
 }
 
 void rtErrorManager::handleError(ADisplayError* e) {

@@ -75,6 +75,13 @@ public:
     // by ascending id.
     void getPointErrors(std::vector<ADisplayError*>* out) const;
     int getErrorCount() const;
+    // The records, then the point map and the segment map.
+    void listedErrors(std::vector<const ABaseError*>* out) const override;
+    // An error kept by point names a sketch point (a corner, a fitting's
+    // point, a penetration) or a sketch entity (a bend's arc, a line that
+    // lost its axis relation), as its kind says; one kept by segment names
+    // a route segment, or the entity a segment of one entity is known by.
+    CString missingCause(const ABaseError* e) const override;
     // Handling an error while route error callouts are on forces its
     // callout to show whatever the hidden flag and automatic callouts say
     // (the error's own handler, as a pick of its callout).

@@ -686,6 +686,7 @@ std::string checkRouteModel(moModel_c* assembly, bool placed) {
 namespace {
 
 using Quellmarin::Routing::Errors::ABaseError;
+using Quellmarin::Routing::Errors::baseRouteErrorManager;
 
 // The host's message text of a route error that a fixed length raises.
 constexpr int kFixedLengthDiffersText = 21864;
@@ -739,13 +740,28 @@ std::string text(const CString& s) {
 
 std::string checkRouteErrors(uiModelDoc_c* top) {
     if (!top || !top->getModel() || !top->getSelectionMan()) return "";
-    // The routing library keeps its errors in a manager of its own: an
-    // error is known to the host by its callout, and its cause by where the
-    // callout points.
+    // The routing library keeps its errors in a manager of its own, which
+    // lists them and says what each names; a callout's cause is also where
+    // it points.
     std::vector<listedError_s> routes;
+    // Every error a route's manager lists names what the route still has,
+    // and every error callout shows an error some route lists.
+    std::set<const ABaseError*> listed;
+    std::string gone;
     forEachRouteNode(top->getModel(), [&](moComponent_c* comp, moFabricatedRoute_c* route, const std::wstring&) {
         if (route && route->getRouteSketch()) routes.push_back({comp, route});
+        const baseRouteErrorManager* errors = route ? route->getRouteErrorManager() : nullptr;
+        if (!errors) return;
+        std::vector<const ABaseError*> all;
+        errors->listedErrors(&all);
+        for (const ABaseError* e : all) {
+            listed.insert(e);
+            if (const CString cause = errors->missingCause(e); gone.empty() && !cause.IsEmpty())
+                gone = "the route error \"" + text(e->text()) + "\" of " + text(comp->name()) + " names its " +
+                       text(cause) + ", which the route no longer has";
+        }
     });
+    if (!gone.empty()) return gone;
     std::set<std::string> values;
     for (uoManipulator_c* m : top->getSelectionMan()->manipulators()) {
         if (m->IsKindOf(RUNTIME_CLASS(uoCalloutManipulator_c))) {
@@ -763,6 +779,7 @@ std::string checkRouteErrors(uiModelDoc_c* top) {
         const ABaseError* e = c->getError();
         if (!e) continue;
         const std::string what = "the route error \"" + text(c->getMainText()) + "\"";
+        if (!listed.count(e)) return what + "'s callout shows an error no route lists";
         const listedError_s* on = nullptr;
         for (const listedError_s& r : routes)
             if (!on && errorOnRoute(c->getPoint(), r)) on = &r;

@@ -83,11 +83,13 @@ QMLAPI std::string comparePolylines(const std::vector<mgPoint_c>& got, const std
 // else the first breach, naming the route.
 QMLAPI std::string checkRouteModel(moModel_c* assembly, bool placed = true);
 
-// Every route error shown in the top document has its cause in the model:
-// each error callout sits on a route of it (a line, a bend, a point or a
-// connection point of one of its components), and an error of a fixed
-// length on a segment that still has one. No value callout is shown twice. Answers ""
-// when all hold, else the first breach.
+// Every route error listed or shown in the top document has its cause in
+// the model: each error a route's manager lists names a line, bend, point
+// or segment the route still has; each error callout shows an error some
+// route lists, and sits on a route (a line, a bend, a point or a
+// connection point of one of its components); an error of a fixed length
+// lies on a segment that still has one. No value callout is shown twice.
+// Answers "" when all hold, else the first breach.
 QMLAPI std::string checkRouteErrors(uiModelDoc_c* top);
 
 // The route errors of every route below the top document and the callouts

@@ -8,6 +8,7 @@
 #include "log/hostLogWatch.h"
 #include "log/utf8.h"
 #include "model/moComponent.h"
+#include "model/moModel.h"
 #include "routing/pcfReader.h"
 #include "routing/routeStorageNodes.h"
 #include "ui/uiCommandManager.h"
@@ -23,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cwctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -34,6 +36,8 @@ namespace fs = std::filesystem;
 namespace {
 
 const char kWritten[] = "file written ";
+const char kDeleted[] = "file deleted ";
+const char kClosed[] = "document closed ";
 
 std::string lowerExtension(const std::string& path) {
     const size_t dot = path.find_last_of('.');
@@ -83,6 +87,19 @@ std::string writtenOutsideOut(const std::vector<std::string>& lines, size_t from
     return {};
 }
 
+// Has the assembly a component of the part file (its path as the log
+// gives it)?
+bool holdsPartFile(const moModel_c* assembly, const std::string& path) {
+    const auto folded = [](std::wstring t) {
+        for (wchar_t& c : t) c = static_cast<wchar_t>(std::towlower(c));
+        return t;
+    };
+    const std::wstring want = folded(fromUtf8(path));
+    for (const moComponent_c* c : assembly->getComponents())
+        if (c && folded(winFiles_c::get().absolute(c->file().str())) == want) return true;
+    return false;
+}
+
 }  // namespace
 
 hostModelCheck_c::hostModelCheck_c() {
@@ -94,18 +111,32 @@ hostModelCheck_c::~hostModelCheck_c() {
 }
 
 // A part file is read the moment it is written, with the route being
-// edited then: two route assemblies that write one file in the same step
-// would otherwise leave only the last.
+// edited then: two route assemblies that write one file would otherwise
+// leave only the last. What each wrote is kept until the file is deleted
+// or the plant closes: a route that rewrites a file another route wrote
+// steps before changes that route's part as much as in one step.
 void hostModelCheck_c::fileWritten(const std::string& line) {
+    if (line.rfind(kDeleted, 0) == 0) {
+        m_partBytes.erase(line.substr(sizeof kDeleted - 1));
+        return;
+    }
+    if (line.rfind(kClosed, 0) == 0) {
+        if (!m_plantTitle.empty() && line.substr(sizeof kClosed - 1) == m_plantTitle) m_partBytes.clear();
+        return;
+    }
     if (line.compare(0, sizeof kWritten - 1, kWritten) != 0) return;
     const std::string path = line.substr(sizeof kWritten - 1);
     if (lowerExtension(path) != ".qmlprt") return;
+    // A route is known by its assembly's model: each edit of it is a
+    // document of its own.
     uiAssemblyDoc_c* top = topDocument();
-    const void* route = top ? top->getActiveRoute() : nullptr;
-    m_partBytes[path][route] = bytesOf(path);
+    uiAssemblyDoc_c* edited = top ? top->getActiveRoute() : nullptr;
+    const void* route = edited ? static_cast<const void*>(edited->getModel()) : nullptr;
+    m_partBytes[path][route] = {bytesOf(path), m_steps};
 }
 
 void hostModelCheck_c::before(const hostScriptStep_s& s) {
+    ++m_steps;
     m_undo.before(s);
     if (m_undo.statesTaken() != m_statesTaken) {
         m_statesTaken = m_undo.statesTaken();
@@ -114,7 +145,17 @@ void hostModelCheck_c::before(const hostScriptStep_s& s) {
     }
     ++m_stepsSinceTaken;
     m_logAt = hostLog_c::get().lines().size();
-    m_partBytes.clear();
+    // Another plant (or none) is another set of routes.
+    uiAssemblyDoc_c* top = topDocument();
+    const std::string title = top ? toUtf8(top->GetTitle().str()) : std::string();
+    if (title != m_plantTitle) m_partBytes.clear();
+    m_plantTitle = title;
+    m_topBefore = top;
+    m_undoStepsBefore = top ? top->getUndoStack()->size() : 0;
+    // The undo check took what a save writes when no command ran since.
+    m_savedBefore =
+        uiCommandManager_c::get().runningCommands().empty() ? m_undo.stateAfter() : hostVerbUndo_c::savedState(top);
+    m_routeStateBefore = routeErrorsState(top);
     // A file's time of change is read back from the file system, whose
     // clock may run a little behind: a second's grace.
     m_stepBegan = fs::file_time_type::clock::now() - std::chrono::seconds(1);
@@ -214,12 +255,32 @@ int hostModelCheck_c::after(const hostScriptStep_s& s, std::string* why) {
         *why = outside;
         return 0;
     }
-    for (const auto& [path, byRoute] : m_partBytes)
-        for (const auto& [route, bytes] : byRoute)
-            if (bytes != byRoute.begin()->second) {
+    // A route's write of an earlier step counts while the route still
+    // holds a component of that file: a part file a route wrote for another
+    // (a re-used copy's, made while the original is edited) is that one's.
+    // A write while no route was edited counts while any route holds it.
+    std::map<const void*, moModel_c*> routes;
+    if (uiAssemblyDoc_c* top = topDocument(); top && top->getModel())
+        forEachRouteNode(top->getModel(), [&](moComponent_c* c, moFabricatedRoute_c*, const std::wstring&) {
+            if (moModel_c* m = c->getModel(0)) routes[m] = m;
+        });
+    auto held = [&](const void* route, const std::string& path) {
+        if (route) return routes.count(route) && holdsPartFile(routes[route], path);
+        for (const auto& [key, m] : routes)
+            if (holdsPartFile(m, path)) return true;
+        return false;
+    };
+    for (const auto& [path, byRoute] : m_partBytes) {
+        const std::string* first = nullptr;
+        for (const auto& [route, written] : byRoute) {
+            if (written.step != m_steps && !held(route, path)) continue;
+            if (!first) first = &written.bytes;
+            else if (written.bytes != *first) {
                 *why = "part file " + path + " written by two route assemblies with different contents";
                 return 0;
             }
+        }
+    }
     // A command still running has not made its change yet.
     if (!uiCommandManager_c::get().runningCommands().empty()) return 1;
     uiAssemblyDoc_c* top = topDocument();
@@ -302,6 +363,29 @@ int hostModelCheck_c::after(const hostScriptStep_s& s, std::string* why) {
             *why = broken;
             return 0;
         }
+    }
+    return 1;
+}
+
+int hostModelCheck_c::refused(const hostScriptStep_s& s, std::string* why) {
+    uiAssemblyDoc_c* top = topDocument();
+    const std::string what = "the refused " + (s.verbText.empty() ? std::string("step") : s.verbText);
+    if (top != m_topBefore) {
+        *why = what + " changed the top document";
+        return 0;
+    }
+    if (!top) return 1;
+    if (const int steps = top->getUndoStack()->size(); steps != m_undoStepsBefore) {
+        *why = what + (steps > m_undoStepsBefore ? " left an undo step" : " took an undo step away");
+        return 0;
+    }
+    if (const std::string now = hostVerbUndo_c::savedState(top); now != m_savedBefore) {
+        *why = what + " changed what a save writes: " + firstDifference(m_savedBefore, now);
+        return 0;
+    }
+    if (const std::string now = routeErrorsState(top); now != m_routeStateBefore) {
+        *why = what + " changed the route errors and callouts: " + firstDifference(m_routeStateBefore, now);
+        return 0;
     }
     return 1;
 }

@@ -15,9 +15,12 @@
 //   - undo and redo: undoing the step gives what a save would have written
 //     before it, redoing what it wrote after;
 //   - a rebuild straight after a rebuild changes nothing;
-//   - files: no document saved empty, no part file written in one step by
-//     two route assemblies with different contents, every piping component
+//   - files: no document saved empty, no part file written by two route
+//     assemblies with different contents (the same plant open, the file
+//     not deleted between), every piping component
 //     file read back by the project's reader without a problem;
+//   - a refused step (failed, or refused as the script expects) changed
+//     nothing;
 //   - save and reopen (roundTrip): at `check-roundtrip` and at the end.
 // The checks that undo, redo, rebuild or save run in a copy of the host
 // process writing into a scratch copy of the output folder, so the run's
@@ -32,6 +35,11 @@ public:
     void before(const hostScriptStep_s& s);
     // Answers 0 with *why (what broke) at a breach.
     int after(const hostScriptStep_s& s, std::string* why);
+    // After a step the host refused (it failed, or showed the refusal the
+    // script expects): the refusal left the plant as the step found it,
+    // the same top document with the same undo steps, what a save writes
+    // and the route errors and callouts. Answers 0 with *why when not.
+    int refused(const hostScriptStep_s& s, std::string* why);
 
     // Saves the plant, closes and opens it again: what a save writes must
     // be the same. Runs in a copy of the host; answers 0 with *why when the
@@ -66,9 +74,21 @@ private:
 
     hostUndoCheck_c m_undo;
     size_t m_logAt = 0;
-    // Part files written in this step: for each, what the route being
-    // edited at the time (null: none) last wrote into it.
-    std::map<std::string, std::map<const void*, std::string>> m_partBytes;
+    // Part files written since the plant opened: for each, what the route
+    // being edited at the time (its assembly's model; null: none) last
+    // wrote into it.
+    struct written_s {
+        std::string bytes;
+        int step = 0;  // the step that wrote them
+    };
+    std::map<std::string, std::map<const void*, written_s>> m_partBytes;
+    int m_steps = 0;           // steps begun
+    std::string m_plantTitle;  // the top document's title at the step's start
+    // The plant as the step found it, for a refusal to leave so.
+    const void* m_topBefore = nullptr;
+    int m_undoStepsBefore = 0;
+    std::string m_savedBefore;
+    std::string m_routeStateBefore;
     // The route errors and callouts when the undo check last took the
     // model's state, and the time before.
     std::string m_errorsSettled;

@@ -706,8 +706,16 @@ int hostScript_c::play(std::string* error) {
             messageQueue_c::get().pumpAll();
             if (const std::string wrong = witness.judge(refusedWith, ran, why); !wrong.empty())
                 return scriptLineFail(error, s.line, wrong);
+            if (std::string wrong; model && !model->refused(s, &wrong)) return invariant(s.line, wrong);
         } else if (!ran) {
             if (s.verb == hostScriptVerb_e::checkRoundtrip) return invariant(s.line, why);
+            // A step the host refused leaves the plant as it found it,
+            // whatever made it fail.
+            if (model && refusable(s.verb)) {
+                messageQueue_c::get().pumpAll();
+                if (std::string wrong; !model->refused(s, &wrong))
+                    return invariant(s.line, wrong + " (it failed: " + why + ")");
+            }
             return scriptLineFail(error, s.line, why);
         }
         if (s.verb == hostScriptVerb_e::quit) {

@@ -1,5 +1,6 @@
 #pragma once
 #include "afx/CObject.h"
+#include "afx/CString.h"
 
 #include <vector>
 
@@ -42,6 +43,15 @@ public:
     virtual void resetErrorList() { clearErrorList(); }
     // Records, in order (owned).
     const std::vector<ABaseError*>& errors() const { return m_errors; }
+    // Every error the manager lists: its records, then those a manager
+    // keeps of its own (by the entity or segment each names).
+    virtual void listedErrors(std::vector<const ABaseError*>* out) const;
+    // Does the manager list the error?
+    int listsError(const ABaseError* e) const;
+    // What the listed error names that the route no longer has (its line,
+    // bend, point or segment); empty when the route still has it, and for
+    // a record that names nothing.
+    virtual CString missingCause(const ABaseError* e) const;
     void addError(ABaseError* e);
     void clearErrorList();
     // Moves the records of another manager to this one.

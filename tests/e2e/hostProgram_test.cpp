@@ -61,7 +61,9 @@ TEST_F(e2eTest, FailingScriptsStopWithLineAndReason) {
 }
 
 // A route whose own sketch is suppressed, saved with a further profile
-// feature: edit-route takes up that profile and edits the route in it.
+// feature: edit-route takes up that profile and edits the route in it. The
+// route is saved with the profile it took up: a step that undo gives back
+// and redo takes up again.
 TEST_F(e2eTest, EditRouteTakesUpTheRoutesNextProfileWhenItsOwnIsSuppressed) {
     write("docs/profiles/plant.qmlasm",
           R"({"type":"assembly","components":[{"name":"Route1","file":"Route1.qmlasm"}]})");
@@ -70,13 +72,13 @@ TEST_F(e2eTest, EditRouteTakesUpTheRoutesNextProfileWhenItsOwnIsSuppressed) {
         "routeSketch":{"points":[{"at":[0,0,0],"type":1,"flags":0}]},"routeSketchSuppressed":true,
         "routeProfiles":[{"sketch":{"points":[{"at":[0,0,0],"type":1,"flags":0},{"at":[0,0,2],"type":1,"flags":0}],
                                     "lines":[{"from":0,"to":1,"flags":0}]}}]})");
-    // Unchecked: edit-route taking up the next profile changes the model and leaves no undo step.
     runResult_s r = runScript(
         "start\nopen C:\\docs\\profiles\\plant.qmlasm\nedit-route Route1\nexpect-log route edited Route1\n"
-        "sketch Route1\nquit\n",
-        false);
+        "sketch Route1\nundo\nsketch Route1\nredo\nsketch Route1\nquit\n");
     EXPECT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 30);
-    expectInOrder(r.out, {"route profile feature changed", "route edited Route1",
+    expectInOrder(r.out, {"route profile feature changed", "undo pushed Edit Route", "route edited Route1",
+                          "route sketch Route1: 2 points, 1 lines, 0 arcs", "undo popped",
+                          "route sketch Route1: 1 points, 0 lines, 0 arcs", "redo popped",
                           "route sketch Route1: 2 points, 1 lines, 0 arcs"});
 }
 

@@ -35,7 +35,9 @@
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -61,6 +63,36 @@ protected:
         step();
         std::string why;
         return check.after(s, &why) ? std::string() : why;
+    }
+
+    // Plays steps one after another through one check, each as a rebuild;
+    // the answer is the first breach, empty when none.
+    std::string checkSteps(const std::vector<std::function<void()>>& steps) {
+        hostScriptStep_s s;
+        s.verb = hostScriptVerb_e::rebuild;
+        s.verbText = "rebuild";
+        hostModelCheck_c check;
+        for (const auto& step : steps) {
+            ++s.line;
+            check.before(s);
+            step();
+            if (std::string why; !check.after(s, &why)) return why;
+        }
+        return {};
+    }
+
+    // A step the host refused: `step` is what it did before it failed;
+    // the answer is the breach, empty when none.
+    std::string refuseStep(const std::function<void()>& step) {
+        hostScriptStep_s s;
+        s.verb = hostScriptVerb_e::drop;
+        s.line = 7;
+        s.verbText = "drop";
+        hostModelCheck_c check;
+        check.before(s);
+        step();
+        std::string why;
+        return check.refused(s, &why) ? std::string() : why;
     }
 
     // A route line from (x0, 0, 0) to (x1, 0, 0).
@@ -328,6 +360,80 @@ TEST_F(hostModelCheckTest, EachBrokenInvariantFailsTheStep) {
     }
 }
 
+// A part file one route wrote and another rewrote steps later with other
+// contents changed the first route's part as much as in one step, while
+// the first still holds the file; a file deleted between starts again.
+TEST_F(hostModelCheckTest, APartFileTwoRoutesWriteDifferentlyInStepsApartFails) {
+    const wchar_t* const file = L"C:\\plant\\pipe-Route1.qmlprt";
+    // The route being edited while a step writes: none, or the top's own.
+    auto writeAs = [this, file](bool edited, const char* bytes) {
+        return [this, file, edited, bytes] {
+            if (edited) top()->setActiveRoute(top());
+            writeFileAtomic(file, bytes);
+            top()->setActiveRoute(nullptr);
+        };
+    };
+    const char* const one = R"({"type":"part","length":1})";
+    const char* const two = R"({"type":"part","length":2})";
+    struct {
+        const char* what;
+        std::vector<std::function<void()>> steps;
+        bool held;  // the route holds a component of the file
+        bool breach;
+    } cases[] = {
+        {"another route rewrites it later", {writeAs(false, one), [] {}, writeAs(true, two)}, true, true},
+        {"another route writes it alike", {writeAs(false, one), writeAs(true, one)}, true, false},
+        {"one route rewrites its own file", {writeAs(true, one), writeAs(true, two)}, true, false},
+        {"the file deleted between",
+         {writeAs(false, one), [file] { ASSERT_TRUE(DeleteFileW(file)); }, writeAs(true, two)},
+         true,
+         false},
+        {"no route holds the file written first", {writeAs(false, one), writeAs(true, two)}, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        if (c.held) routeAssembly()->addComponent(new moComponent_c(CString(L"Pipe1"), CString(file)));
+        const std::string why = checkSteps(c.steps);
+        if (c.breach)
+            EXPECT_NE(why.find("part file C:\\plant\\pipe-Route1.qmlprt written by two route assemblies with different "
+                               "contents"),
+                      std::string::npos)
+                << why;
+        else EXPECT_EQ(why, "");
+    }
+}
+
+// A refused step leaves the plant as it found it: the same undo steps,
+// what a save writes, and the route errors and callouts.
+TEST_F(hostModelCheckTest, ARefusedStepThatChangedThePlantFails) {
+    struct {
+        const char* what;
+        std::function<void(uoCalloutManipulator_c*)> step;
+        const char* breach;
+    } cases[] = {
+        {"nothing changed", [](uoCalloutManipulator_c*) {}, ""},
+        {"a line drawn", [this](uoCalloutManipulator_c*) { xLine(0, 1); },
+         "the refused drop changed what a save writes"},
+        {"an undo step left",
+         [this](uoCalloutManipulator_c*) { top()->getUndoStack()->push(new movesRoute_c(routeComponent(), false)); },
+         "the refused drop left an undo step"},
+        {"a callout left", [this](uoCalloutManipulator_c* left) { top()->getSelectionMan()->addManipulator(left); },
+         "the refused drop changed the route errors and callouts"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        uoCalloutManipulator_c left(top(), CString(L"Fixed length"), CString(L"1000mm"), mgPoint_c(0.5, 0, 0));
+        const std::string why = refuseStep([&] { c.step(&left); });
+        top()->getSelectionMan()->removeManipulator(&left);
+        if (*c.breach) EXPECT_NE(why.find(c.breach), std::string::npos) << why;
+        else EXPECT_EQ(why, "");
+    }
+}
+
 // The undo check runs in a copy of the host: the run keeps its model, its
 // undo steps and its log.
 TEST_F(hostModelCheckTest, TheUndoCheckLeavesTheRunAsItWas) {
@@ -427,6 +533,34 @@ TEST_F(hostModelCheckTest, ARouteErrorWithoutItsCauseFails) {
         if (*c.breach) EXPECT_NE(got.find(c.breach), std::string::npos) << got;
         else EXPECT_EQ(got, "");
         delete callout;
+    }
+}
+
+// An error callout shows an error some route's manager lists: one whose
+// error no manager lists any more (taken off, the callout left behind) is
+// a breach, where it stands notwithstanding.
+TEST_F(hostModelCheckTest, AnErrorCalloutWithoutItsListedErrorFails) {
+    using Quellmarin::Routing::Errors::ABaseError;
+    using Quellmarin::Routing::Errors::baseRouteErrorManager;
+    auto* errors = new baseRouteErrorManager(route());
+    route()->Register(errors);
+    xLine(0, 1);
+    for (bool listed : {true, false}) {
+        SCOPED_TRACE(listed ? "listed" : "not listed");
+        auto* error = new ABaseError(24941, CString(L"Stub runs back"));
+        std::unique_ptr<ABaseError> unlisted(listed ? nullptr : error);
+        if (listed) errors->addError(error);
+        uoErrorBoxCalloutManipulator_c callout(top(), error, 0, mgPoint_c(), mgPoint_c(0.5, 0, 0), 5, 1, 1, 10,
+                                               CString(L"Stub runs back"), CString(L"Route Error"), CString(L""), 0, 0,
+                                               0, CString(L""), 0, 0, 0, 0);
+        callout.setError(error);
+        const std::string got = checkRouteErrors(top());
+        if (listed) EXPECT_EQ(got, "");
+        else
+            EXPECT_NE(got.find("the route error \"Stub runs back\"'s callout shows an error no route lists"),
+                      std::string::npos)
+                << got;
+        errors->clearErrorList();
     }
 }
 

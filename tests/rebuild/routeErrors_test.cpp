@@ -1,5 +1,6 @@
 // Route errors the rebuild finds, shown as callouts that can be hidden,
 // forced and suspended.
+#include "app/hostInvariants.h"
 #include "app/messageBox.h"
 #include "app/uiEnvironment.h"
 #include "editing/uiRouteFabRealignCmd.h"
@@ -831,5 +832,46 @@ TEST_F(routeErrorsTest, AnElbowClearsOnlyElbowErrorsAtItsId) {
         EXPECT_EQ(components(L"90 degree").size(), 1u);
         ASSERT_EQ(all().size(), 1u);
         EXPECT_TRUE(all()[0]->IsKindOf(RUNTIME_CLASS(RotateAReducerError)));
+    }
+}
+
+// The check mode's error check asks the manager what each error names: an
+// error whose point, line or segment the route no longer has is a breach,
+// whatever kind of id its map keeps it by.
+TEST_F(routeErrorsTest, TheErrorCheckFindsAnErrorWhoseCauseTheRouteNoLongerHas) {
+    enum names_e { aPoint, aLine, aSegment };
+    struct case_s {
+        const char* what;
+        void (rtErrorManager::*add)(unsigned, const mgPoint_c&);
+        names_e names;
+        const char* gone;
+    } const cases[] = {
+        {"a stub's point", &rtErrorManager::addStubsWrongDirectionError, aPoint, "names its point "},
+        {"a reducer's point", &rtErrorManager::addRotateAReducerError, aPoint, "names its point "},
+        {"a sharp corner", &rtErrorManager::addDeleteElbowError, aPoint, "names its point or "},
+        {"a line without its axis relation", &rtErrorManager::addRemovedXYZConstraintsError, aLine, "names its line "},
+        {"a fixed length", &rtErrorManager::addFixedLengthRouteError, aSegment, "names its route segment "},
+        {"a too-short leg", &rtErrorManager::addSegmentDeleteElbowError, aSegment, "names its route segment "},
+    };
+    for (const case_s& c : cases) {
+        SCOPED_TRACE(c.what);
+        errors()->resetErrorList();
+        for (sgEntHandle h = sketch()->lineBegin(); h != sketch()->lineEnd(); sketch()->nextHandle(h)) h.doDelete();
+        for (sgEntHandle h = sketch()->arcBegin(); h != sketch()->arcEnd(); sketch()->nextHandle(h)) h.doDelete();
+        const int a = point(0, 0, 0), b = point(1, 0, 0), c2 = point(1, 1, 0);
+        const sgLineHandle kept(sketch(), line(a, b)), lost(sketch(), line(b, c2));
+        const unsigned id = c.names == aPoint ? static_cast<unsigned>(c2) : sketchEntityId(lost);
+        // The far line is a segment of its own, held to a fixed length.
+        lineProperty(lost.getIndex(), sketchEntityId(lost), 0.0603, kBend)->setFixedLength(1.0, 1);
+        (errors()->*c.add)(id, mgPoint_c(1, 0.5, 0));
+        ASSERT_EQ(all().size(), 1u);
+        EXPECT_EQ(checkRouteErrors(top()), "");
+        // The far line goes, and its free end with it; the error stays.
+        ASSERT_TRUE(sketch()->deleteEntity(lost));
+        ASSERT_TRUE(sketch()->deleteEntity(sgPointHandle(sketch(), c2)));
+        const std::string got = checkRouteErrors(top());
+        EXPECT_NE(got.find(c.gone), std::string::npos) << got;
+        EXPECT_NE(got.find("which the route no longer has"), std::string::npos) << got;
+        EXPECT_TRUE(kept.isValid());
     }
 }

@@ -151,6 +151,9 @@ int rouiFittingRotationCustomisation_c::applyFinalXform(const mgXform_c& final) 
     mgXform_c x = final;
     constrainToAxisRotation(x);
     double a = rotationAngleAboutZ(x) - startAngle;
+    // A drag that ends where it began turns nothing: the route, its sketch
+    // and the document stay as they are.
+    if (std::fabs(std::remainder(a, kTwoPi)) <= 1e-12) return 1;
     sgSegmentHandle axis(*axisLine);
     mgPoint_c s = axis.getStartPoint();
     mgVector_c d = axis.getEndPoint() - s;

@@ -1,6 +1,7 @@
 #include "editing/rouiFittingTranslationCustomisation.h"
 #include "editing/rouiFittingDrivingStateSuppressor.h"
 #include "editing/rtFittingDragIds.h"
+#include "editing/rtInEditDragSteps.h"
 #include "routeservices/isNotConstructionGeometry.h"
 #include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabricatedRoute.h"
@@ -98,9 +99,25 @@ void rouiFittingTranslationCustomisation_c::updateDragXform(mgXform_c& proposed)
     }
     suObList list(10);
     list.AddTail(p->clone());
-    // A stub runs along its connection point, which moves with the
-    // component: it goes with the point.
-    if (draggedFitting->IsKindOf(RUNTIME_CLASS(moFabRouteInLineFittingRef_c))) {
+    // A fitting within a run (a valve between its pipes) slides on it: only
+    // its point moves, the runs' far ends stay, and it may go no nearer a
+    // far end than its body leaves room for, carrying no other part along.
+    // The runs it sits between are its lines too once the route was built,
+    // but they are not stubs: carried with the point they would take the
+    // whole route, and the parts at their ends, with the fitting.
+    const bool inRun = draggedFitting->IsKindOf(RUNTIME_CLASS(moFabRouteInLineFittingRef_c)) &&
+                       rtInEditDrag::runsThrough(sgPointHandle(*p));
+    rtInEditDrag::stepWatch_s watch;
+    if (inRun) {
+        suObList moving(10);
+        moving.AddTail(draggedFitting);
+        watch = rtInEditDrag::watchStep(route, moving, draggedFitting);
+        // A dimension on the point holds the run's length: no bound of the
+        // runs applies, as no flip check does.
+        if (routeSketch->getDisplayDims(*p, nullptr) != 0) watch.lines.clear();
+    } else if (draggedFitting->IsKindOf(RUNTIME_CLASS(moFabRouteInLineFittingRef_c))) {
+        // A stub runs along its connection point, which moves with the
+        // component: it goes with the point.
         auto* inLine = static_cast<moFabRouteInLineFittingRef_c*>(draggedFitting);
         suDynamicArray<sgEntHandle> at;
         sgPointHandle(*p).getEntitiesUsingPoint(sgEntHandle::typeLine, 0, isNotConstructionGeometry, &at);
@@ -114,7 +131,7 @@ void rouiFittingTranslationCustomisation_c::updateDragXform(mgXform_c& proposed)
         dragged = true;
         routeSketch->updateToDrag();
         int status = routeSketch->cleanupDrag(1, 1, 0.0);
-        ok = status == 0 || status == 1;
+        ok = (status == 0 || status == 1) && (!inRun || rtInEditDrag::stepKept(watch, routeSketch));
     }
     list.deleteAll();
     if (dragged && f && routeSketch->getDisplayDims(*p, nullptr) == 0 && ok) {
@@ -137,7 +154,8 @@ void rouiFittingTranslationCustomisation_c::updateDragXform(mgXform_c& proposed)
         guard->undo();
         delete guard;
         rebindFittings();
-        proposed = saved;
+        // The route point stayed: a fitting that goes with it stays too.
+        proposed = draggedFitting->movesWithRoutePoint() ? mgXform_c() : saved;
     } else {
         delete stepUndoGuard;
         stepUndoGuard = guard;
@@ -162,7 +180,9 @@ int rouiFittingTranslationCustomisation_c::applyFinalXform(const mgXform_c& fina
         lastAppliedXform = nullptr;
     }
     if (same) {
-        sketchChanged = 1;
+        // Only a kept step changed the route; a drag whose every step was
+        // refused leaves it, and the document, as they were.
+        if (stepUndoGuard) sketchChanged = 1;
         delete stepUndoGuard;
     } else if (stepUndoGuard) {
         stepUndoGuard->undo();

@@ -265,6 +265,24 @@ int stepKept(const stepWatch_s& w, sgSketch* sk) {
     }
     return 1;
 }
+
+bool runsThrough(const sgPointHandle& p) {
+    suDynamicArray<sgEntHandle> lines;
+    p.getEntitiesUsingPoint(sgEntHandle::typeLine, 0, isNotConstructionGeometry, &lines);
+    std::vector<mgVector_c> away;
+    for (const sgEntHandle& e : lines) {
+        const sgSegmentHandle seg(e);
+        const mgPoint_c far =
+            seg.getStartPointHandle().getIndex() == p.getIndex() ? seg.getEndPoint() : seg.getStartPoint();
+        mgVector_c d = far - p.getPoint();
+        if (d.length() > 1e-12) away.push_back(d / d.length());
+    }
+    for (size_t i = 0; i < away.size(); ++i)
+        for (size_t j = i + 1; j < away.size(); ++j)
+            if (away[i].dot(away[j]) < -1.0 + 1e-9) return true;
+    return false;
+}
+
 void addUniqueLines(suObList* to, const suObList* lines) {
     if (!lines) return;
     auto& l = const_cast<suObList&>(*lines);

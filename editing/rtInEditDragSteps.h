@@ -90,4 +90,7 @@ stepWatch_s watchStep(moFabricatedRoute_c* route, const suObList& moving, moFabR
 // fitting turned round or shrank to nothing (a stop point at its far end
 // was not overrun), no further relation broke and no arc lost its shape.
 int stepKept(const stepWatch_s& w, sgSketch* sketch);
+// Whether two of the route lines at the point run on through it, one on
+// each side: a fitting there sits within a run.
+bool runsThrough(const sgPointHandle& p);
 }  // namespace rtInEditDrag

@@ -26,6 +26,7 @@
 #include "sketch/sgArcHandle.h"
 #include "sketch/sgPointHandle.h"
 #include "sketch/sgSketch.h"
+#include "ui/uiComponentMoveUndoObject.h"
 
 #include <algorithm>
 #include <cmath>
@@ -578,6 +579,7 @@ int moFabricatedRoute_c::getSketchPointData(const sgPointHandle& point, suDynami
 int moFabricatedRoute_c::removeSmartPipeRef(moFabRoutePipeRef_c* p) {
     auto it = std::find(m_pipes.begin(), m_pipes.end(), p);
     if (it == m_pipes.end()) return 0;
+    uiComponentMoveUndoObject_c::notePipeRemoved(this, p);
     m_pipes.erase(it);
     return 1;
 }

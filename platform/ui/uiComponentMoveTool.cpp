@@ -59,6 +59,7 @@ int refused(const CString& message, std::string* why) {
 
 // Ends the drag: the undo step is kept when something moved.
 void finish(uiAssemblyDoc_c* top, std::unique_ptr<uiComponentMoveUndoObject_c>& undo) {
+    undo->stopKeepingDeleted();
     if (!undo->changedAnything()) {
         hostLogLine("drag changed nothing");
         return;
@@ -81,6 +82,7 @@ int uiComponentMoveTool_c::translate(uiAssemblyDoc_c* top, moComponent_c* comp, 
     if (s.routeDoc && !s.routeDoc->createFittingTranslationCustomisation(s.owner, comp, &message, &raw))
         return refused(message, why);
     std::unique_ptr<moComponentMoveCustomisation_c> cust(raw);
+    undo->startKeepingDeleted();
     uiDragObject_c dragObject(comp);
     uoAxisManipulator_c manipulator(top);
     mgXform_c last;
@@ -122,6 +124,7 @@ int uiComponentMoveTool_c::rotate(uiAssemblyDoc_c* top, moComponent_c* comp, con
     if (s.routeDoc && !s.routeDoc->createFittingRotationCustomisation(top, s.owner, comp, nullptr, &message, &raw))
         return refused(message, why);
     std::unique_ptr<moComponentMoveCustomisation_c> cust(raw);
+    undo->startKeepingDeleted();
     uiDragObject_c dragObject(comp);
     uoAxisManipulator_c manipulator(top);
     const mgXform_c start = comp->getTransform();

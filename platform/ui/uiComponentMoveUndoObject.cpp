@@ -40,7 +40,12 @@ uiComponentMoveUndoObject_c::contents_s uiComponentMoveUndoObject_c::contentsOf(
         c.tubes = route->getTubes();
         for (moComponent_c* comp : c.components)
             if (moModel_c* part = comp->getModel(0); part && part->kind() == moModel_c::kindPart) {
-                c.parts.push_back({comp, comp->getSerial(), part->customProperties(), part->customPropertyNames(), {}});
+                c.parts.push_back({comp,
+                                   comp->getSerial(),
+                                   part->customProperties(),
+                                   part->customPropertyNames(),
+                                   {},
+                                   part->getCentreLine()});
                 if (const moConfigurationMgr_c* mgr = part->configurationMgr())
                     for (int i = 0; i < mgr->count(); ++i) {
                         const moConfigurationMgr_c::configuration_s* k = mgr->getConfiguration(i);
@@ -148,9 +153,13 @@ void uiComponentMoveUndoObject_c::putBackContents() {
             for (moComponent_c* c : alive) f->moveToEndTag(c);
         }
         if (moFabricatedRoute_c* route = routeOfModel(m)) {
+            // A record freed during the step comes back as the one made like
+            // it (its address may be a new record's by now).
+            std::vector<moFabRoutePipeRef_c*> pipes = was.pipes;
+            for (moFabRoutePipeRef_c*& p : pipes)
+                if (auto it = m_pipeStandIns.find(p); it != m_pipeStandIns.end()) p = it->second;
             putBackList(
-                was.pipes, route->getPipes(), out.pipes,
-                [route](moFabRoutePipeRef_c* p) { route->removeSmartPipeRef(p); },
+                pipes, route->getPipes(), out.pipes, [route](moFabRoutePipeRef_c* p) { route->removeSmartPipeRef(p); },
                 [route](moFabRoutePipeRef_c* p) { route->addPipe(p); });
             putBackList(
                 was.tubes, route->getTubes(), out.tubes,
@@ -163,6 +172,7 @@ void uiComponentMoveUndoObject_c::putBackContents() {
             if (sameComponent(p.comp, p.serial) && has(m->getComponents(), p.comp))
                 if (moModel_c* part = p.comp->getModel(0)) {
                     putBackProperties(part, p.values, p.names);
+                    if (part->getCentreLine() != p.centreLine) part->setCentreLine(p.centreLine);
                     if (moConfigurationMgr_c* mgr = part->configurationMgr())
                         for (const auto& [config, values] : p.configurations)
                             for (const auto& [name, value] : values)
@@ -171,13 +181,55 @@ void uiComponentMoveUndoObject_c::putBackContents() {
     }
 }
 
+namespace {
+uiComponentMoveUndoObject_c* s_keeper = nullptr;
+}  // namespace
+
+void uiComponentMoveUndoObject_c::startKeepingDeleted() {
+    if (m_keeping) return;
+    m_outerKeeper = s_keeper;
+    s_keeper = this;
+    m_keeping = true;
+}
+
+void uiComponentMoveUndoObject_c::stopKeepingDeleted() {
+    if (!m_keeping) return;
+    if (s_keeper == this) s_keeper = m_outerKeeper;
+    m_keeping = false;
+}
+
+bool uiComponentMoveUndoObject_c::keepDeleted(moComponent_c* comp, moModel_c* owner) {
+    uiComponentMoveUndoObject_c* k = s_keeper;
+    if (!k || !comp || !has(k->m_models, owner)) return false;
+    k->m_takenOut->components.push_back(comp);
+    k->m_keptAny = true;
+    return true;
+}
+
+void uiComponentMoveUndoObject_c::notePipeRemoved(const moFabricatedRoute_c* route, const moFabRoutePipeRef_c* pipe) {
+    uiComponentMoveUndoObject_c* k = s_keeper;
+    if (!k || !pipe || k->m_pipeStandIns.count(pipe)) return;
+    bool ours = false;
+    for (moModel_c* m : k->m_models) ours = ours || routeOfModel(m) == route;
+    if (!ours) return;
+    auto* like =
+        new moFabRoutePipeRef_c(const_cast<moFabricatedRoute_c*>(route), pipe->getComponent(), pipe->getLineHandle());
+    like->setPartData(pipe->getLibraryFileName(), pipe->getPipeIdentifier(), pipe->getPathName());
+    like->setRecordedLength(pipe->getLength());
+    like->setCut(pipe->getCutFrom(), pipe->getCutTo());
+    k->m_takenOut->pipes.push_back(like);
+    k->m_pipeStandIns[pipe] = like;
+}
+
 uiComponentMoveUndoObject_c::~uiComponentMoveUndoObject_c() {
+    stopKeepingDeleted();
     delete m_watch;
     delete m_sketch;
 }
 
 int uiComponentMoveUndoObject_c::changedAnything() const {
     if (m_watch && m_watch->changesSince() > 0) return 1;
+    if (m_keptAny) return 1;
     for (moModel_c* m : m_models)
         for (moComponent_c* c : m->getComponents())
             for (const placement_s& p : m_placements)

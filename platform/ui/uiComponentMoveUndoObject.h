@@ -10,6 +10,7 @@
 #include <vector>
 
 class moComponent_c;
+class moFabricatedRoute_c;
 class moFabRoutePipeRef_c;
 class moFabRouteTubeRef_c;
 class moFtrFolder_c;
@@ -39,6 +40,17 @@ public:
     // Whether the drag changed anything it would undo: a component placed
     // elsewhere or the sketch changed.
     int changedAnything() const;
+    // While the drag runs, a component the rebuild at its end deletes from
+    // one of the models is kept by the step, out of its model, instead of
+    // being freed: the undo puts it back. Nested steps: the newest keeps.
+    void startKeepingDeleted();
+    void stopKeepingDeleted();
+    // Takes the component, already out of its model, when a step that runs
+    // keeps what its models lose; false when it is to be freed.
+    static bool keepDeleted(moComponent_c* comp, moModel_c* owner);
+    // Notes what a pipe record the route is about to free held, so that the
+    // undo can put a record like it back.
+    static void notePipeRemoved(const moFabricatedRoute_c* route, const moFabRoutePipeRef_c* pipe);
 
 private:
     // What a model held: its components in order and its custom properties.
@@ -61,6 +73,8 @@ private:
             std::map<std::wstring, std::wstring> values, names;
             // Each configuration's own properties, by configuration name.
             std::vector<std::pair<CString, std::map<std::wstring, std::wstring>>> configurations;
+            // The path a tube or sloped pipe part is drawn along.
+            std::vector<mgPoint_c> centreLine;
         };
         std::vector<partValues_s> parts;
     };
@@ -96,4 +110,10 @@ private:
     std::vector<placement_s> m_placements;
     std::vector<contents_s> m_contents;
     std::shared_ptr<takenOut_s> m_takenOut = std::make_shared<takenOut_s>();
+    uiComponentMoveUndoObject_c* m_outerKeeper = nullptr;
+    // Pipe records freed during the step, each with the record made like it
+    // (held in m_takenOut until the undo puts it back).
+    std::map<const moFabRoutePipeRef_c*, moFabRoutePipeRef_c*> m_pipeStandIns;
+    bool m_keeping = false;
+    bool m_keptAny = false;
 };

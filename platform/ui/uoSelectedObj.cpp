@@ -9,6 +9,7 @@
 #include "model/moRefWrapper.h"
 #include "routing/routeStorageNodes.h"
 #include "sketch/sgEntHandle.h"
+#include "ui/uiComponentMoveUndoObject.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiSelectionMan.h"
 #include "ui/uoHighLightColorData.h"
@@ -87,7 +88,8 @@ int uoSelectedObj_c::deleteSelection(uiAssemblyDoc_c* doc) {
     m_object = nullptr;
     if (m_locale == comp) m_locale = nullptr;
     if (m_edit == comp) m_edit = nullptr;
-    delete comp;
+    // A drag step that is recording keeps it for its undo.
+    if (!uiComponentMoveUndoObject_c::keepDeleted(comp, owner)) delete comp;
     return 1;
 }
 

@@ -1035,8 +1035,8 @@ TEST_F(fittingDragTest, InEditSlideKeepsTheRelationsOfALineTiedToAFittingThatSta
 }
 
 // A drag step that turns a line off the spline it is tangent to is refused:
-// the route sketch is as before the step and the host moves the component
-// as it proposed. A step along the line keeps the tangency and is kept.
+// the route sketch is as before the step and the component stays with its
+// route point. A step along the line keeps the tangency and is kept.
 TEST_F(fittingDragTest, StepBreakingATangencyIsRolledBack) {
     struct case_s {
         mgVector_c step;
@@ -1065,7 +1065,7 @@ TEST_F(fittingDragTest, StepBreakingATangencyIsRolledBack) {
         EXPECT_EQ(sgPointHandle(sketch(), m).getPoint().isSame(mgPoint_c(1, 0, 0) + t.step, 1e-12), t.kept);
         if (!t.kept) {
             EXPECT_EQ(digest(), before);
-            EXPECT_TRUE(handedBack.equals(proposal, -1.0));
+            EXPECT_TRUE(handedBack.equals(mgXform_c(), -1.0));
         }
         EXPECT_EQ(c.applyFinalXform(handedBack), 1);
         EXPECT_EQ(digest() == before, !t.kept);
@@ -1221,8 +1221,8 @@ TEST_F(fittingTranslationTest, NoFittingDragThroughARouteEditedInAnAssemblysCont
 }
 
 // One step: kept, the route point moved and the host told to move the
-// valve by as much; or refused, the sketch as before and the host's own
-// proposal handed back. A step past the far end of the valve's line is
+// valve by as much; or refused, the sketch as before and no motion handed
+// back (the valve stays with its route point). A step past the far end of the valve's line is
 // refused unless a display dimension is on the valve's point; a stop
 // relation (collinear or parallel, in force, its flag set) on that line
 // refuses a step longer than what is left to its end; a relation whose
@@ -1301,7 +1301,44 @@ TEST_F(fittingTranslationTest, StepIsKeptOrRefused) {
             EXPECT_NE(digest(), before);
         } else {
             EXPECT_EQ(digest(), before);
-            EXPECT_TRUE(handedBack.equals(proposal, -1.0));
+            EXPECT_TRUE(handedBack.equals(mgXform_c(), -1.0));
+        }
+        c.reset();
+        TearDown();
+    }
+}
+
+// Once the route is built, the runs on both sides of a valve are its lines
+// as well. Dragged along them the valve slides: only its point moves, the
+// runs' far ends and the flange held at one of them stay, and a step past a
+// far end is refused with nothing moved and nothing handed back.
+TEST_F(fittingTranslationTest, AValveBetweenItsBuiltRunsSlidesAndCarriesNothing) {
+    struct case_s {
+        const char* what;
+        double dx;
+        bool kept;
+    };
+    for (const case_s& t : {case_s{"towards the flange", -0.5, true}, case_s{"away from it", 0.5, true},
+                            case_s{"past the flange's point", -1.5, false}}) {
+        SCOPED_TRACE(t.what);
+        SetUp();
+        build();
+        valve->attachStubLine(first, nullptr);
+        valve->attachStubLine(second, nullptr);
+        moFabRouteInLineFittingRef_c* flange = inLineFitting(a, L"C:\\library\\flange.qmlprt");
+        const mgXform_c flangeAt = flange->getComponent()->getTransform();
+        const std::string before = digest();
+        mgXform_c handedBack = mgXform_c::translation({t.dx, 0, 0});
+        c->updateDragXform(handedBack);
+        EXPECT_TRUE(sgPointHandle(sketch(), a).getPoint().isSame(mgPoint_c(0, 0, 0), 1e-12));
+        EXPECT_TRUE(sgSegmentHandle(second).getEndPoint().isSame(mgPoint_c(2, 0, 0), 1e-12));
+        EXPECT_TRUE(flange->getComponent()->getTransform().equals(flangeAt, 1e-12));
+        if (t.kept) {
+            EXPECT_TRUE(at().isSame(mgPoint_c(1 + t.dx, 0, 0), 1e-12));
+            EXPECT_TRUE(handedBack.equals(mgXform_c::translation({t.dx, 0, 0}), 1e-12));
+        } else {
+            EXPECT_EQ(digest(), before);
+            EXPECT_TRUE(handedBack.equals(mgXform_c(), -1.0));
         }
         c.reset();
         TearDown();

@@ -5,6 +5,7 @@
 #include "model/moConfigurationMgr.h"
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
+#include "routing/moFabRoutePipeRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "ui/uiComponentMoveUndoObject.h"
 
@@ -72,6 +73,44 @@ TEST(componentMoveUndo, UndoPutsBackThePipeLengthsTheRoutesUpdateWrote) {
     EXPECT_EQ(part->customProperties().begin()->second, L"0.5");
     EXPECT_EQ(lengthIn(L"Default"), L"0.5");
     EXPECT_EQ(lengthIn(L"Cut"), L"0.5");
+}
+
+// The rebuild that ends a drag may delete a pipe the drag shortened to
+// nothing, its component and its record with it. While the drag runs, the
+// step keeps the component out of its assembly instead of its being freed,
+// and notes the record: the undo puts back the component, a record like the
+// deleted one (same component and part file) and the path the part was
+// drawn along, and counts as a change to undo.
+TEST(componentMoveUndo, APipeDeletedByTheDragsRebuildComesBackWithTheUndo) {
+    moRouteAssembly_c routeAssembly;
+    auto* route = new moFabricatedRoute_c();
+    routeAssembly.setRoute(route);
+    auto* comp = new moComponent_c(CString(L"Pipe1"), CString(L"pipe1.qmlprt"));
+    auto* part = new moModel_c(moModel_c::kindPart);
+    comp->setModel(part);
+    const std::vector<mgPoint_c> drawn = {mgPoint_c(0, 1, 0.77), mgPoint_c(0, 0.98, 2.86)};
+    part->setCentreLine(drawn);
+    routeAssembly.addComponent(comp);
+    auto* pipe = new moFabRoutePipeRef_c(route, comp);
+    pipe->setPartData(CString(L"pipe.qmlprt"), CString(L"NPS 3 Sch 40"), CString(L"pipe1.qmlprt"));
+    route->addPipe(pipe);
+    uiComponentMoveUndoObject_c step(nullptr, nullptr, {&routeAssembly});
+    step.startKeepingDeleted();
+    part->setCentreLine({mgPoint_c(0, 1, 0.77), mgPoint_c(0, 0.99, 0.78)});
+    // The deletion as the route makes it.
+    routeAssembly.removeComponent(comp);
+    if (!uiComponentMoveUndoObject_c::keepDeleted(comp, &routeAssembly)) delete comp;
+    route->removeSmartPipeRef(pipe);
+    delete pipe;
+    step.stopKeepingDeleted();
+    EXPECT_EQ(step.changedAnything(), 1);
+
+    ASSERT_EQ(step.undo(), 1);
+    EXPECT_EQ(routeAssembly.getComponents(), std::vector<moComponent_c*>{comp});
+    ASSERT_EQ(route->getPipes().size(), 1u);
+    EXPECT_EQ(route->getPipes().front()->getComponent(), comp);
+    EXPECT_EQ(std::wstring(route->getPipes().front()->getPathName().str()), L"pipe1.qmlprt");
+    EXPECT_EQ(part->getCentreLine(), drawn);
 }
 
 }  // namespace

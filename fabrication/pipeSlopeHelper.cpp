@@ -469,10 +469,47 @@ void pipeSlopeHelper_c::applyRotation() {
     sk->applyXform(ents, rotation);
     if (carried) {
         const mgVector_c shift = moveableSplitPoint.getPoint() - splitBefore;
-        sk->applyXform({moveablePoint}, mgXform_c::translation(shift));
+        std::vector<sgEntHandle> moving{moveablePoint};
+        beyondMoveableFitting(&moving);
+        sk->applyXform(moving, mgXform_c::translation(shift));
     }
     holdFive();
     releaseFive();
+}
+
+void pipeSlopeHelper_c::beyondMoveableFitting(std::vector<sgEntHandle>* out) const {
+    moFabRouteFittingRef_c* fitting = route ? route->findFitting(&moveablePoint, 1) : nullptr;
+    if (!fitting) return;
+    // Where the route must stay: the run and its stubs, and the route's
+    // ends at other components' connection points.
+    std::set<int> staying{fixedPoint.getIndex(), pivotPoint.getIndex(), moveableSplitPoint.getIndex()};
+    for (const auto& [name, point] : route->connectorPoints()) staying.insert(point);
+    std::set<std::pair<int, int>> inRun;
+    for (const sgLineHandle& l : selectedLines) inRun.insert({l.getType(), l.getIndex()});
+    for (const sgLineHandle* l : {&slopedLine, &fixedStubLine, &moveableStubLine, &fixedRunLine, &moveableRunLine})
+        inRun.insert({l->getType(), l->getIndex()});
+    std::vector<sgEntHandle> beyond;
+    std::set<std::pair<int, int>> seen;
+    std::set<int> reached{moveablePoint.getIndex()};
+    std::vector<sgPointHandle> open{moveablePoint};
+    while (!open.empty()) {
+        const sgPointHandle p = open.back();
+        open.pop_back();
+        suDynamicArray<sgEntHandle> ents;
+        p.getEntitiesUsingPoint(-1, 1, nullptr, &ents);
+        for (const sgEntHandle& e : ents) {
+            if (!e.isSegment() || e.isConstructionGeom() || inRun.count({e.getType(), e.getIndex()})) continue;
+            if (!seen.insert({e.getType(), e.getIndex()}).second) continue;
+            beyond.push_back(e);
+            const sgSegmentHandle seg(e);
+            for (const sgPointHandle& q : {seg.getStartPointHandle(), seg.getEndPointHandle()}) {
+                // Tied to what stays: the route beyond cannot follow as one.
+                if (staying.count(q.getIndex())) return;
+                if (reached.insert(q.getIndex()).second) open.push_back(q);
+            }
+        }
+    }
+    out->insert(out->end(), beyond.begin(), beyond.end());
 }
 
 int pipeSlopeHelper_c::dryRun() {

@@ -107,6 +107,9 @@ public:
     void moveOletFittings(int apply);
     // The branch stubs (and their base points) of the olets on the lines.
     void oletBranchesOn(const std::vector<sgEntHandle>& lines, std::vector<sgEntHandle>* out) const;
+    // The route beyond the in-line fitting at the moveable end, when it runs
+    // on only to free ends: it goes with the fitting the run carries.
+    void beyondMoveableFitting(std::vector<sgEntHandle>* out) const;
     void updateMates(int apply);
     void addToSpoolFolder();
     // Length dimensions: held while the run turns, the stubs' working

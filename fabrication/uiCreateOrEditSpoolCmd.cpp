@@ -277,6 +277,39 @@ std::unordered_set<unsigned> spoolSegmentIds(const spoolRouteView_c& view,
 }
 
 // How many of the entities at the entry's points lie on the spool's segments.
+// The spool segments joined to a segment at points without a fitting (a
+// junction splits a run of pipe into segments but does not end it), and the
+// points where that stretch ends: at fittings, or at free ends.
+struct stretch_s {
+    std::vector<unsigned> ids;
+    std::vector<int> ends;
+};
+
+stretch_s stretchOf(const spoolRouteView_c& view, const std::unordered_set<unsigned>& ids,
+                    const moRouteSegmentGraph_c::segment_s* seg) {
+    stretch_s out;
+    std::vector<const moRouteSegmentGraph_c::segment_s*> open{seg};
+    std::set<unsigned> seen{seg->id};
+    std::set<int> endSeen;
+    while (!open.empty()) {
+        const auto* s = open.back();
+        open.pop_back();
+        out.ids.push_back(s->id);
+        for (int end : {s->from, s->to}) {
+            bool joined = false;
+            if (!view.fittingAt(end))
+                for (const sgEntHandle& e : view.entitiesAt(end)) {
+                    const auto* next = view.segmentOf(e);
+                    if (!next || next == s || !ids.count(next->id)) continue;
+                    joined = true;
+                    if (seen.insert(next->id).second) open.push_back(next);
+                }
+            if (!joined && endSeen.insert(end).second) out.ends.push_back(end);
+        }
+    }
+    return out;
+}
+
 int touches(const spoolRouteView_c& view, const moFabRouteFittingRef_c* entry,
             const std::unordered_set<unsigned>& ids) {
     int n = 0;
@@ -346,8 +379,10 @@ int uiCreateOrEditSpoolCmd_c::validRouteSegments(const spoolRouteView_c& view, c
     const unsigned firstId =
         routeSegments.front() ? view.segmentOfProperty(routeSegments.front()) : moBaseRouteProperty_c::kNoSegment;
     if (const auto* first = view.segment(firstId)) {
+        // The first segment may end at junctions only (a slope keeps one at
+        // each joint of its run): the walk starts at a fitting of its stretch.
         int start = -1;
-        for (int end : {first->from, first->to}) {
+        for (int end : stretchOf(view, ids, first).ends) {
             moFabRouteFittingRef_c* f = view.fittingAt(end);
             moComponent_c* c = f ? f->getComponent() : nullptr;
             if (c && (listed(spoolComponents, c) || listed(adjoiningComponents, c))) {
@@ -404,19 +439,12 @@ void uiCreateOrEditSpoolCmd_c::traceFitting(walk_s& w, int point) {
                     continue;
                 }
                 const auto* seg = view.segmentOf(e);
-                if (!seg || !w.ids.count(seg->id)) continue;
-                // The fittings at the segment's ends other than this one.
-                moFabRouteFittingRef_c* next = nullptr;
-                int nextAt = -1;
-                for (int end : {seg->from, seg->to}) {
-                    auto* f = view.fittingAt(end);
-                    if (f && f->getComponent() != c && !next) {
-                        next = f;
-                        nextAt = end;
-                    }
-                }
-                const bool known = !w.traced.insert(seg->id).second;
-                if (next && !known) traceFitting(w, nextAt);
+                if (!seg || !w.ids.count(seg->id) || w.traced.count(seg->id)) continue;
+                // The fittings at the stretch's ends other than this one.
+                const stretch_s stretch = stretchOf(view, w.ids, seg);
+                w.traced.insert(stretch.ids.begin(), stretch.ids.end());
+                for (int end : stretch.ends)
+                    if (auto* f = view.fittingAt(end); f && f->getComponent() != c) traceFitting(w, end);
             }
         }
     }

@@ -22,10 +22,29 @@
 #include "ui/uiRoutingDropAligner.h"
 #include "ui/uiUndoStack.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
 namespace {
+// A drop lands on the route within ten micrometres of a route sketch point
+// or segment. A sloped line runs between the positions one can give to the
+// micrometre, so a drop on it is never exact; it lands on the line's
+// nearest point.
+constexpr double kDropTolerance = 1e-5;
+
+// Where a drop within the tolerance of a segment lands on it: the line's
+// nearest point; a curve is split at its own nearest point.
+mgPoint_c landingOn(const sgSegmentHandle& seg, const mgPoint_c& at) {
+    if (seg.getType() != sgEntHandle::typeLine) return at;
+    const mgPoint_c a = seg.getStartPoint(), b = seg.getEndPoint();
+    const mgVector_c ab = b - a;
+    const double len2 = ab.dot(ab);
+    if (len2 <= 0.0) return a;
+    const double t = std::max(0.0, std::min(1.0, (at - a).dot(ab) / len2));
+    return a + ab * t;
+}
+
 bool axisOnly(const moModel_c* part) {
     return part->getConnectionPoints().empty() && !part->getRefAxes().empty();
 }
@@ -170,19 +189,22 @@ int hostDrop_c::dropPart(uiAssemblyDoc_c* top, const CString& name, const CStrin
     sgSketch* sk = route->getRouteSketch();
     auto* undo = new uiDropFittingUndoObject_c(top, sk, edited, L"Drop Fitting");
     sgPointHandle point;
+    mgPoint_c landed = at;
     int index = -1;
-    if (sk && sk->pointExists(at, &index)) {
+    if (sk && sk->pointExists(at, &index, kDropTolerance)) {
         point = sgPointHandle(sk, index);
+        landed = point.getPoint();
     } else if (sk) {
         for (int type = sgEntHandle::typeLine; type <= sgEntHandle::typeSpline && !point.isValid(); type += 2)
             for (int i = 0; i < sk->slotCount(type) && !point.isValid(); ++i) {
                 sgSegmentHandle seg(sk, i, type);
-                if (!seg.isValid() || seg.isConstructionGeom() || !seg.isPointOnEnt(at)) continue;
+                if (!seg.isValid() || seg.isConstructionGeom() || !seg.isPointOnEnt(at, kDropTolerance)) continue;
+                landed = landingOn(seg, at);
                 if (axisOnly(part.get()) || uiRoutingDropAligner_c::checkDocIsOLet(part.get())) {
-                    point = sk->addNewPointH(at, 1);
+                    point = sk->addNewPointH(landed, 1);
                     point.makeSelfPermanent();
                     sk->addConstraint(sgConstraintCoincident, &point, &seg);
-                } else if (std::unique_ptr<sgEntHandle> piece(seg.makeSplit(at, 0, 0)); piece) {
+                } else if (std::unique_ptr<sgEntHandle> piece(seg.makeSplit(landed, 0, 0)); piece) {
                     point = sgSegmentHandle(*piece).getStartPointHandle();
                     // The piece split off is of the line's run: it keeps
                     // the line's own property (its size) where it has one.
@@ -196,7 +218,7 @@ int hostDrop_c::dropPart(uiAssemblyDoc_c* top, const CString& name, const CStrin
     moReference_c* ref = nullptr;
     const size_t logged = hostLog_c::get().lines().size();
     int answer = hostRouteHooks_c::dropInLineFitting(routeDoc, part.get(), name, point,
-                                                     placementAt(part.get(), point, at), &ref);
+                                                     placementAt(part.get(), point, landed), &ref);
     if (told && answer != 0)
         for (size_t i = logged; i < hostLog_c::get().lines().size() && !*told; ++i)
             *told = hostLog_c::get().lines()[i].rfind("message box ", 0) == 0;

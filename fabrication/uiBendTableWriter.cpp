@@ -32,12 +32,14 @@
 #include <cmath>
 #include <cstdio>
 #include <set>
+#include <vector>
 
 namespace {
 constexpr int kMsgOldIndexPage = 17376;
 constexpr int kMsgNoJpegLibrary = 17380;
 constexpr int kMsgSplineInTube = 17449;
 constexpr int kMsgTooFewSegments = 17450;
+constexpr int kMsgCornerInTube = 17451;
 constexpr int kStrTitle = 41609;
 constexpr int kStrUnits = 41610;
 constexpr int kStrConfiguration = 41611;
@@ -57,6 +59,26 @@ constexpr int kOptRelative = 1;
 constexpr int kOptIndexPage = 2;
 constexpr int kOptPictures = 4;
 constexpr int kOptCommaDelimiter = 32;
+
+// Whether the tube turns from one of its lines to the next with no arc
+// between them: a corner no bender makes, whose table row would give a
+// bend of radius 0. Lines in line with each other make no corner.
+bool turnsWithoutBend(const std::vector<sgEntHandle>& segments) {
+    bool bent = false, any = false;
+    mgVector_c previous;
+    for (const sgEntHandle& seg : segments) {
+        if (seg.isValid() != 1 || seg.isExternal(1) || seg.isConstructionGeom()) continue;
+        if (seg.getType() == sgEntHandle::typeArc) bent = true;
+        if (seg.getType() != sgEntHandle::typeLine) continue;
+        const sgLineHandle line(seg);
+        const mgVector_c along = (line.getLineEndPoint() - line.getLineStartPoint()).normalised();
+        if (any && !bent && previous.cross(along).length() > 1e-8) return true;
+        previous = along;
+        any = true;
+        bent = false;
+    }
+    return false;
+}
 
 // The JPEG warning comes once per program run.
 bool g_warnNoJpeg = true;
@@ -232,6 +254,10 @@ void uiBendTableWriter_c::writeTables(uiRouteFab_c* doc) {
         CString name = tubeName(t);
         if (t->getTubeSegments().size() < 2) {
             ui_MessageBox(ut_FormatString1(kMsgTooFewSegments, name), MB_ICONEXCLAMATION);
+            continue;
+        }
+        if (turnsWithoutBend(t->getTubeSegments())) {
+            ui_MessageBox(ut_FormatString1(kMsgCornerInTube, name), MB_ICONEXCLAMATION);
             continue;
         }
         name = tubeFileName(name);

@@ -15,6 +15,7 @@
 #include "rebuild/exsitingElbow.h"
 #include "rebuild/partLength.h"
 #include "rebuild/rebuildIds.h"
+#include "rebuild/routeCorners.h"
 #include "rebuild/uiRouteCustElbowMaker.h"
 #include "resources/stringTable.h"
 #include "routedoc/routeOwnTop.h"
@@ -24,7 +25,6 @@
 #include "routeservices/ADisplayError.h"
 #include "routeservices/routeMessageIds.h"
 #include "routeservices/rtErrorManager.h"
-#include "routeservices/sketchEntityId.h"
 #include "routeservices/uiFabRoutePropertyHelper.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moElbowFittingSpecification.h"
@@ -32,7 +32,6 @@
 #include "routing/moFabricatedRoute.h"
 #include "routing/moLocalPartFile.h"
 #include "routing/moPipeSketchMap.h"
-#include "routing/moPipeSlopeMgr.h"
 #include "routing/moPropertySketchMap.h"
 #include "routing/moRouteType.h"
 #include "sketch/sgArcHandle.h"
@@ -84,47 +83,6 @@ bool libraryElbowMisfits(const CString& file, const CString& config, const sgArc
     const bool answer = loadDocumentFile(file.str(), &d, &why) && misfits(d.model);
     delete d.model;
     return answer;
-}
-// Points where two route lines meet at an angle with nothing to turn the
-// route there: no arc, spline or third line, and no fitting, coupling or
-// component at the point. No part made from the route fills such a corner.
-std::vector<sgPointHandle> sharpCorners(moFabricatedRoute_c* route) {
-    std::vector<sgPointHandle> corners;
-    sgSketch* sk = route->getRouteSketch();
-    moPropertySketchMap_c* map = route->getPropertySketchMap();
-    if (!sk || !map) return corners;
-    const moPipeSlopeMgr_c* slopes = route->getPipeSlopeMgr();
-    for (sgPointHandle p = sk->pointBegin(); p != sk->pointEnd(); sk->nextHandle(p)) {
-        if (!p.isValid()) continue;
-        suDynamicArray<sgEntHandle> ents;
-        p.getEntitiesUsingPoint(-1, 0, isRouteSketchEntityUsable, &ents);
-        if (ents.count() != 2 || ents[0].getType() != sgEntHandle::typeLine ||
-            ents[1].getType() != sgEntHandle::typeLine || ents[0].getIndex() == ents[1].getIndex())
-            continue;
-        const mgPoint_c at = p.getPoint();
-        mgVector_c away[2];
-        for (int k = 0; k < 2; ++k) {
-            const sgLineHandle l(ents[k]);
-            const mgPoint_c far =
-                l.getStartPointHandle().getIndex() == p.getIndex() ? l.getEndPoint() : l.getStartPoint();
-            away[k] = (far - at).normalised();
-        }
-        // Lines running on from each other make no corner.
-        if (away[0].dot(away[1]) <= -1.0 + 1e-9) continue;
-        if (route->getRouteTypeForSketchEntity(&ents[0]) != moRoutePiping) continue;
-        // A slope turns its lines off each other on purpose; the pipes take
-        // the fall.
-        bool sloped = false;
-        for (int k = 0; k < 2 && slopes; ++k) {
-            const sgLineHandle l(ents[k]);
-            sloped = sloped || slopes->hasSlope(&l) || slopes->isSlopeSplitLine(&l);
-        }
-        if (sloped) continue;
-        if (route->findFitting(&p, 1) || map->getInlineFitting(p.getIndex()) || map->getCoupling(p.getIndex()))
-            continue;
-        corners.push_back(p);
-    }
-    return corners;
 }
 }  // namespace
 
@@ -340,7 +298,7 @@ int uiRouteFab_c::updateAndCreateNewElbows(moPipeSketchMap_c* pipeMap, int* chan
     remembered.deleteAll();
     // A sharp corner waits for a bend as an arc waits for its elbow: its
     // error stays until the corner is rounded or a fitting sits there.
-    for (const sgPointHandle& corner : sharpCorners(route)) {
+    for (const sgPointHandle& corner : sharpRouteCorners(route, moRoutePiping)) {
         const unsigned id = static_cast<unsigned>(corner.getIndex());
         if (errors) errors->addDeleteElbowError(id, corner.getPoint());
         waiting.insert(id);

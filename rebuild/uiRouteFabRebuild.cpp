@@ -17,6 +17,7 @@
 #include "model/moRouteAssemblySketch.h"
 #include "rebuild/openModelCache.h"
 #include "rebuild/rebuildIds.h"
+#include "rebuild/routeCorners.h"
 #include "routedoc/routeAssemblyModel.h"
 #include "routedoc/routeOwnTop.h"
 #include "routedoc/rtuiDisplaySwitcher.h"
@@ -94,10 +95,11 @@ void checkSplineRadii(moFabricatedRoute_c* route, rtErrorManager* errors) {
     }
 }
 
-// Bends of a tube route tighter than the tube's minimum bend radius are
-// route errors, one at each bend: the route was bent at a radius the tube
-// does not take (its minimum raised since, or a route made before starts
-// were checked), and its bend table would list bends no bender makes.
+// Bends of a tube route tighter than the tube's minimum bend radius, and
+// corners it turns at with no bend, are route errors, one at each bend: the
+// route was bent at a radius the tube does not take (its minimum raised
+// since, or a route made before starts were checked), and its bend table
+// would list bends no bender makes.
 void checkTubeBendRadii(moFabricatedRoute_c* route, rtErrorManager* errors) {
     moPropertySketchMap_c* map = route->getPropertySketchMap();
     sgSketch* sk = route->getRouteSketch();
@@ -112,6 +114,11 @@ void checkTubeBendRadii(moFabricatedRoute_c* route, rtErrorManager* errors) {
         if (least <= 0.0 || h.getRadius() >= least - 1e-9) continue;
         errors->addMinBendRadiusArcError(sketchEntityId(h), h.getPointAtAngle(h.getAngle() / 2));
     }
+    // A tube turns only in a bend: where two of its lines meet at an angle
+    // with no arc between them, the bend has no radius at all, and the
+    // tube's bend table would list a bend of radius 0.
+    for (const sgPointHandle& corner : sharpRouteCorners(route, moRouteTubing))
+        errors->addMinBendRadiusArcError(static_cast<unsigned>(corner.getIndex()), corner.getPoint());
 }
 
 // Lines of the route that lost the relation holding them along a global axis

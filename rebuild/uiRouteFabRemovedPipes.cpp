@@ -95,7 +95,15 @@ int freeze(uiRouteFab_c* doc, const sgEntHandle* ent, int flag, int* frozen) {
         const moFabRoutePipeRef_c& run = pipe ? *pipe : probe;
         length += std::max(0.0, moFabRoutePipeRef_c::getRequiredLength(&line, nullptr, nullptr) - run.getRunLength());
     }
-    if (length == 0.0 && placedAt(S) && placedAt(E)) length = route->getDefaultLengthValue();
+    const bool betweenFittings = placedAt(S) && placedAt(E);
+    // A line that has no pipe, none on it and none recorded as removed, has
+    // nothing to remove: the segment's extra length or the route's default
+    // would only pull the line the user drew to a length no pipe had. Only
+    // a line between two fittings, which leave it no pipe of its own, keeps
+    // the route's default.
+    if (flag == 0 && !pipe && route->getRemovedPipeLength(line.getIndex()) == 0.0 && !betweenFittings)
+        return kMsgPipeNotValid;
+    if (length == 0.0 && betweenFittings) length = route->getDefaultLengthValue();
     if (flag == 0) {
         // The segment's extra length goes on (a line without a property of
         // its own has the route's); a line left without length gets the

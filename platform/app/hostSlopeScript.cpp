@@ -15,6 +15,7 @@
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"
+#include "routing/moRouteType.h"
 #include "sketch/sgSketch.h"
 #include "ui/routingWeldGapUndoObject.h"
 #include "ui/uiModelDoc.h"
@@ -56,10 +57,23 @@ std::vector<sgLineHandle> routeLinesAt(const sgPointHandle& p) {
     return out;
 }
 
+// How far from a line of the route another line must stay: pipes and tubes
+// are solid, and two of them whose axes run closer than their diameter
+// would lie one inside the other; cables of a bundle may lie together.
+double clearanceOf(moFabricatedRoute_c* route, const sgLineHandle& line) {
+    const int type = route ? route->getRouteTypeForSketchEntity(&line) : 0;
+    if (type != moRoutePiping && type != moRouteTubing) return kPointTolerance;
+    moPropertySketchMap_c* map = route->getPropertySketchMap();
+    const moBaseRouteProperty_c* p = map ? map->getProperty(&line) : nullptr;
+    if (!p && map) p = map->getDefaultProperty();
+    return std::max(kPointTolerance, p ? p->diameter() - kPointTolerance : 0.0);
+}
+
 // The live line of the sketch that the line from a to b would lie along
-// over some length (collinear with it and overlapping, not only touching at
-// an end); -1 when there is none.
-int lineOverlapped(sgSketch* sk, const mgPoint_c& a, const mgPoint_c& b) {
+// over some length (overlapping it, not only touching at an end): on it, or
+// for a pipe or tube so close beside it that their bodies would share the
+// run; -1 when there is none.
+int lineOverlapped(moFabricatedRoute_c* route, sgSketch* sk, const mgPoint_c& a, const mgPoint_c& b) {
     const mgVector_c ab = b - a;
     const double len = ab.length();
     const mgVector_c u = ab / len;
@@ -67,7 +81,8 @@ int lineOverlapped(sgSketch* sk, const mgPoint_c& a, const mgPoint_c& b) {
         if (!h.isValid() || h.isConstructionGeom()) continue;
         const mgPoint_c s = h.getLineStartPoint(), e = h.getLineEndPoint();
         const auto off = [&](const mgPoint_c& p) { return ((p - a) - u * (p - a).dot(u)).length(); };
-        if (off(s) > kPointTolerance || off(e) > kPointTolerance) continue;
+        const double reach = clearanceOf(route, h);
+        if (off(s) >= reach || off(e) >= reach) continue;
         const double t0 = (s - a).dot(u), t1 = (e - a).dot(u);
         const double from = std::max(0.0, std::min(t0, t1)), to = std::min(len, std::max(t0, t1));
         if (to - from > kPointTolerance) return h.getIndex();
@@ -83,7 +98,7 @@ int sketchLine(const hostScriptStep_s& s, std::string* why) {
     if (a.distance(b) <= kPointTolerance) return scriptFail(why, "sketch-line needs two distinct points");
     // A line drawn along one the sketch has would be a second route over the
     // same run: the sketch tool refuses it and names the line it lies on.
-    if (const int along = lineOverlapped(sk, a, b); along >= 0) {
+    if (const int along = lineOverlapped(e.route, sk, a, b); along >= 0) {
         ui_MessageBox(ut_FormatString1(kMsgLineAlongLine, CString(std::to_wstring(along))), MB_ICONEXCLAMATION);
         hostLogLine("sketch line refused: it lies along line " + std::to_string(along));
         return 1;

@@ -142,6 +142,7 @@ const messageText_s* messageTexts() {
         {17380, L"The JPEG library qmljpeg.dll is missing; tube pictures are not saved."},
         {17449, L"The tube %1 has a spline segment; no bend table is written for it."},
         {17450, L"The tube %1 has fewer than two segments; no bend table is written for it."},
+        {17451, L"The tube %1 turns at a corner with no bend; no bend table is written for it."},
         {41609, L"Bend tables of %1"},
         {41610, L"\tUnits: %1"},
         {41611, L"\tConfiguration: %1"},

@@ -112,8 +112,23 @@ TEST_F(bendTableText, TubesThatCannotBeTabledAreReportedAndLeftInTheRoute) {
     int a = point(0, 2, 0), b = point(0.1, 2, 0), m = point(0.15, 2.05, 0), c = point(0.2, 2.1, 0);
     addTube(L"Short", {{1, line(a, b)}});
     addTube(L"Bendy", {{1, line(a, b)}, {3, spline(b, m, c)}});
+    // Tubes that turn at a corner with no arc, at once or after a bend: no
+    // row may give a bend of radius 0 (or the radius of the bend before).
+    int d = point(0.1, 3, 0), e = point(0.1, 3.1, 0);
+    addTube(L"Cornered", {{1, line(point(0, 3, 0), d)}, {1, line(d, e)}});
+    int f = point(0.1, 4, 0), g = point(0.15, 4.05, 0), h = point(0.15, 4.2, 0);
+    addTube(L"BentThenCornered", {{1, line(point(0, 4, 0), f)},
+                                  {2, arc(f, g, mgPoint_c(0.1, 4.05, 0))},
+                                  {1, line(g, h)},
+                                  {1, line(h, point(0.3, 4.2, 0))}});
     size_t before = route()->getTubes().size();
     EXPECT_EQ(writeTables(L"C:\\out\\tubes.txt", 1), 0);
+    EXPECT_EQ(logCount("message box 17451 style 0x30"), 2);
+    EXPECT_TRUE(
+        logged("message box 17451 style 0x30 answered 1: The tube C:\\plant\\tubes\\Cornered.qmlprt turns at a "
+               "corner with no bend; no bend table is written for it."));
+    EXPECT_FALSE(fileExists(L"C:\\out\\tubes\\Cornered-Default.txt"));
+    EXPECT_FALSE(fileExists(L"C:\\out\\tubes\\BentThenCornered-Default.txt"));
     EXPECT_EQ(logCount("message box 17450 style 0x30"), 1);
     EXPECT_TRUE(
         logged("message box 17450 style 0x30 answered 1: The tube C:\\plant\\tubes\\Short.qmlprt has fewer "

@@ -367,6 +367,54 @@ TEST_F(routeErrorsTest, EachTubeBendTighterThanTheTubesMinimumIsAnErrorAtTheBend
     }
 }
 
+// A tube route drawn with sharp corners and no arcs: each corner is a bend
+// of no radius, an error at the corner whatever the tube's minimum (a tube
+// needs some radius to bend); a piping route's corners are its elbows'
+// errors, not a tube's.
+TEST_F(routeErrorsTest, EachSharpCornerOfATubeRouteIsABendErrorAtTheCorner) {
+    const mgPoint_c at[] = {{0, 0, 0}, {0.3, 0, 0}, {0.3, 0.2, 0}, {0.3, 0.2, 0.3}, {0.5, 0.2, 0.3}};
+    std::vector<int> corners;
+    int previous = point(0, 0, 0);
+    for (size_t i = 1; i < std::size(at); ++i) {
+        const int p = point(at[i].x(), at[i].y(), at[i].z());
+        sgLineHandle h(sketch(), line(previous, p));
+        h.makeSelfPermanent();
+        h.getStartPointHandle().makeSelfPermanent();
+        h.getEndPointHandle().makeSelfPermanent();
+        if (i + 1 < std::size(at)) corners.push_back(p);
+        previous = p;
+    }
+    struct case_s {
+        const char* what;
+        int type;
+        double least;
+        size_t errors;
+    } const cases[] = {
+        {"tube, no minimum known", moRouteTubing, 0.0, 3},
+        {"tube, minimum 20 mm", moRouteTubing, 0.02, 3},
+        {"pipe", moRoutePiping, 0.0, 0},
+    };
+    for (const case_s& c : cases) {
+        SCOPED_TRACE(c.what);
+        route()->setRouteType(c.type);
+        route()->getPropertySketchMap()->getDefaultProperty()->setMinBendRadius(c.least);
+        for (int pass = 0; pass < 2; ++pass) {
+            std::vector<unsigned> found;
+            rebuild();
+            for (ADisplayError* e : all()) {
+                if (!e->IsKindOf(RUNTIME_CLASS(MinBendRadiusArcError))) continue;
+                found.push_back(e->id());
+                ASSERT_LT(e->id(), static_cast<unsigned>(sketch()->count(sgEntHandle::typePoint)));
+                EXPECT_TRUE(e->point().isSame(sgPointHandle(sketch(), static_cast<int>(e->id())).getPoint(), 1e-12));
+                EXPECT_NE(e->getCallout(), nullptr);
+            }
+            std::sort(found.begin(), found.end());
+            if (c.errors) EXPECT_EQ(found, std::vector<unsigned>(corners.begin(), corners.end())) << "pass " << pass;
+            else EXPECT_TRUE(found.empty()) << "pass " << pass;
+        }
+    }
+}
+
 // A handled error that the next rebuilds find again keeps its forced
 // callout; once eased it goes, and the same error found later is new, not
 // forced.

@@ -256,6 +256,20 @@ TEST_F(splitMergeTest, RemovedPipeRefusalsLeaveSketchAndUndoListAlone) {
     EXPECT_EQ(state(), before);
     EXPECT_EQ(undoCount(), 0);
 
+    // A line that never had a pipe has none to remove: neither its
+    // segment's extra length nor the route's default pulls it to a length
+    // no pipe had.
+    route()->setDefaultLengthValue(0.25);
+    sgLineHandle bare(sketch(), 0);
+    for (double extra : {0.0, 0.05}) {
+        auto* p = new moBaseRouteProperty_c();
+        p->setExtraLength(extra);
+        map()->setProperty(bare, p);
+        EXPECT_EQ(doc->doRemovePipe(&bare, 0), 14028) << "extra length " << extra;
+        EXPECT_EQ(state(), before);
+        EXPECT_EQ(undoCount(), 0);
+    }
+
     // A pipe whose part was never saved is no valid pipe.
     auto* comp = new moComponent_c(L"Pipe-1", L"");
     comp->setModel(new moModel_c(moModel_c::kindPart));
@@ -465,10 +479,12 @@ TEST_F(splitMergeTest, RemovedPipeLengthIsHeldByADrivingDimension) {
     EXPECT_FALSE(sketch()->getDisplayDim(dims[0])->name.empty());
     EXPECT_EQ(logCount("sketch dimension made " + toUtf8(sketch()->getDisplayDim(dims[0])->name)), 1);
     EXPECT_EQ(top()->getSketchInProgress(), nullptr);
-    // With flag 0 and no length, the route's default length is taken.
+    // With flag 0 and a pipe that left no length, the route's default
+    // length is taken.
     route()->setDefaultLengthValue(0.25);
     int c = point(0, 1, 0), d = point(0, 2, 0);
     sgLineHandle L2(sketch(), line(c, d));
+    route()->addPipe(new moFabRoutePipeRef_c(route(), nullptr, &L2));
     EXPECT_EQ(doc->freezeRemovedPipeLength(&L2, 0), 0);
     EXPECT_NEAR(L2.getLength(), 0.25, 1e-12);
 }
@@ -544,6 +560,8 @@ TEST_F(splitMergeTest, RemovedPipeLengthTakesTheSegmentsExtraLength) {
         if (k.ownProperty) route()->getPropertySketchMap()->setProperty(L1, p);
         else route()->getPropertySketchMap()->setDefaultProperty(p);
         route()->setRemovedPipeLength(l1, k.removed);
+        // Nothing recorded: the line's pipe is still there, with no length.
+        if (k.removed == 0.0) route()->addPipe(new moFabRoutePipeRef_c(route(), nullptr, &L1));
         EXPECT_EQ(doc->freezeRemovedPipeLength(&L1, k.flag), 0);
         EXPECT_NEAR(L1.getLength(), k.held, 1e-12);
     }
@@ -551,8 +569,9 @@ TEST_F(splitMergeTest, RemovedPipeLengthTakesTheSegmentsExtraLength) {
 
 // A removed length of 0 between two fittings that sit on their points
 // becomes the route's default length (the extra length then goes on, the
-// default is not added twice); a fitting off its point does not count. With
-// another flag a line whose removed length is unknown keeps its length.
+// default is not added twice); a fitting off its point does not count, and
+// the line, which has no pipe, is left as it is. With another flag a line
+// whose removed length is unknown keeps its length.
 TEST_F(splitMergeTest, ARemovedLengthBetweenPlacedFittingsIsTheDefault) {
     struct case_s {
         const char* name;
@@ -560,11 +579,12 @@ TEST_F(splitMergeTest, ARemovedLengthBetweenPlacedFittingsIsTheDefault) {
         double extra;
         int flag;
         double held;
+        int code = 0;
     };
     for (const case_s& k : {
              case_s{"both placed", true, 0.0, 0, 0.25},
              case_s{"both placed, extra length", true, 0.05, 0, 0.30},
-             case_s{"one off its point, extra length", false, 0.05, 0, 0.05},
+             case_s{"one off its point, extra length", false, 0.05, 0, 0.8, 14028},
              case_s{"flag 1: the line as it stands", true, 0.05, 1, 0.8},
          }) {
         SCOPED_TRACE(k.name);
@@ -580,7 +600,7 @@ TEST_F(splitMergeTest, ARemovedLengthBetweenPlacedFittingsIsTheDefault) {
         p->setExtraLength(k.extra);
         sgLineHandle L1(sketch(), l1);
         route()->getPropertySketchMap()->setProperty(L1, p);
-        EXPECT_EQ(doc->freezeRemovedPipeLength(&L1, k.flag), 0);
+        EXPECT_EQ(doc->freezeRemovedPipeLength(&L1, k.flag), k.code);
         EXPECT_NEAR(L1.getLength(), k.held, 1e-12);
     }
 }

@@ -6,6 +6,7 @@
 #include "model/moModel.h"
 #include "model/moRoutePoint.h"
 #include "resources/stringTable.h"
+#include "routedoc/routeOwnTop.h"
 #include "routedoc/skAutoRouteOnDropUndoObject.h"
 #include "routedoc/uiRouteFab.h"
 #include "routeservices/routeMessageIds.h"
@@ -68,7 +69,9 @@ int uiRouteFab_c::autoRouteOnDrop(sgPointHandle* start, moComponent_c* comp) {
     autoIgnoreCompInBOM(comp, 0);
     if (!P0.isValid() || !hasRouteSegmentAtPoint(&P0)) return 0;
 
-    uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
+    // This route's own plant, whichever plant is in front: the step must be
+    // undone where the spline was drawn.
+    uiAssemblyDoc_c* top = ownTopDocument(this);
     if (!top) return 0;
     auto* undo = new skAutoRouteOnDropUndoObject(top, sk, undoName(), 0, nullptr, 1);
     top->getUndoStack()->push(undo);
@@ -101,7 +104,7 @@ int uiRouteFab_c::autoRouteOnDrop(sgPointHandle* start, moComponent_c* comp) {
 
 int uiRouteFab_c::routeThroughRoutePoints(sgPointHandle* start, sgEntHandle* target, moComponent_c* ref) {
     updateFasteners();
-    uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
+    uiAssemblyDoc_c* top = ownTopDocument(this);
     moFabricatedRoute_c* route = getMoFabricatedRoute();
     // The spline goes into the sketch being edited. With none nothing was
     // routed, and the caller must roll back what it drew for the target.

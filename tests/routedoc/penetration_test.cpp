@@ -119,6 +119,29 @@ TEST_F(penetrationTest, BranchIsCutAtTheRunsOutsideAndThePenetrationCanBeRemoved
     EXPECT_NEAR(pen->getLength(), 0.5, 1e-12);
 }
 
+// With another plant in front, the penetration is made in the plant that
+// holds the route: its sketch edit is the one rebuilt and resumed, and the
+// plant in front is neither rebuilt nor configured.
+TEST_F(penetrationTest, PenetrationWorksInItsOwnPlantNotTheOneInFront) {
+    writeAssembly(L"C:\\plant\\other.qmlasm", {});
+    uiModelDoc_c* opened = open(L"C:\\plant\\other.qmlasm");
+    ASSERT_NE(opened, nullptr);
+    ASSERT_TRUE(opened->IsKindOf(RUNTIME_CLASS(uiAssemblyDoc_c)));
+    auto* other = static_cast<uiAssemblyDoc_c*>(opened);
+    uiAssemblyDoc_c::getOrSetTop(nullptr, other, 0);
+    hostLog_c::get().clear();
+    EXPECT_EQ(penetrate(p, 0), 0);
+    EXPECT_TRUE(pipeOn(branch)->IsKindOf(RUNTIME_CLASS(rtmoFabRoutePenetratingPipe_c)));
+    const std::string mine = toUtf8(top()->GetTitle().str()), theirs = toUtf8(other->GetTitle().str());
+    EXPECT_EQ(logCount("edit rebuild " + mine), 2) << log().text();
+    EXPECT_EQ(logCount("edit rebuild " + theirs), 0);
+    EXPECT_TRUE(logged("document configured " + mine));
+    EXPECT_FALSE(logged("document configured " + theirs));
+    EXPECT_NE(top()->getSketchInProgress(), nullptr);
+    EXPECT_EQ(other->getSketchInProgress(), nullptr);
+    EXPECT_EQ(uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0), other);
+}
+
 TEST_F(penetrationTest, RefusalsAnswerTheirStatusAndSpeakOnlyWhenNotQuiet) {
     int d = point(1, 1, 0);
     line(b, d);  // two lines meet at b

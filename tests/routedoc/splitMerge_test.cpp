@@ -421,6 +421,30 @@ TEST_F(splitMergeTest, UndoingRouteOnDropPutsTheRoutingPointBack) {
     EXPECT_EQ(route()->getCurrentRoutingPoint(), nullptr);
 }
 
+// With another plant in front, a drop into this plant's route is routed in
+// this plant's sketch and its undo step lands on this plant's undo list: the
+// other plant's Undo must not take back a spline it never saw.
+TEST_F(splitMergeTest, RouteOnDropWorksInItsOwnPlantNotTheOneInFront) {
+    int a = point(0, 0, 0), b = point(1, 0, 0);
+    lineProperty(line(a, b), 1, 0.01, 0.05);
+    moComponent_c* comp = dropClipAcrossTheLine();
+    editRouteSketch();
+    writeAssembly(L"C:\\plant\\other.qmlasm", {});
+    uiModelDoc_c* opened = open(L"C:\\plant\\other.qmlasm");
+    ASSERT_NE(opened, nullptr);
+    ASSERT_TRUE(opened->IsKindOf(RUNTIME_CLASS(uiAssemblyDoc_c)));
+    auto* other = static_cast<uiAssemblyDoc_c*>(opened);
+    uiAssemblyDoc_c::getOrSetTop(nullptr, other, 0);
+    const int theirSteps = other->getUndoStack()->size();
+    EXPECT_EQ(doc->autoRouteOnDrop(nullptr, comp), 1);
+    EXPECT_EQ(sketch()->count(sgEntHandle::typeSpline), 1);
+    EXPECT_EQ(undoCount(), 1);
+    EXPECT_EQ(other->getUndoStack()->size(), theirSteps);
+    EXPECT_EQ(uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0), other) << "the plant in front stays in front";
+    ASSERT_TRUE(top()->getUndoStack()->pop());
+    EXPECT_EQ(sketch()->count(sgEntHandle::typeSpline), 0);
+}
+
 TEST_F(splitMergeTest, RemovedPipeLineKeepsItsLengthThenGivesUpItsSplitPoint) {
     int a = point(0, 0, 0), b = point(1, 0, 0), c = point(2, 0, 0);
     int l1 = line(a, b);

@@ -3,6 +3,7 @@
 // and enters the edit of its sketch.
 #include "app/CAmApp.h"
 #include "app/messageBox.h"
+#include "app/suIncrementalTimerHelper.h"
 #include "app/uiEnvironment.h"
 #include "model/mo3DProfileFeature.h"
 #include "model/moChainComponent.h"
@@ -38,6 +39,7 @@
 #include <memory>
 
 namespace {
+constexpr const char* kTimerMakeRouteFromSel = "RT_uiRouteFab_c::makeRouteFromSel()";
 
 bool isAsmDragDropRunning() {
     uiBaseCommand_c* cmd = uiCommandManager_c::get().getRunningCommand();
@@ -51,6 +53,7 @@ void uiRouteFab_c::makeRouteFromSel(uoSelFabRoute_c* sel, int activate) {
     m_spareSlot = nullptr;
     m_constructionSeg = nullptr;
     if (isAsmDragDropRunning()) return;
+    suIncrementalTimerHelper_c timer(kTimerMakeRouteFromSel);
 
     uiAssemblyDoc_c* top = topDocument();
     uiRouteAppCtrl_c* ctrl = top ? top->getActiveRouteApp() : nullptr;

@@ -5,6 +5,7 @@
 #include "app/utRecorder.h"
 #include "model/moChainComponent.h"
 #include "routedoc/pipePenetration.h"
+#include "routedoc/routeOwnTop.h"
 #include "routedoc/rtPipeConfigLock.h"
 #include "routedoc/uiRouteFab.h"
 #include "routedoc/uiRouteFabRepairIds.h"
@@ -135,7 +136,9 @@ int uiRouteFab_c::penetratePipe(sgEntHandle* ent, int quiet) {
 
     moFabricatedRoute_c* route = getMoFabricatedRoute();
     if (!route) return 5;
-    uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
+    // The plant that holds this route is rebuilt and edited, whichever
+    // plant is in front.
+    uiAssemblyDoc_c* top = ownTopDocument(this);
     if (!top) return 1;
     // The edit target's component is a copy of our own: freed on every way out.
     moComponent_c* routeComp = findRouteComponent(route, nullptr);

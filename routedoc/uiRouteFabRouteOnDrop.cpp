@@ -2,11 +2,15 @@
 // by a spline from where the route ends, through its route points; the next
 // drop goes on from its far side.
 #include "app/uiEnvironment.h"
+#include "model/moActiveConfigRebuild.h"
 #include "model/moComponent.h"
+#include "model/moConfigurationMgr.h"
 #include "model/moModel.h"
 #include "model/moRoutePoint.h"
 #include "resources/stringTable.h"
+#include "routedoc/routeOwnTop.h"
 #include "routedoc/skAutoRouteOnDropUndoObject.h"
+#include "routedoc/uiFastenerUpdate.h"
 #include "routedoc/uiRouteFab.h"
 #include "routeservices/routeMessageIds.h"
 #include "routing/moBaseRouteProperty.h"
@@ -68,7 +72,9 @@ int uiRouteFab_c::autoRouteOnDrop(sgPointHandle* start, moComponent_c* comp) {
     autoIgnoreCompInBOM(comp, 0);
     if (!P0.isValid() || !hasRouteSegmentAtPoint(&P0)) return 0;
 
-    uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
+    // This route's own plant, whichever plant is in front: the step must be
+    // undone where the spline was drawn.
+    uiAssemblyDoc_c* top = ownTopDocument(this);
     if (!top) return 0;
     auto* undo = new skAutoRouteOnDropUndoObject(top, sk, undoName(), 0, nullptr, 1);
     top->getUndoStack()->push(undo);
@@ -100,8 +106,15 @@ int uiRouteFab_c::autoRouteOnDrop(sgPointHandle* start, moComponent_c* comp) {
 }
 
 int uiRouteFab_c::routeThroughRoutePoints(sgPointHandle* start, sgEntHandle* target, moComponent_c* ref) {
-    updateFasteners();
-    uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
+    uiAssemblyDoc_c* top = ownTopDocument(this);
+    {
+        // A clip that took another size changed the plant's geometry: its
+        // active configuration is rebuilt before the spline is drawn to it.
+        uiFastenerUpdate_c clips(this);
+        moConfigurationMgr_c* configs = top && top->getModel() ? top->getModel()->configurationMgr() : nullptr;
+        if (clips.getChanged() && configs && configs->getActiveIndex() >= 0)
+            moRebuildActiveConfiguration(configs, 0, 1, 0, 0, 0, 0, 0, 1, 0);
+    }
     moFabricatedRoute_c* route = getMoFabricatedRoute();
     // The spline goes into the sketch being edited. With none nothing was
     // routed, and the caller must roll back what it drew for the target.

@@ -30,6 +30,7 @@
 #include "ui/uiCommandManager.h"
 #include "ui/uiDocDrawMan.h"
 #include "ui/uiEditScope.h"
+#include "ui/uiFeatureEditRecord.h"
 #include "ui/uiModelFrame.h"
 #include "ui/uiNotifyObject.h"
 #include "ui/uiPlantSave.h"
@@ -68,6 +69,7 @@ uiModelDoc_c::~uiModelDoc_c() {
     uiBrowserMgr_c::forget(this);
     ui_SetNoActiveView(this, 0);
     suDocumentProperties::forget(this);
+    uiFeatureEditRecord_c::forget(this);
     uiRefNameData_c::forget(this);
     auDocument_c::forget(this);
     delete m_ownedMoveManipulator;
@@ -1016,7 +1018,8 @@ int uiAssemblyDoc_c::showConfigForFlatRoute(const CString& oldConfig, const CStr
     return 1;
 }
 
-void uiAssemblyDoc_c::postProcessFeatureEdit(uiModelDoc_c* editDoc, unsigned, int, int, int, int) {
+void uiAssemblyDoc_c::postProcessFeatureEdit(uiModelDoc_c* editDoc, unsigned flags, int, int, int, int) {
+    uiFeatureEditRecord_c::record(this, flags);
     if (editDoc) editDoc->doPostProcessEdit(1, 1, 0);
 }
 

@@ -20,6 +20,8 @@
 #include "sketch/sgPointHandle.h"
 #include "sketch/sgSketch.h"
 #include "support/routeFixture.h"
+#include "ui/uiModelDoc.h"
+#include "ui/uoSketch.h"
 
 #include <filesystem>
 #include <fstream>
@@ -161,4 +163,41 @@ TEST_F(clipUpdateTest, EveryClipUpdateIsCountedInTheHostsTimerTable) {
     uiFastenerUpdate_c second(doc.get());
     EXPECT_EQ(suIncrementalTimerHelper_c::callCount(name), 2);
     EXPECT_GE(suIncrementalTimerHelper_c::seconds(name), 0.0);
+}
+
+// Routing through a component's route points first brings the clips up to
+// date; a clip that took another size changes the assembly, whose active
+// configuration is then rebuilt before the spline is drawn. A clip already
+// at its size, or an assembly without configurations, rebuilds nothing.
+TEST_F(clipUpdateTest, AClipThatChangesSizeOnRoutingRebuildsTheActiveConfiguration) {
+    struct case_s {
+        const char* what;
+        double run;
+        bool configured;
+        int rebuilds;
+    } const cases[] = {
+        {"the clamp takes another size", 0.008, true, 1},
+        {"the clamp is at its size", 0.016, true, 0},
+        {"the plant has no configuration", 0.008, false, 0},
+    };
+    for (const case_s& k : cases) {
+        SCOPED_TRACE(k.what);
+        TearDown();
+        SetUp();
+        moComponent_c* c = clamp();
+        ASSERT_NE(c, nullptr);
+        clipLine(c, k.run, sgConstraintOnAxis);
+        moConfigurationMgr_c* plant = top()->getModel()->configurationMgr();
+        ASSERT_NE(plant, nullptr);
+        if (k.configured) { ASSERT_TRUE(plant->addConfiguration(L"Default")); }
+        top()->setSketchInProgress(new uoSketch(top(), nullptr, sketch()));
+        sgPointHandle from(sketch(), point(0.1, 0.1, 0)), to(sketch(), point(0.2, 0.3, 0));
+        const int rebuilt = logCount("active configuration rebuilt");
+        EXPECT_EQ(doc->routeThroughRoutePoints(&from, &to, nullptr), 1);
+        EXPECT_EQ(logCount("active configuration rebuilt") - rebuilt, k.rebuilds);
+        // Rebuilt, the plant's configuration is built (made, it waits to be).
+        if (k.configured) { EXPECT_EQ(plant->getConfiguration(plant->getActiveIndex())->buildState, 1 - k.rebuilds); }
+        EXPECT_EQ(c->getReferencedConfiguration(), CString(k.run < 0.01 ? L"D8" : L""));
+        top()->setSketchInProgress(nullptr);
+    }
 }

@@ -1,6 +1,7 @@
 #include "app/CAmApp.h"
 #include "log/hostLog.h"
 #include "model/moComponent.h"
+#include "model/moConfigurationMgr.h"
 #include "model/moModel.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/moBaseRouteProperty.h"
@@ -16,6 +17,7 @@
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgSketch.h"
 #include "support/routeFixture.h"
+#include "ui/uiFeatureEditRecord.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiSelectionMan.h"
 #include "ui/uoSelSketchPoint.h"
@@ -117,6 +119,73 @@ TEST_F(penetrationTest, BranchIsCutAtTheRunsOutsideAndThePenetrationCanBeRemoved
     int changed = 0;
     pen->update(nullptr, &changed, 0, 0, 0, 0);
     EXPECT_NEAR(pen->getLength(), 0.5, 1e-12);
+}
+
+// With another plant in front, the penetration is made in the plant that
+// holds the route: its sketch edit is the one rebuilt and resumed, and the
+// plant in front is neither rebuilt nor configured.
+TEST_F(penetrationTest, PenetrationWorksInItsOwnPlantNotTheOneInFront) {
+    writeAssembly(L"C:\\plant\\other.qmlasm", {});
+    uiModelDoc_c* opened = open(L"C:\\plant\\other.qmlasm");
+    ASSERT_NE(opened, nullptr);
+    ASSERT_TRUE(opened->IsKindOf(RUNTIME_CLASS(uiAssemblyDoc_c)));
+    auto* other = static_cast<uiAssemblyDoc_c*>(opened);
+    uiAssemblyDoc_c::getOrSetTop(nullptr, other, 0);
+    hostLog_c::get().clear();
+    EXPECT_EQ(penetrate(p, 0), 0);
+    EXPECT_TRUE(pipeOn(branch)->IsKindOf(RUNTIME_CLASS(rtmoFabRoutePenetratingPipe_c)));
+    const std::string mine = toUtf8(top()->GetTitle().str()), theirs = toUtf8(other->GetTitle().str());
+    EXPECT_EQ(logCount("edit rebuild " + mine), 2) << log().text();
+    EXPECT_EQ(logCount("edit rebuild " + theirs), 0);
+    EXPECT_TRUE(logged("document configured " + mine));
+    EXPECT_FALSE(logged("document configured " + theirs));
+    EXPECT_NE(top()->getSketchInProgress(), nullptr);
+    EXPECT_EQ(other->getSketchInProgress(), nullptr);
+    EXPECT_EQ(uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0), other);
+}
+
+// The penetration is made between two edit rebuilds of the plant, each
+// followed by the route sketch's edit again; once the cut is made the plant
+// is configured (its active configuration built) and the feature edit is
+// post-processed with the penetration's flag (bit 10). A point with nothing
+// to penetrate has had the first rebuild and edit, and no more.
+TEST_F(penetrationTest, ThePenetrationRebuildsThePlantAndEditsTheSketchAgain) {
+    struct case_s {
+        const char* what;
+        int at;  // 0: the branch's end on the run, 1: its free end
+        int status;
+        std::vector<std::string> steps;
+        int built;  // the plant's active configuration's build state after
+        int postProcesses;
+    };
+    const std::string mine = toUtf8(top()->GetTitle().str());
+    const std::string rebuilt = "edit rebuild " + mine, edit = "sketch edit started",
+                      configured = "document configured " + mine;
+    const case_s cases[] = {
+        {"penetrated", 0, 0, {rebuilt, edit, rebuilt, configured, edit}, 0, 1},
+        {"nothing to penetrate", 1, 7, {rebuilt, edit}, 1, 0},
+    };
+    for (const case_s& k : cases) {
+        SCOPED_TRACE(k.what);
+        plainBranch();
+        moConfigurationMgr_c* plant = top()->getModel()->configurationMgr();
+        ASSERT_NE(plant, nullptr);
+        if (plant->count() == 0) { ASSERT_TRUE(plant->addConfiguration(L"Default")); }
+        plant->setBuildState(plant->getActiveIndex(), 1);
+        const int postProcesses = uiFeatureEditRecord_c::postProcesses(top());
+        hostLog_c::get().clear();
+        EXPECT_EQ(penetrate(k.at ? c : p, 1), k.status);
+        std::vector<std::string> steps;
+        for (const std::string& l : log().lines())
+            if (l == rebuilt || l == edit || l == configured) steps.push_back(l);
+        EXPECT_EQ(steps, k.steps);
+        EXPECT_EQ(plant->getConfiguration(plant->getActiveIndex())->buildState, k.built);
+        EXPECT_EQ(uiFeatureEditRecord_c::postProcesses(top()), postProcesses + k.postProcesses);
+        if (k.postProcesses) { EXPECT_EQ(uiFeatureEditRecord_c::lastFlags(top()), 1u << 10); }
+        // The edit left running is the route sketch's.
+        ASSERT_NE(top()->getSketchInProgress(), nullptr);
+        EXPECT_EQ(top()->getSketchInProgress()->getSketch(), sketch());
+    }
 }
 
 TEST_F(penetrationTest, RefusalsAnswerTheirStatusAndSpeakOnlyWhenNotQuiet) {

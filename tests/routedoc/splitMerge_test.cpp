@@ -16,12 +16,14 @@
 #include "routing/moFabricatedRoute.h"
 #include "routing/moJunction.h"
 #include "routing/moPropertySketchMap.h"
+#include "sketch/sgConstraintType.h"
 #include "sketch/sgDimension.h"
 #include "sketch/sgRelation.h"
 #include "sketch/sgSketch.h"
 #include "support/routeFixture.h"
 #include "ui/modelDocSketch.h"
 #include "ui/skUndoObject.h"
+#include "ui/uiBrowserMgr.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiSelectionMan.h"
 #include "ui/uiUndoStack.h"
@@ -386,7 +388,9 @@ TEST_F(splitMergeTest, RouteOnDropWithALightweightSplineStillReachesTheClip) {
 }
 
 // The spline is drawn in the sketch being edited, which is asked whether it
-// carries a flexible route.
+// carries a flexible route. The point it ends at is tied to the clip's
+// route point, brought into the sketch; the route's wires follow the new
+// spline; the user's selection gives way and the model is shown anew.
 TEST_F(splitMergeTest, RouteOnDropDrawsInTheSketchBeingEdited) {
     int a = point(0, 0, 0), b = point(1, 0, 0);
     lineProperty(line(a, b), 1, 0.01, 0.05);
@@ -394,9 +398,31 @@ TEST_F(splitMergeTest, RouteOnDropDrawsInTheSketchBeingEdited) {
     route()->setCurrentRoutingPointEnt(&B);
     moComponent_c* comp = dropClipBesideTheLine();
     editRouteSketch();
+    select(a);
+    const int refreshes = QmlGrModelRefreshCount(top()), wireUpdates = route()->wireUpdates();
+    const int relations = sketch()->relationCount();
     EXPECT_EQ(doc->autoRouteOnDrop(nullptr, comp), 1);
     EXPECT_EQ(sketch()->count(sgEntHandle::typeSpline), 1);
     EXPECT_NE(route()->getCurrentRoutingPoint()->getIndex(), b);
+    EXPECT_EQ(top()->getSelectionMan()->getSelectionCount(), 0);
+    EXPECT_EQ(QmlGrModelRefreshCount(top()), refreshes + 1);
+    EXPECT_EQ(route()->wireUpdates(), wireUpdates + 1);
+    // The spline's end is coincident with an external point that stands for
+    // the clip's route point, where the clip has it.
+    const moRoutePoint_c* rp = comp->getModel(0)->getRoutePoints().front();
+    const sgPointHandle end = sketch()->splineBegin().getEndPointHandle();
+    EXPECT_LT(end.getPoint().distance(mgPoint_c(1.5, 0.2, 0)), 1e-9);
+    int ties = 0;
+    for (int i = relations; i < sketch()->relationCount(); ++i) {
+        const sgRelation_s* r = sketch()->getRelation(i);
+        if (r->deleted || r->kind != sgConstraintCoincident || r->entCount != 2 || !r->uses(end)) continue;
+        const sgEntHandle& other = r->ents[0].getIndex() == end.getIndex() ? r->ents[1] : r->ents[0];
+        if (other.isExternal(1) && sketch()->getExternalReference(other) == rp) {
+            ++ties;
+            EXPECT_LT(sgPointHandle(other).getPoint().distance(end.getPoint()), 1e-9);
+        }
+    }
+    EXPECT_EQ(ties, 1);
     // The sketch being edited was asked whether the new spline carries a
     // flexible route.
     uoSketch* edited = modelDocSketch_c::moSketchInProgr(top());
@@ -433,6 +459,30 @@ TEST_F(splitMergeTest, UndoingRouteOnDropPutsTheRoutingPointBack) {
     ASSERT_EQ(doc->autoRouteOnDrop(nullptr, comp), 1);
     ASSERT_TRUE(top()->getUndoStack()->pop());
     EXPECT_EQ(route()->getCurrentRoutingPoint(), nullptr);
+}
+
+// With another plant in front, a drop into this plant's route is routed in
+// this plant's sketch and its undo step lands on this plant's undo list: the
+// other plant's Undo must not take back a spline it never saw.
+TEST_F(splitMergeTest, RouteOnDropWorksInItsOwnPlantNotTheOneInFront) {
+    int a = point(0, 0, 0), b = point(1, 0, 0);
+    lineProperty(line(a, b), 1, 0.01, 0.05);
+    moComponent_c* comp = dropClipAcrossTheLine();
+    editRouteSketch();
+    writeAssembly(L"C:\\plant\\other.qmlasm", {});
+    uiModelDoc_c* opened = open(L"C:\\plant\\other.qmlasm");
+    ASSERT_NE(opened, nullptr);
+    ASSERT_TRUE(opened->IsKindOf(RUNTIME_CLASS(uiAssemblyDoc_c)));
+    auto* other = static_cast<uiAssemblyDoc_c*>(opened);
+    uiAssemblyDoc_c::getOrSetTop(nullptr, other, 0);
+    const int theirSteps = other->getUndoStack()->size();
+    EXPECT_EQ(doc->autoRouteOnDrop(nullptr, comp), 1);
+    EXPECT_EQ(sketch()->count(sgEntHandle::typeSpline), 1);
+    EXPECT_EQ(undoCount(), 1);
+    EXPECT_EQ(other->getUndoStack()->size(), theirSteps);
+    EXPECT_EQ(uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0), other) << "the plant in front stays in front";
+    ASSERT_TRUE(top()->getUndoStack()->pop());
+    EXPECT_EQ(sketch()->count(sgEntHandle::typeSpline), 0);
 }
 
 TEST_F(splitMergeTest, RemovedPipeLineKeepsItsLengthThenGivesUpItsSplitPoint) {

@@ -1,6 +1,7 @@
 // Editing a selected route: the document becomes the active route and edits
 // the route sketch; a refused edit leaves the route controller as it was;
 // route lines tied to a driving fitting's axis are kept from flipping.
+#include "app/suIncrementalTimerHelper.h"
 #include "app/uiEnvironment.h"
 #include "model/mo3DProfileFeature.h"
 #include "model/moAssembly.h"
@@ -17,6 +18,7 @@
 #include "sketch/sgDimension.h"
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgRelation.h"
+#include "ui/asmuiDragDropCmd.h"
 #include "ui/uiBrowserMgr.h"
 #include "ui/uiDocDrawMan.h"
 #include "ui/uiSelectionMan.h"
@@ -101,6 +103,34 @@ TEST_F(editSelectedTest, EditingMakesTheActiveRouteAndEditsItsSketch) {
     EXPECT_EQ(ctrl()->getActiveRoute(), nullptr);
     EXPECT_EQ(top()->getSketchInProgress(), nullptr);
     EXPECT_EQ(static_cast<uiRouteFab_c*>(bound.get())->getMoFabricatedRoute(), route());
+}
+
+// While a component is dragged into the assembly the selection is the
+// drag's, not a route to edit: the document binds nothing, touches no
+// active route and starts no sketch edit. An edit that runs is timed once.
+TEST_F(editSelectedTest, NoEditStartsWhileAComponentIsDraggedIn) {
+    const std::string timer = "RT_uiRouteFab_c::makeRouteFromSel()";
+    uoSelFabRoute_c sel(route());
+    ctrl()->setAmRouting(0);
+    suIncrementalTimerHelper_c::reset();
+    auto* drag = new asmuiDragDropCmd_c(top());
+    ASSERT_EQ(drag->run(), 1);
+    {
+        std::unique_ptr<uiBaseDoc_c> made(creator.newUiRouteFab_c(&sel, 1));
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(static_cast<uiRouteFab_c*>(made.get())->getMoFabricatedRoute(), nullptr);
+        EXPECT_EQ(ctrl()->getActiveRoute(), startDoc);
+        EXPECT_FALSE(ctrl()->isAmRouting());
+        EXPECT_EQ(top()->getSketchInProgress(), nullptr);
+        EXPECT_EQ(suIncrementalTimerHelper_c::callCount(timer), 0);
+    }
+    drag->abort();
+
+    uiBaseDoc_c* made = creator.newUiRouteFab_c(&sel, 1);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(ctrl()->getActiveRoute(), static_cast<uiRouteFab_c*>(made));
+    EXPECT_NE(top()->getSketchInProgress(), nullptr);
+    EXPECT_EQ(suIncrementalTimerHelper_c::callCount(timer), 1);
 }
 
 // A refused edit shows why, enters no sketch edit and takes back what it

@@ -8,7 +8,7 @@ pkgs=(make cmake ninja-build g++ ccache
       nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev libxml2-dev libxml2-utils libpng-dev file jq
       libjpeg-dev tidy chromium)
 if [[ "${1:-}" == "--fuzz" ]]; then
-    pkgs+=(clang libclang-rt-dev)
+    pkgs+=(clang libclang-rt-dev lld)
 fi
 
 missing=()

@@ -32,7 +32,12 @@ PCH_ARG       = $(if $(wildcard $(BUILD_DIR)/CMakeCache.txt),,-DQML_PCH_LIBRARIE
 PLAIN_FLAGS  := -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
 SAN_FLAGS    := -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only" \
                 -DQML_SANITIZE=ON -DQML_FUZZ=ON -DQML_BENCH=OFF
-SAN_ENV      := ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# Every allocation records the stack it came from, for the report of a
+# fault; five frames name the caller, and a checked routehost run (most of
+# the end-to-end tests' time) takes a sixth to a third less CPU than with
+# the default thirty. Everything is still checked; raise it by hand when a
+# report needs the deeper stack.
+SAN_ENV      := ASAN_OPTIONS=detect_leaks=1:malloc_context_size=5 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 SHELL        := /bin/bash
 # Sources built with a precompiled header; these let ccache cache them.
 export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_file_ctime

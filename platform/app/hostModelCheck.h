@@ -18,7 +18,8 @@
 //   - files: no document saved empty, no part file written in one step by
 //     two route assemblies with different contents, every piping component
 //     file read back by the project's reader without a problem;
-//   - save and reopen (roundTrip): at `check-roundtrip` and at the end.
+//   - save and reopen (roundTrip): at `check-roundtrip` and at the end;
+//   - every message text the step loaded has its text (no "#<id>").
 // The checks that undo, redo, rebuild or save run in a copy of the host
 // process writing into a scratch copy of the output folder, so the run's
 // model, undo steps, event log and files stay as the script sees them.

@@ -3,6 +3,7 @@
 #include "app/appOpenRefusal.h"
 #include "app/hostRouteHooks.h"
 #include "app/hostScript.h"
+#include "app/suEventLog.h"
 #include "app/uiEnvironment.h"
 #include "electrical/flattenFixture.h"
 #include "electrical/uiFlatRouteAnnotations.h"
@@ -499,6 +500,20 @@ TEST_F(flatRouteFixture, AnUpdateAskedForWhileOneRunsIsRefused) {
     EXPECT_EQ(log().count("routing event "), 1);
     for (auto* t : flat->getSmartTubeRefs()) EXPECT_EQ(t->regenerations(), regens[t->getRouteSegmentId()] + 1);
     EXPECT_EQ(routeDoc.getFlattenedRoute(), nullptr);
+}
+
+// An update of the flattened route is a route rebuild in the host's event
+// log of route commands, not only a line of text.
+TEST_F(flatRouteFixture, AFlatUpdateIsARouteRebuildInTheHostsEventLog) {
+    uiRouteFab_c routeDoc(flat, nullptr, 0);
+    const auto& events = suEventLog_c::ofApp()->entries();
+    const size_t before = events.size();
+    flat->m_fullUpdateRequest = 1;
+    EXPECT_EQ(routeDoc.updateFlatRoute(false), 1);
+    ASSERT_EQ(events.size(), before + 1);
+    EXPECT_EQ(events.back().type, 0);
+    EXPECT_EQ(events.back().value, 59460);
+    EXPECT_EQ(events.back().extra, 0);
 }
 
 // A segment counts as edited when its rebuilt body is longer or shorter by

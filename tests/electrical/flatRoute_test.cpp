@@ -1,5 +1,6 @@
 #include "afx/suObList.h"
 #include "app/CAmApp.h"
+#include "app/QmlSession.h"
 #include "app/appOpenRefusal.h"
 #include "app/hostRouteHooks.h"
 #include "app/hostScript.h"
@@ -102,6 +103,22 @@ TEST_F(flatRouteFixture, NotesShowTheLengthWithTheAllowanceAndNoteOnlyWhatIsAske
     uiFlatRouteAnnotations_c(flat).deleteAnnotation(0);
     routeDoc.updateFlatRouteAnnotation(flat);
     EXPECT_TRUE(flat->getNotes().empty());
+}
+
+// A segment whose note the user hid gets none when the notes are written
+// anew; the others get theirs.
+TEST_F(flatRouteFixture, ASegmentWithItsNoteHiddenGetsNoNote) {
+    std::map<long, long>& visibility = QmlSession_c::get()->annotationVisibility();
+    visibility = {{2, 1}, {3, 0}};
+    flat->m_noteFlag = 1;
+    uiFlatRouteAnnotations_c(flat).deleteAnnotation(0);
+    uiRouteFab_c routeDoc(route3d, nullptr);
+    EXPECT_EQ(routeDoc.updateFlatRouteAnnotation(flat), 1);
+    visibility.clear();
+    const auto n = notes();
+    EXPECT_EQ(n.count(1), 1u);
+    EXPECT_EQ(n.count(2), 1u);
+    EXPECT_EQ(n.count(3), 0u);
 }
 
 TEST_F(flatRouteFixture, ANoteGoesWithItsSegmentAndTheOthersStay) {

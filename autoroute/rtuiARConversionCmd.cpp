@@ -341,6 +341,9 @@ int rtuiARConversionCmd_c::handleGeneratorQueue() {
         if (m_queue.size() < 2) m_state = kStateOneLeft;
         if (m_queue.empty()) {
             ui_MessageBoxId(kNoRouteFoundMsg, MB_ICONEXCLAMATION);
+            // Nothing is routed: what the resolution added for the ends
+            // goes again, as it does when the resolution gives up.
+            undo->undo();
             delete undo;
             return 0;
         }

@@ -1,11 +1,11 @@
 // The update of a flattened route after its route or its flat layout
 // changed: tube bodies along the flat segments, then the length notes.
 #include "app/CAmApp.h"
+#include "app/suEventLog.h"
 #include "app/uiEnvironment.h"
 #include "electrical/flattenedFeatures.h"
 #include "electrical/uiFlatRouteAnnotations.h"
 #include "electrical/uiFormBoardEditToolsPopup.h"
-#include "log/hostLog.h"
 #include "model/moComponent.h"
 #include "model/moComponentCopy.h"
 #include "model/moConfigurationMgr.h"
@@ -343,7 +343,7 @@ int uiRouteFab_c::updateFlatRouteAnnotation(moFlattenedRoute_c* flat) {
 int uiRouteFab_c::updateFlatRoute(bool partial) {
     if (m_flatUpdateGuard) return 0;
     guardScope_c guard(m_flatUpdateGuard);
-    hostLogLine("routing event " + std::to_string(kEventRouteRebuild));
+    if (suEventLog_c* events = suEventLog_c::ofApp()) events->logRoutingCommandData(0, kEventRouteRebuild, 0);
     g_tubesChanged = 0;
     moFlattenedRoute_c* flat = m_flatRoute;
     moFabricatedRoute_c* r = getMoFabricatedRoute();

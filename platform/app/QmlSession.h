@@ -2,6 +2,7 @@
 #include "qmlexport.h"
 
 #include <cstdint>
+#include <map>
 
 class QmlConduvia_c;
 class QmlVisualState_c;
@@ -21,7 +22,12 @@ public:
     void clearApiObjects();
     // The visual-state service of the feature tree (one per session).
     QmlVisualState_c* QmlVisualState();
+    // The route-function library's record of which route segments of a
+    // flattened route show their note (0: hidden by the user); segments
+    // not in it show theirs.
+    std::map<long, long>& annotationVisibility() { return m_annotationVisibility; }
 
 private:
     QmlConduvia_c* m_conduvia = nullptr;
+    std::map<long, long> m_annotationVisibility;
 };

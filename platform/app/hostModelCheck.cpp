@@ -9,6 +9,7 @@
 #include "log/utf8.h"
 #include "model/moComponent.h"
 #include "model/moModel.h"
+#include "resources/missingText.h"
 #include "routing/pcfReader.h"
 #include "routing/routeStorageNodes.h"
 #include "ui/uiCommandManager.h"
@@ -228,8 +229,14 @@ std::string hostModelCheck_c::firstDifference(const std::string& want, const std
 
 int hostModelCheck_c::after(const hostScriptStep_s& s, std::string* why) {
     if (!m_undo.after(s, why)) return 0;
-    // Files the step wrote.
     const std::vector<std::string>& lines = hostLog_c::get().lines();
+    // A text the step loaded that has none shows the user "#<id>".
+    for (size_t i = m_logAt; i < lines.size(); ++i)
+        if (lines[i].compare(0, sizeof kStringWithoutText - 1, kStringWithoutText) == 0) {
+            *why = "message " + lines[i].substr(sizeof kStringWithoutText - 1) + " has no text";
+            return 0;
+        }
+    // Files the step wrote.
     for (size_t i = m_logAt; i < lines.size(); ++i) {
         if (lines[i].compare(0, sizeof kWritten - 1, kWritten) != 0) continue;
         const std::string path = lines[i].substr(sizeof kWritten - 1);

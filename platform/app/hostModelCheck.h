@@ -21,7 +21,8 @@
 //     file read back by the project's reader without a problem;
 //   - a refused step (failed, or refused as the script expects) changed
 //     nothing;
-//   - save and reopen (roundTrip): at `check-roundtrip` and at the end.
+//   - save and reopen (roundTrip): at `check-roundtrip` and at the end;
+//   - every message the step loaded has its text (no "#<id>").
 // The checks that undo, redo, rebuild or save run in a copy of the host
 // process writing into a scratch copy of the output folder, so the run's
 // model, undo steps, event log and files stay as the script sees them.

@@ -1,4 +1,5 @@
 #include "conduvia/QMAutoLayout.h"
+#include "app/QmlSession.h"
 #include "conduvia/QMHarnessLayout.h"
 #include "conduvia/conduviaCalls.h"
 
@@ -246,7 +247,10 @@ std::vector<long> QMAutoLayout::GetNotToFlattenLoopSegmentIDs() {
 }
 
 int QMAutoLayout::GetAnnotationVisibility(std::map<long, long>& visibility) {
-    return enter("GetAnnotationVisibility");
+    const int r = enter("GetAnnotationVisibility");
+    if (r == 1)
+        if (QmlSession_c* session = QmlSession_c::get()) visibility = session->annotationVisibility();
+    return r;
 }
 
 int QMAutoLayout::GetFanoutToRsegmentMap(std::map<std::wstring, std::vector<long>>& fanouts) {

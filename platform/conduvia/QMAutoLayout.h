@@ -75,7 +75,7 @@ public:
     void SetFlattenedPreviewData(std::vector<std::pair<long, std::vector<double*>>> data);
     std::map<int, std::vector<long>> GetRouteSegmentsInLoop();
     std::vector<long> GetNotToFlattenLoopSegmentIDs();
-    // Leaves the map as it is: every segment's note shown.
+    // The session's record of which segments show their note.
     int GetAnnotationVisibility(std::map<long, long>& visibility);
     int GetFanoutToRsegmentMap(std::map<std::wstring, std::vector<long>>& fanouts);
     // The first route segment id known to the sketch maps, else 0.

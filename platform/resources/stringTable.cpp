@@ -1,5 +1,7 @@
 #include "resources/stringTable.h"
+#include "log/hostLog.h"
 #include "resources/messageTexts.h"
+#include "resources/missingText.h"
 
 #include <map>
 #include <string>
@@ -28,6 +30,9 @@ bool hasString(int id) {
 
 CString ut_LoadString(int id) {
     const wchar_t* t = lookup(id);
+    // An id without text shows the user "#<id>": the log says so, so that
+    // a run can be checked for it.
+    if (!t) hostLogLine(std::string(kStringWithoutText) + std::to_string(id));
     CString s = t ? CString(t) : CString((L"#" + std::to_wstring(id)).c_str());
     producedTexts()[s.str()] = id;
     return s;

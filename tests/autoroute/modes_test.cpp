@@ -142,6 +142,20 @@ TEST_F(modesTest, ModeThatQueuesNothingEndsTheCommand) {
     EXPECT_EQ(undoSteps(), 0);
 }
 
+// Ends the resolution has to make (a leg to a plane) and a mode that
+// queues nothing: what the resolution added goes again, and no undo step is
+// left behind for it.
+TEST_F(modesTest, AnAutoRouteThatQueuesNothingTakesBackTheEndsItMade) {
+    const std::string before = state();
+    selectPoint(startPort.end);
+    selectObject(uoSelType_datumPlane, &facingPlane);
+    std::vector<converionModeType_e> modes{converionModeType_e(7)};
+    EXPECT_EQ(cmd->generateRoute(modes), 0);
+    EXPECT_EQ(logCount("message box 28698 style 0x30"), 1);
+    EXPECT_EQ(state(), before);
+    EXPECT_EQ(undoSteps(), 0);
+}
+
 // Tab on a point-to-surface route moves the routed point to the same offset
 // on the other side of the plane and dimensions it again; a point on the
 // plane (offset 0) stays finite and keeps its place.

@@ -1,8 +1,10 @@
 #include "afx/suObList.h"
 #include "app/CAmApp.h"
+#include "app/QmlSession.h"
 #include "app/appOpenRefusal.h"
 #include "app/hostRouteHooks.h"
 #include "app/hostScript.h"
+#include "app/suEventLog.h"
 #include "app/uiEnvironment.h"
 #include "electrical/flattenFixture.h"
 #include "electrical/uiFlatRouteAnnotations.h"
@@ -101,6 +103,22 @@ TEST_F(flatRouteFixture, NotesShowTheLengthWithTheAllowanceAndNoteOnlyWhatIsAske
     uiFlatRouteAnnotations_c(flat).deleteAnnotation(0);
     routeDoc.updateFlatRouteAnnotation(flat);
     EXPECT_TRUE(flat->getNotes().empty());
+}
+
+// A segment whose note the user hid gets none when the notes are written
+// anew; the others get theirs.
+TEST_F(flatRouteFixture, ASegmentWithItsNoteHiddenGetsNoNote) {
+    std::map<long, long>& visibility = QmlSession_c::get()->annotationVisibility();
+    visibility = {{2, 1}, {3, 0}};
+    flat->m_noteFlag = 1;
+    uiFlatRouteAnnotations_c(flat).deleteAnnotation(0);
+    uiRouteFab_c routeDoc(route3d, nullptr);
+    EXPECT_EQ(routeDoc.updateFlatRouteAnnotation(flat), 1);
+    visibility.clear();
+    const auto n = notes();
+    EXPECT_EQ(n.count(1), 1u);
+    EXPECT_EQ(n.count(2), 1u);
+    EXPECT_EQ(n.count(3), 0u);
 }
 
 TEST_F(flatRouteFixture, ANoteGoesWithItsSegmentAndTheOthersStay) {
@@ -499,6 +517,20 @@ TEST_F(flatRouteFixture, AnUpdateAskedForWhileOneRunsIsRefused) {
     EXPECT_EQ(log().count("routing event "), 1);
     for (auto* t : flat->getSmartTubeRefs()) EXPECT_EQ(t->regenerations(), regens[t->getRouteSegmentId()] + 1);
     EXPECT_EQ(routeDoc.getFlattenedRoute(), nullptr);
+}
+
+// An update of the flattened route is a route rebuild in the host's event
+// log of route commands, not only a line of text.
+TEST_F(flatRouteFixture, AFlatUpdateIsARouteRebuildInTheHostsEventLog) {
+    uiRouteFab_c routeDoc(flat, nullptr, 0);
+    const auto& events = suEventLog_c::ofApp()->entries();
+    const size_t before = events.size();
+    flat->m_fullUpdateRequest = 1;
+    EXPECT_EQ(routeDoc.updateFlatRoute(false), 1);
+    ASSERT_EQ(events.size(), before + 1);
+    EXPECT_EQ(events.back().type, 0);
+    EXPECT_EQ(events.back().value, 59460);
+    EXPECT_EQ(events.back().extra, 0);
 }
 
 // A segment counts as edited when its rebuilt body is longer or shorter by

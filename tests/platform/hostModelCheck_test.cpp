@@ -9,6 +9,7 @@
 #include "model/moConnectionPoint.h"
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
+#include "resources/stringTable.h"
 #include "routing/ABaseError.h"
 #include "routing/baseRouteErrorManager.h"
 #include "routing/moBaseRouteProperty.h"
@@ -350,6 +351,8 @@ TEST_F(hostModelCheckTest, EachBrokenInvariantFailsTheStep) {
              top()->getUndoStack()->push(new movesRoute_c(routeComponent(), true));
          },
          "redoing \"Move Step\" does not give the model after it", hostScriptVerb_e::drop},
+        {"every string id the step loads has its text, not \"#<id>\"", [] { ut_LoadString(88887); },
+         "message 88887 has no text", hostScriptVerb_e::drop},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.invariant);

@@ -1325,14 +1325,17 @@ TEST_F(fittingTranslationTest, AValveBetweenItsBuiltRunsSlidesAndCarriesNothing)
         build();
         valve->attachStubLine(first, nullptr);
         valve->attachStubLine(second, nullptr);
-        moFabRouteInLineFittingRef_c* flange = inLineFitting(a, L"C:\\library\\flange.qmlprt");
-        const mgXform_c flangeAt = flange->getComponent()->getTransform();
+        // The flange is watched through its component: a refused step puts
+        // the route's fittings back as copies, so a fitting held across the
+        // step would be gone.
+        moComponent_c* flange = inLineFitting(a, L"C:\\library\\flange.qmlprt")->getComponent();
+        const mgXform_c flangeAt = flange->getTransform();
         const std::string before = digest();
         mgXform_c handedBack = mgXform_c::translation({t.dx, 0, 0});
         c->updateDragXform(handedBack);
         EXPECT_TRUE(sgPointHandle(sketch(), a).getPoint().isSame(mgPoint_c(0, 0, 0), 1e-12));
         EXPECT_TRUE(sgSegmentHandle(second).getEndPoint().isSame(mgPoint_c(2, 0, 0), 1e-12));
-        EXPECT_TRUE(flange->getComponent()->getTransform().equals(flangeAt, 1e-12));
+        EXPECT_TRUE(flange->getTransform().equals(flangeAt, 1e-12));
         if (t.kept) {
             EXPECT_TRUE(at().isSame(mgPoint_c(1 + t.dx, 0, 0), 1e-12));
             EXPECT_TRUE(handedBack.equals(mgXform_c::translation({t.dx, 0, 0}), 1e-12));

@@ -113,15 +113,14 @@ int uiPcfWriter_c::writePenetratingPipe(moComponent_c* comp, moFabRoutePipeRef_c
     }
     const mgPoint_c q = sketchToTop(qh.getPoint());
     // The penetrated line: the pipe's own, or the first segment of the
-    // tube. A tube whose record lost its segments (none, or the first gone)
-    // gives no line to set the branch on or cut it at: nothing is written.
+    // tube. A part of another kind, or a tube whose record lost its
+    // segments (none, or the first gone), gives none.
     std::unique_ptr<sgEntHandle> penetrated;
     if (target->IsKindOf(RUNTIME_CLASS(moFabRoutePipeRef_c))) {
         if (sgLineHandle* l = static_cast<moFabRoutePipeRef_c*>(target)->getLineHandle()) penetrated.reset(l->clone());
     } else if (target->IsKindOf(RUNTIME_CLASS(moFabRouteTubeRef_c))) {
         const std::vector<sgEntHandle>& segments = static_cast<moFabRouteTubeRef_c*>(target)->getTubeSegments();
-        if (segments.empty() || !segments.front().isValid()) return 1;
-        penetrated.reset(segments.front().clone());
+        if (!segments.empty() && segments.front().isValid()) penetrated.reset(segments.front().clone());
     }
     double d = penetrated ? lineDiameter(route, penetrated.get()) : 0.0;
     if (d <= 0.0) d = 0.01;
@@ -140,13 +139,11 @@ int uiPcfWriter_c::writePenetratingPipe(moComponent_c* comp, moFabRoutePipeRef_c
     line("    SKEY TESO");
     if (!writeItemCode(comp)) line("    ITEM-CODE PIPE");
     writeCategory(comp);
-    if (!penetrated) {
-        // Set on a part of another kind: the record ends with its category
-        // and the pipe gets no record of its own.
-        m_problems.push_back(ut_FormatString1(kMsgPenetratedNotPipe, comp->name()));
-        return 0;
-    }
-    writeItemDescription(lineDescription(L"Penetrated pipe %u", *penetrated));
+    // Without a penetrated line the report says so, and the branch still
+    // gets its pipe, cut where it meets the part: a file that lost the pipe
+    // would leave the fabricator a piece short.
+    if (penetrated) writeItemDescription(lineDescription(L"Penetrated pipe %u", *penetrated));
+    else m_problems.push_back(ut_FormatString1(kMsgPenetratedNotPipe, comp->name()));
     line("PIPE");
     pointLineOut(g, bore, "");
     pointLineOut(b, bore, "");

@@ -394,7 +394,7 @@ TEST_F(pcfRecords, RecordsAreWholeOrFallBack) {
         {"set-on pipe whose penetrated tube lost its first segment",
          [&] {
              // The tube still runs through the foot, but its record is
-             // broken: the branch is left out, neither set on nor cut.
+             // broken: the report says so, and the branch keeps its pipe.
              int a = point(0, 0, 0), b = point(1, 0, 0), top = point(0.5, 0.5, 0), foot = point(0.5, 0, 0);
              int run = line(a, b), branch = line(top, foot);
              lineProperty(run, 1, 0.0127, 0.1);
@@ -403,12 +403,13 @@ TEST_F(pcfRecords, RecordsAreWholeOrFallBack) {
                                                       {sgEntHandle(), sgLineHandle(sketch(), run)}));
              pipeOn(branch, L"Branch1")->setPenetrationPointIndex(foot);
          },
-         {{"TEE-SET-ON", 0}, {"    END-POINT   500.0000     0.0000   500.0000", 0}},
-         nullptr},
+         {{"TEE-SET-ON\r\n", 1}, {"    END-POINT   500.0000     0.0000   500.0000", 1}},
+         L"Branch1"},
         {"set-on pipe whose penetrated tube has no segments",
          [&] {
              // Found by the stretch between the tube's ports; with no
-             // segment there is no line to set the branch on.
+             // segment there is no line to set the branch on: the report
+             // says so, and the branch keeps its pipe.
              int top = point(0.5, 0.5, 0), foot = point(0.5, 0, 0);
              int branch = line(top, foot);
              lineProperty(branch, 2, 0.0603, 0.1);
@@ -416,13 +417,13 @@ TEST_F(pcfRecords, RecordsAreWholeOrFallBack) {
                  route(), part(L"Tube1", {{{0, 0, 0}, {-1, 0, 0}}, {{1, 0, 0}, {1, 0, 0}}}, {}), {}));
              pipeOn(branch, L"Branch1")->setPenetrationPointIndex(foot);
          },
-         {{"TEE-SET-ON", 0}, {"PIPE\r\n", 0}, {"ITEM-DESCRIPTION Pipe", 0}},
-         nullptr},
+         {{"TEE-SET-ON\r\n", 1}, {"\r\nPIPE\r\n", 1}, {"ITEM-DESCRIPTION Pipe", 1}},
+         L"Branch1"},
         {"set-on pipe into a fitting that is neither pipe nor tube",
          [&] {
              // A valve's body holds the foot: the set-on record is written
-             // up to its category, the branch gets no pipe record, and the
-             // report names it.
+             // up to its category, the report names the branch, and the
+             // branch still gets its pipe record, not lost from the file.
              int top = point(0.5, 0.5, 0), foot = point(0.5, 0, 0);
              int branch = line(top, foot);
              lineProperty(branch, 2, 0.0603, 0.1);
@@ -435,8 +436,8 @@ TEST_F(pcfRecords, RecordsAreWholeOrFallBack) {
           {"    CENTRE-POINT   500.0000     0.0000     0.0000  \r\n", 1},
           {"    SKEY TESO\r\n", 1},
           {"    ITEM-DESCRIPTION Penetrated", 0},
-          {"PIPE\r\n", 0},
-          {"ITEM-DESCRIPTION Pipe", 0}},
+          {"\r\nPIPE\r\n", 1},
+          {"ITEM-DESCRIPTION Pipe", 1}},
          L"Branch1"},
     };
     for (const case_s& c : cases) {

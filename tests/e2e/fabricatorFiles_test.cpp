@@ -101,24 +101,27 @@ TEST_F(fabricatorFiles, APipeOfASplitSlopedRunWeighsItsOwnLength) {
     EXPECT_GT(checked, 0) << readWholeFile(plant() / "red" / "Route1.pcf");
 }
 
-// A valve at the far end of the drain run, the run sloped: the valve's end
-// leaves the route. The file is refused with the reason, not written with
-// no VALVE and a pipe running on past it.
-TEST_F(fabricatorFiles, AValveWithAnEndOffItsSlopedRunRefusesTheFile) {
+// A valve at the far end of the drain run, the run sloped: the slope
+// carries the valve with the run, so the sloped file holds the VALVE with
+// both its ends as the level one does (a part left with an end off the
+// route would refuse the file instead of writing half a record).
+TEST_F(fabricatorFiles, AValveAtTheEndOfASlopedRunGoesWithItIntoTheFile) {
     hostRun_s r = run(std::string(kSlopedDrain) +
                       "sketch-line 0 1 0.7712 0 1 3\n"
                       "drop V1 0 1 3 C:\\library\\piping\\valves\\gate valve NPS 3 class 150 BW.qmlprt\n"
                       "rebuild\n"
                       "pcf C:\\examples\\drain-slope\\plant\\level\\tank drain.pcf\n" +
                       kSlope + "pcf C:\\examples\\drain-slope\\plant\\sloped\\tank drain.pcf\nquit\n");
-    // The refused step stops the script, as any failed step does.
-    EXPECT_EQ(r.exitCode, 1) << r.err;
-    EXPECT_NE(r.err.find("piping component file not written, status 6"), std::string::npos) << r.err;
-    // Level, the file is whole: the valve with both its ends.
-    const std::string level = readWholeFile(plant() / "level" / "Route1.pcf");
-    EXPECT_NE(level.find("VALVE\r\n"), std::string::npos) << level;
-    EXPECT_NE(r.out.find("pcf status 0"), std::string::npos);
-    EXPECT_NE(r.out.find("pcf refused: The piping component file is not written: an end of V1"), std::string::npos)
-        << r.out;
-    EXPECT_FALSE(fs::exists(plant() / "sloped" / "Route1.pcf"));
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    // Level and sloped, the file is whole: the valve with both its ends.
+    for (const char* folder : {"level", "sloped"}) {
+        SCOPED_TRACE(folder);
+        const std::string file = readWholeFile(plant() / folder / "Route1.pcf");
+        EXPECT_NE(file.find("VALVE\r\n"), std::string::npos) << file;
+    }
+    size_t written = 0;
+    for (size_t at = r.out.find("pcf status 0"); at != std::string::npos; at = r.out.find("pcf status 0", at + 1))
+        ++written;
+    EXPECT_EQ(written, 2u) << r.out;
+    EXPECT_EQ(r.out.find("pcf refused"), std::string::npos) << r.out;
 }

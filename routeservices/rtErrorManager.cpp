@@ -326,8 +326,9 @@ CString rtErrorManager::missingCause(const ABaseError* e) const {
         const int kind = static_cast<const ADisplayError*>(e)->mainTextId();
         const bool byPoint = kind == StubsWrongDirectionError::kMainText || kind == PenetrationError::kMainText ||
                              kind == RotateAReducerError::kMainText;
-        const bool byEntity = kind == MinBendRadiusArcError::kMainText || kind == RemovedXYZConstraintsError::kMainText;
-        // A bend waits for its elbow at its arc, or at a sharp corner's point.
+        const bool byEntity = kind == RemovedXYZConstraintsError::kMainText;
+        // A bend that waits for its elbow, or a tube's bend too tight for it,
+        // stands at its arc, or at a sharp corner's point.
         if (byPoint) return pointLive(sk, id) ? CString() : CString(L"point " + std::to_wstring(id));
         if (byEntity) return entityLive(sk, id) ? CString() : entityName(id);
         return pointLive(sk, id) || entityLive(sk, id) ? CString() : CString(L"point or " + entityName(id).str());

@@ -897,6 +897,7 @@ TEST_F(routeErrorsTest, TheErrorCheckFindsAnErrorWhoseCauseTheRouteNoLongerHas) 
         {"a stub's point", &rtErrorManager::addStubsWrongDirectionError, aPoint, "names its point "},
         {"a reducer's point", &rtErrorManager::addRotateAReducerError, aPoint, "names its point "},
         {"a sharp corner", &rtErrorManager::addDeleteElbowError, aPoint, "names its point or "},
+        {"a tube's sharp corner", &rtErrorManager::addMinBendRadiusArcError, aPoint, "names its point or "},
         {"a line without its axis relation", &rtErrorManager::addRemovedXYZConstraintsError, aLine, "names its line "},
         {"a fixed length", &rtErrorManager::addFixedLengthRouteError, aSegment, "names its route segment "},
         {"a too-short leg", &rtErrorManager::addSegmentDeleteElbowError, aSegment, "names its route segment "},

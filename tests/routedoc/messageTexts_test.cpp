@@ -188,6 +188,37 @@ bool isKeyword(const std::string& w) {
     return k.count(w) != 0;
 }
 
+// Where the returned expression starts when the name at `at` (of `length`
+// characters) begins a getter defined in place, "name() const override {
+// return EXPR;": npos otherwise.
+size_t getterReturn(const std::string& t, size_t at, size_t length) {
+    if (at > 0 && isIdentChar(t[at - 1])) return std::string::npos;
+    size_t i = at + length;
+    auto spaces = [&] {
+        while (i < t.size() && std::isspace(static_cast<unsigned char>(t[i]))) ++i;
+    };
+    auto take = [&](const char* word) {
+        const size_t n = std::strlen(word);
+        if (t.compare(i, n, word) != 0 || (i + n < t.size() && isIdentChar(t[i + n]))) return false;
+        i += n;
+        spaces();
+        return true;
+    };
+    spaces();
+    if (i >= t.size() || t[i] != '(') return std::string::npos;
+    ++i;
+    spaces();
+    if (i >= t.size() || t[i] != ')') return std::string::npos;
+    ++i;
+    spaces();
+    for (const char* word : {"const", "override", "final"}) take(word);
+    if (i >= t.size() || t[i] != '{') return std::string::npos;
+    ++i;
+    spaces();
+    if (!take("return")) return std::string::npos;
+    return t.find(';', i) == std::string::npos ? std::string::npos : i;
+}
+
 found_s scan() {
     const std::vector<source_s> sources = productSources();
     // Integer constants by name: "constexpr int kMsgX = 123;" and enum items.
@@ -286,13 +317,13 @@ found_s scan() {
             }
 
     // A getter's answers: "getTitleId() const override { return 24262; }".
+    // Read by hand, not by a regular expression per getter: there are
+    // hundreds of getters and every source is read for each.
     for (const source_s& s : sources)
-        for (const std::string& g : getters) {
-            const std::regex def("\\b" + g +
-                                 R"(\s*\(\s*\)\s*(?:const\s*)?(?:override\s*)?(?:final\s*)?\{\s*return\s+([^;]+);)");
-            for (std::sregex_iterator it(s.text.begin(), s.text.end(), def), end; it != end; ++it)
-                idsOf((*it)[1], s.path + " " + g);
-        }
+        for (const std::string& g : getters)
+            for (size_t at = s.text.find(g); at != std::string::npos; at = s.text.find(g, at + 1))
+                if (const size_t from = getterReturn(s.text, at, g.size()); from != std::string::npos)
+                    idsOf(s.text.substr(from, s.text.find(';', from) - from), s.path + " " + g);
 
     // Tables whose rows hold ids in a field read for a message call: the
     // field's place in its struct, then that place in every row.

@@ -425,6 +425,8 @@ bool relationHolds(const impl& m, const sgRelation_s& r) {
         return std::fabs(a.dot(b)) <= kTol;
     case sgConstraintTangent: {
         if (r.entCount < 2) return true;
+        // Two lines tangent where they meet run on in one direction there.
+        if (lineDir(r.ents[0], &a) && lineDir(r.ents[1], &b)) return a.cross(b).length() <= kTol;
         const sgEntHandle *ln = nullptr, *cv = nullptr;
         for (int k = 0; k < 2; ++k) (r.ents[k].getType() == 1 ? ln : cv) = &r.ents[k];
         if (!ln || !cv || !lineDir(*ln, &a) || !m.entAlive(cv->getType(), cv->getIndex())) return true;

@@ -185,6 +185,36 @@ TEST(sketchDrag, BrokenRelationOfAMovedEntityFailsTheStep) {
     }
 }
 
+// Two lines held tangent where they meet run on in one direction there: a
+// drag of their shared point off that line bends the run and fails the
+// step; a drag along it keeps the run straight and holds.
+TEST(sketchDrag, LinesHeldTangentKeepOneDirectionWhereTheyMeet) {
+    struct case_s {
+        const char* what;
+        mgPoint_c target;
+        int status;
+    };
+    const case_s cases[] = {
+        {"along the run", {1.2, 0, 0}, 0},
+        {"off the run", {2, 1, -0.2}, 3},
+    };
+    for (const case_s& c : cases) {
+        SCOPED_TRACE(c.what);
+        sgSketch sk;
+        const int mid = sk.addNewPoint({1, 0, 0});
+        sgLineHandle first(&sk, sk.addLine(sk.addNewPoint({0, 0, 0}), mid));
+        sgLineHandle second(&sk, sk.addLine(mid, sk.addNewPoint({3, 0, 0})));
+        ASSERT_EQ(sk.addConstraint(sgConstraintTangent, &first, &second), 1);
+        suObList list(10);
+        list.AddTail(new sgPointHandle(&sk, mid));
+        ASSERT_EQ(sk.setupDrag(&list, 0, 1), 1);
+        ASSERT_EQ(sk.doDrag3dByRay(c.target, mgVector_c(0, 0, 1)), 1);
+        EXPECT_EQ(sk.cleanupDrag(1, 1, 0.0), c.status);
+        sk.endDrag();
+        list.deleteAll();
+    }
+}
+
 // Collinear lines run along one line: a line held along X and collinear
 // with another keeps its direction when its end is dragged across, and so
 // leaves the other's line; the step fails. Dragged along, it holds.

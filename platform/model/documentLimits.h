@@ -1,7 +1,7 @@
 #pragma once
 // What the document readers take of names, texts, lists and numbers; the
 // writers do not write what they would refuse. Used by the document readers
-// and writers only.
+// and writers, and by the host's steps that would make what they refuse.
 #include <cstddef>
 
 // A name (of a component, a point, a configuration, a property) and a
@@ -15,7 +15,8 @@ constexpr std::size_t kMaxDocumentItems = 1000;
 // Components of one assembly.
 constexpr std::size_t kMaxDocumentComponents = 5000;
 // Model space is metres; a plant is not bigger than this. The readers
-// refuse a coordinate or size beyond it, and so the writers do not write one.
+// refuse a coordinate or size beyond it, and so the writers do not write one
+// and the host's drag does not place a component there.
 constexpr double kMaxDocumentCoordinate = 1e6;
 // Any other number a document holds (a factor, an angle, a diameter): past
 // this size it is a fault of the file, not a value.

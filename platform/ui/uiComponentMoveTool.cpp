@@ -2,10 +2,12 @@
 #include "afx/CString.h"
 #include "app/messageBox.h"
 #include "log/hostLog.h"
+#include "model/documentLimits.h"
 #include "model/moComponent.h"
 #include "model/moComponentMoveCustomisation.h"
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
+#include "resources/stringTable.h"
 #include "routing/moFabricatedRoute.h"
 #include "ui/uiComponentMoveUndoObject.h"
 #include "ui/uiDragObject.h"
@@ -18,6 +20,9 @@
 #include <memory>
 
 namespace {
+// A component dragged so far that a plant could no longer hold its place.
+constexpr int kMsgPlacedBeyondThePlant = 90020;
+
 struct dragSetup_s {
     uiAssemblyDoc_c* routeDoc = nullptr;
     moComponent_c* owner = nullptr;  // holds the route
@@ -61,6 +66,7 @@ int refused(const CString& message, std::string* why) {
 void finish(uiAssemblyDoc_c* top, std::unique_ptr<uiComponentMoveUndoObject_c>& undo) {
     undo->stopKeepingDeleted();
     if (!undo->changedAnything()) {
+        undo->putBackPlacements();
         hostLogLine("drag changed nothing");
         return;
     }
@@ -74,6 +80,10 @@ int uiComponentMoveTool_c::translate(uiAssemblyDoc_c* top, moComponent_c* comp, 
         *why = "nothing to drag";
         return 0;
     }
+    // A place no document can hold would leave a plant that cannot be saved.
+    const mgVector_c to = (comp->getTransform() * mgXform_c::translation(delta)).getTranslation();
+    for (double v : {to.x(), to.y(), to.z()})
+        if (!(std::fabs(v) <= kMaxDocumentCoordinate)) return refused(ut_LoadString(kMsgPlacedBeyondThePlant), why);
     dragSetup_s s = setUp(top, comp);
     auto undo =
         std::make_unique<uiComponentMoveUndoObject_c>(top, s.route ? s.route->getRouteSketch() : nullptr, s.models);

@@ -237,6 +237,14 @@ int uiComponentMoveUndoObject_c::changedAnything() const {
     return 0;
 }
 
+void uiComponentMoveUndoObject_c::putBackPlacements() {
+    for (moModel_c* m : m_models)
+        for (moComponent_c* c : m->getComponents())
+            for (const placement_s& p : m_placements)
+                if (p.comp == c && sameComponent(c, p.serial) && !c->getTransform().equals(p.at, 0.0))
+                    c->setTransform(p.at);
+}
+
 uiUndoObject_c* uiComponentMoveUndoObject_c::makeCounterpart() {
     auto* c = new uiComponentMoveUndoObject_c(nullptr, nullptr, m_models);
     c->setName(getName());

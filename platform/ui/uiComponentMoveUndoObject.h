@@ -40,6 +40,10 @@ public:
     // Whether the drag changed anything it would undo: a component placed
     // elsewhere or the sketch changed.
     int changedAnything() const;
+    // Puts every placement the step holds back bit for bit: a drag that
+    // changed nothing within the tolerance (a full turn) still leaves its
+    // rounding in the transforms, which a save would write.
+    void putBackPlacements();
     // While the drag runs, a component the rebuild at its end deletes from
     // one of the models is kept by the step, out of its model, instead of
     // being freed: the undo puts it back. Nested steps: the newest keeps.

@@ -70,6 +70,31 @@ double dropStubLength(const moFabricatedRoute_c* route) {
     return L;
 }
 
+// Whether a connection point of the part placed at P faces where no route
+// line leaves P: the drop then draws that port a new stub of the route's
+// stub length. A part of one port takes the line's end as its own, and a
+// plain elbow is made by the route's bend, not given stubs.
+bool needsNewStub(const moModel_c* model, const mgXform_c& placement, const sgPointHandle& P) {
+    int reducing = 0;
+    if (model->getConnectionPoints().size() < 2 || (uiRouteFab_c::isElbowModel(model, &reducing) && !reducing))
+        return false;
+    suDynamicArray<sgEntHandle> segs;
+    P.getEntitiesUsingPoint(sgEntHandle::typeLine, 1, nullptr, &segs);
+    for (const moConnectionPoint_c* cp : model->getConnectionPoints()) {
+        if (!cp) continue;
+        const mgVector_c u = placement.transform(mgVector_c(cp->getDirection()).normalised());
+        bool along = false;
+        for (int i = 0; i < segs.count() && !along; ++i) {
+            if (segs[i].isConstructionGeom()) continue;
+            const sgLineHandle l(segs[i]);
+            const mgPoint_c other = l.getStartPointHandle().isSame(P) ? l.getEndPoint() : l.getStartPoint();
+            along = (other - P.getPoint()).normalised().dot(u) > 0.7;
+        }
+        if (!along) return true;
+    }
+    return false;
+}
+
 sgEntHandle* element(suDynamicArray<sgEntHandle>& a, int i) {
     return &a[i];
 }
@@ -502,6 +527,14 @@ int uiRouteFab_c::dropInLineFitting(moModel_c* model, void* insertArg, const CSt
     // gives that stub no length: a line of no length ends on itself and
     // joins nothing, so the part is refused as a drop off the route.
     if (!usable && route && dropStubLength(route) <= kSamePoint) {
+        ui_MessageBoxId(kNoSegmentAtPoint, MB_ICONEXCLAMATION);
+        return kNoSegmentAtPoint;
+    }
+    // On a line's free end a port facing away from the line gets its stub
+    // of the route's stub length; with none it would be a line of no length
+    // lying on the end, and the port off the route: refused the same way.
+    if (usable && !axisOnly && !isOlet && route && route->getStubLength(0) <= kSamePoint &&
+        needsNewStub(model, placement, P)) {
         ui_MessageBoxId(kNoSegmentAtPoint, MB_ICONEXCLAMATION);
         return kNoSegmentAtPoint;
     }

@@ -342,6 +342,12 @@ int rtuRouteCpointsCmd_c::addAtConnectionPoints(int cpCount, int attach, int pas
         if (line < 0) continue;
         sgLineHandle stub(sk, line);
         hookStub(made_, stub, start, cp, driving, attach);
+        // A stub from the point of a fitting the component already has is
+        // that fitting's: else the route does not know the connection point
+        // is joined, and the next add draws it a second stub on the first.
+        if (!made_ && !driving)
+            if (moFabRouteInLineFittingRef_c* at = fittingAt(start); at && at->getComponent() == m_reference)
+                at->attachStubLine(stub, cp);
         if (passLine)
             if (moFabRouteInLineFittingRef_c* at = fittingAt(start)) {
                 passPointLineToFitting(at, start, driving);

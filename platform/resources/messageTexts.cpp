@@ -251,6 +251,10 @@ const messageText_s* messageTexts() {
         {24312, L"Route Data (*.qmlrtd) |*.qmlrtd||"},
         {17591, L"All Files (*.*)|*.*"},
         {12322, L"Open Route Part"},
+        {12662,
+         L"The route value %1 of %2 is refused: a diameter must be a number above 0, a radius or a length one "
+         L"from 0, each at most 1000 m."},
+        {12663, L"The distance %1 is refused: it must be a number of at most 1000 m either way."},
         {12664, L"The file is outside the routing library. Keep its full path?"},
         {12665, L"Choose a file name with the extension the dialog asks for."},
         {58495, L"routing.chm"},

@@ -202,6 +202,7 @@ const messageText_s* messageTexts() {
         {90006, L"The step \"%1\" could not be undone; it stays to be undone."},
         {90007, L"The step \"%1\" could not be made again; it stays to be redone."},
         {90008, L"The line would lie along line %1 of the route sketch: start it at that line's end instead."},
+        {90009, L"The drag would lay line %1 along line %2 of the route sketch: it is not made."},
         {2014, L"Configuration of a flattened route"},
         {16256, L"A drawing cannot be made of a route in a virtual component."},
         {18365, L"The flattened route has loops; editing it may change the loops."},

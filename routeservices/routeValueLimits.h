@@ -6,3 +6,7 @@
 // the route would place its geometry where no document could keep it.
 constexpr double kLargestRouteLength = 1000.0;
 
+// The shortest pipe a route makes, in metres: a piece under a millimetre is
+// a sliver no one cuts. A fitting's port short of a bend, a part or the end
+// of its run leaves at least this much pipe before it, or none.
+constexpr double kShortestPipe = 0.001;

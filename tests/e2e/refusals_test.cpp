@@ -344,6 +344,18 @@ std::vector<fitCase_s> fitCases() {
           "callout Route Error = No elbow of the route library fits this bend; the elbow has to be deleted.",
           "callouts 1"},
          {}},
+        // The valve's upper port 0.5 mm short of the bend's tangent point
+        // would leave a pipe no one cuts before the elbow.
+        {"a valve dropped less than the shortest pipe short of a bend is refused",
+         kFlangePair,
+         R"(drop V1 0 0 0.6358 C:\library\piping\valves\gate valve NPS 2 class 150 RF.qmlprt)",
+         "Route1",
+         kPlantFiles,
+         "message box 12654 style 0x30 answered 1: The fitting gate valve NPS 2 class 150 RF is too long for the "
+         "route here: it reaches past the end of a run.",
+         "",
+         {},
+         {}},
         // An orifice plate has only an axis, its body 3.2 mm along it.
         {"an orifice plate dropped where a leg meets its bend is refused",
          kFlangePair,

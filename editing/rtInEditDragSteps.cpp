@@ -232,8 +232,8 @@ stepWatch_s watchStep(moFabricatedRoute_c* route, const suObList& moving, moFabR
     // An in-line fitting sits between two runs with its body along them: it
     // may come no nearer a run's far end than its ports lie from its route
     // point, and no nearer a part held at that end than the two bodies leave
-    // room for; where the run stops at a bend or a part, its port keeps the
-    // shortest pipe from it, as a drop there must.
+    // room for; where the run stops (a bend, a part, its free end), its port
+    // keeps the shortest pipe from it, as a drop there must.
     if (w.lines.size() >= 2) {
         const double own = uiRouteFab_c::bodyReach(dragged->getComponent());
         for (stepWatch_s::line_s& l : w.lines) {

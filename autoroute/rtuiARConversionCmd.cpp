@@ -15,6 +15,7 @@
 #include "routedoc/uiRouteFab.h"
 #include "routedoc/uiRouteStatusBarUtils.h"
 #include "routeservices/routeMessageIds.h"
+#include "routeservices/routeValueLimits.h"
 #include "routing/moFabricatedRoute.h"
 #include "sketch/sgSegmentHandle.h"
 #include "sketch/sgSketch.h"
@@ -34,6 +35,8 @@
 #include "ui/uoSketch.h"
 #include "win/messageQueue.h"
 
+#include <cmath>
+#include <cwchar>
 #include <exception>
 #include <string>
 
@@ -275,6 +278,15 @@ void rtuiARConversionCmd_c::onOk() {
 }
 
 int rtuiARConversionCmd_c::setDimensionValue(double value) {
+    // A distance that is no number, or one that puts the leg past anything
+    // a plant holds, is refused before the dimension or the stored offset
+    // take it: the sketch would be solved to a point nowhere.
+    if (!std::isfinite(value) || std::fabs(value) > kLargestRouteLength) {
+        wchar_t text[64];
+        std::swprintf(text, 64, L"%g", value);
+        ui_MessageBox(ut_FormatString1(kDistanceRefusedMsg, CString(text)), MB_ICONEXCLAMATION);
+        return 0;
+    }
     if (!m_dimension) return 0;
     m_offsetValue = value;
     m_dimension->setValue(value, 1, 0);

@@ -8,6 +8,8 @@
 constexpr int kNoRouteFoundMsg = 28698;
 // No orthogonal route between the picked ends.
 constexpr int kNoOrthogonalMsg = 20405;
+// The distance %1 to a surface is refused: no number, or past any plant.
+constexpr int kDistanceRefusedMsg = 12663;
 // Status prompt while guidelines are merged.
 constexpr int kMergingPrompt = 24270;
 // Routing event logged when a point-to-surface route is about to be made.

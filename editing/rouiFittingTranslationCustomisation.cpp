@@ -156,6 +156,14 @@ void rouiFittingTranslationCustomisation_c::updateDragXform(mgXform_c& proposed)
         rebindFittings();
         // The route point stayed: a fitting that goes with it stays too.
         proposed = draggedFitting->movesWithRoutePoint() ? mgXform_c() : saved;
+        // A step past the bound of its runs goes as far as the bound, as a
+        // drag in small steps stops at the last one taken.
+        if (inRun && draggedFitting->movesWithRoutePoint() && stepToBound(watch, saved, &proposed)) {
+            m_toBound = true;
+            updateDragXform(proposed);
+            m_toBound = false;
+            return;
+        }
     } else {
         delete stepUndoGuard;
         stepUndoGuard = guard;
@@ -165,6 +173,18 @@ void rouiFittingTranslationCustomisation_c::updateDragXform(mgXform_c& proposed)
     }
     delete lastAppliedXform;
     lastAppliedXform = new mgXform_c(proposed);
+}
+
+bool rouiFittingTranslationCustomisation_c::stepToBound(const rtInEditDrag::stepWatch_s& watch,
+                                                        const mgXform_c& refused, mgXform_c* shorter) {
+    if (m_toBound || !routeSketch) return false;
+    const mgVector_c step = refused.getTranslation();
+    const double share = rtInEditDrag::roomForStep(watch, routeSketch, step);
+    // Nothing of the step is left, or the whole step was refused for another
+    // reason than the bound.
+    if (!(share > 1e-9 && share < 1.0 - 1e-9) || (step * share).length() <= 1e-9) return false;
+    *shorter = mgXform_c::translation(step * share);
+    return true;
 }
 
 int rouiFittingTranslationCustomisation_c::applyFinalXform(const mgXform_c& final) {

@@ -1,5 +1,6 @@
 #pragma once
 #include "editing/rouiFittingMoveCustomisation.h"
+#include "editing/rtInEditDragSteps.h"
 #include "geom/mgXform.h"
 
 class skUndoObject;
@@ -30,6 +31,14 @@ public:
     static bool isStopPoint(sgSketch* sketch, const sgPointHandle& point);
 
 protected:
+    // After a step the fitting's runs refused: the part of it up to the
+    // bound they set (where a drop would still be taken), in *shorter, when
+    // that is a part of the step worth making; the caller then makes it.
+    // Once per step: while m_toBound is set the shortened step is being
+    // made, and it is not shortened again.
+    bool stepToBound(const rtInEditDrag::stepWatch_s& watch, const mgXform_c& refused, mgXform_c* shorter);
+
     skUndoObject* stepUndoGuard = nullptr;
     mgXform_c* lastAppliedXform = nullptr;
+    bool m_toBound = false;
 };

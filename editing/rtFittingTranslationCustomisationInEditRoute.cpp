@@ -198,7 +198,7 @@ void rtFittingTranslationCustomisationInEditRoute_c::updateDragXform(mgXform_c& 
     restoreDetachedFittingConstraints();
     restoreDetachedConstraints();
     rtInEditDrag::pasteMarked(routeSketch);
-    rtInEditDrag::carryPasteCopies(routeSketch, m_edit.dragXform, route, moving);
+    rtInEditDrag::carryPasteCopies(routeSketch, m_edit.dragXform, route, &moving);
     routeSketch->cleanAfterPaste(0);
     int status = 0;
     if (routeSketch->setupDrag(&dragList, 0, 1) &&
@@ -212,8 +212,15 @@ void rtFittingTranslationCustomisationInEditRoute_c::updateDragXform(mgXform_c& 
         guard.reset();
         for (const auto& [comp, x] : carried) comp->setTransform(x);
         rebindFittings();
+        const mgXform_c refused = proposed;
         proposed = mgXform_c();
         m_edit.dragXform = proposed;
+        // A step past the bound of the runs goes as far as the bound.
+        if (stepToBound(watch, refused, &proposed)) {
+            m_toBound = true;
+            updateDragXform(proposed);
+            m_toBound = false;
+        }
         return;
     }
     if (draggedFitting->isInLineFitting()) {

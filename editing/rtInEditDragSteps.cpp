@@ -7,6 +7,7 @@
 #include "model/moRoutePoint.h"
 #include "routedoc/uiRouteFab.h"
 #include "routeservices/isNotConstructionGeometry.h"
+#include "routeservices/routeValueLimits.h"
 #include "routing/RTGraph.h"
 #include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabricatedRoute.h"
@@ -127,23 +128,20 @@ void pasteMarked(sgSketch* sketch) {
     paste.deleteAll();
 }
 
-void carryPasteCopies(sgSketch* sketch, const mgXform_c& x) {
-    if (x.isIdentity()) return;
-    for (sgPointHandle p = sketch->pointBegin(); p != sketch->pointEnd(); sketch->nextHandle(p))
-        if (!p.isNotPermanent() && sketch->isPasteCopy(p)) p.set(p.getPoint() * x);
-}
-
-void carryPasteCopies(sgSketch* sketch, const mgXform_c& x, moFabricatedRoute_c* route, const suObList& moving) {
+void carryPasteCopies(sgSketch* sketch, const mgXform_c& x, moFabricatedRoute_c* route, const suObList* moving) {
     if (x.isIdentity()) return;
     for (sgPointHandle p = sketch->pointBegin(); p != sketch->pointEnd(); sketch->nextHandle(p)) {
         if (p.isNotPermanent() || !sketch->isPasteCopy(p)) continue;
-        moFabRouteFittingRef_c* f = route ? route->findFitting(&p, 1) : nullptr;
-        if (f && !contains(moving, f)) continue;
-        suDynamicArray<sgEntHandle> users;
-        p.getEntitiesUsingPoint(-1, 0, isNotConstructionGeometry, &users);
-        bool joined = false;
-        for (const sgEntHandle& u : users) joined = joined || !sketch->isPasteCopy(u);
-        if (!joined) p.set(p.getPoint() * x);
+        if (route) {
+            moFabRouteFittingRef_c* f = route->findFitting(&p, 1);
+            if (f && !(moving && contains(*moving, f))) continue;
+            suDynamicArray<sgEntHandle> users;
+            p.getEntitiesUsingPoint(-1, 0, isNotConstructionGeometry, &users);
+            bool joined = false;
+            for (const sgEntHandle& u : users) joined = joined || !sketch->isPasteCopy(u);
+            if (joined) continue;
+        }
+        p.set(p.getPoint() * x);
     }
 }
 
@@ -233,13 +231,26 @@ stepWatch_s watchStep(moFabricatedRoute_c* route, const suObList& moving, moFabR
     }
     // An in-line fitting sits between two runs with its body along them: it
     // may come no nearer a run's far end than its ports lie from its route
-    // point (nearer a bend, a drop there is refused as too long), and no
-    // nearer a part held at that end than the two bodies leave room for.
+    // point, and no nearer a part held at that end than the two bodies leave
+    // room for; where the run stops (a bend, a part, its free end), its port
+    // keeps the shortest pipe from it, as a drop there must.
     if (w.lines.size() >= 2) {
         const double own = uiRouteFab_c::bodyReach(dragged->getComponent());
         for (stepWatch_s::line_s& l : w.lines) {
             const auto held = reachAt.find(l.farEnd);
-            l.room = own + (held != reachAt.end() ? held->second : 0.0);
+            // The pipe stops at a bend, a held part or the run's free end;
+            // it goes on where another line takes the run further.
+            bool bend = false;
+            int lines = 0;
+            suDynamicArray<sgEntHandle> at;
+            sgPointHandle(sk, l.farEnd).getEntitiesUsingPoint(-1, 1, nullptr, &at);
+            for (const sgEntHandle& e : at) {
+                if (e.isConstructionGeom()) continue;
+                bend = bend || e.getType() == sgEntHandle::typeArc;
+                lines += e.getType() == sgEntHandle::typeArc ? 0 : 1;
+            }
+            const bool stops = bend || held != reachAt.end() || lines < 2;
+            l.room = own + (held != reachAt.end() ? held->second : 0.0) + (stops ? kShortestPipe : 0.0);
         }
     }
     return w;
@@ -264,6 +275,27 @@ int stepKept(const stepWatch_s& w, sgSketch* sk) {
         if (d.dot(l.dir) < l.room - 1e-9) return 0;
     }
     return 1;
+}
+
+namespace {
+// A step shortened to the bound stops this far short of it, so that the
+// pipe left before the bend or part there is not a hair under the shortest
+// one. The sketch's point tolerance.
+constexpr double kShortOfBound = 1e-6;
+}  // namespace
+
+double roomForStep(const stepWatch_s& w, sgSketch* sk, const mgVector_c& step) {
+    const sgPointHandle p(sk, w.routePoint);
+    if (!sk || !p.isValid()) return 1.0;
+    double share = 1.0;
+    for (const stepWatch_s::line_s& l : w.lines) {
+        const sgPointHandle far(sk, l.farEnd);
+        const double closing = -step.dot(l.dir);
+        if (!far.isValid() || closing <= 0.0) continue;
+        const double along = (p.getPoint() - far.getPoint()).dot(l.dir);
+        share = std::min(share, std::max(0.0, (along - l.room - kShortOfBound) / closing));
+    }
+    return share;
 }
 
 bool runsThrough(const sgPointHandle& p) {

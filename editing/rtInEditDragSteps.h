@@ -48,11 +48,11 @@ void release(moFabricatedRoute_c* route, const suDynamicArray<sgEntHandle>& ents
 // Marks the sketch's marked entities for paste copy, and carries the
 // permanent paste-copy points by x.
 void pasteMarked(sgSketch* sketch);
-void carryPasteCopies(sgSketch* sketch, const mgXform_c& x);
-// The same where the copies must stay joined to the rest of the route: a
-// point that an entity outside the copies uses, or that carries a fitting
-// the drag does not move, stays for the solver's drag to settle.
-void carryPasteCopies(sgSketch* sketch, const mgXform_c& x, moFabricatedRoute_c* route, const suObList& moving);
+// With a route, the copies stay joined to the rest of it: a point that an
+// entity outside the copies uses, or that carries a fitting not in `moving`,
+// stays for the solver's drag to settle. Without one every copy is carried.
+void carryPasteCopies(sgSketch* sketch, const mgXform_c& x, moFabricatedRoute_c* route = nullptr,
+                      const suObList* moving = nullptr);
 // The move manipulator placed again on the fitting's route point.
 void placeMoveManipulator(uiModelDoc_c* doc, moFabRouteCompFactory_c* fitting);
 bool contains(const suObList& list, const CObject* o);
@@ -90,6 +90,11 @@ stepWatch_s watchStep(moFabricatedRoute_c* route, const suObList& moving, moFabR
 // fitting turned round or shrank to nothing (a stop point at its far end
 // was not overrun), no further relation broke and no arc lost its shape.
 int stepKept(const stepWatch_s& w, sgSketch* sketch);
+// The share (0 to 1) of a step of the fitting's route point by `step` that
+// the watched lines leave room for, read before the step is made: the point
+// may come no nearer a line's far end than the line's room. 1 when nothing
+// bounds the step that way.
+double roomForStep(const stepWatch_s& w, sgSketch* sketch, const mgVector_c& step);
 // Whether two of the route lines at the point run on through it, one on
 // each side: a fitting there sits within a run.
 bool runsThrough(const sgPointHandle& p);

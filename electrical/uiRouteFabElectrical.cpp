@@ -1,6 +1,10 @@
 // Electrical services of the route document: junctions and splices, the
 // electrical sub-types and duct lines.
+#include "app/messageBox.h"
+#include "resources/stringTable.h"
 #include "routedoc/uiRouteFab.h"
+#include "routeservices/routeMessageIds.h"
+#include "routeservices/routeValueLimits.h"
 #include "routeservices/uiFabRoutePropertyHelper.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteCompFactory.h"
@@ -13,7 +17,9 @@
 #include "ui/uiSelectionMan.h"
 #include "ui/uoSelectedObj.h"
 
+#include <cmath>
 #include <cstdio>
+#include <cwchar>
 #include <memory>
 
 // ---- junctions and splices ----------------------------------------------------------
@@ -125,6 +131,17 @@ int uiRouteFab_c::setRouteValueForSegH(const sgEntHandle* ent, const CString& na
     if (!map || !ent) return 0;
     moBaseRouteProperty_c* p = map->getProperty(ent);
     if (!p) return 0;
+    // A hook's value the route cannot be built with (no number, a size of
+    // nothing or of more than a plant holds) is refused before the property
+    // changes: the pipes, the bends and the saved route would take it.
+    const bool known = name == L"ODiameter" || name == L"BendRad" || name == L"MinBendRad" || name == L"MinLen";
+    const bool size = name == L"ODiameter";
+    if (known && !(std::isfinite(value) && (size ? value > 0.0 : value >= 0.0) && value <= kLargestRouteLength)) {
+        wchar_t text[64];
+        std::swprintf(text, 64, L"%g", value);
+        ui_MessageBox(ut_FormatStringN(kMsgRouteValueRefused, {name, CString(text)}), MB_ICONEXCLAMATION);
+        return 0;
+    }
     if (name == L"ODiameter") p->setValue(moBaseRouteProperty_c::valDiameter, value);
     else if (name == L"BendRad") p->setValue(moBaseRouteProperty_c::valBendRadius, value);
     else if (name == L"MinBendRad") p->setMinBendRadius(value);

@@ -6,6 +6,9 @@
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgSketch.h"
 
+#include <algorithm>
+#include <cmath>
+
 std::vector<sgPointHandle> sharpRouteCorners(moFabricatedRoute_c* route, moRouteType_e type) {
     std::vector<sgPointHandle> corners;
     sgSketch* sk = route ? route->getRouteSketch() : nullptr;
@@ -30,14 +33,18 @@ std::vector<sgPointHandle> sharpRouteCorners(moFabricatedRoute_c* route, moRoute
         // Lines running on from each other make no corner.
         if (away[0].dot(away[1]) <= -1.0 + 1e-9) continue;
         if (route->getRouteTypeForSketchEntity(&ents[0]) != type) continue;
-        // A slope turns its lines off each other on purpose; the pipes take
-        // the fall.
-        bool sloped = false;
+        // A slope turns its lines off each other on purpose, by no more than
+        // its fall: the pipes take that. A sloped line that turns further
+        // (a corner at the far end of the run) is as sharp as a level one.
+        double fall = 0.0;
         for (int k = 0; k < 2 && slopes; ++k) {
             const sgLineHandle l(ents[k]);
-            sloped = sloped || slopes->hasSlope(&l) || slopes->isSlopeSplitLine(&l);
+            if (!slopes->hasSlope(&l) && !slopes->isSlopeSplitLine(&l)) continue;
+            const moPipeSlope_c* e = const_cast<moPipeSlopeMgr_c*>(slopes)->getPipeSlopeDetails(&l, 0);
+            fall += e ? std::atan(std::fabs(e->slope)) : 0.0;
         }
-        if (sloped) continue;
+        const double turn = std::acos(std::clamp(-away[0].dot(away[1]), -1.0, 1.0));
+        if (fall > 0.0 && turn <= fall + 1e-6) continue;
         if (route->findFitting(&p, 1) || map->getInlineFitting(p.getIndex()) || map->getCoupling(p.getIndex()))
             continue;
         corners.push_back(p);

@@ -300,7 +300,19 @@ int uiRouteFab_c::updateAndCreateNewElbows(moPipeSketchMap_c* pipeMap, int* chan
     // error stays until the corner is rounded or a fitting sits there.
     for (const sgPointHandle& corner : sharpRouteCorners(route, moRoutePiping)) {
         const unsigned id = static_cast<unsigned>(corner.getIndex());
-        if (errors) errors->addDeleteElbowError(id, corner.getPoint());
+        if (errors) {
+            // A corner that moved (a slope turned its run) takes its error
+            // with it: the error stands where the corner is.
+            std::vector<Quellmarin::Routing::Errors::ADisplayError*> kept;
+            errors->getAllErrors(&kept);
+            for (const auto* e : kept)
+                if (e->mainTextId() == DeleteElbowError::kMainText && e->id() == id &&
+                    (e->point() - corner.getPoint()).length() > 1e-9) {
+                    errors->removePointErrorsOfKind(id, RUNTIME_CLASS(DeleteElbowError));
+                    break;
+                }
+            errors->addDeleteElbowError(id, corner.getPoint());
+        }
         waiting.insert(id);
     }
     // An arc made a form bend or deleted no longer waits for an elbow: its

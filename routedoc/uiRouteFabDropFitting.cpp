@@ -13,6 +13,7 @@
 #include "routedoc/uiRouteFab.h"
 #include "routedoc/uiRouteFabIds.h"
 #include "routeservices/routeMessageIds.h"
+#include "routeservices/routeValueLimits.h"
 #include "routing/ABaseError.h"
 #include "routing/baseRouteErrorManager.h"
 #include "routing/moBaseRouteProperty.h"
@@ -23,6 +24,7 @@
 #include "routing/moPipeSketchMap.h"
 #include "routing/moPropertySketchMap.h"
 #include "routing/moRouteType.h"
+#include "routing/moRoutingResourceTranslator.h"
 #include "sketch/sgRelation.h"
 #include "sketch/sgSegmentHandle.h"
 #include "sketch/sgSketch.h"
@@ -125,6 +127,81 @@ double uiRouteFab_c::bodyReach(const moComponent_c* comp) {
     return reach;
 }
 
+namespace {
+// How far the body of a fitting held at `end` (not one at `at`) fills the
+// lines that end there: a part whose end lay within it would stand inside it.
+double heldReachAt(const moFabricatedRoute_c* route, const sgPointHandle& end, const sgPointHandle& at) {
+    double reach = 0.0;
+    if (!route || !end.isValid() || end.getIndex() == at.getIndex()) return reach;
+    const suObArray& all = const_cast<moFabricatedRoute_c*>(route)->getSkConArray();
+    for (int i = 0; i < all.GetSize(); ++i) {
+        CObject* o = all.GetAt(i);
+        if (!o || !o->IsKindOf(RUNTIME_CLASS(moFabRouteCompFactory_c))) continue;
+        auto* fitting = static_cast<moFabRouteCompFactory_c*>(o);
+        std::unique_ptr<sgPointHandle> p(fitting->getRoutePoint());
+        if (p && p->isValid() && p->getIndex() == end.getIndex())
+            reach = std::max(reach, uiRouteFab_c::bodyReach(fitting->getComponent()));
+    }
+    return reach;
+}
+
+// Whether the pipe from a port stops at `end` (not `at`): at a bend, a
+// held part or the run's free end, not where the run goes on in another
+// line. A port short of it leaves at least the shortest pipe, or none.
+bool runStopsAt(const moFabricatedRoute_c* route, const sgPointHandle& end, const sgPointHandle& at) {
+    if (!end.isValid() || end.getIndex() == at.getIndex()) return false;
+    if (route && const_cast<moFabricatedRoute_c*>(route)->findFitting(&end, 1)) return true;
+    suDynamicArray<sgEntHandle> segs;
+    end.getEntitiesUsingPoint(-1, 1, nullptr, &segs);
+    int lines = 0;
+    for (int i = 0; i < segs.count(); ++i) {
+        if (segs[i].isConstructionGeom()) continue;
+        if (segs[i].getType() == sgEntHandle::typeArc) return true;
+        ++lines;
+    }
+    return lines < 2;
+}
+
+// Whether each of the part's ends (placed) lies on one of the lines, off
+// its axis by no more than `offset`, and not inside the body of a fitting
+// held at the line's far end.
+bool endsOnLines(const std::vector<mgPoint_c>& ends, double offset, const std::vector<sgSegmentHandle>& lines,
+                 const sgPointHandle& at, const moFabricatedRoute_c* route) {
+    for (const mgPoint_c& p : ends) {
+        bool on = false;
+        for (const sgSegmentHandle& l : lines) {
+            const mgPoint_c a = l.getStartPoint();
+            const mgVector_c ab = l.getEndPoint() - a, ap = p - a;
+            const double len = ab.length();
+            if (len <= 0.0) continue;
+            const double t = ap.dot(ab) / len;
+            const double off = (ap - ab * (t / len)).length();
+            const double from = heldReachAt(route, l.getStartPointHandle(), at);
+            const double to = len - heldReachAt(route, l.getEndPointHandle(), at);
+            // Hard against a bend, a part or the run's end the port leaves
+            // no pipe (the rebuild shows that run's error); short of it by
+            // less than the shortest pipe it would leave a sliver.
+            const auto sliver = [&](double gap, const sgPointHandle& end) {
+                return gap > 1e-8 && gap < kShortestPipe - 1e-9 && runStopsAt(route, end, at);
+            };
+            on = on || (t >= from - 1e-8 && t <= to + 1e-8 && off <= offset &&
+                        !sliver(t - from, l.getStartPointHandle()) && !sliver(to - t, l.getEndPointHandle()));
+        }
+        if (!on) return false;
+    }
+    return true;
+}
+
+// The reference axis of a part that has only an axis: its body runs from
+// one end of the axis to the other.
+const moRefAxis_c* onlyAxis(const moModel_c* model) {
+    if (!model || !model->getConnectionPoints().empty()) return nullptr;
+    for (const moRefAxis_c* a : model->getRefAxes())
+        if (a) return a;
+    return nullptr;
+}
+}  // namespace
+
 int uiRouteFab_c::fitsOnLinesAtPoint(const moModel_c* model, const mgXform_c& placement, const sgPointHandle& at,
                                      const moFabricatedRoute_c* route) {
     suDynamicArray<sgEntHandle> segs;
@@ -144,6 +221,45 @@ int uiRouteFab_c::fitsOnLinesAtPoint(const moModel_c* model, const mgXform_c& pl
         if (segs[i].getType() != sgEntHandle::typeLine) return 1;
         lines.emplace_back(segs[i]);
     }
+    // A part with only an axis is turned onto the run it is dropped on (a
+    // split cuts the line its point lies on): its body reaches along the
+    // run from its route point as far as the axis's ends lie from it. Each
+    // piece of run from the point must hold that, short of a part held at
+    // its far end; at a bend's tangent point the body would reach into the
+    // elbow.
+    if (const moRefAxis_c* axis = onlyAxis(model)) {
+        const mgPoint_c origin = model->getRoutePoints().empty()
+                                     ? axis->getStart() + (axis->getEnd() - axis->getStart()) * 0.5
+                                     : model->getRoutePoints().front()->getPoint();
+        const double reach = std::max(origin.distance(axis->getStart()), origin.distance(axis->getEnd()));
+        if (reach <= 1e-8) return 1;
+        if (bends > 0) return 0;
+        std::vector<std::pair<mgPoint_c, sgPointHandle>> pieces;  // far end of each piece of run from the point
+        for (const sgSegmentHandle& l : lines)
+            pieces.emplace_back(l.getStartPointHandle().isSame(at) ? l.getEndPoint() : l.getStartPoint(),
+                                l.getStartPointHandle().isSame(at) ? l.getEndPointHandle() : l.getStartPointHandle());
+        if (sgSketch* sk = at.getSketch()) {
+            std::vector<int> rels;
+            sk->getConstraints(at, &rels);
+            for (int r : rels) {
+                const sgRelation_s* rel = sk->getRelation(r);
+                if (!rel || rel->deleted || rel->kind != sgConstraintCoincident) continue;
+                for (int k = 0; k < rel->entCount; ++k) {
+                    if (rel->ents[k].getType() != sgEntHandle::typeLine || rel->ents[k].isConstructionGeom()) continue;
+                    const sgSegmentHandle l(rel->ents[k]);
+                    // A point beside the line is the split's to refuse.
+                    if (!l.isPointOnEnt(at.getPoint(), 1e-8)) continue;
+                    pieces.emplace_back(l.getStartPoint(), l.getStartPointHandle());
+                    pieces.emplace_back(l.getEndPoint(), l.getEndPointHandle());
+                }
+            }
+        }
+        for (const auto& [far, end] : pieces) {
+            const double gap = far.distance(at.getPoint()) - heldReachAt(route, end, at) - reach;
+            if (gap < -1e-8 || (gap > 1e-8 && gap < kShortestPipe - 1e-9 && runStopsAt(route, end, at))) return 0;
+        }
+        return 1;
+    }
     std::vector<moConnectionPoint_c*> cps;
     moFabRouteCompFactory_c::getValidConnPoints(const_cast<moModel_c*>(model), &cps);
     // Only an inner point of the route, with a run on each side, holds both
@@ -158,41 +274,10 @@ int uiRouteFab_c::fitsOnLinesAtPoint(const moModel_c* model, const mgXform_c& pl
         dMax = std::max(dMax, cp->getDiameter());
     }
     const double offset = 0.5 * (dMax - dMin) + 1e-8;
-    // A fitting held at a line's far end fills the line as far as its body
-    // reaches: a part whose end lay there would stand inside it.
-    std::map<int, double> heldReach;  // route point index: the body there
-    if (route) {
-        const suObArray& all = const_cast<moFabricatedRoute_c*>(route)->getSkConArray();
-        for (int i = 0; i < all.GetSize(); ++i) {
-            CObject* o = all.GetAt(i);
-            if (!o || !o->IsKindOf(RUNTIME_CLASS(moFabRouteCompFactory_c))) continue;
-            auto* fitting = static_cast<moFabRouteCompFactory_c*>(o);
-            std::unique_ptr<sgPointHandle> p(fitting->getRoutePoint());
-            if (!p || !p->isValid() || p->getIndex() == at.getIndex()) continue;
-            double& r = heldReach[p->getIndex()];
-            r = std::max(r, bodyReach(fitting->getComponent()));
-        }
-    }
-    auto reachAt = [&](const sgPointHandle& end) {
-        const auto it = heldReach.find(end.getIndex());
-        return it == heldReach.end() ? 0.0 : it->second;
-    };
-    for (size_t k = 0; k < 2; ++k) {
-        const mgPoint_c p = placement.transform(cps[k]->getPoint());
-        bool on = false;
-        for (const sgSegmentHandle& l : lines) {
-            const mgPoint_c a = l.getStartPoint();
-            const mgVector_c ab = l.getEndPoint() - a, ap = p - a;
-            const double len = ab.length();
-            if (len <= 0.0) continue;
-            const double t = ap.dot(ab) / len;
-            const double off = (ap - ab * (t / len)).length();
-            const double from = reachAt(l.getStartPointHandle()), to = len - reachAt(l.getEndPointHandle());
-            on = on || (t >= from - 1e-8 && t <= to + 1e-8 && off <= offset);
-        }
-        if (!on) return 0;
-    }
-    return 1;
+    return endsOnLines({placement.transform(cps[0]->getPoint()), placement.transform(cps[1]->getPoint())}, offset,
+                       lines, at, route)
+               ? 1
+               : 0;
 }
 
 namespace {
@@ -361,6 +446,75 @@ sizePlan_s planSizes(const moFabricatedRoute_c* route, const moModel_c* model, c
     return plan;
 }
 
+// The nominal size of a route of the given outside diameter, as a part of
+// the plant with ports of that diameter names it (the flange the route
+// starts at, a valve on it): sizes and diameters go together by the
+// library's standards. 0 when no such part tells.
+double nominalSizeOfDiameter(double diameter) {
+    uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
+    std::vector<const moModel_c*> models;
+    if (top && top->getModel()) models.push_back(top->getModel());
+    std::set<const moModel_c*> seen;
+    for (size_t i = 0; i < models.size(); ++i) {
+        const moModel_c* m = models[i];
+        if (!m || !seen.insert(m).second) continue;
+        for (moComponent_c* c : m->getComponents())
+            if (c && c->getModel(0)) models.push_back(c->getModel(0));
+        std::vector<moConnectionPoint_c*> cps;
+        moFabRouteCompFactory_c::getValidConnPoints(const_cast<moModel_c*>(m), &cps);
+        bool same = !cps.empty();
+        for (const moConnectionPoint_c* cp : cps) same = same && sameSize(cp->getDiameter(), diameter);
+        double nominal = 0.0;
+        if (same && moRoutingResourceTranslator_c::getValueOfDimension(
+                        m->customProperties(), 4, moRoutingResourceTranslator_c::kindNominalSize, &nominal))
+            return nominal;
+    }
+    return 0.0;
+}
+
+// A part with only an axis has no port to read its size from: its nominal
+// size (a custom property, "NPS 2") must be that of the run it is dropped
+// on: the run's property's, else the one the route's parts of the run's
+// diameter name. 0, or the refusal.
+int axisSizeRefusal(const moFabricatedRoute_c* route, const moModel_c* model, const sgPointHandle& at) {
+    moPropertySketchMap_c* map = route ? route->getPropertySketchMap() : nullptr;
+    double own = 0.0;
+    if (!map || !model ||
+        !moRoutingResourceTranslator_c::getValueOfDimension(model->customProperties(), 4,
+                                                            moRoutingResourceTranslator_c::kindNominalSize, &own))
+        return 0;
+    std::vector<sgEntHandle> runs = segmentsAt(at);
+    if (sgSketch* sk = at.getSketch()) {
+        std::vector<int> rels;
+        sk->getConstraints(at, &rels);
+        for (int r : rels) {
+            const sgRelation_s* rel = sk->getRelation(r);
+            if (!rel || rel->deleted || rel->kind != sgConstraintCoincident) continue;
+            for (int k = 0; k < rel->entCount; ++k)
+                if (rel->ents[k].isSegment() && !rel->ents[k].isConstructionGeom()) runs.push_back(rel->ents[k]);
+        }
+    }
+    for (const sgEntHandle& run : runs) {
+        const moBaseRouteProperty_c* prop = map->getProperty(&run);
+        if (!prop) prop = map->getDefaultProperty();
+        if (!prop) continue;
+        const double nominal =
+            prop->nominalSize() > 0.0 ? prop->nominalSize() : nominalSizeOfDiameter(prop->diameter());
+        if (nominal > 0.0 && std::fabs(nominal - own) > 1e-6) return kFittingWrongSize;
+    }
+    return 0;
+}
+
+// The size a stub made out of a part's connection point takes: the route's
+// default property's diameter, else the route's pipe size; 0 when the route
+// has none.
+double stubSize(const moFabricatedRoute_c* route) {
+    moPropertySketchMap_c* map = route ? route->getPropertySketchMap() : nullptr;
+    const moBaseRouteProperty_c* prop = map ? map->getDefaultProperty() : nullptr;
+    if (prop && prop->diameter() > 0.0) return prop->diameter();
+    return route ? route->getPipeDiameter(0) : 0.0;
+}
+
 // An eccentric part's port lies off the axis of the run it is dropped on:
 // the line after it is moved across by the port's offset and starts at the
 // port, so that the route, and the pipe made along it, leave the port on
@@ -494,7 +648,7 @@ int uiRouteFab_c::dropInLineFitting(moModel_c* model, void* insertArg, const CSt
             }
         }
     }
-    if (usable && !axisOnly) {
+    if (usable) {
         CString name;
         if (!checkPointForInLineFitting(&P, &name)) {
             ui_MessageBox(ut_FormatString1(kMsgFittingAtPoint, name), MB_ICONSTOP);
@@ -504,7 +658,7 @@ int uiRouteFab_c::dropInLineFitting(moModel_c* model, void* insertArg, const CSt
     // Pipes and tubes run straight into an in-line part's ends; a splice on
     // a wire is placed at the junction and bends its wires to it.
     const bool straightEnds = route && route->getRouteType(0) != moRouteElectrical;
-    if (usable && !axisOnly && !isOlet && straightEnds && !fitsOnLinesAtPoint(model, placement, P, route)) {
+    if (usable && !isOlet && straightEnds && !fitsOnLinesAtPoint(model, placement, P, route)) {
         ui_MessageBox(ut_FormatString1(kMsgFittingTooLong, partNameText(model)), MB_ICONEXCLAMATION);
         return kMsgFittingTooLong;
     }
@@ -514,6 +668,19 @@ int uiRouteFab_c::dropInLineFitting(moModel_c* model, void* insertArg, const CSt
     }
     sizePlan_s sizes;
     if (usable && !axisOnly && !isOlet && straightEnds) sizes = planSizes(route, model, placement, P);
+    if (usable && axisOnly && straightEnds) sizes.refusal = axisSizeRefusal(route, model, P);
+    // Off the route's lines the stub out of the part's connection point is
+    // a line of the route, of the route's size: a port of another size would
+    // meet a pipe it does not fit. An olet's branch stub takes the size of
+    // its branch port instead.
+    if (!usable && !branch && straightEnds && route) {
+        std::vector<moConnectionPoint_c*> cps;
+        moFabRouteCompFactory_c::getValidConnPoints(model, &cps);
+        const double size = stubSize(route);
+        if (!cps.empty() && size > 0.0 && cps.front()->getDiameter() > 0.0 &&
+            !sameSize(size, cps.front()->getDiameter()))
+            sizes.refusal = kFittingWrongSize;
+    }
     offsetPlan_s offsets;
     if (usable && !axisOnly && !isOlet && straightEnds && !sizes.refusal)
         offsets = planOffsets(route, model, placement, P);

@@ -9,6 +9,8 @@
 constexpr int kEventRouteRebuild = 59460;
 // The component cannot be realigned.
 constexpr int kMsgCannotRealign = 12752;
+// The route value %1 of %2 is refused: it is no size the route can take.
+constexpr int kMsgRouteValueRefused = 12662;
 // The route cannot be edited in the active configuration.
 constexpr int kMsgConfigNotEditable = 58852;
 // The route cannot be edited while its assembly is edited in the context of another assembly.

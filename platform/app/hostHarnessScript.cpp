@@ -2,10 +2,12 @@
 #include "afx/CString.h"
 #include "afx/CStringArray.h"
 #include "afx/suObList.h"
+#include "app/hostLineOverlap.h"
 #include "app/hostRouteHooks.h"
 #include "app/hostRouting.h"
 #include "app/hostScriptSupport.h"
 #include "app/hostVerbUndo.h"
+#include "app/messageBox.h"
 #include "com/variant.h"
 #include "log/hostLog.h"
 #include "model/documentReader.h"
@@ -15,6 +17,7 @@
 #include "model/moFace.h"
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
+#include "resources/stringTable.h"
 #include "routing/CableDataListStream.h"
 #include "routing/StdCableData.h"
 #include "routing/elecDataStreamManager.h"
@@ -28,6 +31,7 @@
 #include "routing/rtFixedLengthData.h"
 #include "routing/rtFixedLengthRouteSegmentHelper.h"
 #include "sketch/sgDragMeeting.h"
+#include "sketch/sgLineHandle.h"
 #include "sketch/sgPointHandle.h"
 #include "sketch/sgSegmentHandle.h"
 #include "sketch/sgSketch.h"
@@ -267,6 +271,17 @@ int sketchSpline(const harness_s& h, const hostScriptStep_s& s, std::string* why
         if (!scriptNumber(w, &d)) return scriptFail(why, "sketch-spline has a bad number");
         v.push_back(d);
     }
+    // A spline drawn along a line the sketch has would be a second route
+    // over the same run, as a line drawn along it would: the tool refuses
+    // it and names the line, before anything is added.
+    std::vector<mgPoint_c> through;
+    for (size_t i = 0; i + 2 < v.size(); i += 3) through.emplace_back(v[i], v[i + 1], v[i + 2]);
+    for (size_t i = 0; i + 1 < through.size(); ++i)
+        if (const int along = hostLineOverlapped(h.route, sk, through[i], through[i + 1]); along >= 0) {
+            ui_MessageBox(ut_FormatString1(kMsgLineAlongLine, CString(std::to_wstring(along))), MB_ICONEXCLAMATION);
+            hostLogLine("sketch spline refused: it lies along line " + std::to_string(along));
+            return 1;
+        }
     std::vector<int> points;
     scriptSketchStep_c step(h.top, sk, L"Spline");
     for (size_t i = 0; i + 2 < v.size(); i += 3) {
@@ -315,8 +330,31 @@ int dragSketchPoint(const harness_s& h, const hostScriptStep_s& s, std::string* 
     if (status == 0) sk->doDrag3dByRay(to, mgVector_c(s.direction[0], s.direction[1], s.direction[2]));
     if (status == 0) status = sk->cleanupDrag(1, 1, 0.0);
     const int meets = status == 3 ? sgDragMeetsPoint(*sk) : -1;
+    // A line the drag moved must not come to lie along another line: that
+    // would be a second route over the same run.
+    std::pair<int, int> along{-1, -1};
+    if (status == 0) {
+        suDynamicArray<sgEntHandle> users;
+        p.getEntitiesUsingPoint(sgEntHandle::typeLine, 0, nullptr, &users);
+        for (const sgEntHandle& u : users) {
+            if (u.getType() != sgEntHandle::typeLine || !u.isValid() || u.isConstructionGeom() || along.first >= 0)
+                continue;
+            const sgLineHandle l(u);
+            const int other =
+                hostLineOverlapped(h.route, sk, l.getLineStartPoint(), l.getLineEndPoint(), {l.getIndex()});
+            if (other >= 0) along = {l.getIndex(), other};
+        }
+    }
     sk->endDrag();
     dragged.deleteAll();
+    if (along.first >= 0) {
+        ui_MessageBox(ut_FormatStringN(kMsgDragLaysLineAlong,
+                                       {CString(std::to_wstring(along.first)), CString(std::to_wstring(along.second))}),
+                      MB_ICONEXCLAMATION);
+        hostLogLine("sketch point " + std::to_string(index) + " not dragged: line " + std::to_string(along.first) +
+                    " would lie along line " + std::to_string(along.second));
+        return 1;
+    }
     if (status != 0) {
         // The step is dropped: it puts the sketch back as it was.
         hostLogLine("sketch point " + std::to_string(index) + " not dragged: " +

@@ -1,4 +1,5 @@
 #include "app/hostSlopeScript.h"
+#include "app/hostLineOverlap.h"
 #include "app/hostRouteHooks.h"
 #include "app/hostScriptSupport.h"
 #include "app/hostSlopeOps.h"
@@ -34,8 +35,6 @@
 namespace {
 // A sketch point is met within a micrometre, as a click on it is.
 constexpr double kPointTolerance = 1e-6;
-// A line would lie along line %1 of the route sketch.
-constexpr int kMsgLineAlongLine = 90008;
 
 std::vector<std::string> wordsOf(const std::string& text) {
     std::istringstream in(text);
@@ -57,48 +56,33 @@ std::vector<sgLineHandle> routeLinesAt(const sgPointHandle& p) {
     return out;
 }
 
-// How far from a line of the route another line must stay: pipes and tubes
-// are solid, and two of them whose axes run closer than their diameter
-// would lie one inside the other; cables of a bundle may lie together.
-double clearanceOf(moFabricatedRoute_c* route, const sgLineHandle& line) {
-    const int type = route ? route->getRouteTypeForSketchEntity(&line) : 0;
-    if (type != moRoutePiping && type != moRouteTubing) return kPointTolerance;
-    moPropertySketchMap_c* map = route->getPropertySketchMap();
-    const moBaseRouteProperty_c* p = map ? map->getProperty(&line) : nullptr;
-    if (!p && map) p = map->getDefaultProperty();
-    return std::max(kPointTolerance, p ? p->diameter() - kPointTolerance : 0.0);
-}
-
-// The live line of the sketch that the line from a to b would lie along
-// over some length (overlapping it, not only touching at an end): on it, or
-// for a pipe or tube so close beside it that their bodies would share the
-// run; -1 when there is none.
-int lineOverlapped(moFabricatedRoute_c* route, sgSketch* sk, const mgPoint_c& a, const mgPoint_c& b) {
-    const mgVector_c ab = b - a;
-    const double len = ab.length();
-    const mgVector_c u = ab / len;
-    for (sgLineHandle h = sk->lineBegin(); h != sk->lineEnd(); sk->nextHandle(h)) {
-        if (!h.isValid() || h.isConstructionGeom()) continue;
-        const mgPoint_c s = h.getLineStartPoint(), e = h.getLineEndPoint();
-        const auto off = [&](const mgPoint_c& p) { return ((p - a) - u * (p - a).dot(u)).length(); };
-        const double reach = clearanceOf(route, h);
-        if (off(s) >= reach || off(e) >= reach) continue;
-        const double t0 = (s - a).dot(u), t1 = (e - a).dot(u);
-        const double from = std::max(0.0, std::min(t0, t1)), to = std::min(len, std::max(t0, t1));
-        if (to - from > kPointTolerance) return h.getIndex();
-    }
-    return -1;
-}
+// A click this near a route point lands on it: the line tool snaps its
+// ends to the points the person aims at.
+constexpr double kSnapDistance = 1e-3;
 
 int sketchLine(const hostScriptStep_s& s, std::string* why) {
     editedRoute_s e;
     if (!findEditedRoute(&e, why)) return 0;
     sgSketch* sk = e.sketch;
-    const mgPoint_c a(s.point[0], s.point[1], s.point[2]), b(s.toward[0], s.toward[1], s.toward[2]);
+    // An end aimed within the snap distance of a route point (not a
+    // referenced one) starts at that point.
+    auto snapped = [sk](const mgPoint_c& at) {
+        std::vector<int> near;
+        sk->pointsNear(at, kSnapDistance, &near);
+        int best = -1;
+        for (int i : near) {
+            const sgPointHandle p(sk, i);
+            if (!p.isValid() || p.isExternal(1)) continue;
+            if (best < 0 || p.getPoint().distance(at) < sgPointHandle(sk, best).getPoint().distance(at)) best = i;
+        }
+        return best >= 0 ? sgPointHandle(sk, best).getPoint() : at;
+    };
+    const mgPoint_c a = snapped(mgPoint_c(s.point[0], s.point[1], s.point[2]));
+    const mgPoint_c b = snapped(mgPoint_c(s.toward[0], s.toward[1], s.toward[2]));
     if (a.distance(b) <= kPointTolerance) return scriptFail(why, "sketch-line needs two distinct points");
     // A line drawn along one the sketch has would be a second route over the
     // same run: the sketch tool refuses it and names the line it lies on.
-    if (const int along = lineOverlapped(e.route, sk, a, b); along >= 0) {
+    if (const int along = hostLineOverlapped(e.route, sk, a, b); along >= 0) {
         ui_MessageBox(ut_FormatString1(kMsgLineAlongLine, CString(std::to_wstring(along))), MB_ICONEXCLAMATION);
         hostLogLine("sketch line refused: it lies along line " + std::to_string(along));
         return 1;

@@ -202,6 +202,7 @@ const messageText_s* messageTexts() {
         {90006, L"The step \"%1\" could not be undone; it stays to be undone."},
         {90007, L"The step \"%1\" could not be made again; it stays to be redone."},
         {90008, L"The line would lie along line %1 of the route sketch: start it at that line's end instead."},
+        {90009, L"The drag would lay line %1 along line %2 of the route sketch: it is not made."},
         {90020, L"The component cannot be placed there: a plant holds places up to 1000 km from its origin."},
         {2014, L"Configuration of a flattened route"},
         {16256, L"A drawing cannot be made of a route in a virtual component."},
@@ -252,6 +253,10 @@ const messageText_s* messageTexts() {
         {24312, L"Route Data (*.qmlrtd) |*.qmlrtd||"},
         {17591, L"All Files (*.*)|*.*"},
         {12322, L"Open Route Part"},
+        {12662,
+         L"The route value %1 of %2 is refused: a diameter must be a number above 0, a radius or a length one "
+         L"from 0, each at most 1000 m."},
+        {12663, L"The distance %1 is refused: it must be a number of at most 1000 m either way."},
         {12664, L"The file is outside the routing library. Keep its full path?"},
         {12665, L"Choose a file name with the extension the dialog asks for."},
         {58495, L"routing.chm"},

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <string>
+#include <vector>
 
 class modesTest : public arCommandFixture {
 protected:
@@ -255,6 +257,43 @@ TEST_F(modesTest, ANewDistanceIsTakenByTheDimensionInOneRunOfUpdates) {
     d = sketch()->getDisplayDim(dim);
     EXPECT_EQ(d->driving, 1) << "OK makes the distance hold";
     EXPECT_NEAR(d->value, 0.02, 1e-12);
+}
+
+// A distance that is no number or lies past any plant is refused with its
+// value named: the dimension, the stored offset, every sketch point and the
+// undo stack stay as they were, and no update runs.
+TEST_F(modesTest, ADistanceThatIsNoNumberOrPastAnyPlantIsRefusedAndChangesNothing) {
+    selectPoint(startPort.end);
+    selectObject(uoSelType_datumPlane, &facingPlane);
+    ASSERT_EQ(cmd->generatePointToSurfaceRoute(), 1);
+    ASSERT_NE(cmd->getDimension(), nullptr);
+    const int dim = cmd->getDimension()->getIndex();
+    auto points = [&] {
+        std::vector<double> out;
+        for (sgPointHandle p = sketch()->pointBegin(); p != sketch()->pointEnd(); sketch()->nextHandle(p))
+            if (p.isValid()) out.insert(out.end(), {p.getPoint().x(), p.getPoint().y(), p.getPoint().z()});
+        return out;
+    };
+    const std::vector<double> before = points();
+    const double value = sketch()->getDisplayDim(dim)->value, offset = cmd->getOffsetValue();
+    const int runs = route()->updateEngineCallsWithEngine();
+    const int steps = top()->getUndoStack()->size();
+    const struct {
+        double value;
+        const char* shown;
+    } cases[] = {{std::nan(""), "nan"}, {1e200, "1e+200"}, {-1e200, "-1e+200"}, {HUGE_VAL, "inf"}, {1000.5, "1000.5"}};
+    for (const auto& c : cases) {
+        hostLog_c::get().clear();
+        EXPECT_EQ(cmd->setDimensionValue(c.value), 0) << c.shown;
+        EXPECT_TRUE(logged(std::string("message box 12663 style 0x30 answered 1: The distance ") + c.shown +
+                           " is refused: it must be a number of at most 1000 m either way."))
+            << c.shown;
+        EXPECT_EQ(sketch()->getDisplayDim(dim)->value, value) << c.shown;
+        EXPECT_EQ(cmd->getOffsetValue(), offset) << c.shown;
+        EXPECT_EQ(points(), before) << c.shown;
+        EXPECT_EQ(route()->updateEngineCallsWithEngine(), runs) << c.shown;
+        EXPECT_EQ(top()->getUndoStack()->size(), steps) << c.shown;
+    }
 }
 
 // A second request to the same plane from the routed point adds nothing:

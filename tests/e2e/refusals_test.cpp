@@ -46,6 +46,19 @@ edit-route Harness1
 rebuild
 )";
 
+// The drain from FlangeT (NPS 3) drawn on to z 3 m and turned there, at a
+// sharp corner, along X.
+const char* const kDrainWithCorner = R"(pref bool 752 on
+start
+open C:\examples\drain-slope\plant\tank drain.qmlasm
+start-route FlangeT 0.1 0.1143 C:\library\routeAssembly.asmdot
+sketch-line 0 1 0.7712 0 1 3
+sketch-line 0 1 3 1 1 3
+)";
+
+// FlangeA's stub run on along Z to z 1.5 m.
+const std::string kFlangeRun = std::string(kFlangeStub) + "sketch-line 0 0 0.1985 0 0 1.5\n";
+
 struct fitCase_s {
     const char* name;
     std::string setup;
@@ -69,6 +82,7 @@ struct fitCase_s {
 };
 
 const char* const kPlantFiles = R"(C:\examples\flange-auto-route\plant\*)";
+const char* const kDrainFiles = R"(C:\examples\drain-slope\plant\*)";
 
 std::vector<fitCase_s> fitCases() {
     return {
@@ -252,8 +266,9 @@ std::vector<fitCase_s> fitCases() {
          kPlantFiles,
          nullptr,
          "route-op cpoints V1\nrebuild\nroute-op callouts\n",
-         // The arc's tangent point is at z 0.7253.
-         {"undo pushed Move Component", "cpoint V1 CPoint2 0.000000 0.000000 0.721650 on segment 4", "route rebuilt",
+         // The arc's tangent point is at z 0.7253: the last step goes as
+         // far as a drop is taken, the shortest pipe (1 mm) short of it.
+         {"undo pushed Move Component", "cpoint V1 CPoint2 0.000000 0.000000 0.724299 on segment 4", "route rebuilt",
           "callouts 0"},
          {"callout shown Route Error: No elbow of the route library fits this bend"}},
         {"a valve dragged along its run stops short of the flange",
@@ -264,7 +279,7 @@ std::vector<fitCase_s> fitCases() {
          nullptr,
          "route-op cpoints V1\nrebuild\nroute-op callouts\n",
          // FlangeA's port is at z 0.062.
-         {"undo pushed Move Component", "cpoint V1 CPoint1 0.000000 0.000000 0.063650 on segment 0", "route rebuilt",
+         {"undo pushed Move Component", "cpoint V1 CPoint1 0.000000 0.000000 0.063001 on segment 0", "route rebuilt",
           "callouts 0"},
          {"callout shown Route Error: No elbow of the route library fits this bend"}},
         {"auto route from stubs shorter beyond the port than inside the part keeps the ports",
@@ -313,6 +328,172 @@ std::vector<fitCase_s> fitCases() {
           "deleted.",
           "callouts 3"},
          {}},
+        // The run sloped 1 in 100 about the flange's end: the corner at its
+        // far end turns by a right angle, far more than the fall, and stays
+        // an error.
+        {"a sharp corner at the end of a sloped run stays a route error",
+         std::string(kDrainWithCorner) +
+             "select-clear\nselect-at 0 1 0.6\nselect-at 0 1 2\nselect plane Top\nselect-at 0 1 0.5\n"
+             "slope add 1:100 flip\n",
+         "rebuild",
+         "Route1",
+         kDrainFiles,
+         nullptr,
+         "route-op callouts\n",
+         {"route rebuilt",
+          "callout Route Error = No elbow of the route library fits this bend; the elbow has to be deleted.",
+          "callouts 1"},
+         {}},
+        // The valve's upper port 0.5 mm short of the bend's tangent point
+        // would leave a pipe no one cuts before the elbow.
+        {"a valve dropped less than the shortest pipe short of a bend is refused",
+         kFlangePair,
+         R"(drop V1 0 0 0.6358 C:\library\piping\valves\gate valve NPS 2 class 150 RF.qmlprt)",
+         "Route1",
+         kPlantFiles,
+         "message box 12654 style 0x30 answered 1: The fitting gate valve NPS 2 class 150 RF is too long for the "
+         "route here: it reaches past the end of a run.",
+         "",
+         {},
+         {}},
+        // An orifice plate has only an axis, its body 3.2 mm along it.
+        {"an orifice plate dropped where a leg meets its bend is refused",
+         kFlangePair,
+         R"(drop OP1 0 0 0.7253 C:\library\piping\inline\orifice plate NPS 2 class 150.qmlprt)",
+         "Route1",
+         kPlantFiles,
+         "message box 12654 style 0x30 answered 1: The fitting orifice plate NPS 2 class 150 is too long for the "
+         "route here: it reaches past the end of a run.",
+         "",
+         {},
+         {}},
+        {"an orifice plate dropped on its run is taken",
+         kFlangePair,
+         R"(drop OP1 0 0 0.5 C:\library\piping\inline\orifice plate NPS 2 class 150.qmlprt)",
+         "Route1",
+         kPlantFiles,
+         nullptr,
+         "",
+         {"fitting dropped answered 0"},
+         {"message box 1265"}},
+        // The valve on the run names its size, NPS 3.
+        {"an orifice plate of another size than its run is refused",
+         "pref bool 752 on\nstart\nopen C:\\examples\\drain-slope\\plant\\tank drain.qmlasm\n"
+         "start-route FlangeT 0.1 0.1143 C:\\library\\routeAssembly.asmdot\nsketch-line 0 1 0.7712 0 1 3\n"
+         "drop V1 0 1 2 C:\\library\\piping\\valves\\gate valve NPS 3 class 150 BW.qmlprt\n",
+         R"(drop OP1 0 1 1.2 C:\library\piping\inline\orifice plate NPS 2 class 150.qmlprt)",
+         "Route1",
+         kDrainFiles,
+         "message box 12658 style 0x30 answered 1: The fitting orifice plate NPS 2 class 150 does not match the size "
+         "of the route here.",
+         "",
+         {},
+         {}},
+        // Off the route the valve starts a stub of the route's size out of
+        // its port.
+        {"a valve dropped off the route of another size than the route is refused",
+         kFlangeStub,
+         R"(drop V9 1 0 0.5 C:\library\piping\valves\gate valve NPS 3 class 150 RF.qmlprt)",
+         "Route1",
+         kPlantFiles,
+         "message box 12658 style 0x30 answered 1: The fitting gate valve NPS 3 class 150 RF does not match the size "
+         "of the route here.",
+         "",
+         {},
+         {}},
+        {"a valve dropped off the route of the route's size is taken",
+         kFlangeStub,
+         R"(drop V9 1 0 0.5 C:\library\piping\valves\gate valve NPS 2 class 150 RF.qmlprt)",
+         "Route1",
+         kPlantFiles,
+         nullptr,
+         "",
+         {"fitting dropped answered 0"},
+         {"message box 12658"}},
+        // Drawn from the run at z 0.5 m to (0.2, 0, 1.5): 11 degrees off it,
+        // its pipe shares the run's pipe for 0.3 m.
+        {"a line drawn askew along a run is refused",
+         kFlangeRun,
+         "sketch-line 0 0 0.5 0.2 0 1.5",
+         "Route1",
+         kPlantFiles,
+         "message box 90008 style 0x30 answered 1: The line would lie along line 1 of the route sketch",
+         "",
+         {},
+         {}},
+        {"a spline drawn along a run is refused",
+         kFlangeRun,
+         "sketch-spline 0 0 0.5 0.001 0 0.8 0 0 1.2",
+         "Route1",
+         kPlantFiles,
+         "message box 90008 style 0x30 answered 1: The line would lie along line 1 of the route sketch",
+         "",
+         {},
+         {}},
+        // The run's second line turns along X at z 1 m; its free end dragged
+        // back under the corner would fold it onto the run.
+        {"a drag that lays a line along another is refused",
+         std::string(kFlangeStub) + "sketch-line 0 0 0.1985 0 0 1\nsketch-line 0 0 1 0.5 0 1\n",
+         "drag-sketch-point 0.5 0 1 -0.5 0 -0.3",
+         "Route1",
+         kPlantFiles,
+         "message box 90009 style 0x30 answered 1: The drag would lay line 2 along line 1 of the route sketch: it "
+         "is not made.",
+         "",
+         {},
+         {}},
+        // Within the snap distance an end lands on the route point.
+        {"a line started half a millimetre inside a stub's end starts at the end",
+         kFlangeStub,
+         "sketch-line 0 0 0.198 0 0 0.5",
+         "Route1",
+         kPlantFiles,
+         nullptr,
+         "",
+         {"sketch line 1 from point 1 to point 2"},
+         {"message box 90008"}},
+        {"a line started half a millimetre beyond a stub's end starts at the end",
+         kFlangeStub,
+         "sketch-line 0 0 0.199 0 0 0.5",
+         "Route1",
+         kPlantFiles,
+         nullptr,
+         "",
+         {"sketch line 1 from point 1 to point 2"},
+         {"message box 90008"}},
+        {"a line started beyond the snap distance inside a stub is refused",
+         kFlangeStub,
+         "sketch-line 0 0 0.1965 0 0 0.5",
+         "Route1",
+         kPlantFiles,
+         "message box 90008 style 0x30 answered 1: The line would lie along line 0 of the route sketch",
+         "",
+         {},
+         {}},
+        // In one step past the bend the valve goes as far as a drop would be
+        // taken, as in small steps: its end the shortest pipe (1 mm) short
+        // of the arc's tangent point, z 0.7253.
+        {"a valve dragged past the bend in one step stops at the bend",
+         kValveOnRun,
+         "drag V1 0 0 0.5",
+         "Route1",
+         kPlantFiles,
+         nullptr,
+         "route-op cpoints V1\nrebuild\nroute-op callouts\n",
+         {"drag step 1 of 1 handed back 0 0 0.272649", "undo pushed Move Component",
+          "cpoint V1 CPoint2 0.000000 0.000000 0.724299 on segment 4", "route rebuilt", "callouts 0"},
+         {"callout shown Route Error: No elbow of the route library fits this bend"}},
+        {"a valve dragged past the flange in one step stops at the flange",
+         kValveOnRun,
+         "drag V1 0 0 -0.5",
+         "Route1",
+         kPlantFiles,
+         nullptr,
+         "route-op cpoints V1\nrebuild\nroute-op callouts\n",
+         // FlangeA's port is at z 0.062.
+         {"undo pushed Move Component", "cpoint V1 CPoint1 0.000000 0.000000 0.063001 on segment 0", "route rebuilt",
+          "callouts 0"},
+         {"callout shown Route Error: No elbow of the route library fits this bend"}},
         {"a tube bent tighter than it can be is not started",
          "pref bool 752 on\npref string 1240 C:\\library\\tubing\\tubes\\precision steel tube EN 10305-4.qmlprt\n"
          "start\nopen C:\\examples\\tube-bend-tables\\plant\\connector pair.qmlasm\n",

@@ -49,8 +49,9 @@ TEST_F(e2eTest, DraggedFlangeCarriesTheRoute) {
 // A valve dragged while its route is edited: along its run it slides (the
 // route's start and the bends stay, the legs stay on the axes, the bends
 // tangent) and the piping component file is connected with one whole
-// valve; across its run and far past its run's end every step is taken
-// back, so the sketch stays as the slide left it.
+// valve; across its run every step is taken back, so the sketch stays as
+// the slide left it; far past its run's end it goes as far as a drop would
+// be taken, its end the shortest pipe (1 mm) short of the bend.
 TEST_F(e2eTest, ValveDraggedInTheEditSlidesAlongItsRunOnly) {
     const fs::path script = fs::path(QML_SOURCE_DIR) / "examples" / "fitting-drag" / "drag-valve-in-edit.script";
     const fs::path out = m_tmp / "valve";
@@ -77,21 +78,32 @@ TEST_F(e2eTest, ValveDraggedInTheEditSlidesAlongItsRunOnly) {
     EXPECT_EQ(before.points.at(0), slid.points.at(0));  // the route's start on FlangeA
     ASSERT_EQ(before.arcs.size(), slid.arcs.size());
     for (size_t i = 0; i < before.arcs.size(); ++i) EXPECT_EQ(before.arcs[i].centre, slid.arcs[i].centre);
-    for (const auto& [i, p] : slid.points) EXPECT_EQ(last.points.at(i), p) << i;
+    // The far drag moved the valve's point alone, up its run to where the
+    // valve's end is the shortest pipe short of the bend's tangent point
+    // (z 0.7253; the valve reaches 89 mm from its point).
+    moved = 0;
+    for (const auto& [i, p] : slid.points) {
+        const std::array<double, 3>& q = last.points.at(i);
+        if (dist(p, q) < 1e-12) continue;
+        ++moved;
+        EXPECT_NEAR(q[2], 0.7253 - 0.089 - 0.001 - 1e-6, 1e-9);
+        EXPECT_NEAR(dist(p, q), q[2] - p[2], 1e-12);
+    }
+    EXPECT_EQ(moved, 1);
     const std::vector<std::string> lines = linesOf(r.out);
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), std::string("drag changed nothing")), 2);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), std::string("drag changed nothing")), 1);
     // The steps taken back left nothing on the undo list: the one undo after
-    // them takes the slide back to the sketch before it, and a redo makes
-    // it again.
+    // them takes the far drag back to the sketch the slide left, and a redo
+    // makes it again.
     const std::vector<std::string> sketches = sketchLines(r.out, "Route1");
     ASSERT_EQ(sketches.size(), 7u);
-    EXPECT_EQ(sketches[4], sketches[0]);
-    EXPECT_EQ(sketches[5], sketches[1]);
-    // The drag's step, and the same step made again by the redo.
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), std::string("undo pushed Move Component")), 2);
+    EXPECT_EQ(sketches[4], sketches[1]);
+    EXPECT_EQ(sketches[5], sketches[3]);
+    // The slide, the far drag, and the far drag made again by the redo.
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), std::string("undo pushed Move Component")), 3);
     // Saved, opened and rebuilt: the same sketch and a piping file of the
     // same size (checked above as it was written last).
-    EXPECT_EQ(sketches[6], sketches[1]);
+    EXPECT_EQ(sketches[6], sketches[3]);
     const std::vector<std::vector<std::string>> pcfs =
         fileListings(r.out, "C:\\examples\\flange-auto-route\\plant\\*.pcf");
     ASSERT_EQ(pcfs.size(), 2u);

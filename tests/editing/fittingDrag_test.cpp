@@ -1222,8 +1222,10 @@ TEST_F(fittingTranslationTest, NoFittingDragThroughARouteEditedInAnAssemblysCont
 
 // One step: kept, the route point moved and the host told to move the
 // valve by as much; or refused, the sketch as before and no motion handed
-// back (the valve stays with its route point). A step past the far end of the valve's line is
-// refused unless a display dimension is on the valve's point; a stop
+// back (the valve stays with its route point). A step past the far end of
+// the valve's line goes as far as the shortest pipe (1 mm) short of that
+// end, as a drop there is taken, unless a display dimension on the valve's
+// point holds the run's length and the step is kept whole; a stop
 // relation (collinear or parallel, in force, its flag set) on that line
 // refuses a step longer than what is left to its end; a relation whose
 // first entity is external holds its second. A driving valve is driving
@@ -1245,11 +1247,16 @@ TEST_F(fittingTranslationTest, StepIsKeptOrRefused) {
         bool dimension;
         bool kept;
         bool driving = false;
+        // A step shortened to the bound: where the valve's point stops.
+        double stopsAtX = NAN;
     };
+    // The shortest pipe before the line's far end, and the hair the
+    // shortened step keeps off it.
+    const double bound = 0.001 + 1e-6;
     const case_s cases[] = {
         {"along the line", {0.1, 0, 0}, none, false, true},
         {"across the line", {0, 0.1, 0.05}, none, false, true},
-        {"past the far end", {-1.5, 0, 0}, none, false, false},
+        {"past the far end", {-1.5, 0, 0}, none, false, true, false, bound},
         {"past the far end, dimensioned", {-1.5, 0, 0}, none, true, true},
         {"within a collinear stop", {-0.3, 0, 0}, collinear, false, true},
         {"beyond a collinear stop", {-0.6, 0, 0}, collinear, false, false},
@@ -1259,7 +1266,7 @@ TEST_F(fittingTranslationTest, StepIsKeptOrRefused) {
         {"beyond a stop from an external line", {-0.6, 0, 0}, externalThenFirst, false, false},
         {"a stop from an external line on the other line", {-0.6, 0, 0}, externalThenSecond, false, true},
         {"along the line, driving", {0.1, 0, 0}, none, false, true, true},
-        {"past the far end, driving", {-1.5, 0, 0}, none, false, false, true},
+        {"past the far end, driving", {-1.5, 0, 0}, none, false, true, true, bound},
         {"beyond a collinear stop, driving", {-0.6, 0, 0}, collinear, false, false, true},
     };
     for (const case_s& t : cases) {
@@ -1295,8 +1302,9 @@ TEST_F(fittingTranslationTest, StepIsKeptOrRefused) {
         ASSERT_NE(now, nullptr);
         EXPECT_EQ(now->isDrivingFitting(), t.driving ? 1 : 0);
         if (t.kept) {
-            EXPECT_TRUE(at().isSame(mgPoint_c(1, 0, 0) + t.step, 1e-12));
-            EXPECT_TRUE(handedBack.equals(mgXform_c::translation(t.step), 1e-12));
+            const mgVector_c moved = std::isnan(t.stopsAtX) ? t.step : mgVector_c(t.stopsAtX - 1, 0, 0);
+            EXPECT_TRUE(at().isSame(mgPoint_c(1, 0, 0) + moved, 1e-9));
+            EXPECT_TRUE(handedBack.equals(mgXform_c::translation(moved), 1e-9));
             EXPECT_EQ(c->applyFinalXform(handedBack), 1);
             EXPECT_NE(digest(), before);
         } else {
@@ -1311,15 +1319,16 @@ TEST_F(fittingTranslationTest, StepIsKeptOrRefused) {
 // Once the route is built, the runs on both sides of a valve are its lines
 // as well. Dragged along them the valve slides: only its point moves, the
 // runs' far ends and the flange held at one of them stay, and a step past a
-// far end is refused with nothing moved and nothing handed back.
+// far end goes as far as the shortest pipe (1 mm) short of the flange, the
+// motion handed back being that shortened step.
 TEST_F(fittingTranslationTest, AValveBetweenItsBuiltRunsSlidesAndCarriesNothing) {
     struct case_s {
         const char* what;
         double dx;
-        bool kept;
+        double moved;
     };
-    for (const case_s& t : {case_s{"towards the flange", -0.5, true}, case_s{"away from it", 0.5, true},
-                            case_s{"past the flange's point", -1.5, false}}) {
+    for (const case_s& t : {case_s{"towards the flange", -0.5, -0.5}, case_s{"away from it", 0.5, 0.5},
+                            case_s{"past the flange's point", -1.5, 0.001 + 1e-6 - 1}}) {
         SCOPED_TRACE(t.what);
         SetUp();
         build();
@@ -1336,13 +1345,9 @@ TEST_F(fittingTranslationTest, AValveBetweenItsBuiltRunsSlidesAndCarriesNothing)
         EXPECT_TRUE(sgPointHandle(sketch(), a).getPoint().isSame(mgPoint_c(0, 0, 0), 1e-12));
         EXPECT_TRUE(sgSegmentHandle(second).getEndPoint().isSame(mgPoint_c(2, 0, 0), 1e-12));
         EXPECT_TRUE(flange->getTransform().equals(flangeAt, 1e-12));
-        if (t.kept) {
-            EXPECT_TRUE(at().isSame(mgPoint_c(1 + t.dx, 0, 0), 1e-12));
-            EXPECT_TRUE(handedBack.equals(mgXform_c::translation({t.dx, 0, 0}), 1e-12));
-        } else {
-            EXPECT_EQ(digest(), before);
-            EXPECT_TRUE(handedBack.equals(mgXform_c(), -1.0));
-        }
+        EXPECT_TRUE(at().isSame(mgPoint_c(1 + t.moved, 0, 0), 1e-9));
+        EXPECT_TRUE(handedBack.equals(mgXform_c::translation({t.moved, 0, 0}), 1e-9));
+        EXPECT_NE(digest(), before);
         c.reset();
         TearDown();
     }

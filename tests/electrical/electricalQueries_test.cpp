@@ -1,5 +1,7 @@
 #include "afx/suObList.h"
 #include "electrical/harnessFixture.h"
+#include "log/hostLog.h"
+#include "log/utf8.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabricatedRoute.h"
@@ -7,6 +9,10 @@
 #include "routing/moRouteType.h"
 #include "sketch/sgSegmentHandle.h"
 #include "sketch/sgSketch.h"
+
+#include <limits>
+#include <string>
+#include <vector>
 
 namespace {
 unsigned segmentOfLine(moFabricatedRoute_c* r, int line) {
@@ -83,6 +89,45 @@ TEST_F(harnessFixture, RouteValuesAreSetByExactName) {
     route()->setCurrentRoutingPointEnt(&j1);
     EXPECT_EQ(doc.setRouteValueForSegH(nullptr, L"BendRad", 0.5, 0), 1);
     EXPECT_EQ(p->bendRadius(), 0.5);
+}
+
+// A hook's value the route cannot be built with is refused with the value
+// named, and the property keeps every value it had: no number, a diameter
+// of nothing or less, a radius or length below 0, or any of them past what
+// a plant holds.
+TEST_F(harnessFixture, RouteValuesTheRouteCannotTakeAreRefusedAndChangeNothing) {
+    openHarness();
+    uiRouteFab_c doc(route(), top());
+    moBaseRouteProperty_c* p = lineProperty(0, 1, 0.004, 0.02);
+    sgLineHandle l0(sketch(), 0);
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    struct {
+        const wchar_t* name;
+        double value;
+        const char* shown;
+    } cases[] = {{L"ODiameter", nan, "nan"},      {L"ODiameter", -0.05, "-0.05"}, {L"ODiameter", 0.0, "0"},
+                 {L"ODiameter", 1e200, "1e+200"}, {L"ODiameter", inf, "inf"},     {L"BendRad", nan, "nan"},
+                 {L"BendRad", -0.1, "-0.1"},      {L"BendRad", 1e200, "1e+200"},  {L"MinBendRad", -inf, "-inf"},
+                 {L"MinLen", nan, "nan"},         {L"MinLen", 1001.0, "1001"}};
+    auto values = [&] {
+        return std::vector<double>{p->diameter(), p->bendRadius(), p->minBendRadius(),
+                                   p->value(moBaseRouteProperty_c::valMinLength)};
+    };
+    const std::vector<double> before = values();
+    for (const auto& c : cases) {
+        hostLog_c::get().clear();
+        EXPECT_EQ(doc.setRouteValueForSegH(&l0, c.name, c.value, 0), 0) << toUtf8(c.name) << " " << c.shown;
+        EXPECT_TRUE(logged("message box 12662 style 0x30 answered 1: The route value " + toUtf8(c.name) + " of " +
+                           c.shown +
+                           " is refused: a diameter must be a number above 0, a radius or a length one from 0, "
+                           "each at most 1000 m."))
+            << toUtf8(c.name) << " " << c.shown;
+        EXPECT_EQ(values(), before) << toUtf8(c.name) << " " << c.shown;
+    }
+    // At the bounds the values are taken.
+    EXPECT_EQ(doc.setRouteValueForSegH(&l0, L"MinLen", 0.0, 0), 1);
+    EXPECT_EQ(doc.setRouteValueForSegH(&l0, L"ODiameter", 1000.0, 0), 1);
+    EXPECT_EQ(p->diameter(), 1000.0);
 }
 
 TEST_F(harnessFixture, ElectricalSegmentEntitiesAndComponents) {

@@ -477,13 +477,34 @@ void pipeSlopeHelper_c::applyRotation() {
     releaseFive();
 }
 
+int pipeSlopeHelper_c::moveableRouteTied() const {
+    std::vector<sgEntHandle> beyond;
+    return walkBeyondMoveableFitting(&beyond) == 0 ? 1 : 0;
+}
+
 void pipeSlopeHelper_c::beyondMoveableFitting(std::vector<sgEntHandle>* out) const {
+    walkBeyondMoveableFitting(out);
+}
+
+int pipeSlopeHelper_c::walkBeyondMoveableFitting(std::vector<sgEntHandle>* out) const {
     moFabRouteFittingRef_c* fitting = route ? route->findFitting(&moveablePoint, 1) : nullptr;
-    if (!fitting) return;
+    if (!fitting) return -1;
     // Where the route must stay: the run and its stubs, and the route's
-    // ends at other components' connection points.
+    // ends at other components' connection points. The moveable end goes
+    // with the run, also before its stub is split off (when the split point
+    // is still the end itself).
     std::set<int> staying{fixedPoint.getIndex(), pivotPoint.getIndex(), moveableSplitPoint.getIndex()};
     for (const auto& [name, point] : route->connectorPoints()) staying.insert(point);
+    staying.erase(moveablePoint.getIndex());
+    // A fitting the plant places (one outside the route's own assembly,
+    // such as a flange at equipment) stays where it is: the route cannot
+    // carry it.
+    const moComponent_c* routeComp = slopeRouteComponent(document, route);
+    const moModel_c* own = routeComp ? routeComp->getModel(0) : nullptr;
+    auto placedByPlant = [&](const sgPointHandle& q) {
+        const moFabRouteFittingRef_c* f = own ? route->findFitting(&q, 1) : nullptr;
+        return f && f->getComponent() && f->getComponent()->parent() != own;
+    };
     std::set<std::pair<int, int>> inRun;
     for (const sgLineHandle& l : selectedLines) inRun.insert({l.getType(), l.getIndex()});
     for (const sgLineHandle* l : {&slopedLine, &fixedStubLine, &moveableStubLine, &fixedRunLine, &moveableRunLine})
@@ -504,12 +525,13 @@ void pipeSlopeHelper_c::beyondMoveableFitting(std::vector<sgEntHandle>* out) con
             const sgSegmentHandle seg(e);
             for (const sgPointHandle& q : {seg.getStartPointHandle(), seg.getEndPointHandle()}) {
                 // Tied to what stays: the route beyond cannot follow as one.
-                if (staying.count(q.getIndex())) return;
+                if (staying.count(q.getIndex()) || placedByPlant(q)) return 0;
                 if (reached.insert(q.getIndex()).second) open.push_back(q);
             }
         }
     }
     out->insert(out->end(), beyond.begin(), beyond.end());
+    return 1;
 }
 
 int pipeSlopeHelper_c::dryRun() {
@@ -1436,7 +1458,7 @@ int pipeSlopeHelper_c::apply(int add) {
         document && document->IsKindOf(RUNTIME_CLASS(uiAssemblyDoc_c))
             ? static_cast<uiAssemblyDoc_c*>(document)->makeNewAsmMateUndoObject(ut_LoadString(kMsgAddSlope))
             : nullptr);
-    if (endsAtBend() || !dryRun()) return 0;
+    if (endsAtBend() || moveableRouteTied() || !dryRun()) return 0;
     if (m_failMoveableSplit) m_failMoveableSplit = 2;
     if (add) pushSlopeUndoObject(ut_LoadString(kMsgAddSlope));
     // A split refused after the add's undo step went on the list leaves the

@@ -54,6 +54,12 @@ public:
     // no stub to stay level on, and whatever lies past it would have to
     // move too, so such a run is not sloped.
     int endsAtBend() const;
+    // The route beyond the in-line fitting at the moveable end is tied to
+    // what stays (a fitting the plant places, another part's connection
+    // point, the run itself): the
+    // fitting would go with the run and leave its far end off its line, so
+    // such a run is not sloped either.
+    int moveableRouteTied() const;
     // The value the slope's angle dimension takes: the slope angle in the
     // quadrant of the dimension's current value.
     static double slopeAngleValue(double current, double rise, double run);
@@ -110,6 +116,9 @@ public:
     // The route beyond the in-line fitting at the moveable end, when it runs
     // on only to free ends: it goes with the fitting the run carries.
     void beyondMoveableFitting(std::vector<sgEntHandle>* out) const;
+    // The same walk: 1 with the route beyond in out, 0 when it is tied to
+    // what stays, -1 when no fitting stands at the moveable end.
+    int walkBeyondMoveableFitting(std::vector<sgEntHandle>* out) const;
     void updateMates(int apply);
     void addToSpoolFolder();
     // Length dimensions: held while the run turns, the stubs' working

@@ -17,4 +17,5 @@ constexpr int kMsgApplyFailed = 18135;
 constexpr int kMsgEditFailed = 19026;
 constexpr int kMsgSlopeFailed = 25053;
 constexpr int kMsgEndsAtBend = 55056;
+constexpr int kMsgMoveableRouteTied = 55057;
 }  // namespace pipeSlopeIds

@@ -267,10 +267,10 @@ int rtuiPipeSlopeCmd_c::parseString(CString& riseText, CString& runText, double&
 
 void rtuiPipeSlopeCmd_c::setPipeSlopeError(unsigned int code, utStatus_c* status) {
     if (!status) return;
-    static const int kMessages[] = {kMsgSlopeFailed, kMsgNoLines,       kMsgNotOneChain,     kMsgNotParallel,
-                                    kMsgNoPlane,     kMsgBadFixedPoint, kMsgNormalAlongLine, kMsgBadSlopeText,
-                                    kMsgTooSteep,    kMsgSplitFailed,   kMsgApplyFailed,     kMsgEditFailed,
-                                    kMsgEndsAtBend};
+    static const int kMessages[] = {kMsgSlopeFailed, kMsgNoLines,          kMsgNotOneChain,     kMsgNotParallel,
+                                    kMsgNoPlane,     kMsgBadFixedPoint,    kMsgNormalAlongLine, kMsgBadSlopeText,
+                                    kMsgTooSteep,    kMsgSplitFailed,      kMsgApplyFailed,     kMsgEditFailed,
+                                    kMsgEndsAtBend,  kMsgMoveableRouteTied};
     status->resetError(0);
     status->setMsg(code < sizeof kMessages / sizeof kMessages[0] ? kMessages[code] : kMsgSlopeFailed);
 }
@@ -305,6 +305,7 @@ int rtuiPipeSlopeCmd_c::addSlope(suObList& lines, moPlaneRef_w* plane, sgPointHa
     pipeSlopeHelper_c record(doc, m_route, fixedLine, fixedLine, lines, plane, fixedPoint, moveablePoint, fixedPoint,
                              moveablePoint, fixedLine, moveableLine, fixedLine, moveableLine, rise, run, slopeText);
     if (record.endsAtBend()) return error = 12, 0;
+    if (record.moveableRouteTied()) return error = 13, 0;
     if (!record.trySplitEnds()) return error = 9, 0;
     if (m_failApplySplit) record.failMoveableSplitForTest();
     const int done = record.apply(1);

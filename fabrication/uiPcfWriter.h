@@ -30,6 +30,9 @@ class moPipeSketchMap_c;
 class sgEntHandle;
 class uiRouteOutputDlg_c;
 class uiTextDialog_c;
+namespace pcfWriterParts {
+struct ports_s;
+}
 
 // What the piping component file is written from: the route model, the
 // route's own assembly model (its name names the file, its custom
@@ -170,6 +173,10 @@ private:
     int writeTeeRecord(moComponent_c* comp, moFabRouteCompFactory_c* ref, const CString& type);
     int writeConcentricReducerRecord(moComponent_c* comp, moFabRouteCompFactory_c* ref, const CString& type);
     int writeUnionRecord(moComponent_c* comp, moFabRouteCompFactory_c* ref);
+    // The bores of a two-port part's ends: 1 with both, 0 with the file
+    // refused when one end lies on no route line of the piping, -1 when
+    // neither does (the part has no record; the report names it).
+    int twoEndBores(moComponent_c* comp, const pcfWriterParts::ports_s& p, double bores[2]);
     int writeGenericRecord(moComponent_c* comp, moFabRouteCompFactory_c* ref, const CString& type);
     int writeEccentricReducerRecord(moComponent_c* comp, moFabRouteCompFactory_c* ref, const CString& type);
     // A part left out because an end of it lies on no route line: the
@@ -199,7 +206,11 @@ private:
     int writeSupportFitting(moComponent_c* comp, moFabRouteCompFactory_c* ref);
     int writeSupport(moComponent_c* comp, const mgPoint_c& at);
     int writeTubeRecords(moComponent_c* comp, moFabRouteCompFactory_c* ref);
-    int writeTubeLineRecord(moComponent_c* comp, const sgLineHandle& tubeLine);
+    // A straight piece of a tube or sloped pipe; with the penetration point
+    // of a sloped pipe that penetrates another part, the piece ending there
+    // is written as the penetrating pipe.
+    int writeTubeLineRecord(moComponent_c* comp, const sgLineHandle& tubeLine,
+                            const sgEntHandle* penetration = nullptr);
     int writeBendRecord(moComponent_c* comp, const sgArcHandle& arc);
     // Where the tangents at the arc's two ends meet (the origin when they
     // do not).
@@ -207,8 +218,8 @@ private:
                                      const mgVector_c& te);
     // A pipe that ends inside another part: TEE-SET-ON and the shortened
     // PIPE.
-    int writePenetratingPipe(moComponent_c* comp, moFabRoutePipeRef_c* pipe, const mgPoint_c& p1, const mgPoint_c& p2,
-                             double bore);
+    int writePenetratingPipe(moComponent_c* comp, int penetrationPoint, const sgLineHandle& pipeLine,
+                             const mgPoint_c& p1, const mgPoint_c& p2, double bore);
     // The welds of one spool (an empty name: of the parts in no spool).
     // SUPPORT records of the supports outside the route whose axes the
     // route sketch references.
@@ -217,8 +228,13 @@ private:
     void writeWelds(const CString& spool, bool last = true);
     // The point lines of every entry whose component has the given display
     // name; those entries are written no more.
+    // The first end met that lies on no route line, when `lost` is given.
+    struct lostEnd_s {
+        moComponent_c* comp = nullptr;
+        const moConnectionPoint_c* port = nullptr;
+    };
     std::vector<std::string> collectPointLinesByName(const CString& name, const CString& type,
-                                                     moComponent_c* except = nullptr);
+                                                     moComponent_c* except = nullptr, lostEnd_s* lost = nullptr);
     // Where the lines through two ports along their directions meet (in
     // the part's model): 1 with the point, 0 when they do not meet.
     static int portCornerPoint(moConnectionPoint_c* a, moConnectionPoint_c* b, mgPoint_c* corner);

@@ -33,6 +33,7 @@
 #include "routing/moPropertySketchMap.h"
 #include "routing/moWeldGapMgr.h"
 #include "routing/rtmoFabRoutePenetratingPipe.h"
+#include "routing/rtmoFabRoutePenetratingSlopePipeRef.h"
 #include "sketch/sgArcHandle.h"
 #include "sketch/sgPointHandle.h"
 #include "sketch/sgRefWrapper.h"
@@ -93,10 +94,10 @@ CString lineDescription(const wchar_t* format, const sgEntHandle& h) {
 }
 }  // namespace
 
-int uiPcfWriter_c::writePenetratingPipe(moComponent_c* comp, moFabRoutePipeRef_c* pipe, const mgPoint_c& p1,
-                                        const mgPoint_c& p2, double bore) {
+int uiPcfWriter_c::writePenetratingPipe(moComponent_c* comp, int penetrationPoint, const sgLineHandle& pipeLine,
+                                        const mgPoint_c& p1, const mgPoint_c& p2, double bore) {
     moFabricatedRoute_c* route = m_source.route;
-    sgPointHandle qh(route->getRouteSketch(), pipe->getPenetrationPointIndex());
+    sgPointHandle qh(route->getRouteSketch(), penetrationPoint);
     moFabRouteCompFactory_c* target =
         qh.isValid() ? rtmoFabRoutePenetratingPipe_c::getFittingToPenetrate(qh, route) : nullptr;
     if (!target) {
@@ -149,23 +150,32 @@ int uiPcfWriter_c::writePenetratingPipe(moComponent_c* comp, moFabRoutePipeRef_c
     pointLineOut(b, bore, "");
     line("    ITEM-CODE PIPE");
     writeCategory(comp);
-    writeItemDescription(lineDescription(L"Pipe %u", *pipe->getLineHandle()));
+    writeItemDescription(lineDescription(L"Pipe %u", pipeLine));
     if (m_withMaterials) addMaterialEntry(comp, pipeType());
-    writeInsulation(pipe->getLineHandle());
+    writeInsulation(&pipeLine);
     return 1;
 }
 
 int uiPcfWriter_c::writeTubeRecords(moComponent_c* comp, moFabRouteCompFactory_c* ref) {
     if (!ref || !ref->IsKindOf(RUNTIME_CLASS(moFabRouteTubeRef_c))) return 1;
+    // A sloped pipe that penetrates another part ends at the penetration
+    // point on its line: it is set on that part and cut at its outside, as
+    // a level one is.
+    const sgEntHandle* penetration = nullptr;
+    if (ref->IsKindOf(RUNTIME_CLASS(rtmoFabRoutePenetratingSlopePipeRef_c))) {
+        auto* sloped = static_cast<rtmoFabRoutePenetratingSlopePipeRef_c*>(ref);
+        if (sloped->isPenetrating() && !sloped->isPenetrationRemoved()) penetration = sloped->getPenetrationPoint();
+    }
     for (const sgEntHandle& seg : static_cast<moFabRouteTubeRef_c*>(ref)->getTubeSegments()) {
         if (!seg.isValid()) continue;
         if (seg.getType() == sgEntHandle::typeArc) writeBendRecord(comp, sgArcHandle(seg));
-        else if (seg.getType() == sgEntHandle::typeLine) writeTubeLineRecord(comp, sgLineHandle(seg));
+        else if (seg.getType() == sgEntHandle::typeLine) writeTubeLineRecord(comp, sgLineHandle(seg), penetration);
     }
     return 1;
 }
 
-int uiPcfWriter_c::writeTubeLineRecord(moComponent_c* comp, const sgLineHandle& tubeLine) {
+int uiPcfWriter_c::writeTubeLineRecord(moComponent_c* comp, const sgLineHandle& tubeLine,
+                                       const sgEntHandle* penetration) {
     // The route puts a fitting's route point at the line's end; the tube
     // runs up to the fitting's connection point on the line, short of it.
     const mgPoint_c s = tubeLine.getLineStartPoint(), e = tubeLine.getLineEndPoint();
@@ -178,9 +188,18 @@ int uiPcfWriter_c::writeTubeLineRecord(moComponent_c* comp, const sgLineHandle& 
     const double toEnd = moFabRouteTubeRef_c::getActualEndPoint(f1, f2, &tubeLine, e, &u);
     const mgPoint_c p1 = e - mgVector_c(u) * toStart, p2 = s + mgVector_c(u) * toEnd;
     const double bore = lineDiameter(m_source.route, &tubeLine);
+    // The line that ends at the penetration point is the penetrating one.
+    if (penetration && penetration->isValid() &&
+        (tubeLine.getStartPointHandle().getIndex() == penetration->getIndex() ||
+         tubeLine.getEndPointHandle().getIndex() == penetration->getIndex()))
+        return writePenetratingPipe(comp, penetration->getIndex(), tubeLine, sketchToTop(p1), sketchToTop(p2),
+                                    bore > 0.0 ? bore : 0.01);
+    // Found along the line in the sketch's frame, written in the file's:
+    // a copy of the route placed away from the origin has its pipes where
+    // its fittings are.
     line("PIPE");
-    pointLineOut(p1, bore, "");
-    pointLineOut(p2, bore, "");
+    pointLineOut(sketchToTop(p1), bore, "");
+    pointLineOut(sketchToTop(p2), bore, "");
     if (!writeItemCode(comp)) line("    ITEM-CODE PIPE");
     writeCategory(comp);
     writeItemDescription(lineDescription(L"Pipe %u", tubeLine));
@@ -213,9 +232,9 @@ int uiPcfWriter_c::writeBendRecord(moComponent_c* comp, const sgArcHandle& arc) 
     }
     const double bore = lineDiameter(m_source.route, &arc);
     line("BEND");
-    pointLineOut(s, bore, "");
-    pointLineOut(e, bore, "");
-    for (const mgPoint_c& c : corners) pointLineOut(c, 0.0, "CENTRE-POINT");
+    pointLineOut(sketchToTop(s), bore, "");
+    pointLineOut(sketchToTop(e), bore, "");
+    for (const mgPoint_c& c : corners) pointLineOut(sketchToTop(c), 0.0, "CENTRE-POINT");
     line(uBend ? L"    SKEY BU0D" : L"    SKEY PB0D");
     // Five decimals, no digit before the point below 1.
     char text[64];
@@ -392,12 +411,25 @@ int uiPcfWriter_c::writeCrossRecord(moComponent_c* comp, moFabRouteCompFactory_c
     // Without a straight run the record would name one port three times.
     if (order[0] < 0) return 0;
     static const char* const keywords[4] = {"END-POINT", "END-POINT", "BRANCH1-POINT", "BRANCH2-POINT"};
-    line(type);
+    // Every end's bore before the type line: an end on no route line
+    // refuses the file rather than leave the cross a leg short.
+    double bores[4];
+    const moConnectionPoint_c* lost = nullptr;
+    size_t placedEnds = 0;
     for (size_t j = 0; j < 4; ++j) {
         moConnectionPoint_c* port = p.ports[static_cast<size_t>(order[j])];
-        double bore = 0.0;
-        if (portBore(comp, port, &bore)) pointLineOut(placed(port->getPoint(), comp), bore, keywords[j]);
+        if (portBore(comp, port, &bores[j])) ++placedEnds;
+        else if (!lost) lost = port;
     }
+    // No end on the route: no record (the report names the part).
+    if (!placedEnds) return 0;
+    if (lost) {
+        endOffRouteProblem(comp, lost);
+        return 1;
+    }
+    line(type);
+    for (size_t j = 0; j < 4; ++j)
+        pointLineOut(placed(p.ports[static_cast<size_t>(order[j])]->getPoint(), comp), bores[j], keywords[j]);
     pointLineOut(placed(p.routePoints.front()->getPoint(), comp), 0.0, "CENTRE-POINT");
     attributeTail(comp, L"CROSS");
     return 1;

@@ -234,12 +234,13 @@ void uiPcfWriter_c::writeComponent(moComponent_c* comp, moFabRouteCompFactory_c*
     ports_s p = listPorts(model);
     const size_t n = p.ports.size();
     const size_t before = writtenBytes();
-    if (n == 1) writeFlangeRecord(comp, ref, L"");
+    // A tube's records are its segments', whatever ends its part has.
+    if (ref && ref->IsKindOf(RUNTIME_CLASS(moFabRouteTubeRef_c))) writeTubeRecords(comp, ref);
+    else if (n == 1) writeFlangeRecord(comp, ref, L"");
     else if (n == 2) {
         if (!writeElbowRecord(comp, ref)) writeGenericRecord(comp, ref, L"");
     } else if (n == 3 || n == 4) writeGenericRecord(comp, ref, L"");
     else if (n == 0 && p.routePoints.size() == 2) writeSupportFitting(comp, ref);
-    else if (ref && ref->IsKindOf(RUNTIME_CLASS(moFabRouteTubeRef_c))) writeTubeRecords(comp, ref);
     else writePipeRecord(comp, ref);
     if (writtenBytes() != before) {
         writeComponentAttributes(model);
@@ -339,18 +340,35 @@ int uiPcfWriter_c::writeGenericRecord(moComponent_c* comp, moFabRouteCompFactory
     const CString& y = type.IsEmpty() ? fromPorts : type;
     const std::wstring_view yv = y.str();
     ports_s p = listPorts(comp->getModel(0));
+    // An eccentric reducer known by its ports: its ends lie off its runs'
+    // axis, and its own record finds them on their lines.
+    if (m_eccentricFlag && yv == L"REDUCER-ECCENTRIC"sv &&
+        std::count_if(p.ports.begin(), p.ports.end(),
+                      [](const moConnectionPoint_c* c) { return c->getRouteType() == moRoutePiping; }) == 2) {
+        m_gatherByName = 0;
+        return writeEccentricReducerRecord(comp, ref, y);
+    }
     const bool branched = isBranched(y);
     int written = 0;
     // The type line once, before the first point line of the record.
     auto typeLine = [&]() {
         if (!written++) line(y);
     };
+    // An end that lies on no route line, of this part or of one whose
+    // points are gathered with it, refuses the file: the record would be
+    // written short of that end.
+    lostEnd_s lostEnd;
     if (m_gatherByName) {
         // Parts whose ports cannot be tied to the route gather the points
         // of every entry of the same name.
         m_gatherByName = 0;
-        std::vector<std::string> gathered = collectPointLinesByName(comp->name(), y);
-        if (gathered.empty()) return 1;
+        std::vector<std::string> gathered = collectPointLinesByName(comp->name(), y, nullptr, &lostEnd);
+        // No end on the route at all: no record, and the report names it.
+        if (gathered.empty()) return 0;
+        if (lostEnd.port) {
+            endOffRouteProblem(lostEnd.comp, lostEnd.port);
+            return 1;
+        }
         typeLine();
         for (const std::string& l : gathered) line(l);
         if (yv == L"ELBOW"sv && p.ports.size() >= 2) {
@@ -362,32 +380,35 @@ int uiPcfWriter_c::writeGenericRecord(moComponent_c* comp, moFabRouteCompFactory
             for (int id : {0, kMsgGathered, kMsgGatheredCheck, 0})
                 m_problems.push_back(id ? ut_LoadString(id) : CString());
     } else {
-        // The point lines are gathered before any is written: a part with
-        // two ends is written with both or not at all.
+        // The point lines are gathered before any is written: a part is
+        // written with every end or not at all.
         std::vector<std::string> points;
-        size_t piping = 0, placedEnds = 0;
-        const moConnectionPoint_c* lost = nullptr;
+        bool gatheredOthers = false;
+        const moConnectionPoint_c* ownLost = nullptr;
         for (size_t i = 0; i < p.ports.size(); ++i) {
             if (p.ports[i]->getRouteType() != moRoutePiping) continue;
-            ++piping;
             double bore = 0.0;
             if (!m_eccentricFlag && portBore(comp, p.ports[i], &bore)) {
                 points.push_back(pointLine(placed(p.ports[i]->getPoint(), comp), bore, genericKeyword(branched, i)));
-                ++placedEnds;
                 continue;
             }
-            // Its own ports with route lines are written above already.
+            // An eccentric part's ends are those of every entry of its
+            // name, its own among them: gathered once. Another end of a
+            // part on no line stands in the entries of its name, its own
+            // ends with route lines written above already.
+            if (gatheredOthers) continue;
+            gatheredOthers = true;
             std::vector<std::string> gathered =
-                collectPointLinesByName(comp->name(), y, m_eccentricFlag ? nullptr : comp);
-            if (gathered.empty()) {
-                if (!lost) lost = p.ports[i];
-                continue;
-            }
+                collectPointLinesByName(comp->name(), y, m_eccentricFlag ? nullptr : comp, &lostEnd);
+            if (gathered.empty()) ownLost = p.ports[i];
             points.insert(points.end(), gathered.begin(), gathered.end());
         }
-        if (points.empty()) return 1;
-        if (piping == 2 && !branched && placedEnds == 1 && lost) {
-            endOffRouteProblem(comp, lost);
+        // No end on the route at all (or none of the piping): no record,
+        // and the report names the part.
+        if (points.empty()) return 0;
+        if (!lostEnd.port && ownLost) lostEnd = {comp, ownLost};
+        if (lostEnd.port) {
+            endOffRouteProblem(lostEnd.comp, lostEnd.port);
             return 1;
         }
         typeLine();
@@ -401,7 +422,7 @@ int uiPcfWriter_c::writeGenericRecord(moComponent_c* comp, moFabRouteCompFactory
 }
 
 std::vector<std::string> uiPcfWriter_c::collectPointLinesByName(const CString& name, const CString& type,
-                                                                moComponent_c* except) {
+                                                                moComponent_c* except, lostEnd_s* lost) {
     std::vector<std::string> lines;
     for (const CString& done : m_writtenAssemblies)
         if (done == name) return lines;
@@ -418,6 +439,7 @@ std::vector<std::string> uiPcfWriter_c::collectPointLinesByName(const CString& n
             if (portBore(other, p.ports[i], &bore))
                 lines.push_back(
                     pointLine(placed(p.ports[i]->getPoint(), other), bore, genericKeyword(isBranched(type), i)));
+            else if (lost && !lost->port) *lost = {other, p.ports[i]};
         }
     }
     return lines;
@@ -441,13 +463,26 @@ int uiPcfWriter_c::writeTeeRecord(moComponent_c* comp, moFabRouteCompFactory_c*,
     // The centre is the route point: without one the generic record serves.
     if ((p.ports.size() != 3 && p.routePoints.size() != 1) || p.routePoints.empty()) return 0;
     const int branch = getTeeBranchIndex(comp);
-    line(type);
-    for (size_t i = 0; i < p.ports.size() && i < 3; ++i) {
-        double bore = 0.0;
-        if (!portBore(comp, p.ports[i], &bore)) continue;
-        pointLineOut(placed(p.ports[i]->getPoint(), comp), bore,
-                     static_cast<int>(i) == branch ? "BRANCH1-POINT" : "END-POINT\t");
+    // Every end's bore before the type line: an end on no route line
+    // refuses the file rather than leave the tee a leg short.
+    const size_t n = std::min<size_t>(p.ports.size(), 3);
+    double bores[3] = {0.0, 0.0, 0.0};
+    const moConnectionPoint_c* lost = nullptr;
+    size_t placedEnds = 0;
+    for (size_t i = 0; i < n; ++i) {
+        if (portBore(comp, p.ports[i], &bores[i])) ++placedEnds;
+        else if (!lost) lost = p.ports[i];
     }
+    // No end on the route: no record (the report names the part).
+    if (!placedEnds) return 0;
+    if (lost) {
+        endOffRouteProblem(comp, lost);
+        return 1;
+    }
+    line(type);
+    for (size_t i = 0; i < n; ++i)
+        pointLineOut(placed(p.ports[i]->getPoint(), comp), bores[i],
+                     static_cast<int>(i) == branch ? "BRANCH1-POINT" : "END-POINT\t");
     pointLineOut(placed(p.routePoints.front()->getPoint(), comp), 0.0, "CENTRE-POINT");
     attributeTail(comp, type);
     return 1;
@@ -519,27 +554,35 @@ int uiPcfWriter_c::writeConcentricReducerRecord(moComponent_c* comp, moFabRouteC
                                                 const CString& type) {
     ports_s p = listPorts(comp->getModel(0));
     if (p.ports.size() != 2) return 0;
+    double bores[2];
+    if (const int ends = twoEndBores(comp, p, bores); ends <= 0) return ends == 0 ? 1 : 0;
     line(type);
-    for (moConnectionPoint_c* port : p.ports) {
-        double bore = 0.0;
-        if (isRoutePort(comp, port) && portBore(comp, port, &bore))
-            pointLineOut(placed(port->getPoint(), comp), bore, "");
-    }
+    for (size_t i = 0; i < 2; ++i) pointLineOut(placed(p.ports[i]->getPoint(), comp), bores[i], "");
     if (m_eccentricFlag) writeFlatDirection(comp, ref);
     attributeTail(comp, type);
     return 1;
+}
+
+int uiPcfWriter_c::twoEndBores(moComponent_c* comp, const ports_s& p, double bores[2]) {
+    // A two-port record is written with both its ends or the file is
+    // refused: one END-POINT leaves the fabricator a part that joins
+    // nothing, and the pipe beyond it running past.
+    bool placed[2];
+    for (size_t i = 0; i < 2; ++i) placed[i] = isRoutePort(comp, p.ports[i]) && portBore(comp, p.ports[i], &bores[i]);
+    if (placed[0] && placed[1]) return 1;
+    if (!placed[0] && !placed[1]) return -1;
+    endOffRouteProblem(comp, p.ports[placed[0] ? 1 : 0]);
+    return 0;
 }
 
 int uiPcfWriter_c::writeUnionRecord(moComponent_c* comp, moFabRouteCompFactory_c*) {
     ports_s p = listPorts(comp->getModel(0));
     // The port count is checked before the type line: no record of one line.
     if (p.ports.size() != 2) return 0;
+    double bores[2];
+    if (const int ends = twoEndBores(comp, p, bores); ends <= 0) return ends == 0 ? 1 : 0;
     line("UNION");
-    for (moConnectionPoint_c* port : p.ports) {
-        double bore = 0.0;
-        if (isRoutePort(comp, port) && portBore(comp, port, &bore))
-            pointLineOut(placed(port->getPoint(), comp), bore, "");
-    }
+    for (size_t i = 0; i < 2; ++i) pointLineOut(placed(p.ports[i]->getPoint(), comp), bores[i], "");
     attributeTail(comp, L"UNION");
     return 1;
 }
@@ -676,6 +719,11 @@ int uiPcfWriter_c::writeFlangeRecord(moComponent_c* comp, moFabRouteCompFactory_
     }
     ports_s p = listPorts(comp->getModel(0));
     const bool onePerPort = recordType == L"GASKET" && p.ports.size() > 1;
+    // A gasket between two ends is written with both or the file refused.
+    if (onePerPort && p.ports.size() == 2) {
+        double bores[2];
+        if (twoEndBores(comp, p, bores) == 0) return 1;
+    }
     int accepted = 0;
     for (moConnectionPoint_c* port : p.ports) {
         double bore = 0.0;
@@ -764,7 +812,8 @@ int uiPcfWriter_c::writePipeRecord(moComponent_c* comp, moFabRouteCompFactory_c*
     double bore = sized ? sized->value(moBaseRouteProperty_c::valDiameter) : 0.0;
     if (bore <= 0.0) bore = 0.01;
     if (m_pipeSketchMap) m_pipeSketchMap->registerPipe(lineH);
-    if (pipe->isPenetrating()) return writePenetratingPipe(comp, pipe, p1, p2, bore);
+    if (pipe->isPenetrating())
+        return writePenetratingPipe(comp, pipe->getPenetrationPointIndex(), *lineH, p1, p2, bore);
     line("PIPE");
     pointLineOut(p1, bore, "");
     pointLineOut(p2, bore, "");

@@ -4,14 +4,22 @@
 #include "app/hostDocSteps.h"
 #include "app/hostInvariants.h"
 #include "app/hostRouting.h"
+#include "app/uiEnvironment.h"
 #include "log/hostLog.h"
 #include "log/hostLogWatch.h"
 #include "log/utf8.h"
 #include "model/moComponent.h"
 #include "model/moModel.h"
+#include "model/moRouteAssembly.h"
 #include "resources/missingText.h"
+#include "routing/moFabRouteFittingRef.h"
+#include "routing/moFabricatedRoute.h"
 #include "routing/pcfReader.h"
 #include "routing/routeStorageNodes.h"
+#include "sketch/sgArcHandle.h"
+#include "sketch/sgLineHandle.h"
+#include "sketch/sgPointHandle.h"
+#include "sketch/sgSketch.h"
 #include "ui/uiCommandManager.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiRedoList.h"
@@ -29,6 +37,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -61,6 +70,58 @@ std::string bytesOf(const std::string& winPath) {
 
 uiAssemblyDoc_c* topDocument() {
     return uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
+}
+
+// What the piping component file check needs from the model: the open ends
+// of every route of the plant (a segment end no other segment and no
+// fitting meets), in the file's frame, where a pipe's end may meet
+// nothing. A file written relative to its route's start is checked without
+// them: any pipe end may then be free.
+pcfCheckOptions_s pcfOptionsOf(uiAssemblyDoc_c* top) {
+    pcfCheckOptions_s options;
+    uiEnvironment_c* env = uiEnvironment_c::get();
+    // The writer's bit for co-ordinates relative to the route's start.
+    constexpr int kRelativeToRouteStart = 0x2;
+    if (!top || !top->getModel() || (env && (env->peekInt(prefBendTableOptions) & kRelativeToRouteStart)))
+        return options;
+    bool anyRoute = false;
+    auto addRoute = [&](moFabricatedRoute_c* route, const mgXform_c& placement) {
+        sgSketch* sk = route ? route->getRouteSketch() : nullptr;
+        if (!sk) return;
+        anyRoute = true;
+        std::map<int, std::pair<int, mgPoint_c>> ends;  // point index: segments ending there, where
+        auto count = [&](const sgPointHandle& p) {
+            auto& [n, at] = ends[p.getIndex()];
+            ++n;
+            at = p.getPoint();
+        };
+        for (sgLineHandle h = sk->lineBegin(); h != sk->lineEnd(); sk->nextHandle(h))
+            if (!h.isConstructionGeom()) {
+                count(h.getStartPointHandle());
+                count(h.getEndPointHandle());
+            }
+        for (sgArcHandle h = sk->arcBegin(); h != sk->arcEnd(); sk->nextHandle(h))
+            if (!h.isConstructionGeom()) {
+                count(h.getStartPointHandle());
+                count(h.getEndPointHandle());
+            }
+        for (const auto& [index, end] : ends) {
+            sgPointHandle p(sk, index);
+            if (end.first != 1 || route->findFitting(&p, 1)) continue;
+            // In the file's compass: the plant's X east, its Y up (the
+            // file's Z), its Z south (minus the file's Y).
+            const mgPoint_c q = end.second * placement;
+            options.openEnds.push_back({q.x(), -q.z(), q.y()});
+        }
+    };
+    // A route assembly opened on its own is the frame of its file.
+    if (isRouteAssembly(top->getModel()))
+        addRoute(static_cast<moRouteAssembly_c*>(top->getModel())->getRoute(), mgXform_c());
+    forEachRouteNode(top->getModel(), [&](moComponent_c* c, moFabricatedRoute_c* route, const std::wstring&) {
+        addRoute(route, c->getTotalTransform());
+    });
+    options.openEndsKnown = anyRoute;
+    return options;
 }
 
 // A file or folder the step wrote, made, copied or moved (its target) that
@@ -251,7 +312,8 @@ int hostModelCheck_c::after(const hostScriptStep_s& s, std::string* why) {
                 return 0;
             }
         } else if (extension == ".pcf") {
-            const std::vector<std::string> problems = pcfReader_c::check(pcfReader_c::read(bytesOf(path)));
+            const std::vector<std::string> problems =
+                pcfReader_c::check(pcfReader_c::read(bytesOf(path)), pcfOptionsOf(topDocument()));
             if (!problems.empty()) {
                 *why = "piping component file " + path + ": " + problems.front();
                 return 0;

@@ -86,6 +86,12 @@ public:
     static uiEnvironment_c* get();
     int getBOOL(int id);
     int getInt(int id);
+    // The value without the host's read: routehost's own checks look at a
+    // preference without adding to the run's log.
+    int peekInt(int id) const {
+        auto it = m_ints.find(id);
+        return it == m_ints.end() ? 0 : it->second;
+    }
     CString getString(int id);
     // A BOOL of the host is an int: a few preferences keep a count in one.
     void setBOOL(int id, int v) { m_bools[id] = v; }

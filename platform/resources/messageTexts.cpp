@@ -351,6 +351,10 @@ const messageText_s* messageTexts() {
         {55054, L"The slope is too steep: the rise must not exceed the run."},
         {55055, L"The ends of the run cannot be split for the slope."},
         {55056, L"The run ends at a bend: a slope would pull the bend off its lines."},
+        {55057,
+         L"The route beyond the fitting at the run's moving end is held by a part the plant places and cannot follow "
+         L"the slope: the fitting would be pulled off its lines. Free the route beyond the fitting, or slope a run "
+         L"whose moving end is free."},
         {18135, L"The slope could not be applied."},
         {19026, L"The slope could not be changed."},
         {25053, L"The slope operation failed."},

@@ -116,10 +116,10 @@ TEST_F(pipeSlopeCommand, ValidationCodesOfTheRunPlaneAndPoint) {
 }
 
 TEST_F(pipeSlopeCommand, EachCodeShowsItsMessage) {
-    const int messages[] = {25053, 24965, 18144, 18152, 11402, 11416, 11424,
-                            11463, 55054, 55055, 18135, 19026, 55056, 25053};
+    const int messages[] = {25053, 24965, 18144, 18152, 11402, 11416, 11424, 11463,
+                            55054, 55055, 18135, 19026, 55056, 55057, 25053};
     rtuiPipeSlopeCmd_c cmd(top());
-    for (unsigned code = 0; code <= 13; ++code) {
+    for (unsigned code = 0; code <= 14; ++code) {
         utStatus_c status(utStatus_c::failed, 1);
         cmd.setPipeSlopeError(code, &status);
         EXPECT_EQ(status.getMsgId(), messages[code]) << code;

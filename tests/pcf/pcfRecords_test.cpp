@@ -11,6 +11,8 @@
 #include "routing/moFabRouteTubeRef.h"
 #include "routing/moPropertySketchMap.h"
 #include "routing/moWeldGapMgr.h"
+#include "routing/pcfReader.h"
+#include "routing/rtmoFabRoutePenetratingSlopePipeRef.h"
 #include "sketch/sgPointHandle.h"
 #include "sketch/sgSketch.h"
 #include "ui/mfcutAdvancedMessageBox.h"
@@ -288,6 +290,8 @@ TEST_F(pcfRecords, RecordsAreWholeOrFallBack) {
         {"cross of two route points",
          [&] {
              header({0.4, 0.6});
+             lineProperty(line(point(0.5, 0.1, 0), point(0.5, 0.5, 0)), 2, 0.0889, 0.1);
+             lineProperty(line(point(0.5, -0.1, 0), point(0.5, -0.5, 0)), 3, 0.0889, 0.1);
              moComponent_c* c = part(L"Cross1",
                                      {{{0.4, 0, 0}, {-1, 0, 0}},
                                       {{0.5, 0.1, 0}, {0, 1, 0}},
@@ -298,36 +302,17 @@ TEST_F(pcfRecords, RecordsAreWholeOrFallBack) {
              c->getModel(0)->addRoutePoint(new moRoutePoint_c(L"RoutePoint2", mgPoint_c(0.5, 0, 0.1)));
              fitting(c);
          },
-         {{"CROSS\r\n", 1}, {"CENTRE-POINT", 2}, {"BRANCH", 0}},
+         {{"CROSS\r\n", 1}, {"CENTRE-POINT", 2}, {"BRANCH1-POINT", 1}, {"BRANCH2-POINT", 1}},
          nullptr},
         {"tee without a route point",
          [&] {
              header({0.4, 0.6});
+             lineProperty(line(point(0.5, 0.1, 0), point(0.5, 0.5, 0)), 2, 0.0889, 0.1);
              fitting(part(L"Tee1", {{{0.4, 0, 0}, {-1, 0, 0}}, {{0.6, 0, 0}, {1, 0, 0}}, {{0.5, 0.1, 0}, {0, 1, 0}}},
                           {{L"IsogenSkey", L"TEBW"}, {L"IsogenBom", L"T"}}));
          },
          // The generic record: no centre, port 1 named by the generic rule.
          {{"TEE\r\n", 1}, {"CENTRE-POINT", 0}, {"END-POINT\t", 0}, {"    BRANCH1-POINT   600.0000", 1}},
-         nullptr},
-        {"valve whose second port is off the route",
-         [&] {
-             header({0.4, 0.6});
-             // Another part of the same name lies on the route further on.
-             moComponent_c* v = part(L"Valve1", {{{0.4, 0, 0}, {-1, 0, 0}}, {{0.45, 0.3, 0}, {1, 0, 0}}},
-                                     {{L"IsogenSkey", L"VTFL"}, {L"IsogenBom", L"V"}});
-             fitting(v);
-             int c = point(2, 0, 0), d = point(2.2, 0, 0), e = point(3, 0, 0);
-             lineProperty(line(point(1.1, 0, 0), c), 1, 0.0889, 0.1);
-             lineProperty(line(d, e), 1, 0.0889, 0.1);
-             auto* twin = new moComponent_c(L"Valve1", L"Valve1.qmlprt");
-             twin->setModel(v->getModel(0));
-             twin->setOwnsModel(false);
-             routeAssembly()->addComponent(twin);
-             twin->setTransform(mgXform_c::translation(mgVector_c(1.6, 0, 0)));
-             fitting(twin);
-         },
-         // One type line; the twin's points stand in the record, once.
-         {{"VALVE\r\n", 1}, {"    END-POINT   400.0000", 1}, {"    END-POINT  2000.0000", 1}},
          nullptr},
         {"eccentric reducer",
          [&] {
@@ -483,6 +468,210 @@ TEST_F(pcfRecords, APartWithAnEndOffTheRouteRefusesTheFile) {
     EXPECT_TRUE(page.getFileList().empty());
     EXPECT_EQ(logCount(std::string("message box 20453 style 0x30 answered 1: ") + reason), 1)
         << hostLog_c::get().text();
+}
+
+// Every record kind of a part with two or more ends, one end on no route
+// line: the record is not written short of that end, nor left out while
+// the rest of the file is written with status 0. The file is refused,
+// naming the part whose end is off.
+TEST_F(pcfRecords, EveryRecordKindWithAnEndOffTheRouteRefusesTheFile) {
+    struct case_s {
+        const char* name;
+        std::function<void()> build;
+        const char* part;  // named by the refusal
+    };
+    // A branch line up from (0.5, 0.1, 0); the header leaves 0.4 .. 0.6 free.
+    auto branchUp = [&] { lineProperty(line(point(0.5, 0.1, 0), point(0.5, 0.5, 0)), 2, 0.0889, 0.1); };
+    const std::vector<case_s> cases = {
+        {"union",
+         [&] {
+             header({0.48, 0.52});
+             fitting(part(L"Union1", {{{0.48, 0, 0}, {-1, 0, 0}}, {{0.52, 0.05, 0}, {1, 0, 0}}},
+                          {{L"IsogenSkey", L"UNSW"}, {L"IsogenBom", L"U"}}));
+         },
+         "Union1"},
+        {"concentric reducer",
+         [&] {
+             header({0.45, 0.55});
+             fitting(part(L"Reducer1", {{{0.45, 0.05, 0}, {-1, 0, 0}}, {{0.55, 0, 0}, {1, 0, 0}}},
+                          {{L"IsogenSkey", L"RCBW"}, {L"IsogenBom", L"RC"}}));
+         },
+         "Reducer1"},
+        {"gasket",
+         [&] {
+             header({0.5, 0.503});
+             fitting(part(L"Gasket1", {{{0.5, 0, 0}, {-1, 0, 0}}, {{0.503, 0.05, 0}, {1, 0, 0}}},
+                          {{L"IsogenSkey", L"GASK"}, {L"IsogenBom", L"G"}}));
+         },
+         "Gasket1"},
+        {"tee",
+         [&] {
+             header({0.4, 0.6});
+             // No branch line: the tee's branch end meets nothing.
+             moComponent_c* tee =
+                 part(L"Tee1", {{{0.4, 0, 0}, {-1, 0, 0}}, {{0.6, 0, 0}, {1, 0, 0}}, {{0.5, 0.1, 0}, {0, 1, 0}}},
+                      {{L"IsogenSkey", L"TEBW"}, {L"IsogenBom", L"T"}});
+             tee->getModel(0)->addRoutePoint(new moRoutePoint_c(L"RoutePoint1", mgPoint_c(0.5, 0, 0)));
+             fitting(tee);
+         },
+         "Tee1"},
+        {"tee without a route point (generic record)",
+         [&] {
+             header({0.4, 0.6});
+             fitting(part(L"Tee1", {{{0.4, 0, 0}, {-1, 0, 0}}, {{0.6, 0, 0}, {1, 0, 0}}, {{0.5, 0.1, 0}, {0, 1, 0}}},
+                          {{L"IsogenSkey", L"TEBW"}, {L"IsogenBom", L"T"}}));
+         },
+         "Tee1"},
+        {"cross",
+         [&] {
+             header({0.4, 0.6});
+             branchUp();
+             moComponent_c* c = part(L"Cross1",
+                                     {{{0.4, 0, 0}, {-1, 0, 0}},
+                                      {{0.5, 0.1, 0}, {0, 1, 0}},
+                                      {{0.6, 0, 0}, {1, 0, 0}},
+                                      {{0.5, -0.1, 0}, {0, -1, 0}}},
+                                     {{L"IsogenSkey", L"CRBW"}, {L"IsogenBom", L"X"}});
+             c->getModel(0)->addRoutePoint(new moRoutePoint_c(L"RoutePoint1", mgPoint_c(0.5, 0, 0)));
+             fitting(c);
+         },
+         "Cross1"},
+        {"valve whose twin of the same name has an end off",
+         [&] {
+             header({0.4, 0.6});
+             moComponent_c* v = part(L"Valve1", {{{0.4, 0, 0}, {-1, 0, 0}}, {{0.45, 0.3, 0}, {1, 0, 0}}},
+                                     {{L"IsogenSkey", L"VTFL"}, {L"IsogenBom", L"V"}});
+             fitting(v);
+             lineProperty(line(point(1.1, 0, 0), point(2, 0, 0)), 1, 0.0889, 0.1);
+             auto* twin = new moComponent_c(L"Valve1", L"Valve1.qmlprt");
+             twin->setModel(v->getModel(0));
+             twin->setOwnsModel(false);
+             routeAssembly()->addComponent(twin);
+             twin->setTransform(mgXform_c::translation(mgVector_c(1.6, 0, 0)));
+             fitting(twin);
+         },
+         "Valve1"},
+        {"reducer gathered by name",
+         [&] {
+             // No type of its own key, no route point, two sizes: its ends
+             // are gathered by name, and one of them is on no line.
+             header({0.45, 0.55});
+             moComponent_c* r = part(L"Reducer1", {{{0.45, 0, 0}, {-1, 0, 0}}, {{0.55, 0.05, 0}, {1, 0, 0}}},
+                                     {{L"IsogenSkey", L"ELXX"}, {L"IsogenBom", L"R"}});
+             r->getModel(0)->getConnectionPoints()[1]->setDiameter(0.0603);
+             fitting(r);
+         },
+         "Reducer1"},
+    };
+    for (const case_s& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        c.build();
+        long status = -1;
+        {
+            uiPcfWriter_c writer(source(), L"C:\\out\\line1.pcf", L"Millimeters", &status);
+            EXPECT_EQ(status, uiPcfWriter_c::kStatusEndOffRoute);
+            EXPECT_TRUE(writer.fileNames().empty());
+        }
+        std::string bytes;
+        EXPECT_FALSE(readFileBytes(L"C:\\out\\route1.pcf", bytes)) << bytes;
+        EXPECT_EQ(logCount(std::string("pcf refused: The piping component file is not written: an end of ") + c.part),
+                  1)
+            << hostLog_c::get().text();
+    }
+}
+
+// A route copy placed away from the plant's origin: a tube's straight
+// pieces and bends, a pipe on a sloped line and an elbow all move with the
+// copy, every point of the file by the copy's placement, none left where
+// the route's own sketch has it.
+TEST_F(pcfRecords, ARouteCopyPlacedAwayWritesEveryRecordWhereItsPartsAre) {
+    // A tube of line, bend and line; beside it a sloped line (1 in 100)
+    // with its pipe.
+    int a = point(0, 0, 0), b = point(0.5, 0, 0), c = point(0.6, 0.1, 0), d = point(0.6, 0.5, 0);
+    int l1 = line(a, b), a1 = arc(b, c, mgPoint_c(0.5, 0.1, 0)), l2 = line(c, d);
+    for (int seg : {l1, l2}) lineProperty(seg, 1, 0.0127, 0.1);
+    auto* bendProperty = new moBaseRouteProperty_c();
+    bendProperty->setValue(moBaseRouteProperty_c::valDiameter, 0.0127);
+    route()->getPropertySketchMap()->setProperty(sgEntHandle::typeArc, a1, bendProperty);
+    route()->addTube(
+        new moFabRouteTubeRef_c(route(), part(L"Tube1", {}, {{L"IsogenBom", L"TUBE-12.7"}}),
+                                {sgLineHandle(sketch(), l1), sgArcHandle(sketch(), a1), sgLineHandle(sketch(), l2)}));
+    const int sloped = line(point(0, 1, 0), point(1, 1, -0.01));
+    lineProperty(sloped, 2, 0.0889, 0.1);
+    pipeOn(sloped, L"Pipe1");
+    const pcfDocument_s atOrigin = pcfReader_c::read(write(L"C:\\out\\line1.pcf"));
+    moComponent_c* copy = top()->getModel()->getComponents()[0];
+    ASSERT_EQ(copy->getModel(0), routeAssembly());
+    copy->setTransform(copy->getTransform() * mgXform_c::translation(mgVector_c(1, 2, 0.5)));
+    const std::string away = write(L"C:\\out\\line1.pcf");
+    const pcfDocument_s moved = pcfReader_c::read(away);
+    ASSERT_EQ(moved.records.size(), atOrigin.records.size()) << away;
+    int points = 0;
+    // The file's compass has Z up: the copy's 2 m up (host Y) and 0.5 m
+    // south (host Z) are its Z and minus its Y.
+    for (size_t i = 0; i < moved.records.size(); ++i) {
+        const pcfRecord_s &r = moved.records[i], &o = atOrigin.records[i];
+        ASSERT_EQ(r.points.size(), o.points.size()) << r.keyword;
+        for (size_t k = 0; k < r.points.size(); ++k, ++points) {
+            EXPECT_NEAR(r.points[k].x, o.points[k].x + 1000.0, 1e-3) << r.keyword << " line " << r.points[k].line;
+            EXPECT_NEAR(r.points[k].y, o.points[k].y - 500.0, 1e-3) << r.keyword << " line " << r.points[k].line;
+            EXPECT_NEAR(r.points[k].z, o.points[k].z + 2000.0, 1e-3) << r.keyword << " line " << r.points[k].line;
+        }
+    }
+    EXPECT_GE(points, 9) << away;  // two tube pieces, a bend with its corner, the sloped pipe
+}
+
+// A branch pipe that penetrates its header, level or sloped (the rebuild
+// makes a sloped one over its line as a tube of its own kind): either is
+// set on the header and cut at the header's outside, where the set-on tee
+// has its branch point, not run on to the header's axis.
+TEST_F(pcfRecords, ASlopedPipeIntoAHeaderIsCutAtItsOutsideAsALevelOneIs) {
+    for (const bool sloped : {false, true}) {
+        SCOPED_TRACE(sloped ? "sloped" : "level");
+        TearDown();
+        SetUp();
+        const int foot = point(0.5, 0, 0);
+        lineProperty(line(point(0, 0, 0), point(1, 0, 0)), 1, 0.0889, 0.1);
+        pipeOn(0, L"Header1");
+        // The branch rises 0.5 m; sloped, it leans 1 in 100.
+        const int branch = line(foot, point(sloped ? 0.505 : 0.5, 0.5, 0));
+        lineProperty(branch, 2, 0.0603, 0.1);
+        if (sloped) {
+            auto* pipe = new rtmoFabRoutePenetratingSlopePipeRef_c(
+                route(), part(L"Branch1", {}, {{L"IsogenBom", L"PIPE-S40-2"}}), {sgLineHandle(sketch(), branch)});
+            pipe->setCompPenetrationPoint(sgPointHandle(sketch(), foot));
+            route()->addTube(pipe);
+        } else {
+            pipeOn(branch, L"Branch1")->setPenetrationPointIndex(foot);
+        }
+        const std::string bytes = write(L"C:\\out\\line1.pcf");
+        const pcfDocument_s doc = pcfReader_c::read(bytes);
+        const pcfRecord_s* tee = nullptr;
+        for (const pcfRecord_s& r : doc.records)
+            if (r.keyword == "TEE-SET-ON") tee = &r;
+        ASSERT_NE(tee, nullptr) << bytes;
+        ASSERT_EQ(tee->pointsOf("BRANCH1-POINT").size(), 1u) << bytes;
+        ASSERT_EQ(tee->pointsOf("CENTRE-POINT").size(), 1u) << bytes;
+        const pcfPoint_s &b = *tee->pointsOf("BRANCH1-POINT")[0], &c = *tee->pointsOf("CENTRE-POINT")[0];
+        auto apart = [](const pcfPoint_s& u, const pcfPoint_s& v) {
+            return std::sqrt((u.x - v.x) * (u.x - v.x) + (u.y - v.y) * (u.y - v.y) + (u.z - v.z) * (u.z - v.z));
+        };
+        // Half the header's 88.9 mm from its axis.
+        EXPECT_NEAR(apart(b, c), 44.45, 1e-3) << bytes;
+        int cutAtOutside = 0, onAxis = 0;
+        for (const pcfRecord_s& r : doc.records) {
+            if (r.keyword != "PIPE" || r.value("ITEM-DESCRIPTION").rfind("Pipe " + std::to_string(branch), 0) != 0)
+                continue;
+            for (const pcfPoint_s* e : r.pointsOf("END-POINT")) {
+                cutAtOutside += apart(*e, b) < 1e-3;
+                onAxis += apart(*e, c) < 1e-3;
+            }
+        }
+        EXPECT_EQ(cutAtOutside, 1) << bytes;
+        EXPECT_EQ(onAxis, 0) << bytes;
+    }
 }
 
 // A set-on pipe whose header is not found: from the output page the person

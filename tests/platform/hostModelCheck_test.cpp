@@ -186,10 +186,13 @@ TEST_F(hostModelCheckTest, AStepThatBreaksNothingPasses) {
                   },
                   hostScriptVerb_e::rebuild),
               "");
+    // A pipe whose ends are both open ends of its route line (the file's
+    // compass has the plant's Z south: its Y is minus the plant's Z).
+    line(point(0, 0, -3), point(0, 0, -3.9));
     EXPECT_EQ(checkStep([&] {
                   writeFileAtomic(L"C:\\plant\\line.pcf",
-                                  "PIPE\r\n    END-POINT 0 0 0 60.3\r\n"
-                                  "    END-POINT 900 0 0 60.3\r\n");
+                                  "PIPE\r\n    END-POINT 0 3000 0 60.3\r\n"
+                                  "    END-POINT 0 3900 0 60.3\r\n");
               }),
               "");
 }
@@ -338,6 +341,16 @@ TEST_F(hostModelCheckTest, EachBrokenInvariantFailsTheStep) {
                              "PIPE\r\n    END-POINT 900 0 0 60.3\r\n    END-POINT 900 900 0 60.3\r\n");
          },
          "meets 2 other ends"},
+        {"a pipe end in a piping component file meets nothing only at an open end of its route",
+         [this] {
+             // The route runs on past 0.9 m; the file's pipe there was left out.
+             const int joint = point(0.9, 0, 0);
+             line(point(0, 0, 0), joint);
+             line(joint, point(1.8, 0, 0));
+             writeFileAtomic(L"C:\\plant\\line.pcf",
+                             "PIPE\r\n    END-POINT 0 0 0 60.3\r\n    END-POINT 900 0 0 60.3\r\n");
+         },
+         "end (900.0000, 0.0000, 0.0000) meets no other end and the route has no open end there"},
         {"no record of a piping component file is written twice",
          [] {
              writeFileAtomic(L"C:\\plant\\line.pcf",

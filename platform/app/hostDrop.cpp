@@ -164,9 +164,18 @@ mgXform_c hostDrop_c::placementAt(const moModel_c* part, const sgPointHandle& po
     return x;
 }
 
+bool hostDrop_c::nameTaken(uiAssemblyDoc_c* top, const CString& name, std::string* why) {
+    if (!top || !top->findComponentByName(name)) return false;
+    *why = "a component of the plant is named " + toUtf8(name.str()) + " already";
+    return true;
+}
+
 int hostDrop_c::dropPart(uiAssemblyDoc_c* top, const CString& name, const CString& file, const mgPoint_c& at,
                          std::string* why, bool* told) {
     if (told) *told = false;
+    // Two components of one name would be one to every step that names
+    // them, and to the saved plant's route records.
+    if (nameTaken(top, name, why)) return 0;
     uiAssemblyDoc_c* routeDoc = top ? top->getActiveRoute() : nullptr;
     moModel_c* edited = top ? top->getEditTargetModel() : nullptr;
     moFabricatedRoute_c* route = routeOfModel(edited);

@@ -55,4 +55,7 @@ public:
     // The placement of a part dropped at a point of the route, as the drop
     // aligner turns it.
     static mgXform_c placementAt(const moModel_c* part, const sgPointHandle& point, const mgPoint_c& at);
+    // Whether a component of the plant already has the name a drop asks
+    // for: the host names every component of a plant apart (*why says so).
+    static bool nameTaken(uiAssemblyDoc_c* top, const CString& name, std::string* why);
 };

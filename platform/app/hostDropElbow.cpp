@@ -26,6 +26,7 @@ mgVector_c squareTo(const mgVector_c& v, const mgVector_c& a) {
 
 int hostDrop_c::dropElbow(uiAssemblyDoc_c* top, const CString& name, const CString& file, const mgPoint_c& at,
                           const mgVector_c& toward, std::string* why) {
+    if (nameTaken(top, name, why)) return 0;
     uiAssemblyDoc_c* routeDoc = top ? top->getActiveRoute() : nullptr;
     moModel_c* edited = top ? top->getEditTargetModel() : nullptr;
     moFabricatedRoute_c* route = routeOfModel(edited);

@@ -1,6 +1,7 @@
 #include "app/hostRouteOpsScript.h"
 #include "afx/CString.h"
 #include "app/CAmApp.h"
+#include "app/hostDrop.h"
 #include "app/hostRouteHooks.h"
 #include "app/hostRouting.h"
 #include "app/hostScriptSupport.h"
@@ -179,6 +180,7 @@ int listSplices(const editedRoute_s& e, long segmentId) {
 }
 
 int dropComponent(const editedRoute_s& e, const hostScriptStep_s& s, std::string* why) {
+    if (hostDrop_c::nameTaken(e.top, CString(fromUtf8(s.name)), why)) return 0;
     docData_s data;
     std::string readWhy;
     if (!loadDocumentFile(fromUtf8(s.text), &data, &readWhy)) return scriptFail(why, "part not read: " + readWhy);

@@ -665,3 +665,28 @@ void PrintTo(const fitCase_s& c, std::ostream* out) {
 INSTANTIATE_TEST_SUITE_P(Cases, whatDoesNotFit, ::testing::ValuesIn(fitCases()), caseName<fitCase_s>);
 
 }  // namespace
+
+// Every component of a plant has a name of its own: the steps that name a
+// component and the route records a save writes find it by that name. A
+// part dropped under a name the plant already has made a second component
+// of that name, and the saved plant opened as another model. The drop
+// fails with its reason, and the check mode sees the plant as it was.
+TEST_F(e2eTest, ADropUnderANameThePlantHasFailsAndChangesNothing) {
+    const std::string saddle = "C:\\library\\electrical\\clips\\cable saddle -8.qmlprt\n";
+    const fs::path script = write("names.script",
+                                  "pref bool 752 on\nstart\n"
+                                  "open C:\\examples\\clip-sizes\\plant\\clamp plant.qmlasm\n"
+                                  "edit-route Harness2\n"
+                                  "drop Z0 0 0 0 " +
+                                      saddle + "sketch Harness2\ndrop Z0 0.35 0.1 0 " + saddle + "quit\n");
+    const runResult_s r =
+        run({script.string(), "--root", QML_SOURCE_DIR, "--out", (m_tmp / "out").string(), "--check"});
+    EXPECT_EQ(r.exitCode, 1) << lastLines(r.out, 20);
+    EXPECT_EQ(r.err, "routehost: line 7: a component of the plant is named Z0 already\n");
+    const std::vector<std::string> log = linesOf(r.out);
+    const auto sketched = std::find_if(log.begin(), log.end(),
+                                       [](const std::string& l) { return l.rfind("route sketch Harness2:", 0) == 0; });
+    ASSERT_NE(sketched, log.end()) << lastLines(log, 20);
+    for (auto l = sketched; l != log.end(); ++l)
+        EXPECT_TRUE(l->rfind("component inserted", 0) != 0 && l->rfind("undo pushed", 0) != 0) << *l;
+}

@@ -668,7 +668,11 @@ double uiPcfWriter_c::elbowPortBore(moComponent_c* comp, const moConnectionPoint
     // that does not give it leaves the port's own diameter.
     double bore = port->getDiameter();
     const moBaseConfiguration_c config = moBaseConfiguration_c::active(comp->getModel(0)->configurationMgr());
-    if (config.isValid()) config.getValueOfDimension(port->getDiameterDimName() + L"@" + port->getName(), &bore);
+    if (!config.isValid()) return bore;
+    // Two ports of every elbow ask: the name is put together in one buffer.
+    thread_local CString name;
+    name.str().assign(port->getDiameterDimName().str()).append(L"@").append(port->getName().str());
+    config.getValueOfDimension(name, &bore);
     return bore;
 }
 

@@ -15,6 +15,7 @@
 #include <tuple>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 class moBaseRouteProperty_c;
@@ -244,8 +245,9 @@ private:
     int lineCornerPoint(const sgArcHandle& arc, mgPoint_c* corner);
     // The route diameter at a port: 0 when no route line ends there.
     int portBore(moComponent_c* comp, moConnectionPoint_c* port, double* bore) const;
-    // The route line a port lies on, or an invalid handle.
-    sgLineHandle portLine(const mgPoint_c& p) const;
+    // The route line at a port of a component, as the host answers it, or
+    // an invalid handle.
+    sgLineHandle portLine(moComponent_c* comp, moConnectionPoint_c* port) const;
     // A port of the pipe route: the route property of its line is of the
     // piping kind (a property of the route's own kind, the route's); a port
     // on no line with a property goes by its own kind.
@@ -362,48 +364,20 @@ private:
     // The route's entries in the order written; gathered entries are
     // emptied.
     std::vector<moFabRouteCompFactory_c*> m_entries;
-
-public:
-    // A point rounded to whole steps of 10 micrometres.
-    struct endKey_s {
-        long long x, y, z;
-        bool operator==(const endKey_s& o) const { return x == o.x && y == o.y && z == o.z; }
-    };
-    struct endKeyHash_s {
-        // The table takes the low bits: they must depend on every bit of
-        // the steps. Positions on a regular grid share their low bits
-        // (whole millimetres are multiples of 100 steps), and a sum of
-        // products keeps them, so they are folded down from the high ones.
-        size_t operator()(const endKey_s& k) const {
-            unsigned long long h = static_cast<unsigned long long>(k.x) * 0x9E3779B97F4A7C15ull ^
-                                   static_cast<unsigned long long>(k.y) * 0xC2B2AE3D27D4EB4Full ^
-                                   static_cast<unsigned long long>(k.z) * 0x165667B19E3779F9ull;
-            h ^= h >> 32;
-            h *= 0xD6E8FEB86659FD93ull;
-            h ^= h >> 32;
-            return static_cast<size_t>(h);
-        }
-    };
-
-private:
-    // The first route line ending at each point, built on first use; a
-    // slot with index -1 is free.
-    struct lineEnd_s {
-        endKey_s key{};
-        int index = -1;
-        mgPoint_c at;
-    };
-    mutable std::vector<lineEnd_s> m_lineEnds;
-    lineEnd_s* lineEndSlot(const endKey_s& key) const;
-    // Every route line with its ends, in sketch order, for a port that sits
-    // elsewhere on a line.
+    // The last port asked for its route line, and the line.
+    mutable std::pair<const moComponent_c*, const moConnectionPoint_c*> m_portLineOf{nullptr, nullptr};
+    mutable sgLineHandle m_portLine;
+    mutable std::vector<sgEntHandle*> m_portEnts;
+    // Every route line with its ends, in sketch order, for an end of a part
+    // that lies beside the route's lines rather than on one, made on first
+    // use.
     struct lineSpan_s {
         int index;
         mgPoint_c from, to;
     };
     mutable std::vector<lineSpan_s> m_lineSpans;
+    mutable bool m_lineSpansBuilt = false;
     mutable std::vector<double> m_lineBores;  // by line index
-    mutable bool m_lineEndsBuilt = false;
     // The fitting on each route point, by point index, for the tube lines'
     // ends: gathered once per file.
     std::unordered_map<int, moFabRouteFittingRef_c*> m_fittingAtPoint;

@@ -81,6 +81,21 @@ const std::wstring kPropSkeyName = L"isogenskey", kPropBomName = L"isogenbom", k
 const std::wstring* const kPropNames[uiPcfWriter_c::kPropCount] = {
     &kPropSkeyName,    &kPropBomName,      &kPropBomPartNoName, &kPropDescriptionName,
     &kPropProjectName, &kPropRevisionName, &kPropWeightName,    &kPropWeightShortName};
+// The same names in their order, with their slots: made at the first
+// look-up, when the names are there.
+using sortedNames_t = std::array<std::pair<const std::wstring*, size_t>, uiPcfWriter_c::kPropCount>;
+const sortedNames_t& sortedPropNames() {
+    static const sortedNames_t names = [] {
+        sortedNames_t n;
+        for (size_t k = 0; k < n.size(); ++k) n[k] = {kPropNames[k], k};
+        std::sort(n.begin(), n.end(), [](const auto& a, const auto& b) { return *a.first < *b.first; });
+        return n;
+    }();
+    return names;
+}
+// Up to this many properties a model's are walked rather than looked up
+// name by name.
+constexpr size_t kWalkedProperties = 4 * uiPcfWriter_c::kPropCount;
 
 }  // namespace
 
@@ -230,12 +245,29 @@ const uiPcfWriter_c::modelProps_s& uiPcfWriter_c::propsOf(moModel_c* model) cons
     m.model = model;
     if (!model) return m;
     // The names a record asks for are looked up in the model's properties
-    // and its active configuration's, not found by a walk of them all: a
-    // library part carries many properties a record never asks for. The
-    // attribute names sit together in the properties' order.
+    // and its active configuration's, not found by a walk of them all, when
+    // a part carries many properties a record never asks for. A part's few
+    // properties (most parts, every copy the rebuild makes of a library
+    // part) are met in one walk beside the names in their order: a look-up
+    // per name would pass most of them several times. The attribute names
+    // sit together in the properties' order.
     auto pass = [](const std::map<std::wstring, std::wstring>& properties,
                    std::array<const std::wstring*, kPropCount>& out,
                    std::vector<std::pair<int, const std::wstring*>>& attributes) {
+        if (properties.size() <= kWalkedProperties) {
+            const sortedNames_t& sorted = sortedPropNames();
+            size_t k = 0;
+            for (const auto& [name, value] : properties) {
+                if (name.starts_with(kAttributePrefix)) {
+                    if (const int a = attributeIndex(name); a >= 0) attributes.emplace_back(a, &value);
+                    continue;
+                }
+                while (k < kPropCount && *sorted[k].first < name) ++k;
+                if (k == kPropCount) break;
+                if (*sorted[k].first == name) out[sorted[k].second] = &value;
+            }
+            return;
+        }
         for (size_t k = 0; k < kPropCount; ++k)
             if (auto it = properties.find(*kPropNames[k]); it != properties.end()) out[k] = &it->second;
         for (auto it = properties.lower_bound(kAttributePrefix);

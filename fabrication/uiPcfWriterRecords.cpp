@@ -84,75 +84,38 @@ constexpr int kMsgRefusedEndOffRoute = 20453;
 
 // ---- records -----------------------------------------------------------------------
 
-namespace {
-// A route line end point as a key: positions rounded to 10 micrometres.
-uiPcfWriter_c::endKey_s endKey(const mgPoint_c& p) {
-    // Half away from zero, as llround, without its library call: a key is
-    // made for every port.
-    auto k = [](double v) { return static_cast<long long>(v * 1e5 + std::copysign(0.5, v)); };
-    return {k(p.x()), k(p.y()), k(p.z())};
-}
-}  // namespace
-
-uiPcfWriter_c::lineEnd_s* uiPcfWriter_c::lineEndSlot(const endKey_s& key) const {
-    // The key's slot, or the free one where it would go.
-    const size_t mask = m_lineEnds.size() - 1;
-    for (size_t i = endKeyHash_s()(key) & mask;; i = (i + 1) & mask) {
-        lineEnd_s& slot = m_lineEnds[i];
-        if (slot.index < 0 || slot.key == key) return &slot;
-    }
-}
-
-sgLineHandle uiPcfWriter_c::portLine(const mgPoint_c& p) const {
-    // Ports sit at route line ends: the first line (in sketch order) ending
-    // there answers at once; any other place is looked for line by line.
+sgLineHandle uiPcfWriter_c::portLine(moComponent_c* comp, moConnectionPoint_c* port) const {
+    // The host's answer for the port: its first route line. A record asks
+    // whether a port is the route's and then for its bore: the answer is
+    // kept for the next question; the sketch does not change while the
+    // file is written.
+    if (comp == m_portLineOf.first && port == m_portLineOf.second) return m_portLine;
+    m_portLineOf = {comp, port};
+    m_portLine = sgLineHandle();
+    moPropertySketchMap_c* map = m_source.route ? m_source.route->getPropertySketchMap() : nullptr;
     sgSketch* sk = m_source.route ? m_source.route->getRouteSketch() : nullptr;
-    if (!sk) return {};
-    if (!m_lineEndsBuilt) {
-        m_lineEndsBuilt = true;
-        const sgLineHandle last = sk->lineEnd();
-        // The walk meets live lines only.
-        for (sgLineHandle h = sk->lineBegin(); h != last; sk->nextHandle(h)) {
-            if (h.isConstructionGeom()) continue;
-            m_lineSpans.push_back({h.getIndex(), h.getStartPoint(), h.getEndPoint()});
-        }
-        // An open table of the ends, at most a quarter full, made at once:
-        // the first line (in sketch order) ending at a point keeps its slot.
-        size_t slots = 16;
-        while (slots < 8 * m_lineSpans.size()) slots *= 2;
-        m_lineEnds.assign(slots, lineEnd_s{});
-        for (const lineSpan_s& l : m_lineSpans)
-            for (const mgPoint_c& end : {l.from, l.to}) {
-                const endKey_s key = endKey(end);
-                lineEnd_s* slot = lineEndSlot(key);
-                if (slot->index < 0) *slot = {key, l.index, end};
-            }
+    if (!map || !sk) return m_portLine;
+    m_portEnts.clear();
+    map->getEntityForCPoint(port, comp, &m_portEnts);
+    for (sgEntHandle* h : m_portEnts) {
+        if (!m_portLine.isValid() && h->isValid() && h->getType() == sgEntHandle::typeLine)
+            m_portLine = sgLineHandle(sk, h->getIndex());
+        delete h;
     }
-    // A port within a micrometre of the end kept under its key is on that
-    // line; the sketch does not change while the file is written.
-    if (const lineEnd_s* slot = lineEndSlot(endKey(p)); slot->index >= 0 && p.distanceSquared(slot->at) <= 1e-12)
-        return sgLineHandle(sk, slot->index);
-    // Elsewhere: the first line passing within a micrometre, from the kept
-    // ends rather than the sketch's handles.
-    for (const lineSpan_s& l : m_lineSpans) {
-        const mgVector_c d = l.to - l.from, w = p - l.from;
-        const double dd = d.dot(d);
-        const double t = dd > 0.0 ? std::clamp(w.dot(d) / dd, 0.0, 1.0) : 0.0;
-        if ((w - d * t).dot(w - d * t) <= 1e-12) return sgLineHandle(sk, l.index);
-    }
-    return {};
+    m_portEnts.clear();
+    return m_portLine;
 }
 
 int uiPcfWriter_c::isRoutePort(moComponent_c* comp, moConnectionPoint_c* port) const {
     moPropertySketchMap_c* map = m_source.route ? m_source.route->getPropertySketchMap() : nullptr;
-    sgLineHandle line = map ? portLine(topToSketch(placed(port->getPoint(), comp))) : sgLineHandle();
+    sgLineHandle line = map ? portLine(comp, port) : sgLineHandle();
     if (line.isValid() && map->getProperty(&line))
         return m_source.route->getRouteTypeForSketchEntity(&line) == moRoutePiping ? 1 : 0;
     return port->getRouteType() == moRoutePiping ? 1 : 0;
 }
 
 int uiPcfWriter_c::portBore(moComponent_c* comp, moConnectionPoint_c* port, double* bore) const {
-    sgLineHandle line = portLine(topToSketch(placed(port->getPoint(), comp)));
+    sgLineHandle line = portLine(comp, port);
     if (!line.isValid()) return 0;
     // Both ports of a line ask for its bore: it is found once.
     // Kept by line index (a NaN: not found yet), the sketch's line slots
@@ -503,7 +466,14 @@ void uiPcfWriter_c::endOffRouteProblem(moComponent_c* comp, const moConnectionPo
 }
 
 int uiPcfWriter_c::linePointNear(const mgPoint_c& p, double within, mgPoint_c* end) const {
-    portLine(p);  // makes the table of line ends on first use
+    sgSketch* sk = m_source.route ? m_source.route->getRouteSketch() : nullptr;
+    if (sk && !m_lineSpansBuilt) {
+        m_lineSpansBuilt = true;
+        const sgLineHandle last = sk->lineEnd();
+        // The walk meets live lines only.
+        for (sgLineHandle h = sk->lineBegin(); h != last; sk->nextHandle(h))
+            if (!h.isConstructionGeom()) m_lineSpans.push_back({h.getIndex(), h.getStartPoint(), h.getEndPoint()});
+    }
     double best = within;
     int found = 0;
     for (const lineSpan_s& l : m_lineSpans) {
@@ -746,7 +716,11 @@ double uiPcfWriter_c::elbowPortBore(moComponent_c* comp, const moConnectionPoint
     // that does not give it leaves the port's own diameter.
     double bore = port->getDiameter();
     const moBaseConfiguration_c config = moBaseConfiguration_c::active(comp->getModel(0)->configurationMgr());
-    if (config.isValid()) config.getValueOfDimension(port->getDiameterDimName() + L"@" + port->getName(), &bore);
+    if (!config.isValid()) return bore;
+    // Two ports of every elbow ask: the name is put together in one buffer.
+    thread_local CString name;
+    name.str().assign(port->getDiameterDimName().str()).append(L"@").append(port->getName().str());
+    config.getValueOfDimension(name, &bore);
     return bore;
 }
 

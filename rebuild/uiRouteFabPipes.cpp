@@ -179,193 +179,186 @@ void uiRouteFab_c::validatePipePenetrations() {
     }
 }
 
-int uiRouteFab_c::updateAndCreateNewPipes(moPipeSketchMap_c* pipeMap, int* changed) {
-    suIncrementalTimerHelper_c timer(rebuildIds::kTimerPipeStep);
-    if (m_updateMode != 0 && m_updateMode != 2) return 1;
-    moFabricatedRoute_c* route = getMoFabricatedRoute();
-    moPropertySketchMap_c* map = route ? route->getPropertySketchMap() : nullptr;
-    if (!route || !map) return 1;
-    rtErrorManager* errors = rtErrorManager::of(route);
-    validatePipePenetrations();
-    moPipeSlopeMgr_c* slopes = route->getPipeSlopeMgr();
-    // A leg is too short when what is left of it once the fittings at its
-    // ends took theirs is under the route's minimum. Known before any part
-    // is made, so a too-short leg gets its error and no part in either pass.
-    // The stub a slope keeps through its flange to the flange's weld end is
-    // a line the flange covers exactly: it has no pipe to make and is no
-    // fault, so it gets no pipe and no error. Any other line its fittings
-    // leave no run (a valve hard against a bend) or overlap stays a
-    // too-short leg.
-    constexpr double kNoRun = 1e-9;
-    auto tooShort = [&](const sgLineHandle& line) {
-        moBaseRouteProperty_c* p = map->getProperty(&line);
-        if (!p) p = map->getDefaultProperty();
-        moFabRoutePipeRef_c probe(route, nullptr, &line);
-        mgPoint_c runStart;
-        mgVector_c along;
-        const double cut = probe.getRunLength(&runStart, &along);
-        const double minimum = p ? p->value(moBaseRouteProperty_c::valMinLength) : 0.0;
-        if (cut > kNoRun && cut >= minimum) return false;
-        const double length = line.getLength();
-        const double takenAtStart = (runStart - line.getLineStartPoint()).dot(along);
-        const double takenAtEnd = length - takenAtStart - cut;
-        const bool oneFittingCovers = takenAtStart <= kNoRun || takenAtEnd <= kNoRun;
-        const bool slopeStub = slopes && slopes->isSlopeSplitLine(&line);
-        if (std::abs(cut) <= kNoRun && length > kNoRun && oneFittingCovers && slopeStub) return true;
-        if (errors) errors->addSegmentDeleteElbowError(segmentIdOf(map, line), line.evaluate(0.5));
-        return true;
-    };
-    // The too-short errors go once, before either pass: each line of a
-    // segment can only add to them. All of them go, also those of lines
-    // that are no longer in the route.
-    if (errors) errors->removeAllSegmentErrorsOfKind(RUNTIME_CLASS(DeleteElbowError));
+namespace {
+// What the pipe step's passes share: the route and its maps, its slopes and
+// error manager, the pipes to delete, those whose length changed, the
+// penetrating pipes kept, the fittings of the assembly above that this
+// document cannot read, and whether a pipe changed.
+struct pipeStep_s {
+    pipeStep_s(uiRouteFab_c& d, moFabricatedRoute_c* r, moPipeSketchMap_c* pipes)
+        : doc(d), route(r), map(r->getPropertySketchMap()), pipeMap(pipes), errors(rtErrorManager::of(r)) {}
+    uiRouteFab_c& doc;
+    moFabricatedRoute_c* route;
+    moPropertySketchMap_c* map;
+    moPipeSketchMap_c* pipeMap;
+    rtErrorManager* errors;
+    moPipeSlopeMgr_c* slopes = nullptr;
     suObList stale;
     std::set<moFabRoutePipeRef_c*> lengthChanged;
-    // Penetrating pipes kept by the first pass: updated again once the new
-    // pipes are made.
     std::vector<rtmoFabRoutePenetratingPipe_c*> penetrating;
-    // Fittings of the assembly above that pipes end at and this document
-    // cannot read: the designer is told once.
     std::vector<CString> unreached;
     int anyChange = 0;
     // The any-change flag as it stood when the last new pipe was kept.
     int newPipe = 0;
-    // Pieces of a run broken by couplings know where they run before they
-    // follow their lines.
-    cutPipesAtCouplings(pipeMap, 0, changed);
-    // First pass: the pipes the route has.
-    for (moFabRoutePipeRef_c* pipe : route->getPipes()) {
-        sgLineHandle* line = pipe->getLineHandle();
-        const bool valid = line && line->isValid();
-        if (valid && line->getSketch() != route->getRouteSketch()) {
-            // A line of another sketch: the pipe stays out of this
-            // configuration and is otherwise left alone.
-            suppressCompInConfigs(1, pipe->getComponent(), route, routeAssemblyConfigurations(1));
-            continue;
-        }
-        // A sloped line's pipe is made again over its chain by the tube
-        // step, as a sloped pipe; one broken by couplings at stock lengths
-        // is piped piece by piece like a level line.
-        if (valid && slopes && moPipeSketchMap_c::isSlopedLine(route, *line) &&
-            !takesCouplingsAtStockLengths(route, *line)) {
-            // The sloped pipe made over the line keeps the plain pipe's spool.
-            moComponent_c* comp = pipe->getComponent();
-            if (moPipeSlopeDetails_s* d = slopes->getPipeSlopeDetails(line, 0);
-                d && comp && isRouteComponentAlive(comp) && !comp->getSpoolReference().IsEmpty())
-                d->spool = comp->getSpoolReference();
-            // A penetrating pipe's penetration survives the remaking: the
-            // sloped pipe made over the line takes it from the slope.
-            if (pipe->isPenetrating() && pipe->IsKindOf(RUNTIME_CLASS(rtmoFabRoutePenetratingPipe_c))) {
-                if (!route->getProfileFeature()) return 0;
-                const sgPointHandle& at = static_cast<rtmoFabRoutePenetratingPipe_c*>(pipe)->getPenetrationPoint();
-                if (moPipeSlopeDetails_s* d = slopes->getPipeSlopeDetails(line, 1); d && at.isValid()) {
-                    d->penetration = std::make_unique<sgPointHandle>(at);
-                    d->penetrated = comp;
-                }
-            }
-            stale.AddTail(pipe);
-            continue;
-        }
-        if (!valid || pipeMap->isFormBendSegment(line) || !isRouteComponentAlive(pipe->getComponent())) {
-            stale.AddTail(pipe);
-            continue;
-        }
-        if (tooShort(*line)) {
-            stale.AddTail(pipe);
-            continue;
-        }
-        resolveLightweightComp(pipe);
-        // A part that cannot be opened: the pipe keeps its line as it is.
-        if (!pipe->getComponent()->getModel(1)) {
-            pipeMap->registerPipe(line);
-            continue;
-        }
-        // A pipe ending at a fitting this document cannot read keeps the
-        // ends the assembly above gave it: updated here it would run on into
-        // the fitting.
-        if (endsAtUnreachedFitting(route, *line, &unreached)) {
-            pipeMap->registerPipe(line);
-            continue;
-        }
-        // The part shows the configuration the pipe is updated in.
-        if (!pipe->getUpdateConfig().IsEmpty())
-            if (uiModelDoc_c* partDoc = openPartDocument(pipe->getComponent()))
-                partDoc->iShowConfiguration(pipe->getUpdateConfig(), 0, 1, 1, 0, 0);
-        pipe->setUpdateStarted(1);
-        int out = 0;
-        if (!pipe->update(pipeMap, &out, 0, pipe->isPenetrating() ? 2 : 0, 0, 0)) {
-            stale.AddTail(pipe);
-            continue;
-        }
-        if (out) lengthChanged.insert(pipe);
-        anyChange |= out;
-        if (pipe->isPenetrating() && pipe->IsKindOf(RUNTIME_CLASS(rtmoFabRoutePenetratingPipe_c)))
-            penetrating.push_back(static_cast<rtmoFabRoutePenetratingPipe_c*>(pipe));
-    }
-    int carry = anyChange;
-    deletePipes(&stale, pipeMap, &carry, changed, 0);
-    if (carry) *changed = 1;
+};
 
-    // Creation pass: a pipe for every route line without one.
-    std::vector<sgLineHandle> lines;
-    pipeMap->getUnusedPipeLines(route, &lines);
-    // The sloped lines broken at stock lengths: their pieces are pipes too.
-    if (slopes)
-        if (sgSketch* sk = route->getRouteSketch())
-            for (sgLineHandle h = sk->lineBegin(); h != sk->lineEnd(); sk->nextHandle(h))
-                if (h.isValid() && !pipeMap->isPipeRegistered(&h) && moPipeSketchMap_c::isSlopedLine(route, h) &&
-                    takesCouplingsAtStockLengths(route, h))
-                    lines.push_back(h);
-    uiAssemblyDoc_c* top = ownTopDocument(this);
-    moComponent_c* editTarget = top ? top->getEditTargetComponent() : nullptr;
-    // Each new pipe looks for a file of its length among the pipes made
-    // before it: one index of them for the pass, each new one added to it.
-    std::optional<pipeFileIndex_c> madeFiles(std::in_place, route);
-    for (const sgLineHandle& line : lines) {
-        if (pipeMap->isFormBendSegment(&line)) continue;
-        route->getWeldGapMgr().updateWeldGapMapForLine(&line, editTarget, 0.0, 0.0);
-        moBaseRouteProperty_c* p = map->getProperty(&line);
-        if (!p) p = map->getDefaultProperty();
-        if (!p) continue;
-        // Lines of other route kinds are tubes: the tube step takes them.
-        if (route->getRouteTypeForSketchEntity(&line) != moRoutePiping) continue;
-        if (tooShort(line)) continue;
-        endsAtUnreachedFitting(route, line, &unreached);
-        moFabRoutePipeRef_c* pipe = newPipeOnLine(line, p, -1.0, -1.0, pipeMap);
-        if (!pipe) {
-            // No pipe part for the line: the route is marked for the host's
-            // update, the line stays without a pipe.
-            route->markNode(1, 1, 0);
-            continue;
+// A leg is too short when what is left of it once the fittings at its ends
+// took theirs is under the route's minimum: it gets its error and no part.
+// The stub a slope keeps through its flange to the flange's weld end is a
+// line the flange covers exactly: it has no pipe to make and is no fault,
+// so it gets no pipe and no error. Any other line its fittings leave no run
+// (a valve hard against a bend) or overlap stays a too-short leg.
+bool lineTooShort(const pipeStep_s& s, const sgLineHandle& line) {
+    constexpr double kNoRun = 1e-9;
+    moBaseRouteProperty_c* p = s.map->getProperty(&line);
+    if (!p) p = s.map->getDefaultProperty();
+    moFabRoutePipeRef_c probe(s.route, nullptr, &line);
+    mgPoint_c runStart;
+    mgVector_c along;
+    const double cut = probe.getRunLength(&runStart, &along);
+    const double minimum = p ? p->value(moBaseRouteProperty_c::valMinLength) : 0.0;
+    if (cut > kNoRun && cut >= minimum) return false;
+    const double length = line.getLength();
+    const double takenAtStart = (runStart - line.getLineStartPoint()).dot(along);
+    const double takenAtEnd = length - takenAtStart - cut;
+    const bool oneFittingCovers = takenAtStart <= kNoRun || takenAtEnd <= kNoRun;
+    const bool slopeStub = s.slopes && s.slopes->isSlopeSplitLine(&line);
+    if (std::abs(cut) <= kNoRun && length > kNoRun && oneFittingCovers && slopeStub) return true;
+    if (s.errors) s.errors->addSegmentDeleteElbowError(segmentIdOf(s.map, line), line.evaluate(0.5));
+    return true;
+}
+
+// A sloped line's pipe is made again over its chain by the tube step, as a
+// sloped pipe: the slope keeps the plain pipe's spool and penetration for
+// it, and the plain pipe goes. False when the route has no profile feature
+// to hold the penetration.
+template <class Alive> bool handOverToSlope(pipeStep_s& s, moFabRoutePipeRef_c* pipe, sgLineHandle* line, Alive alive) {
+    moComponent_c* comp = pipe->getComponent();
+    if (moPipeSlopeDetails_s* d = s.slopes->getPipeSlopeDetails(line, 0);
+        d && comp && alive(comp) && !comp->getSpoolReference().IsEmpty())
+        d->spool = comp->getSpoolReference();
+    // A penetrating pipe's penetration survives the remaking: the sloped
+    // pipe made over the line takes it from the slope.
+    if (pipe->isPenetrating() && pipe->IsKindOf(RUNTIME_CLASS(rtmoFabRoutePenetratingPipe_c))) {
+        if (!s.route->getProfileFeature()) return false;
+        const sgPointHandle& at = static_cast<rtmoFabRoutePenetratingPipe_c*>(pipe)->getPenetrationPoint();
+        if (moPipeSlopeDetails_s* d = s.slopes->getPipeSlopeDetails(line, 1); d && at.isValid()) {
+            d->penetration = std::make_unique<sgPointHandle>(at);
+            d->penetrated = comp;
         }
-        madeFiles->added(pipe);
-        if (pipe->getLength() > 0) {
-            // A pipe made and cut to its line is a change of the route.
-            anyChange = 1;
-            newPipe = anyChange;
-            lengthChanged.insert(pipe);
-            fileInItsSpool(map, line, pipe);
-        } else {
-            stale.AddTail(pipe);
-        }
-        *changed = 1;
     }
-    madeFiles.reset();
-    // A changed pipe has the top document brought up to date with the
-    // deletions at once.
-    deletePipes(&stale, pipeMap, &carry, changed, anyChange);
-    if (carry) *changed = 1;
-    const int penetratorsChanged = rehomePenetrations(pipeMap, &penetrating, &stale, &lengthChanged);
-    deletePipes(&stale, pipeMap, &carry, changed, penetratorsChanged);
-    if (carry) *changed = 1;
-    // The pipes' parts carry their cut lengths; those open in the session
-    // take the change in and list their configurations again.
+    s.stale.AddTail(pipe);
+    return true;
+}
+
+// First pass, one pipe the route has: brought up to its line, or listed to
+// go. `alive` is the document's test of a route component. False when the
+// step cannot go on.
+template <class Alive> bool updateExistingPipe(pipeStep_s& s, moFabRoutePipeRef_c* pipe, Alive alive) {
+    sgLineHandle* line = pipe->getLineHandle();
+    const bool valid = line && line->isValid();
+    if (valid && line->getSketch() != s.route->getRouteSketch()) {
+        // A line of another sketch: the pipe stays out of this
+        // configuration and is otherwise left alone.
+        s.doc.suppressCompInConfigs(1, pipe->getComponent(), s.route, s.doc.routeAssemblyConfigurations(1));
+        return true;
+    }
+    // A sloped line's pipe goes to the tube step; one broken by couplings
+    // at stock lengths is piped piece by piece like a level line.
+    if (valid && s.slopes && moPipeSketchMap_c::isSlopedLine(s.route, *line) &&
+        !takesCouplingsAtStockLengths(s.route, *line))
+        return handOverToSlope(s, pipe, line, alive);
+    if (!valid || s.pipeMap->isFormBendSegment(line) || !alive(pipe->getComponent()) || lineTooShort(s, *line)) {
+        s.stale.AddTail(pipe);
+        return true;
+    }
+    s.doc.resolveLightweightComp(pipe);
+    // A part that cannot be opened: the pipe keeps its line as it is. A
+    // pipe ending at a fitting this document cannot read keeps the ends the
+    // assembly above gave it: updated here it would run on into the fitting.
+    if (!pipe->getComponent()->getModel(1) || endsAtUnreachedFitting(s.route, *line, &s.unreached)) {
+        s.pipeMap->registerPipe(line);
+        return true;
+    }
+    // The part shows the configuration the pipe is updated in.
+    if (!pipe->getUpdateConfig().IsEmpty())
+        if (uiModelDoc_c* partDoc = openPartDocument(pipe->getComponent()))
+            partDoc->iShowConfiguration(pipe->getUpdateConfig(), 0, 1, 1, 0, 0);
+    pipe->setUpdateStarted(1);
+    int out = 0;
+    if (!pipe->update(s.pipeMap, &out, 0, pipe->isPenetrating() ? 2 : 0, 0, 0)) {
+        s.stale.AddTail(pipe);
+        return true;
+    }
+    if (out) s.lengthChanged.insert(pipe);
+    s.anyChange |= out;
+    if (pipe->isPenetrating() && pipe->IsKindOf(RUNTIME_CLASS(rtmoFabRoutePenetratingPipe_c)))
+        s.penetrating.push_back(static_cast<rtmoFabRoutePenetratingPipe_c*>(pipe));
+    return true;
+}
+
+// The route lines without a pipe: those the pipe map has not met, and the
+// sloped lines broken at stock lengths, whose pieces are pipes too.
+std::vector<sgLineHandle> linesWithoutPipe(const pipeStep_s& s) {
+    std::vector<sgLineHandle> lines;
+    s.pipeMap->getUnusedPipeLines(s.route, &lines);
+    if (s.slopes)
+        if (sgSketch* sk = s.route->getRouteSketch())
+            for (sgLineHandle h = sk->lineBegin(); h != sk->lineEnd(); sk->nextHandle(h))
+                if (h.isValid() && !s.pipeMap->isPipeRegistered(&h) && moPipeSketchMap_c::isSlopedLine(s.route, h) &&
+                    takesCouplingsAtStockLengths(s.route, h))
+                    lines.push_back(h);
+    return lines;
+}
+
+// Creation pass, one line without a pipe: a pipe made and cut to it, filed
+// in the line's spool; one of no length goes again. Each new pipe looks for
+// a file of its length among the pipes made before it (`madeFiles`).
+void pipeForLine(pipeStep_s& s, const sgLineHandle& line, moComponent_c* editTarget, pipeFileIndex_c& madeFiles,
+                 int* changed) {
+    if (s.pipeMap->isFormBendSegment(&line)) return;
+    s.route->getWeldGapMgr().updateWeldGapMapForLine(&line, editTarget, 0.0, 0.0);
+    moBaseRouteProperty_c* p = s.map->getProperty(&line);
+    if (!p) p = s.map->getDefaultProperty();
+    if (!p) return;
+    // Lines of other route kinds are tubes: the tube step takes them.
+    if (s.route->getRouteTypeForSketchEntity(&line) != moRoutePiping) return;
+    if (lineTooShort(s, line)) return;
+    endsAtUnreachedFitting(s.route, line, &s.unreached);
+    moFabRoutePipeRef_c* pipe = s.doc.newPipeOnLine(line, p, -1.0, -1.0, s.pipeMap);
+    if (!pipe) {
+        // No pipe part for the line: the route is marked for the host's
+        // update, the line stays without a pipe.
+        s.route->markNode(1, 1, 0);
+        return;
+    }
+    madeFiles.added(pipe);
+    if (pipe->getLength() > 0) {
+        // A pipe made and cut to its line is a change of the route.
+        s.anyChange = 1;
+        s.newPipe = s.anyChange;
+        s.lengthChanged.insert(pipe);
+        fileInItsSpool(s.map, line, pipe);
+    } else {
+        s.stale.AddTail(pipe);
+    }
+    *changed = 1;
+}
+
+// The pipes' parts carry their cut lengths; those open in the session take
+// the change in and list their configurations again. After a new pipe a
+// part open in the session takes the materials its own save writes; a
+// document the rebuild opened for itself (in `openModels`), to copy its
+// pipes' parts from, closes unsaved when the rebuild ends and keeps the
+// materials its part file holds: marked there, the pipes copied from it
+// later in the rebuild would hold a part the file never holds.
+void writeChangedPipeParts(pipeStep_s& s, const std::map<std::wstring, void*>& openModels) {
     std::vector<uiModelDoc_c*> changedDocs;
     {
-        pipeFileIndex_c files(route);
-        for (moFabRoutePipeRef_c* pipe : route->getPipes()) {
-            if (!lengthChanged.count(pipe)) continue;
-            writePipeLength(pipe);
+        pipeFileIndex_c files(s.route);
+        for (moFabRoutePipeRef_c* pipe : s.route->getPipes()) {
+            if (!s.lengthChanged.count(pipe)) continue;
+            s.doc.writePipeLength(pipe);
             uiModelDoc_c* d = openPartDocument(pipe->getComponent());
             if (d && std::find(changedDocs.begin(), changedDocs.end(), d) == changedDocs.end())
                 changedDocs.push_back(d);
@@ -374,17 +367,60 @@ int uiRouteFab_c::updateAndCreateNewPipes(moPipeSketchMap_c* pipeMap, int* chang
     for (uiModelDoc_c* d : changedDocs) {
         d->doPostProcessEdit(1, 0, 1);
         uiBrowserMgr_c::buildConfigurationList(d);
-        // A document the rebuild opened for itself, to copy its pipes'
-        // parts from, closes unsaved when the rebuild ends: it keeps the
-        // materials its part file holds. Marked there, the pipes copied from
-        // it later in the rebuild would hold a part the file never holds.
-        // A part open in the session takes the update its own save writes.
-        const bool openedForTheRebuild = m_openModels.count(kOpenedByModelCache + partFileKey(d->GetPathName())) != 0;
-        if (newPipe == 1 && d->isPartDoc() && !openedForTheRebuild) updatePartMaterials(d->getModel());
+        const bool openedForTheRebuild = openModels.count(kOpenedByModelCache + partFileKey(d->GetPathName())) != 0;
+        if (s.newPipe == 1 && d->isPartDoc() && !openedForTheRebuild) updatePartMaterials(d->getModel());
     }
-    if (!unreached.empty()) {
+}
+}  // namespace
+
+int uiRouteFab_c::updateAndCreateNewPipes(moPipeSketchMap_c* pipeMap, int* changed) {
+    suIncrementalTimerHelper_c timer(rebuildIds::kTimerPipeStep);
+    if (m_updateMode != 0 && m_updateMode != 2) return 1;
+    moFabricatedRoute_c* route = getMoFabricatedRoute();
+    moPropertySketchMap_c* map = route ? route->getPropertySketchMap() : nullptr;
+    if (!route || !map) return 1;
+    pipeStep_s s(*this, route, pipeMap);
+    validatePipePenetrations();
+    // Too-short legs are known before any part is made, so a too-short leg
+    // gets its error and no part in either pass.
+    s.slopes = route->getPipeSlopeMgr();
+    // The too-short errors go once, before either pass: each line of a
+    // segment can only add to them. All of them go, also those of lines
+    // that are no longer in the route.
+    if (s.errors) s.errors->removeAllSegmentErrorsOfKind(RUNTIME_CLASS(DeleteElbowError));
+    // Pieces of a run broken by couplings know where they run before they
+    // follow their lines.
+    cutPipesAtCouplings(pipeMap, 0, changed);
+    // First pass: the pipes the route has. Penetrating pipes kept by it are
+    // updated again once the new pipes are made.
+    const auto alive = [this](const moComponent_c* c) { return isRouteComponentAlive(c); };
+    for (moFabRoutePipeRef_c* pipe : route->getPipes())
+        if (!updateExistingPipe(s, pipe, alive)) return 0;
+    int carry = s.anyChange;
+    deletePipes(&s.stale, pipeMap, &carry, changed, 0);
+    if (carry) *changed = 1;
+
+    // Creation pass: a pipe for every route line without one.
+    const std::vector<sgLineHandle> lines = linesWithoutPipe(s);
+    uiAssemblyDoc_c* top = ownTopDocument(this);
+    moComponent_c* editTarget = top ? top->getEditTargetComponent() : nullptr;
+    // One index of the pipes' files for the pass, each new one added to it.
+    std::optional<pipeFileIndex_c> madeFiles(std::in_place, route);
+    for (const sgLineHandle& line : lines) pipeForLine(s, line, editTarget, *madeFiles, changed);
+    madeFiles.reset();
+    // A changed pipe has the top document brought up to date with the
+    // deletions at once.
+    deletePipes(&s.stale, pipeMap, &carry, changed, s.anyChange);
+    if (carry) *changed = 1;
+    const int penetratorsChanged = rehomePenetrations(pipeMap, &s.penetrating, &s.stale, &s.lengthChanged);
+    deletePipes(&s.stale, pipeMap, &carry, changed, penetratorsChanged);
+    if (carry) *changed = 1;
+    writeChangedPipeParts(s, m_openModels);
+    // Fittings of the assembly above that pipes end at and this document
+    // cannot read: the designer is told once.
+    if (!s.unreached.empty()) {
         CString names;
-        for (const CString& n : unreached) names += (names.IsEmpty() ? CString() : CString(L", ")) + n;
+        for (const CString& n : s.unreached) names += (names.IsEmpty() ? CString() : CString(L", ")) + n;
         ui_MessageBox(ut_FormatString1(rebuildIds::kMsgParentFittingsNotAtHand, names), MB_ICONEXCLAMATION);
     }
     return 1;

@@ -605,10 +605,368 @@ void sizeRunBeyond(moFabricatedRoute_c* route, const moConnectionPoint_c* port, 
 }
 }  // namespace
 
+namespace {
+// What the drop point offers the part: route segments to sit on (usable),
+// and for an olet dropped off them the branch its point is tied to.
+struct dropPoint_s {
+    bool usable = false;
+    bool askedOlet = false, isOlet = false;
+    sgEntHandle branchEnt;
+    bool hasBranch = false;
+    const sgEntHandle* branch() const { return hasBranch ? &branchEnt : nullptr; }
+};
+
+// Looks at the segments at the drop point: a part other than an olet needs
+// one there (else the refusal's id, shown); an olet off the route takes the
+// entity the point's first logical relation in force ties it to as its
+// branch.
+int inspectDropPoint(uiRouteFab_c& doc, moModel_c* model, const sgPointHandle& P, dropPoint_s* d) {
+    suDynamicArray<sgEntHandle> segs;
+    if (doc.isRibbonCableRoute()) P.getEntitiesUsingPoint(-1, 1, uiRouteFab_c::s_isGeometry, &segs);
+    else P.getEntitiesUsingPoint(-1, -2, nullptr, &segs);
+    d->askedOlet = true;
+    d->isOlet = uiRoutingDropAligner_c::checkDocIsOLet(model) != 0;
+    if (segs.count() != 0) return 0;
+    if (!d->isOlet) {
+        ui_MessageBoxId(kNoSegmentAtPoint, MB_ICONEXCLAMATION);
+        return kNoSegmentAtPoint;
+    }
+    d->usable = false;
+    sgSketch* sk = P.getSketch();
+    std::vector<int> rels;
+    if (sk && sk->getConstraints(P, &rels) > 0) {
+        const sgRelation_s* r = sk->getRelation(rels.front());
+        if (r && r->state == 0 && r->entCount == 2) {
+            if (r->ents[0].isPoint() && r->ents[0].getIndex() == P.getIndex()) d->branchEnt = r->ents[1];
+            else if (r->ents[1].isPoint() && r->ents[1].getIndex() == P.getIndex()) d->branchEnt = r->ents[0];
+            d->hasBranch = d->branchEnt.isValid() != 0;
+        }
+    }
+    return 0;
+}
+
+// The checks of a part dropped on the route's segments before anything is
+// inserted: the point holds no fitting yet, the part fits on the lines there
+// (or, on a wire, has a run through it), and the sizes and offsets of its
+// ports can be followed. The refusal's id once shown, else 0 with the plans.
+int checkDropOnSegments(uiRouteFab_c& doc, moModel_c* model, const mgXform_c& placement, const sgPointHandle& P,
+                        moFabricatedRoute_c* route, const dropPoint_s& d, bool axisOnly, sizePlan_s* sizes,
+                        offsetPlan_s* offsets) {
+    if (d.usable) {
+        CString name;
+        if (!doc.checkPointForInLineFitting(&P, &name)) {
+            ui_MessageBox(ut_FormatString1(kMsgFittingAtPoint, name), MB_ICONSTOP);
+            return kMsgFittingAtPoint;
+        }
+    }
+    // Pipes and tubes run straight into an in-line part's ends; a splice on
+    // a wire is placed at the junction and bends its wires to it.
+    const bool straightEnds = route && route->getRouteType(0) != moRouteElectrical;
+    const bool onSegments = d.usable && !axisOnly && !d.isOlet;
+    // A part of an axis alone (an orifice plate) has a body to fit too.
+    if (d.usable && !d.isOlet && straightEnds && !doc.fitsOnLinesAtPoint(model, placement, P, route)) {
+        ui_MessageBox(ut_FormatString1(kMsgFittingTooLong, uiRouteFab_c::partNameText(model)), MB_ICONEXCLAMATION);
+        return kMsgFittingTooLong;
+    }
+    if (onSegments && !straightEnds && !hasRunThrough(model)) {
+        ui_MessageBoxId(kNoSegmentAtPoint, MB_ICONEXCLAMATION);
+        return kNoSegmentAtPoint;
+    }
+    if (onSegments && straightEnds) *sizes = planSizes(route, model, placement, P);
+    if (d.usable && axisOnly && straightEnds) sizes->refusal = axisSizeRefusal(route, model, P);
+    // Off the route's lines the stub out of the part's connection point is
+    // a line of the route, of the route's size: a port of another size would
+    // meet a pipe it does not fit. An olet's branch stub takes the size of
+    // its branch port instead.
+    if (!d.usable && !d.branch() && straightEnds && route) {
+        std::vector<moConnectionPoint_c*> cps;
+        moFabRouteCompFactory_c::getValidConnPoints(model, &cps);
+        const double size = stubSize(route);
+        if (!cps.empty() && size > 0.0 && cps.front()->getDiameter() > 0.0 &&
+            !sameSize(size, cps.front()->getDiameter()))
+            sizes->refusal = kFittingWrongSize;
+    }
+    if (onSegments && straightEnds && !sizes->refusal) *offsets = planOffsets(route, model, placement, P);
+    if (const int refusal = sizes->refusal ? sizes->refusal : offsets->refusal) {
+        ui_MessageBox(ut_FormatString1(refusal, uiRouteFab_c::partNameText(model)), MB_ICONEXCLAMATION);
+        return refusal;
+    }
+    return 0;
+}
+
+// The stub lines of a dropped part. Off the route's lines the part starts
+// the route with a stub out of its first connection point (its line index
+// in *stubLine, and P becomes the stub's start); an end fitting on the
+// route gets a stub out of its connection point unless a route line
+// already leaves the point that way. False when a stub is due and there is
+// no sketch to draw it in.
+bool drawDropStubs(sgSketch* sk, double L, bool usable, const mgXform_c& placement,
+                   const std::vector<moConnectionPoint_c*>& validCps, const std::vector<moRoutePoint_c*>& validRps,
+                   sgPointHandle* P, int* stubLine) {
+    if (!usable) {
+        moConnectionPoint_c* cp = validCps.front();
+        const mgPoint_c p = placement.transform(cp->getPoint());
+        const mgVector_c u = placement.transform(mgVector_c(cp->getDirection()).normalised());
+        if (!sk) return false;
+        sgPointHandle a = sk->addNewPointH(p, 1), b = sk->addNewPointH(p + u * L, 1);
+        a.makeSelfPermanent();
+        b.makeSelfPermanent();
+        *stubLine = sk->addLine(a, b);
+        sgLineHandle(sk, *stubLine).makeSelfPermanent();
+        *P = a;
+        return true;
+    }
+    if (validCps.size() != 1 || validRps.size() != 1) return true;
+    const mgVector_c u = placement.transform(mgVector_c(validCps.front()->getDirection()).normalised());
+    suDynamicArray<sgEntHandle> segs;
+    P->getEntitiesUsingPoint(-1, 1, nullptr, &segs);
+    bool along = false;
+    for (int i = 0; i < segs.count(); ++i) {
+        if (segs[i].isConstructionGeom() || segs[i].getType() != sgEntHandle::typeLine) continue;
+        sgLineHandle l(segs[i]);
+        if (l.getStartPointHandle().isSame(l.getEndPointHandle())) continue;
+        const mgPoint_c other = l.getStartPointHandle().isSame(*P) ? l.getEndPoint() : l.getStartPoint();
+        along = along || (other - P->getPoint()).isSameDirection(u);
+    }
+    // A stub of no length (a route without route values) would be a line
+    // ending on itself: the part keeps to the lines it sits on.
+    if (along || L <= kSamePoint) return true;
+    if (!sk) return false;
+    sgPointHandle q = sk->addNewPointH(P->getPoint() + u * L, 1);
+    q.makeSelfPermanent();
+    const int li = sk->addLine(*P, q);
+    sgLineHandle stub(sk, li);
+    stub.makeSelfPermanent();
+    for (int i = 0; i < segs.count(); ++i) {
+        if (!segs[i].isSegment() || (segs[i].getType() == stub.getType() && segs[i].getIndex() == li)) continue;
+        sk->addConstraint(sgConstraintCollinear, &stub, element(segs, i));
+        break;
+    }
+    return true;
+}
+
+// The in-line fitting reference of a dropped part other than an olet: the
+// connection point whose sketch line holds it, unless one of its route
+// points is taken by the drop point or a line through it.
+moFabRouteInLineFittingRef_c* newPlainFittingRef(uiRouteFab_c& doc, moFabricatedRoute_c* route, moReference_c* ref,
+                                                 sgSketch* sk, const sgPointHandle& P, moModel_c* editModel) {
+    moModel_c* own = ref->getModel(0);
+    std::vector<moConnectionPoint_c*> cps(own->getConnectionPoints().begin(), own->getConnectionPoints().end());
+    moConnectionPoint_c* sketchCp = nullptr;
+    for (moConnectionPoint_c* cp : cps) {
+        sgLineHandle line;
+        if (doc.isCpointOkToAdd(cp) && doc.sketchLineAtConnectionPoint(ref, cp, sk, &line)) {
+            sketchCp = cp;
+            break;
+        }
+    }
+    moRoutePoint_c* taken = nullptr;
+    suDynamicArray<sgEntHandle> segs;
+    P.getEntitiesUsingPoint(-1, 1, nullptr, &segs);
+    for (moRoutePoint_c* rp : own->getRoutePoints()) {
+        const mgPoint_c at = ref->getTransform().transform(rp->getPoint());
+        int index = -1;
+        if (sk->pointExists(at, &index, 1e-8, 0, -1) && index == P.getIndex()) {
+            taken = rp;
+            break;
+        }
+        for (int i = 0; i < segs.count(); ++i) {
+            if (!segs[i].isSegment() || segs[i].getType() != sgEntHandle::typeLine || segs[i].isExternal(1)) continue;
+            if (sgSegmentHandle(segs[i]).isPointOnEnt(at) && cps.size() != 1) taken = rp;
+            break;
+        }
+    }
+    if (taken) sketchCp = nullptr;
+    auto* fitting = new moFabRouteInLineFittingRef_c(route, ref, sketchCp);
+    fitting->setHandle(P, editModel->getSelfComponent());
+    if (sketchCp) fitting->setSketchConstrainingPoint(sketchCp);
+    if (taken) fitting->setSketchConstrainingRoutePoint(taken);
+    return fitting;
+}
+
+// The fitting reference of a dropped part, added to the route: a plain
+// in-line fitting, or an olet's (tied to its branch when it has one); the
+// sketch solved again when the drop split a segment. Null for an elbow,
+// which the rebuild places; *refused when a plain fitting has no sketch.
+moFabRouteInLineFittingRef_c* addDropFitting(uiRouteFab_c& doc, moFabricatedRoute_c* route, moReference_c* ref,
+                                             sgSketch* sk, const sgPointHandle& P, const dropPoint_s& d,
+                                             uiAssemblyDoc_c* top, moModel_c* editModel, const sgLineHandle& alignment,
+                                             int split, bool* refused) {
+    moFabRouteInLineFittingRef_c* fitting = nullptr;
+    int reducing = 0;
+    const bool elbow = uiRouteFab_c::isElbowModel(ref->getModel(0), &reducing) && !reducing;
+    if (elbow) return nullptr;
+    if (!(d.askedOlet && d.isOlet)) {
+        if (!sk) {
+            *refused = true;
+            return nullptr;
+        }
+        fitting = newPlainFittingRef(doc, route, ref, sk, P, editModel);
+    } else if (!d.branch()) {
+        fitting = new moFabRouteInLineOLetFittingRef_c(route, ref, P, nullptr, nullptr);
+    } else {
+        uiBaseView_c* view = top->activeBrepView();
+        fitting = new moFabRouteInLineOLetFittingRef_c(route, ref, P, d.branch(), nullptr, nullptr,
+                                                       view ? view->getOrientation() : mgXform_c());
+    }
+    fitting->setCompPointHandle(new sgPointHandle(P));
+    fitting->setAlignmentLine(alignment);
+    route->addFitting(fitting);
+    if (split && sk) sk->update(nullptr, nullptr, nullptr, 1, 1, nullptr, 0.0);
+    return fitting;
+}
+
+// Junctions and wires at the fitting's point: the point is no branch point
+// any more, nor are the branch points of the component junctions at the
+// ends of the segments through it.
+void releaseJunctionsAtFitting(moFabricatedRoute_c* route, moPropertySketchMap_c* map, const sgPointHandle& P,
+                               bool usable) {
+    if (usable) map->removeBrPtFromMap(&P);
+    map->update();
+    suDynamicArray<sgEntHandle> segs;
+    if (P.isValid()) P.getEntitiesUsingPoint(-1, 1, nullptr, &segs);
+    std::set<int> met;
+    for (int i = 0; i < segs.count(); ++i) {
+        route->updateWires(kWireFlags, 0);
+        moJunction_c* ends[2] = {nullptr, nullptr};
+        map->getNearestJunctions(element(segs, i), &ends[0], &ends[1]);
+        // Gathered first: removing a branch point may delete a junction.
+        std::vector<sgPointHandle> gone;
+        for (moJunction_c* j : ends) {
+            if (!j || j->getType() != 1) continue;
+            for (const auto& member : j->getComponentList())
+                if (met.insert(member->getBranchPointHandle()->getIndex()).second)
+                    gone.push_back(*member->getBranchPointHandle());
+        }
+        for (const sgPointHandle& b : gone) map->removeBrPtFromMap(&b);
+        map->m_refreshFlag = 1;
+    }
+}
+
+// An olet's branch stub takes the route property of the run it stands on
+// (its parts, its spool) at the size of the olet's branch port: the branch
+// pipe is chosen and written at that size, not at the run's. A run with no
+// property of its own is of the route's default one, and the stub must not
+// be left to read that default (the run's size).
+void sizeOletStub(moPropertySketchMap_c* map, const sgLineHandle& stub, const sgEntHandle* branch, double diameter) {
+    moBaseRouteProperty_c* run = map->getPropertyEx(branch);
+    if (!run) run = map->getDefaultProperty();
+    if (!run) return;
+    auto* own = new moBaseRouteProperty_c(*run);
+    own->setValue(moBaseRouteProperty_c::valDiameter, diameter);
+    own->setNominalSize(0.0);
+    own->setInnerDiameter(0.0);
+    own->setRoutingCompID(CString());
+    own->setRoutingCompConfig(CString());
+    // The stub is a chain of its own, not a piece of the run's.
+    own->setRouteSegmentId(moBaseRouteProperty_c::kNoSegment);
+    map->setProperty(stub, own);
+    map->update();
+}
+
+// A dropped component that cannot join the route does not stay behind: its
+// fitting references and the component go; -1.
+int takeBackDrop(moFabricatedRoute_c* route, moReference_c* ref, moReference_c** out) {
+    if (out) *out = nullptr;
+    for (int i = 0; i < route->getSkConArray().GetSize();) {
+        auto* f = static_cast<moFabRouteCompFactory_c*>(route->getSkConArray().GetAt(i));
+        if (f && f->getComponent() == ref) {
+            route->removeFitting(f);
+            moFabRouteCompFactory_c::Release(f);
+        } else {
+            ++i;
+        }
+    }
+    if (ref->parent() && ref->parent()->removeComponent(ref)) delete ref;
+    return -1;
+}
+
+// The route point the drop matches, as the component's own route point:
+// the dropped model stays the caller's.
+moRoutePoint_c* matchedRoutePoint(moReference_c* ref, const std::vector<moRoutePoint_c*>& routePoints,
+                                  const mgXform_c& placement, const sgPointHandle& drop) {
+    const int Rn = static_cast<int>(routePoints.size());
+    const auto& ownRoutePoints = ref->getModel(0) ? ref->getModel(0)->getRoutePoints() : routePoints;
+    for (int i = 0; i < Rn && static_cast<size_t>(i) < ownRoutePoints.size(); ++i)
+        if (Rn == 1 || placement.transform(routePoints[i]->getPoint()).distance(drop.getPoint()) <= 1e-8)
+            return ownRoutePoints[i];
+    return nullptr;
+}
+
+// A stub drawn at the connection point of a part of several ports around
+// one route point is the fitting's line, and the part turns to it.
+void attachConnectionPointStub(uiRouteFab_c& doc, moReference_c* ref, moFabRouteInLineFittingRef_c* fitting,
+                               sgSketch* sk, int stubLine) {
+    // The component's own points: the dropped model is the caller's.
+    std::vector<moConnectionPoint_c*> cps;
+    std::vector<moRoutePoint_c*> rps;
+    moFabRouteCompFactory_c::getValidConnPoints(ref->getModel(0), &cps);
+    moFabRouteCompFactory_c::getValidRoutePoints(ref->getModel(0), &rps);
+    if (cps.size() > 1 && rps.size() == 1 && fitting && stubLine != -2) {
+        fitting->attachStubLine(sgLineHandle(sk, stubLine), cps.front());
+        fitting->setSketchConstrainingRoutePoint(rps.front());
+        doc.fixCompStubDir(ref, 0);
+    }
+}
+
+// Spool hand-off: the dropped component joins the spool of the route
+// segments at the point; an olet that of its run and its branch stub.
+void joinSpoolAtDrop(uiRouteFab_c& doc, moReference_c* ref, uiAssemblyDoc_c* top, const sgPointHandle& drop,
+                     bool usable, const sgEntHandle* branch, const sgLineHandle& stub) {
+    std::vector<sgEntHandle> segs;
+    if (usable) {
+        suDynamicArray<sgEntHandle> at;
+        drop.getEntitiesUsingPoint(-1, 1, nullptr, &at);
+        for (int i = 0; i < at.count(); ++i) segs.push_back(*element(at, i));
+    } else {
+        segs = {*branch, stub};
+    }
+    doc.joinSpoolOfSegments(ref, top, segs);
+}
+
+// Where the part went: the fitting's point, the point dropped on, the
+// part's placement, its stub (-2 none) and its connection points.
+struct dropPlace_s {
+    const sgPointHandle& P;
+    const sgPointHandle& drop;
+    const mgXform_c& placement;
+    int stubLine;
+    const std::vector<moConnectionPoint_c*>& validCps;
+};
+
+// The route around a dropped fitting once it is added: junctions and
+// wires at its point, an olet's branch stub sized, the run beyond a
+// reducer at its other size (the designer told), the part in the spool of
+// its segments, and the line after an eccentric port moved across.
+void settleRouteAtDrop(uiRouteFab_c& doc, moFabricatedRoute_c* route, moModel_c* model, moReference_c* ref,
+                       moFabRouteInLineFittingRef_c* fitting, const dropPoint_s& d, const dropPlace_s& at,
+                       uiAssemblyDoc_c* top, const sizePlan_s& sizes, const offsetPlan_s& offsets) {
+    sgSketch* sk = route->getRouteSketch();
+    const sgEntHandle* branch = d.branch();
+    moPropertySketchMap_c* map = route->getPropertySketchMap();
+    if (map) releaseJunctionsAtFitting(route, map, at.P, d.usable);
+    const bool oletStub = !d.usable && d.isOlet && branch && at.stubLine != -2;
+    if (oletStub && map && sk)
+        sizeOletStub(map, sgLineHandle(sk, at.stubLine), branch, at.validCps.front()->getDiameter());
+    if (sizes.resized && fitting) {
+        sizeRunBeyond(route, sizes.resized, at.placement, at.P);
+        ui_MessageBox(ut_FormatStringN(kRouteTakesFittingSize,
+                                       {uiRouteFab_c::partNameText(model), mmText(sizes.resized->getDiameter())}),
+                      MB_ICONINFORMATION);
+    }
+    if (d.usable || oletStub) {
+        if (map) map->update();
+        joinSpoolAtDrop(doc, ref, top, at.drop, d.usable, branch, sgLineHandle(sk, at.stubLine));
+    }
+    if (fitting) followOffsetPort(sk, offsets, at.P, ref, fitting);
+}
+}  // namespace
+
 int uiRouteFab_c::dropInLineFitting(moModel_c* model, void* insertArg, const CString& text, const sgPointHandle& drop,
                                     const mgXform_c& placement, moReference_c** out) {
     sgPointHandle P(drop);
-    bool usable = drop.isValid() != 0;
+    dropPoint_s d;
+    d.usable = drop.isValid() != 0;
     int stubLine = -2;
     if (!model) return 0;
 
@@ -619,75 +977,13 @@ int uiRouteFab_c::dropInLineFitting(moModel_c* model, void* insertArg, const CSt
         for (moRefAxis_c* a : model->getRefAxes()) axisOnly = axisOnly || a != nullptr;
 
     moFabricatedRoute_c* route = getMoFabricatedRoute();
-    bool askedOlet = false, isOlet = false;
-    const sgEntHandle* branch = nullptr;
-    sgEntHandle branchEnt;
-    if (usable && !axisOnly) {
-        suDynamicArray<sgEntHandle> segs;
-        if (isRibbonCableRoute()) P.getEntitiesUsingPoint(-1, 1, s_isGeometry, &segs);
-        else P.getEntitiesUsingPoint(-1, -2, nullptr, &segs);
-        askedOlet = true;
-        isOlet = uiRoutingDropAligner_c::checkDocIsOLet(model) != 0;
-        if (segs.count() == 0) {
-            if (!isOlet) {
-                ui_MessageBoxId(kNoSegmentAtPoint, MB_ICONEXCLAMATION);
-                return kNoSegmentAtPoint;
-            }
-            usable = false;
-            // The olet's branch: the entity that the point's first logical
-            // relation in force ties it to.
-            sgSketch* sk = P.getSketch();
-            std::vector<int> rels;
-            if (sk && sk->getConstraints(P, &rels) > 0) {
-                const sgRelation_s* r = sk->getRelation(rels.front());
-                if (r && r->state == 0 && r->entCount == 2) {
-                    if (r->ents[0].isPoint() && r->ents[0].getIndex() == P.getIndex()) branchEnt = r->ents[1];
-                    else if (r->ents[1].isPoint() && r->ents[1].getIndex() == P.getIndex()) branchEnt = r->ents[0];
-                    if (branchEnt.isValid()) branch = &branchEnt;
-                }
-            }
-        }
-    }
-    if (usable) {
-        CString name;
-        if (!checkPointForInLineFitting(&P, &name)) {
-            ui_MessageBox(ut_FormatString1(kMsgFittingAtPoint, name), MB_ICONSTOP);
-            return kMsgFittingAtPoint;
-        }
-    }
-    // Pipes and tubes run straight into an in-line part's ends; a splice on
-    // a wire is placed at the junction and bends its wires to it.
-    const bool straightEnds = route && route->getRouteType(0) != moRouteElectrical;
-    if (usable && !isOlet && straightEnds && !fitsOnLinesAtPoint(model, placement, P, route)) {
-        ui_MessageBox(ut_FormatString1(kMsgFittingTooLong, partNameText(model)), MB_ICONEXCLAMATION);
-        return kMsgFittingTooLong;
-    }
-    if (usable && !axisOnly && !isOlet && !straightEnds && !hasRunThrough(model)) {
-        ui_MessageBoxId(kNoSegmentAtPoint, MB_ICONEXCLAMATION);
-        return kNoSegmentAtPoint;
-    }
+    if (d.usable && !axisOnly)
+        if (const int refusal = inspectDropPoint(*this, model, P, &d)) return refusal;
+    const bool usable = d.usable;
     sizePlan_s sizes;
-    if (usable && !axisOnly && !isOlet && straightEnds) sizes = planSizes(route, model, placement, P);
-    if (usable && axisOnly && straightEnds) sizes.refusal = axisSizeRefusal(route, model, P);
-    // Off the route's lines the stub out of the part's connection point is
-    // a line of the route, of the route's size: a port of another size would
-    // meet a pipe it does not fit. An olet's branch stub takes the size of
-    // its branch port instead.
-    if (!usable && !branch && straightEnds && route) {
-        std::vector<moConnectionPoint_c*> cps;
-        moFabRouteCompFactory_c::getValidConnPoints(model, &cps);
-        const double size = stubSize(route);
-        if (!cps.empty() && size > 0.0 && cps.front()->getDiameter() > 0.0 &&
-            !sameSize(size, cps.front()->getDiameter()))
-            sizes.refusal = kFittingWrongSize;
-    }
     offsetPlan_s offsets;
-    if (usable && !axisOnly && !isOlet && straightEnds && !sizes.refusal)
-        offsets = planOffsets(route, model, placement, P);
-    if (const int refusal = sizes.refusal ? sizes.refusal : offsets.refusal) {
-        ui_MessageBox(ut_FormatString1(refusal, partNameText(model)), MB_ICONEXCLAMATION);
+    if (const int refusal = checkDropOnSegments(*this, model, placement, P, route, d, axisOnly, &sizes, &offsets))
         return refusal;
-    }
     if (!usable && moFabRouteCompFactory_c::getValidConnPoints(model) == 0) return 0;
     // Off the route's lines the part starts the route with a stub out of its
     // connection point. A route with no stub length, bend radius or size
@@ -700,7 +996,7 @@ int uiRouteFab_c::dropInLineFitting(moModel_c* model, void* insertArg, const CSt
     // On a line's free end a port facing away from the line gets its stub
     // of the route's stub length; with none it would be a line of no length
     // lying on the end, and the port off the route: refused the same way.
-    if (usable && !axisOnly && !isOlet && route && route->getStubLength(0) <= kSamePoint &&
+    if (usable && !axisOnly && !d.isOlet && route && route->getStubLength(0) <= kSamePoint &&
         needsNewStub(model, placement, P)) {
         ui_MessageBoxId(kNoSegmentAtPoint, MB_ICONEXCLAMATION);
         return kNoSegmentAtPoint;
@@ -726,31 +1022,8 @@ int uiRouteFab_c::dropInLineFitting(moModel_c* model, void* insertArg, const CSt
     if (out) *out = ref;
     ref->setXform(placement, 1, nullptr);
 
-    // A dropped component that cannot join the route does not stay behind.
-    auto dropRefused = [&]() {
-        if (out) *out = nullptr;
-        for (int i = 0; i < route->getSkConArray().GetSize();) {
-            auto* f = static_cast<moFabRouteCompFactory_c*>(route->getSkConArray().GetAt(i));
-            if (f && f->getComponent() == ref) {
-                route->removeFitting(f);
-                moFabRouteCompFactory_c::Release(f);
-            } else {
-                ++i;
-            }
-        }
-        if (ref->parent() && ref->parent()->removeComponent(ref)) delete ref;
-        return -1;
-    };
-
-    // The route point match, as the component's own route point: the
-    // dropped model stays the caller's.
-    moRoutePoint_c* match = nullptr;
-    const auto& ownRoutePoints = ref->getModel(0) ? ref->getModel(0)->getRoutePoints() : routePoints;
-    for (int i = 0; i < Rn && static_cast<size_t>(i) < ownRoutePoints.size(); ++i)
-        if (Rn == 1 || placement.transform(routePoints[i]->getPoint()).distance(drop.getPoint()) <= 1e-8) {
-            match = ownRoutePoints[i];
-            break;
-        }
+    auto dropRefused = [&]() { return takeBackDrop(route, ref, out); };
+    moRoutePoint_c* match = matchedRoutePoint(ref, routePoints, placement, drop);
 
     if (axisOnly) {
         if (dropSplitOrMiddleFitting(ref, Rn, match, drop, top, route)) return 0;
@@ -766,198 +1039,28 @@ int uiRouteFab_c::dropInLineFitting(moModel_c* model, void* insertArg, const CSt
 
     // Stub lines.
     sgSketch* sk = route->getRouteSketch();
-    const double L = dropStubLength(route);
     std::vector<moConnectionPoint_c*> validCps;
     std::vector<moRoutePoint_c*> validRps;
     moFabRouteCompFactory_c::getValidConnPoints(model, &validCps);
     moFabRouteCompFactory_c::getValidRoutePoints(model, &validRps);
-    const bool stubAtConnectionPoint = !usable;
-    if (!usable) {
-        moConnectionPoint_c* cp = validCps.front();
-        const mgPoint_c p = placement.transform(cp->getPoint());
-        const mgVector_c u = placement.transform(mgVector_c(cp->getDirection()).normalised());
-        if (!sk) return dropRefused();
-        sgPointHandle a = sk->addNewPointH(p, 1), b = sk->addNewPointH(p + u * L, 1);
-        a.makeSelfPermanent();
-        b.makeSelfPermanent();
-        stubLine = sk->addLine(a, b);
-        sgLineHandle(sk, stubLine).makeSelfPermanent();
-        P = a;
-    } else if (validCps.size() == 1 && validRps.size() == 1) {
-        // An end fitting: a stub out of its connection point unless a route
-        // line already leaves the point that way.
-        const mgVector_c u = placement.transform(mgVector_c(validCps.front()->getDirection()).normalised());
-        suDynamicArray<sgEntHandle> segs;
-        P.getEntitiesUsingPoint(-1, 1, nullptr, &segs);
-        bool along = false;
-        for (int i = 0; i < segs.count(); ++i) {
-            if (segs[i].isConstructionGeom() || segs[i].getType() != sgEntHandle::typeLine) continue;
-            sgLineHandle l(segs[i]);
-            if (l.getStartPointHandle().isSame(l.getEndPointHandle())) continue;
-            const mgPoint_c other = l.getStartPointHandle().isSame(P) ? l.getEndPoint() : l.getStartPoint();
-            along = along || (other - P.getPoint()).isSameDirection(u);
-        }
-        // A stub of no length (a route without route values) would be a
-        // line ending on itself: the part keeps to the lines it sits on.
-        if (!along && L > kSamePoint) {
-            if (!sk) return dropRefused();
-            sgPointHandle q = sk->addNewPointH(P.getPoint() + u * L, 1);
-            q.makeSelfPermanent();
-            const int li = sk->addLine(P, q);
-            sgLineHandle stub(sk, li);
-            stub.makeSelfPermanent();
-            for (int i = 0; i < segs.count(); ++i) {
-                if (!segs[i].isSegment() || (segs[i].getType() == stub.getType() && segs[i].getIndex() == li)) continue;
-                sk->addConstraint(sgConstraintCollinear, &stub, element(segs, i));
-                break;
-            }
-        }
-    }
+    if (!drawDropStubs(sk, dropStubLength(route), usable, placement, validCps, validRps, &P, &stubLine))
+        return dropRefused();
 
-    // Fitting reference.
-    moFabRouteInLineFittingRef_c* fitting = nullptr;
-    int reducing = 0;
-    const bool elbow = isElbowModel(ref->getModel(0), &reducing) && !reducing;
-    if (!elbow) {
-        if (!(askedOlet && isOlet)) {
-            if (!sk) return dropRefused();
-            moModel_c* own = ref->getModel(0);
-            std::vector<moConnectionPoint_c*> cps(own->getConnectionPoints().begin(), own->getConnectionPoints().end());
-            moConnectionPoint_c* sketchCp = nullptr;
-            for (moConnectionPoint_c* cp : cps) {
-                sgLineHandle line;
-                if (isCpointOkToAdd(cp) && sketchLineAtConnectionPoint(ref, cp, sk, &line)) {
-                    sketchCp = cp;
-                    break;
-                }
-            }
-            moRoutePoint_c* taken = nullptr;
-            suDynamicArray<sgEntHandle> segs;
-            P.getEntitiesUsingPoint(-1, 1, nullptr, &segs);
-            for (moRoutePoint_c* rp : own->getRoutePoints()) {
-                const mgPoint_c at = ref->getTransform().transform(rp->getPoint());
-                int index = -1;
-                if (sk->pointExists(at, &index, 1e-8, 0, -1) && index == P.getIndex()) {
-                    taken = rp;
-                    break;
-                }
-                for (int i = 0; i < segs.count(); ++i) {
-                    if (!segs[i].isSegment() || segs[i].getType() != sgEntHandle::typeLine || segs[i].isExternal(1))
-                        continue;
-                    if (sgSegmentHandle(segs[i]).isPointOnEnt(at) && cps.size() != 1) taken = rp;
-                    break;
-                }
-            }
-            if (taken) sketchCp = nullptr;
-            fitting = new moFabRouteInLineFittingRef_c(route, ref, sketchCp);
-            fitting->setHandle(P, editModel->getSelfComponent());
-            if (sketchCp) fitting->setSketchConstrainingPoint(sketchCp);
-            if (taken) fitting->setSketchConstrainingRoutePoint(taken);
-        } else if (!branch) {
-            fitting = new moFabRouteInLineOLetFittingRef_c(route, ref, P, nullptr, nullptr);
-        } else {
-            uiBaseView_c* view = top->activeBrepView();
-            fitting = new moFabRouteInLineOLetFittingRef_c(route, ref, P, branch, nullptr, nullptr,
-                                                           view ? view->getOrientation() : mgXform_c());
-        }
-        fitting->setCompPointHandle(new sgPointHandle(P));
-        fitting->setAlignmentLine(alignment);
-        route->addFitting(fitting);
-        if (split && sk) sk->update(nullptr, nullptr, nullptr, 1, 1, nullptr, 0.0);
-    }
+    bool refused = false;
+    moFabRouteInLineFittingRef_c* fitting =
+        addDropFitting(*this, route, ref, sk, P, d, top, editModel, alignment, split, &refused);
+    if (refused) return dropRefused();
 
     // A stub drawn at the connection point is the fitting's line.
-    if (stubAtConnectionPoint) {
+    if (!usable) {
         if (!sk) return dropRefused();
-        // The component's own points: the dropped model is the caller's.
-        std::vector<moConnectionPoint_c*> cps;
-        std::vector<moRoutePoint_c*> rps;
-        moFabRouteCompFactory_c::getValidConnPoints(ref->getModel(0), &cps);
-        moFabRouteCompFactory_c::getValidRoutePoints(ref->getModel(0), &rps);
-        if (cps.size() > 1 && rps.size() == 1 && fitting && stubLine != -2) {
-            fitting->attachStubLine(sgLineHandle(sk, stubLine), cps.front());
-            fitting->setSketchConstrainingRoutePoint(rps.front());
-            fixCompStubDir(ref, 0);
-        }
+        attachConnectionPointStub(*this, ref, fitting, sk, stubLine);
     }
     comp.reset();
     suppression.off();
 
-    // Junctions and wires at the point: the fitting's point is no branch
-    // point any more, nor are the branch points of the component junctions
-    // at the ends of the segments through it.
-    moPropertySketchMap_c* map = route->getPropertySketchMap();
-    if (map) {
-        if (usable) map->removeBrPtFromMap(&P);
-        map->update();
-        suDynamicArray<sgEntHandle> segs;
-        if (P.isValid()) P.getEntitiesUsingPoint(-1, 1, nullptr, &segs);
-        std::set<int> met;
-        for (int i = 0; i < segs.count(); ++i) {
-            route->updateWires(kWireFlags, 0);
-            moJunction_c* ends[2] = {nullptr, nullptr};
-            map->getNearestJunctions(element(segs, i), &ends[0], &ends[1]);
-            // Gathered first: removing a branch point may delete a junction.
-            std::vector<sgPointHandle> gone;
-            for (moJunction_c* j : ends) {
-                if (!j || j->getType() != 1) continue;
-                for (const auto& member : j->getComponentList())
-                    if (met.insert(member->getBranchPointHandle()->getIndex()).second)
-                        gone.push_back(*member->getBranchPointHandle());
-            }
-            for (const sgPointHandle& b : gone) map->removeBrPtFromMap(&b);
-            map->m_refreshFlag = 1;
-        }
-    }
-    // An olet's branch stub takes the route property of the run it stands on
-    // (its parts, its spool) at the size of the olet's branch port: the
-    // branch pipe is chosen and written at that size, not at the run's. A
-    // run with no property of its own is of the route's default one, and
-    // the stub must not be left to read that default (the run's size).
-    const bool oletStub = stubAtConnectionPoint && isOlet && branch && stubLine != -2;
-    if (oletStub && map && sk) {
-        const sgLineHandle stub(sk, stubLine);
-        moBaseRouteProperty_c* run = map->getPropertyEx(branch);
-        if (!run) run = map->getDefaultProperty();
-        if (run) {
-            auto* own = new moBaseRouteProperty_c(*run);
-            own->setValue(moBaseRouteProperty_c::valDiameter, validCps.front()->getDiameter());
-            own->setNominalSize(0.0);
-            own->setInnerDiameter(0.0);
-            own->setRoutingCompID(CString());
-            own->setRoutingCompConfig(CString());
-            // The stub is a chain of its own, not a piece of the run's.
-            own->setRouteSegmentId(moBaseRouteProperty_c::kNoSegment);
-            map->setProperty(stub, own);
-            map->update();
-        }
-    }
-
-    // The route after a reducer takes the size of its other end, and the
-    // designer is told.
-    if (sizes.resized && fitting) {
-        sizeRunBeyond(route, sizes.resized, placement, P);
-        ui_MessageBox(
-            ut_FormatStringN(kRouteTakesFittingSize, {partNameText(model), mmText(sizes.resized->getDiameter())}),
-            MB_ICONINFORMATION);
-    }
-
-    // Spool hand-off: the dropped component joins the spool of the route
-    // segments at the point; an olet that of its run and its branch stub.
-    if (usable || oletStub) {
-        if (map) map->update();
-        std::vector<sgEntHandle> segs;
-        if (usable) {
-            suDynamicArray<sgEntHandle> at;
-            drop.getEntitiesUsingPoint(-1, 1, nullptr, &at);
-            for (int i = 0; i < at.count(); ++i) segs.push_back(*element(at, i));
-        } else {
-            segs = {*branch, sgLineHandle(sk, stubLine)};
-        }
-        joinSpoolOfSegments(ref, top, segs);
-    }
-
-    if (fitting) followOffsetPort(sk, offsets, P, ref, fitting);
+    settleRouteAtDrop(*this, route, model, ref, fitting, d, {P, drop, placement, stubLine, validCps}, top, sizes,
+                      offsets);
 
     // Route errors are shown again with fitting updates held back.
     const int mode = m_updateMode;

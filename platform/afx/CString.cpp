@@ -165,5 +165,10 @@ std::wstring lowerW(const std::wstring& s) {
 }
 
 bool equalNoCase(const std::wstring& a, const std::wstring& b) {
-    return lowerW(a) == lowerW(b);
+    // Character by character, as lowerW makes them, without making either.
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i] && std::towlower(static_cast<wint_t>(a[i])) != std::towlower(static_cast<wint_t>(b[i])))
+            return false;
+    return true;
 }

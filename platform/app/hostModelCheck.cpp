@@ -36,8 +36,10 @@
 #include <cwctype>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
+#include <set>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -328,14 +330,18 @@ int hostModelCheck_c::after(const hostScriptStep_s& s, std::string* why) {
     // holds a component of that file: a part file a route wrote for another
     // (a re-used copy's, made while the original is edited) is that one's.
     // A write while no route was edited counts while any route holds it.
-    std::map<const void*, moModel_c*> routes;
+    // Found by the key a write kept, which may name a model gone since.
+    std::set<const moModel_c*, std::less<>> routes;
     if (uiAssemblyDoc_c* top = topDocument(); top && top->getModel())
         forEachRouteNode(top->getModel(), [&](moComponent_c* c, moFabricatedRoute_c*, const std::wstring&) {
-            if (moModel_c* m = c->getModel(0)) routes[m] = m;
+            if (moModel_c* m = c->getModel(0)) routes.insert(m);
         });
     auto held = [&](const void* route, const std::string& path) {
-        if (route) return routes.count(route) && holdsPartFile(routes[route], path);
-        for (const auto& [key, m] : routes)
+        if (route) {
+            auto it = routes.find(route);
+            return it != routes.end() && holdsPartFile(*it, path);
+        }
+        for (const moModel_c* m : routes)
             if (holdsPartFile(m, path)) return true;
         return false;
     };

@@ -86,9 +86,9 @@ moPartConfigObject_c moBaseConfiguration_c::getObject(const CString& featureName
     return moPartConfigObject_c(this, featureName);
 }
 
-int moPartConfigObject_c::getValueOfDimension(const CString& name, double* value) const {
-    CString text;
-    if (!m_config || name.IsEmpty() || !m_config->getValueOfConfigurableParam(name + L"@" + m_feature, &text)) return 0;
+namespace {
+// A dimension's parameter text as a number (the number it starts with).
+int dimensionValue(const CString& text, double* value) {
     const wchar_t* start = text.GetString();
     wchar_t* end = nullptr;
     const double v = std::wcstod(start, &end);
@@ -96,12 +96,23 @@ int moPartConfigObject_c::getValueOfDimension(const CString& name, double* value
     if (value) *value = v;
     return 1;
 }
+}  // namespace
+
+int moPartConfigObject_c::getValueOfDimension(const CString& name, double* value) const {
+    CString text;
+    if (!m_config || name.IsEmpty() || !m_config->getValueOfConfigurableParam(name + L"@" + m_feature, &text)) return 0;
+    return dimensionValue(text, value);
+}
 
 int moBaseConfiguration_c::getValueOfDimension(const CString& fullName, double* value) const {
     const std::wstring& n = fullName.str();
     const size_t at = n.find(L'@');
     if (at == std::wstring::npos || at == 0 || at + 1 == n.size()) return 0;
-    return getObject(CString(n.substr(at + 1).c_str())).getValueOfDimension(CString(n.substr(0, at).c_str()), value);
+    // The feature's view would ask for "name@feature", the full name itself:
+    // asked at once, without taking the name apart and putting it together.
+    CString text;
+    if (!getValueOfConfigurableParam(fullName, &text)) return 0;
+    return dimensionValue(text, value);
 }
 
 void moBaseConfiguration_c::applySelectedReferences(moMaterialMgr_c* materials) const {

@@ -301,7 +301,7 @@ int moConfigurationMgr_c::getConfigParameter(int index, const CString& name, CSt
     const configuration_s* c = getConfiguration(index);
     if (!c || name.IsEmpty()) return 0;
     for (const auto& [n, v] : c->parameters)
-        if (name.CompareNoCase(CString(n)) == 0) {
+        if (equalNoCase(name.str(), n)) {
             if (value) *value = CString(v);
             return 1;
         }

@@ -1,7 +1,14 @@
 #include "routing/moFabRouteCompFactory.h"
 #include "model/moChainComponent.h"
+#include "routing/moInLineFittingsByPoint.h"
 
 IMPLEMENT_DYNAMIC(moFabRouteCompFactory_c, CObject)
+
+void moFabRouteCompFactory_c::setComponent(moComponent_c* c) {
+    if (c == m_comp) return;
+    m_comp = c;
+    if (isInLineFitting()) inLineFittingsByPoint::changed(m_route);
+}
 
 void moFabRouteCompFactory_c::Release(moFabRouteCompFactory_c* ref) {
     delete ref;

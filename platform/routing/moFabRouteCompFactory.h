@@ -39,7 +39,8 @@ public:
     moFabricatedRoute_c* getRoute() const { return m_route; }
     // The component (not owned), or null when the record lost it.
     moComponent_c* getComponent() const { return m_comp; }
-    void setComponent(moComponent_c* c) { m_comp = c; }
+    // The route's index of its fittings by component follows.
+    void setComponent(moComponent_c* c);
     // In-line fitting query.
     virtual int isInLineFitting() const { return 0; }
 

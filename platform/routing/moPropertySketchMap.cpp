@@ -4,9 +4,11 @@
 #include "model/moComponent.h"
 #include "model/moConnectionPoint.h"
 #include "model/moModel.h"
+#include "model/moRouteAssembly.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabricatedRoute.h"
+#include "routing/moInLineFittingsByPoint.h"
 #include "routing/moJunction.h"
 #include "routing/moPropertyMapSerial.h"
 #include "routing/moRouteSegmentGraph.h"
@@ -272,12 +274,62 @@ template <class F> void forEachInLineFitting(moFabricatedRoute_c* route, F f) {
         if (auto* o = a.GetAt(i); o && o->IsKindOf(RUNTIME_CLASS(moFabRouteInLineFittingRef_c)))
             f(static_cast<moFabRouteInLineFittingRef_c*>(o));
 }
-// Every instance of a part shares its connection points: the component
-// tells whose stubs are meant (a chain stands for its last link).
-const moComponent_c* filedComponent(const moComponent_c* c) {
-    if (c && c->IsKindOf(RUNTIME_CLASS(moChainComponent_c)))
-        return static_cast<const moChainComponent_c*>(c)->getReference();
-    return c;
+// The in-line fittings whose stubs a component's connection point may
+// have: every instance of a part shares its connection points, so the
+// component tells whose stubs are meant (a chain stands for its last
+// link); with no component, those of every fitting. Found through the
+// route's index by component, not by a walk of the route per question.
+template <class F> void forEachFittingOf(moFabricatedRoute_c* route, const moComponent_c* comp, F f) {
+    if (!route) return;
+    if (!comp) {
+        forEachInLineFitting(route, f);
+        return;
+    }
+    for (moFabRouteInLineFittingRef_c* fitting :
+         inLineFittingsByPoint::ofComponent(route, inLineFittingsByPoint::filedComponent(comp)))
+        f(fitting);
+}
+
+// Where a component places one of its points, in the frame of the route's
+// sketch (the frame of the route's own assembly): false when the route's
+// assembly is not found above the component nor in the model at its top.
+bool inRouteFrame(const moFabricatedRoute_c* route, const moComponent_c* comp, const mgPoint_c& p, mgPoint_c* out) {
+    comp = inLineFittingsByPoint::filedComponent(comp);
+    if (!comp) return false;
+    const auto holdsRoute = [route](const moModel_c* m) {
+        return m && isRouteAssembly(m) && static_cast<const moRouteAssembly_c*>(m)->getRoute() == route;
+    };
+    // Up through the assemblies that hold the component: a part of the
+    // route's assembly needs no more.
+    mgXform_c x = comp->getTransform();
+    const moModel_c* model = comp->parent();
+    for (int guard = 0; model && guard < 64; ++guard) {
+        if (holdsRoute(model)) {
+            *out = p * x;
+            return true;
+        }
+        const moComponent_c* owner = model->getOwnerComponent();
+        if (!owner) break;
+        x = x * owner->getTransform();
+        model = owner->parent();
+    }
+    // A component outside it (equipment of the plant): the route's assembly
+    // is looked for from the top down, and the point taken into its frame.
+    std::vector<std::pair<const moModel_c*, int>> open{{model, 0}};
+    while (!open.empty()) {
+        auto [m, depth] = open.back();
+        open.pop_back();
+        if (!m || depth > 64) continue;
+        for (const moComponent_c* c : m->getComponents()) {
+            const moModel_c* sub = c ? c->getModel(0) : nullptr;
+            if (holdsRoute(sub)) {
+                *out = p * x * c->getTotalTransform().inverse();
+                return true;
+            }
+            if (sub) open.emplace_back(sub, depth + 1);
+        }
+    }
+    return false;
 }
 }  // namespace
 
@@ -287,10 +339,8 @@ int moPropertySketchMap_c::isConnectionPointAlreadyUtilised(const moConnectionPo
     // has a stub there; with no component, by any.
     int used = 0;
     if (!cp) return 0;
-    const moComponent_c* owner = filedComponent(comp);
-    forEachInLineFitting(m_route, [&](moFabRouteInLineFittingRef_c* f) {
-        if (owner && filedComponent(f->getComponent()) != owner) return;
-        if (!f->getStubLines(cp).empty()) used = 1;
+    forEachFittingOf(m_route, comp, [&](moFabRouteInLineFittingRef_c* f) {
+        if (!used && !f->getStubLines(cp).empty()) used = 1;
     });
     return used;
 }
@@ -301,10 +351,8 @@ int moPropertySketchMap_c::getEntitiesForAlreadyUtilisedConnectionPoint(const mo
     int n = 0;
     if (!cp || !m_route) return 0;
     sgSketch* sk = m_route->getRouteSketch();
-    const moComponent_c* owner = filedComponent(comp);
     std::vector<int> seen;
-    forEachInLineFitting(m_route, [&](moFabRouteInLineFittingRef_c* f) {
-        if (owner && filedComponent(f->getComponent()) != owner) return;
+    forEachFittingOf(m_route, comp, [&](moFabRouteInLineFittingRef_c* f) {
         for (int index : f->getStubLines(cp)) {
             if (std::find(seen.begin(), seen.end(), index) != seen.end()) continue;
             seen.push_back(index);
@@ -313,6 +361,47 @@ int moPropertySketchMap_c::getEntitiesForAlreadyUtilisedConnectionPoint(const mo
         }
     });
     return n;
+}
+
+void moPropertySketchMap_c::getEntityForCPoint(const moConnectionPoint_c* cp, const moComponent_c* comp,
+                                               std::vector<sgEntHandle*>* out) const {
+    if (!cp || !m_route || !out) return;
+    if (getEntitiesForAlreadyUtilisedConnectionPoint(cp, comp, out) > 0) return;
+    sgSketch* sk = m_route->getRouteSketch();
+    mgPoint_c at;
+    if (!sk || !inRouteFrame(m_route, comp, cp->getPoint(), &at)) return;
+    // The lines that end there, found through the sketch's own index of
+    // points by position and of the entities that use each point.
+    // A writer asks at every port: the lists are kept from one question to
+    // the next.
+    constexpr double kWithin = 1e-6;
+    thread_local std::vector<int> points, lines;
+    thread_local suDynamicArray<sgEntHandle> users;
+    lines.clear();
+    sk->pointsNear(at, kWithin, &points);
+    for (int index : points) {
+        users.removeAll();
+        sgPointHandle(sk, index).getEntitiesUsingPoint(sgEntHandle::typeLine, 0, nullptr, &users);
+        for (const sgEntHandle& h : users)
+            if (h.isValid() && !h.isConstructionGeom()) lines.push_back(h.getIndex());
+    }
+    // Else a line the point lies on between its ends (a port on a line
+    // not split there): the only answer that walks the sketch, for a
+    // point that is no line's end.
+    if (lines.empty()) {
+        const sgLineHandle last = sk->lineEnd();
+        for (sgLineHandle h = sk->lineBegin(); h != last; sk->nextHandle(h)) {
+            if (h.isConstructionGeom()) continue;
+            const mgPoint_c from = h.getStartPoint();
+            const mgVector_c d = h.getEndPoint() - from, w = at - from;
+            const double dd = d.dot(d);
+            const double t = dd > 0.0 ? std::clamp(w.dot(d) / dd, 0.0, 1.0) : 0.0;
+            if ((w - d * t).dot(w - d * t) <= kWithin * kWithin) lines.push_back(h.getIndex());
+        }
+    }
+    std::sort(lines.begin(), lines.end());
+    lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
+    for (int index : lines) out->push_back(new sgLineHandle(sk, index));
 }
 
 void moPropertySketchMap_c::addInlineFittingsToList() {

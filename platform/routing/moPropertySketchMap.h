@@ -108,11 +108,13 @@ public:
     // segment (the entity alone when it has none), as new handles the
     // caller deletes.
     void getEntitiesToHighlight(const sgEntHandle* ent, std::vector<sgEntHandle*>* out) const;
-    // The stub lines of a connection point, as new handles the caller deletes.
+    // The route lines at a connection point of a component, as new handles
+    // the caller deletes: the stub lines its fittings keep for the point;
+    // without any, the route lines (not construction) that end where the
+    // component places the point, else those it lies on, in sketch order.
+    // With no component, the stubs of any fitting.
     void getEntityForCPoint(const moConnectionPoint_c* cp, const moComponent_c* comp,
-                            std::vector<sgEntHandle*>* out) const {
-        getEntitiesForAlreadyUtilisedConnectionPoint(cp, comp, out);
-    }
+                            std::vector<sgEntHandle*>* out) const;
     // The entity's property does not fit the fittings at its ends (marked
     // by the route's checks, cleared by the next update).
     int isEntAMisMatch(const sgEntHandle* ent) const;

@@ -4,8 +4,11 @@
 #include "model/moConnectionPoint.h"
 #include "model/moModel.h"
 #include "routing/moBaseRouteProperty.h"
+#include "routing/moFabRouteCompFactory.h"
+#include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moInLineFittingsByPoint.h"
+#include "routing/moRouteType.h"
 
 namespace {
 constexpr double kTol = 1e-9;
@@ -236,4 +239,70 @@ TEST_F(inlineFixture, TheFittingOnAPointFollowsItsFittingMovedOrRemoved) {
     EXPECT_EQ(inLineFittingsByPoint::at(route, end), nullptr);
     route->addFitting(f);
     EXPECT_EQ(inLineFittingsByPoint::at(route, end), f);
+}
+
+// The host's port query answers the route lines at a connection point of any
+// component: the stubs its in-line fitting keeps for the point; without any,
+// the lines (in sketch order) that end where the component places the point,
+// else the line it lies on between its ends. The route's sketch lies in the
+// frame of its assembly, which the plant places at x = 10: a part of the
+// plant is found where it is in the plant. A fitting given to the route after
+// a question is found at the next.
+TEST_F(inlineFixture, ThePortQueryAnswersTheLinesAtAPortOfAnyComponent) {
+    openRoute();
+    const int a = point(0, 0, 0), b = point(1, 0, 0), c = point(2, 0, 0);
+    const int first = line(a, b), second = line(b, c);
+    moPropertySketchMap_c* map = route->getPropertySketchMap();
+    auto part = [](moModel_c* holder, const std::wstring& name, const mgPoint_c& port) {
+        auto* comp = new moComponent_c(CString(name), CString(L"C:\\plant\\" + name + L".qmlprt"));
+        auto* model = new moModel_c(moModel_c::kindPart);
+        model->addConnectionPoint(
+            new moConnectionPoint_c(L"CPoint1", port, mgUnitVector_c(1, 0, 0), 0.0603, moRoutePiping));
+        comp->setModel(model);
+        holder->addComponent(comp);
+        return comp;
+    };
+    auto linesAt = [&](moComponent_c* comp) {
+        std::vector<sgEntHandle*> ents;
+        map->getEntityForCPoint(comp->getModel(0)->getConnectionPoints().front(), comp, &ents);
+        std::vector<int> lines;
+        for (sgEntHandle* h : ents) {
+            EXPECT_EQ(h->getType(), sgEntHandle::typeLine);
+            lines.push_back(h->getIndex());
+            delete h;
+        }
+        return lines;
+    };
+    const struct {
+        const char* what;
+        bool ofThePlant;
+        mgPoint_c port;
+        std::vector<int> lines;
+    } cases[] = {
+        {"where two lines end", false, mgPoint_c(1, 0, 0), {first, second}},
+        {"where one line ends", false, mgPoint_c(2, 0, 0), {second}},
+        {"between a line's ends", false, mgPoint_c(0.5, 0, 0), {first}},
+        {"off the route", false, mgPoint_c(0.5, 1, 0), {}},
+        {"a part of the plant where a line ends", true, mgPoint_c(12, 0, 0), {second}},
+        {"a part of the plant at the sketch's own co-ordinates", true, mgPoint_c(2, 0, 0), {}},
+    };
+    int n = 0;
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        moComponent_c* comp = part(k.ofThePlant ? top->getModel() : routeAsm, L"Part" + std::to_wstring(++n), k.port);
+        EXPECT_EQ(linesAt(comp), k.lines);
+    }
+
+    // A fitting keeps a stub for its point: the stub is the answer, also when
+    // the fitting came after the component was asked about.
+    moComponent_c* valve = part(routeAsm, L"Valve", mgPoint_c(1, 0, 0));
+    EXPECT_EQ(linesAt(valve), (std::vector<int>{first, second}));
+    auto* f = new moFabRouteInLineFittingRef_c(route, valve);
+    f->setHandle(new sgPointHandle(sketch, b));
+    route->addFitting(f);
+    f->attachStubLine(sgLineHandle(sketch, second), valve->getModel(0)->getConnectionPoints().front());
+    EXPECT_EQ(linesAt(valve), (std::vector<int>{second}));
+    ASSERT_EQ(route->removeFitting(f), 1);
+    EXPECT_EQ(linesAt(valve), (std::vector<int>{first, second}));
+    moFabRouteCompFactory_c::Release(f);
 }

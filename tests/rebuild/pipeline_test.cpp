@@ -106,10 +106,9 @@ TEST_F(pipelineTest, TheRebuildAndItsStepsAreCountedInTheHostsTimerTable) {
 // goes to the own plant's folder, not where the other plant (in front,
 // editing a virtual component) would put it.
 TEST_F(pipelineTest, TheRebuildWorksInItsOwnPlantNotTheOneInFront) {
-    writeAssembly(L"C:\\plant\\other.qmlasm", {});
-    uiModelDoc_c* other = open(L"C:\\plant\\other.qmlasm");
+    // Brought to the front once its configurations are set.
+    uiAssemblyDoc_c* other = openAnotherPlant(false);
     ASSERT_NE(other, nullptr);
-    ASSERT_TRUE(other->IsKindOf(RUNTIME_CLASS(uiAssemblyDoc_c)));
     moConfigurationMgr_c* ownConfigs = top()->getModel()->configurationMgr();
     moConfigurationMgr_c* theirConfigs = other->getModel()->configurationMgr();
     ASSERT_TRUE(ownConfigs && theirConfigs);
@@ -119,7 +118,7 @@ TEST_F(pipelineTest, TheRebuildWorksInItsOwnPlantNotTheOneInFront) {
     other->getModel()->setVirtualComp(1);
     am_GetApp()->setCurrentWorkingDirectory(CString(L"C:\\elsewhere"));
     CreateDirectoryW(L"C:\\elsewhere");
-    uiAssemblyDoc_c::getOrSetTop(nullptr, static_cast<uiAssemblyDoc_c*>(other), 0);
+    uiAssemblyDoc_c::getOrSetTop(nullptr, other, 0);
     struct theirCommand_s : uiBaseCommand_c {
         using uiBaseCommand_c::uiBaseCommand_c;
         bool* aborted;

@@ -540,13 +540,12 @@ TEST_F(routeErrorsTest, ErrorsCopiedToANewManagerShowTheirCallouts) {
 // plant is in front still shows them where the route is. Its reset takes the
 // host's records with its own errors.
 TEST_F(routeErrorsTest, CalloutsShowInThePlantOfTheRouteAndAResetTakesTheRecords) {
-    writeAssembly(L"C:\\plant\\other.qmlasm", {});
-    uiModelDoc_c* other = open(L"C:\\plant\\other.qmlasm");
-    ASSERT_TRUE(other && other->IsKindOf(RUNTIME_CLASS(uiAssemblyDoc_c)));
+    uiAssemblyDoc_c* other = openAnotherPlant(false);
+    ASSERT_NE(other, nullptr);
     route()->setModelContext(top());
     baseRouteErrorManager records(route());
     records.addError(new ABaseError(24933, CString(L"record")));
-    auto* mgr = new rtErrorManager(&records, static_cast<uiAssemblyDoc_c*>(other));
+    auto* mgr = new rtErrorManager(&records, other);
     route()->Register(mgr);
     ASSERT_EQ(errors(), mgr);
     EXPECT_EQ(mgr->getErrorDocument(), top());

@@ -125,12 +125,8 @@ TEST_F(penetrationTest, BranchIsCutAtTheRunsOutsideAndThePenetrationCanBeRemoved
 // holds the route: its sketch edit is the one rebuilt and resumed, and the
 // plant in front is neither rebuilt nor configured.
 TEST_F(penetrationTest, PenetrationWorksInItsOwnPlantNotTheOneInFront) {
-    writeAssembly(L"C:\\plant\\other.qmlasm", {});
-    uiModelDoc_c* opened = open(L"C:\\plant\\other.qmlasm");
-    ASSERT_NE(opened, nullptr);
-    ASSERT_TRUE(opened->IsKindOf(RUNTIME_CLASS(uiAssemblyDoc_c)));
-    auto* other = static_cast<uiAssemblyDoc_c*>(opened);
-    uiAssemblyDoc_c::getOrSetTop(nullptr, other, 0);
+    uiAssemblyDoc_c* other = openAnotherPlant();
+    ASSERT_NE(other, nullptr);
     hostLog_c::get().clear();
     EXPECT_EQ(penetrate(p, 0), 0);
     EXPECT_TRUE(pipeOn(branch)->IsKindOf(RUNTIME_CLASS(rtmoFabRoutePenetratingPipe_c)));

@@ -469,12 +469,8 @@ TEST_F(splitMergeTest, RouteOnDropWorksInItsOwnPlantNotTheOneInFront) {
     lineProperty(line(a, b), 1, 0.01, 0.05);
     moComponent_c* comp = dropClipAcrossTheLine();
     editRouteSketch();
-    writeAssembly(L"C:\\plant\\other.qmlasm", {});
-    uiModelDoc_c* opened = open(L"C:\\plant\\other.qmlasm");
-    ASSERT_NE(opened, nullptr);
-    ASSERT_TRUE(opened->IsKindOf(RUNTIME_CLASS(uiAssemblyDoc_c)));
-    auto* other = static_cast<uiAssemblyDoc_c*>(opened);
-    uiAssemblyDoc_c::getOrSetTop(nullptr, other, 0);
+    uiAssemblyDoc_c* other = openAnotherPlant();
+    ASSERT_NE(other, nullptr);
     const int theirSteps = other->getUndoStack()->size();
     EXPECT_EQ(doc->autoRouteOnDrop(nullptr, comp), 1);
     EXPECT_EQ(sketch()->count(sgEntHandle::typeSpline), 1);

@@ -63,6 +63,18 @@ moBaseRouteProperty_c* routeFixture::lineProperty(int lineIndex, unsigned segmen
     return p;
 }
 
+uiAssemblyDoc_c* routeFixture::openAnotherPlant(bool inFront) {
+    writeAssembly(L"C:\\plant\\other.qmlasm", {});
+    uiModelDoc_c* opened = open(L"C:\\plant\\other.qmlasm");
+    if (!opened || !opened->IsKindOf(RUNTIME_CLASS(uiAssemblyDoc_c))) {
+        ADD_FAILURE() << "the other plant did not open as an assembly";
+        return nullptr;
+    }
+    auto* other = static_cast<uiAssemblyDoc_c*>(opened);
+    if (inFront) uiAssemblyDoc_c::getOrSetTop(nullptr, other, 0);
+    return other;
+}
+
 moFabRouteInLineFittingRef_c* routeFixture::inLineFitting(int pointIndex, const std::wstring& partFile) {
     auto* comp = new moComponent_c(CString(L"Fitting-" + std::to_wstring(pointIndex)), CString(partFile));
     auto* part = new moModel_c(moModel_c::kindPart);

@@ -35,6 +35,11 @@ protected:
     moBaseRouteProperty_c* lineProperty(int lineIndex, unsigned segmentId, double diameter, double bendRadius);
     // An in-line fitting of a new part component at a sketch point.
     moFabRouteInLineFittingRef_c* inLineFitting(int pointIndex, const std::wstring& partFile);
+    // Another plant, "C:\plant\other.qmlasm" with no components, opened;
+    // with inFront also made the top document in this plant's place, as when
+    // the user brought it to the front. Null, with a failure added, when it
+    // did not open as an assembly.
+    uiAssemblyDoc_c* openAnotherPlant(bool inFront = true);
 
 private:
     uiAssemblyDoc_c* m_top = nullptr;

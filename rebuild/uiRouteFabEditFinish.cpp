@@ -6,6 +6,7 @@
 #include "model/mo3DProfileFeature.h"
 #include "model/moComponent.h"
 #include "resources/stringTable.h"
+#include "routedoc/routeOwnTop.h"
 #include "routedoc/rtuiSketchEditHelper.h"
 #include "routedoc/uiRouteFab.h"
 #include "routedoc/uiRouteStatusBarUtils.h"
@@ -47,7 +48,11 @@ private:
 }  // namespace
 
 void uiRouteFab_c::makeRouteActive(moComponent_c* comp, int editSketch) {
-    uiAssemblyDoc_c* top = topDocument();
+    // The route's own plant, whichever plant is in front; a document not yet
+    // tied to one takes the plant of the document holding the component.
+    uiAssemblyDoc_c* holder = comp ? documentHoldingComponent(comp) : nullptr;
+    uiAssemblyDoc_c* top = ownTopDocument(this);
+    if (!top && holder) top = holder->getOrSetTop();
     uiRouteAppCtrl_c* ctrl = top ? top->getActiveRouteApp() : nullptr;
     if (ctrl) {
         ctrl->removeActiveRoute(1, 0);
@@ -60,7 +65,7 @@ void uiRouteFab_c::makeRouteActive(moComponent_c* comp, int editSketch) {
         return;
     }
     // The route's document is the one that holds the component.
-    if (uiAssemblyDoc_c* holder = documentHoldingComponent(comp)) setParentDoc(holder);
+    if (holder) setParentDoc(holder);
     // The flattened route's own sketch, edited in an assembly's context, is
     // not taken over.
     uoSketch* inProgress = top ? top->getSketchInProgress() : nullptr;
@@ -97,7 +102,7 @@ int uiRouteFab_c::useCustomPipeConfig(moComponent_c* comp, int use) {
         if (p->getComponent() == comp) pipe = p;
     if (!pipe) return 0;
     pipe->useCustomConfiguration(use, 0);
-    if (uiAssemblyDoc_c* top = topDocument(); top && top->getSelectionMan())
+    if (uiAssemblyDoc_c* top = ownTopDocument(this); top && top->getSelectionMan())
         top->getSelectionMan()->clear(1, 1, 1, 0, 0, 1);
     updateModeScope_c scope(this, 2);
     return updateFabRoute();
@@ -110,7 +115,9 @@ void uiRouteFab_c::onFinishRouteChanges() {
     status.setPrompt(ut_LoadString(kPromptFinishing));
     // Fittings whose connection points still wait for their properties.
     moFabricatedRoute_c* route = getMoFabricatedRoute();
-    uiAssemblyDoc_c* top = topDocument();
+    // The plant the route is edited in, as the rebuild below takes it: the
+    // one in front may be another.
+    uiAssemblyDoc_c* top = ownTopDocument(this);
     if (route) {
         uiFabRoutePropertyHelper_c helper(route, top);
         // A property page's loop may have closed the document: nothing of it

@@ -72,7 +72,8 @@ int uiRouteFab_c::updateInLineFittingsAndConnectors(moPipeSketchMap_c* pipeMap, 
         moFabRouteCompFactory_c::Release(ref);
         if (changed) *changed = 1;
     }
-    if (!dropList.empty() && map) map->update();
+    // The map takes the drops in at its next update, as after a deletion.
+    if (!dropList.empty() && map) map->markChanged();
     suObList doomed;
     for (moFabRouteCompFactory_c* ref : deleteList) doomed.AddTail(ref);
     int pending = 0;

@@ -3,6 +3,7 @@
 #include "app/messageBox.h"
 #include "log/hostLog.h"
 #include "model/moDisplayDim.h"
+#include "routedoc/routeOwnTop.h"
 #include "routedoc/uiRouteFab.h"
 #include "routedoc/uiSketchDimensionCreator.h"
 #include "routing/moBaseRouteProperty.h"
@@ -69,7 +70,8 @@ int freeze(uiRouteFab_c* doc, const sgEntHandle* ent, int flag, int* frozen) {
     if (!ent || !ent->isValid() || ent->getType() != sgEntHandle::typeLine) return kMsgNotALine;
     moFabricatedRoute_c* route = doc->getMoFabricatedRoute();
     moPropertySketchMap_c* map = route ? route->getPropertySketchMap() : nullptr;
-    uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
+    // The route's own plant takes the step, whichever plant is in front.
+    uiAssemblyDoc_c* top = ownTopDocument(doc);
     sgSketch* sk = route ? route->getRouteSketch() : nullptr;
     if (!map || !top || !sk) return 0;
     map->update();
@@ -171,7 +173,7 @@ int uiRouteFab_c::doRemovePipe(const sgEntHandle* ent, int flag) {
         sgLineHandle line(*ent);
         removeSplitPoint(&line);
     }
-    if (uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0)) QmlGrModelRefresh(top);
+    if (uiAssemblyDoc_c* top = ownTopDocument(this)) QmlGrModelRefresh(top);
     // The route's profile feature is rebuilt after the merge: its sketch
     // solved and the feature regenerated.
     if (moFabricatedRoute_c* route = getMoFabricatedRoute(); route && route->getProfileFeature()) {

@@ -174,10 +174,14 @@ uiRouteFab_c::~uiRouteFab_c() {
     m_ribbonManipulators.clear();
     m_ductLines.deleteAll();
 
-    // The host's route controller must not keep a freed document as its
-    // active route.
-    if (uiAssemblyDoc_c* top = topDocument(); top && top != this)
-        if (uiRouteAppCtrl_c* c = top->getActiveRouteApp()) c->forgetRoute(this);
+    // The host's route controllers must not keep a freed document as their
+    // active route: the one of the open plant that has it active (its own,
+    // whichever is in front), and the one of the plant in front. What the
+    // route was made in may have closed already: only open documents are
+    // asked.
+    for (uiAssemblyDoc_c* top : {getOrSetTop(), topDocument()})
+        if (top && top != this)
+            if (uiRouteAppCtrl_c* c = top->getActiveRouteApp()) c->forgetRoute(this);
     if (uiRouteAppCtrl_c* c = getActiveRouteApp()) c->forgetRoute(this);
 }
 

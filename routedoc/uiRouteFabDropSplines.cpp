@@ -68,10 +68,12 @@ int uiRouteFab_c::adjustSketchAtDroppedFitting(const sgPointHandle& drop, moMode
         note(cpOf, spline, id);
         const mgPoint_c x =
             placement.transform(along->getPoint() + mgVector_c(along->getDirection()).normalised() * diameter);
-        // The route's feature is told first; the host's split takes the
-        // spline's point nearest that place.
+        // The spline is split at its point nearest that place, a point of
+        // the curve; the route's feature is told first.
+        mgPoint_c y;
+        if (spline.projectPoint(x, &y) < 0.0) continue;
         if (profile) profile->doModificationPreNotification(1, &spline, nullptr, 0);
-        std::unique_ptr<sgEntHandle> piece(spline.makeSplit(x, 0, 0));
+        std::unique_ptr<sgEntHandle> piece(spline.makeSplit(y, 0, 0));
         if (piece && piece->getSketch()) {
             split = true;
             note(cpOf, *piece, id);

@@ -218,7 +218,9 @@ int uiRouteFab_c::penetratePipe(sgEntHandle* ent, int quiet) {
 }
 
 void uiRouteFab_c::removePenetration() {
-    uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
+    // The point picked in the route's own plant, as the penetration was made
+    // there; another plant may be in front.
+    uiAssemblyDoc_c* top = ownTopDocument(this);
     uiSelectionMan_c* selection = top ? top->getSelectionMan() : nullptr;
     std::vector<uoSelectedObj_c*> points =
         selection ? selection->getSelectedObjects(uoSelType_sketchPoint) : std::vector<uoSelectedObj_c*>();

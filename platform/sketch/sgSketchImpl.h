@@ -156,6 +156,9 @@ struct sgSketch::impl_s {
     std::vector<sgDimension_s> dims;
     int alive[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
     int solveStatus = -1;  // -1 until set: the process's (sg_SolveStatusFrom)
+    // The position the last split was asked at (sgSplitRecord.h).
+    mgPoint_c splitAskedAt;
+    int splitsAsked = 0;
     int status() const;
     // Solver answers a test set for an entity, taking effect at the first
     // update made while another entity is held (sgSetEntityStatusWhileHeld).

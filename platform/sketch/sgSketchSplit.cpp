@@ -1,9 +1,18 @@
 // Splitting a line or spline of a sketch in two at a point of it.
 #include "sketch/sgSketchImpl.h"
+#include "sketch/sgSplitRecord.h"
 
 using impl = sgSketch::impl_s;
 
+int sgLastSplitAskedAt(const sgSketch& sketch, mgPoint_c* at) {
+    const sgSketch::impl_s& m = sketch.impl();
+    if (m.splitsAsked && at) *at = m.splitAskedAt;
+    return m.splitsAsked ? 1 : 0;
+}
+
 int sgSketch::splitSegment(const sgEntHandle& seg, const mgPoint_c& position) {
+    m->splitAskedAt = position;
+    ++m->splitsAsked;
     const int type = seg.getType();
     if (type != sgEntHandle::typeLine && type != sgEntHandle::typeSpline) return -1;
     const impl::entRec_s* found = m->entOf(seg);

@@ -71,6 +71,10 @@ public:
     // The point at a length along the curve from its start (clamped to the
     // curve's length).
     mgPoint_c getPtFromLength(double length) const;
+    // The projection of p onto the curve: the parameter of the curve's
+    // point nearest p (its ends included), that point in *onCurve; -1 for
+    // an invalid handle.
+    double projectPoint(const mgPoint_c& p, mgPoint_c* onCurve = nullptr) const;
     // The unit tangent of the curve at one of its defining points, in the
     // spline's own sense; zero when p is not one of them.
     mgVector_c getTangentAtPoint(const sgPointHandle& p) const;

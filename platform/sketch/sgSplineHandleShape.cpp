@@ -48,6 +48,37 @@ mgPoint_c sgSplineHandle::getPtFromLength(double length) const {
     return length <= 0.0 ? pts.front() : pts.back();
 }
 
+double sgSplineHandle::projectPoint(const mgPoint_c& p, mgPoint_c* onCurve) const {
+    if (!isValid()) return -1.0;
+    // Sampled densely enough that the nearest sample lies in the basin of
+    // the nearest point, then narrowed to it by golden section.
+    const int n = std::max(4 * kPieces, 64 * static_cast<int>(getPoints().size()));
+    double best = 0.0, bestD = evaluate(0.0).distanceSquared(p);
+    for (int i = 1; i <= n; ++i) {
+        const double t = static_cast<double>(i) / n, d = evaluate(t).distanceSquared(p);
+        if (d < bestD) best = t, bestD = d;
+    }
+    double lo = std::max(0.0, best - 1.0 / n), hi = std::min(1.0, best + 1.0 / n);
+    const double g = 0.6180339887498949;
+    double a = hi - g * (hi - lo), b = lo + g * (hi - lo);
+    double fa = evaluate(a).distanceSquared(p), fb = evaluate(b).distanceSquared(p);
+    for (int it = 0; it < 200 && hi - lo > 1e-15; ++it) {
+        if (fa < fb) {
+            hi = b, b = a, fb = fa;
+            a = hi - g * (hi - lo);
+            fa = evaluate(a).distanceSquared(p);
+        } else {
+            lo = a, a = b, fa = fb;
+            b = lo + g * (hi - lo);
+            fb = evaluate(b).distanceSquared(p);
+        }
+    }
+    double t = (lo + hi) / 2;
+    if (evaluate(t).distanceSquared(p) > bestD) t = best;
+    if (onCurve) *onCurve = evaluate(t);
+    return t;
+}
+
 mgVector_c sgSplineHandle::getTangentAtPoint(const sgPointHandle& p) const {
     const mgVector_c d1 = getDerivativeAtPoint(p);
     return d1.isZero() ? mgVector_c() : d1.normalised();

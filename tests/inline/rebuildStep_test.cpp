@@ -4,6 +4,8 @@
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRoutePipeRef.h"
 #include "routing/moPipeSketchMap.h"
+#include "ui/dlgLoader.h"
+#include "win/moduleLoader.h"
 
 #include <cmath>
 
@@ -103,15 +105,120 @@ TEST_F(inlineRebuildTest, ARepairedFittingCompletesItsConnectionPointProperties)
     route->setSuppressPropertyDialog(0);
 }
 
+// With the page library there, the page asked for by a repair is shown and
+// the person's answer settles the connection points: OK completes every
+// property, Escape leaves them waiting for the next pass.
+TEST_F(inlineRebuildTest, ARepairedFittingsPropertiesSettleWhenThePageIsAnswered) {
+    ASSERT_NE(LoadLibraryExW(L"qmlroutingdve"), nullptr);
+    struct case_s {
+        const char* what;
+        pageAnswer_s::kind_e answer;
+        int pending;
+    } const cases[] = {{"answered OK", pageAnswer_s::ok, 0}, {"escaped", pageAnswer_s::escape, 1}};
+    for (const case_s& c : cases) {
+        SCOPED_TRACE(c.what);
+        fitting()->setNeedsPropertyPass(1);
+        for (moConnectionPoint_c* cp : fitting()->getConnectionPoints())
+            if (moBaseRouteProperty_c* p = fitting()->getConnectionPointProperty(cp)) p->setPending(1);
+        for (int k = 0; k < 2; ++k) pageRegistry_c::get().queueAnswer(14520, c.answer);
+        ASSERT_TRUE(P.set(P.getPoint() + mgVector_c(0, 0.1, 0)));
+        log().clear();
+        int changed = 0;
+        ASSERT_EQ(step(&changed), 1);
+        ASSERT_EQ(fittingCount(), 1);
+        EXPECT_TRUE(logged("fitting moved V1"));
+        EXPECT_GE(logCount("page opened 14520"), 1);
+        EXPECT_EQ(fitting()->needsPropertyPass(), c.pending);
+        for (moConnectionPoint_c* cp : fitting()->getConnectionPoints()) {
+            moBaseRouteProperty_c* p = fitting()->getConnectionPointProperty(cp);
+            ASSERT_NE(p, nullptr);
+            EXPECT_EQ(p->isPending(), c.pending);
+        }
+        pageRegistry_c::get().clearAnswers();
+    }
+}
+
+// The fitting leaves the route and the property map is marked for its next
+// update, as a deletion marks it; the rebuild's update after the step takes
+// the change in.
 TEST_F(inlineRebuildTest, FittingWhoseLineWentLeavesTheRouteAndKeepsItsComponent) {
     sgLineHandle(sketch, a).doDelete();
     sgLineHandle(sketch, b).doDelete();
+    moPropertySketchMap_c* map = route->getPropertySketchMap();
+    map->update();
+    const int updates = map->updateCount();
     int changed = 0;
     EXPECT_EQ(step(&changed), 1);
     EXPECT_EQ(changed, 1);
     EXPECT_EQ(fittingCount(), 0);
     EXPECT_NE(comp("V1"), nullptr);
     EXPECT_TRUE(logged("fitting dropped from route V1"));
+    EXPECT_EQ(map->needsUpdate(), 1);
+    EXPECT_EQ(map->updateCount(), updates);
+}
+
+namespace {
+// A record the step handles whose update answers as set; one that fails
+// takes its component with it (a connector, say).
+class givenAnswerRef_c : public moFabRouteFittingRef_c {
+public:
+    givenAnswerRef_c(moFabricatedRoute_c* r, moComponent_c* c, int fits, int moves)
+        : moFabRouteFittingRef_c(r, c), m_fits(fits), m_moves(moves) {}
+    int isHandledKind() const override { return 1; }
+    int updateFitting(moPipeSketchMap_c*, int* changed, int, int, int, int) override {
+        if (changed) *changed = m_moves;
+        return m_fits;
+    }
+    int keepsComponent() const override { return 0; }
+
+private:
+    int m_fits, m_moves;
+};
+}  // namespace
+
+// A record that fails and does not keep its component is deleted with it.
+// When another record's component moved in the same step, the plant is
+// rebuilt at once (configured, its tree built again) and the step's changed
+// flag is cleared; otherwise the flag is left for the rebuild.
+TEST_F(inlineRebuildTest, AFailedRecordThatKeepsNoComponentIsDeletedWithIt) {
+    struct case_s {
+        const char* what;
+        const char* part;
+        double at;
+        int otherMoved;
+        int changed, rebuiltNow;
+    } const cases[] = {{"nothing else moved", "G1", 0.25, 0, 1, 0}, {"another component moved", "G2", 0.75, 1, 0, 1}};
+    for (const case_s& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A valve dropped for the case, its record made one that fails.
+        ASSERT_EQ(drop(c.part, libraryPart("valves/gate valve NPS 2 class 150 RF.qmlprt"), c.at, 0, 0), 1) << lastWhy;
+        moComponent_c* part = comp(c.part);
+        ASSERT_NE(part, nullptr);
+        for (int i = 0; i < fittingCount(); ++i)
+            if (moFabRouteCompFactory_c* f = fitting(i); f->getComponent() == part) {
+                route->removeFitting(f);
+                moFabRouteCompFactory_c::Release(f);
+                break;
+            }
+        route->addFitting(new givenAnswerRef_c(route, part, 0, 0));
+        moComponent_c other(L"Other", L"other.qmlprt");
+        auto* mover = new givenAnswerRef_c(route, &other, 1, c.otherMoved);
+        route->addFitting(mover);
+        const std::string title = toUtf8(top->GetTitle().str());
+        log().clear();
+        int changed = 0;
+        EXPECT_EQ(step(&changed), 1);
+        EXPECT_EQ(comp(c.part), nullptr);
+        EXPECT_NE(comp("V1"), nullptr);
+        // V1 and the record that moved stay.
+        EXPECT_EQ(fittingCount(), 2);
+        EXPECT_EQ(changed, c.changed);
+        EXPECT_EQ(logged("document configured " + title), c.rebuiltNow == 1);
+        EXPECT_EQ(logged("feature tree rebuilt " + title), c.rebuiltNow == 1);
+        EXPECT_EQ(route->getPropertySketchMap()->needsUpdate(), 1);
+        route->removeFitting(mover);
+        moFabRouteCompFactory_c::Release(mover);
+    }
 }
 
 TEST_F(inlineRebuildTest, UpdateModeAndSuppressionHoldTheStepBack) {

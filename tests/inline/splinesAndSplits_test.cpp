@@ -7,10 +7,12 @@
 #include "resources/stringTable.h"
 #include "routing/moFabRouteInLineSplitFittingRef.h"
 #include "routing/moFabRouteMatedInlineFittingRef.h"
+#include "sketch/sgSplitRecord.h"
 #include "ui/uiCommandManager.h"
 #include "ui/uiSelectionMan.h"
 #include "ui/uiUndoStack.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -25,6 +27,17 @@ int linesThrough(const mgPoint_c& p, const std::vector<sgEntHandle>& lines) {
         if ((w - d * along).length() < 1e-9 && along > 0 && along < l.getLength()) ++on;
     }
     return on;
+}
+// Distance from p to the polyline through the points.
+double polylineDistance(const mgPoint_c& p, const std::vector<mgPoint_c>& pts) {
+    double best = 1e300;
+    for (size_t i = 1; i < pts.size(); ++i) {
+        const mgVector_c d = pts[i] - pts[i - 1];
+        const double l2 = d.lengthSquared();
+        const double t = l2 > 0 ? std::clamp((p - pts[i - 1]).dot(d) / l2, 0.0, 1.0) : 0.0;
+        best = std::min(best, (pts[i - 1] + d * t).distance(p));
+    }
+    return best;
 }
 }  // namespace
 
@@ -69,6 +82,38 @@ TEST_F(inlineFixture, ValveWhereTwoSplinesMeetGetsStraightCollinearEnds) {
     ASSERT_NE(v, nullptr);
     for (moConnectionPoint_c* c : v->getModel(0)->getConnectionPoints())
         EXPECT_EQ(linesThrough(v->getTransform().transform(c->getPoint()), at), 1) << toUtf8(c->getName().str());
+}
+
+// The splines are split at their points nearest the places a pipe diameter
+// beyond the valve's connection points, which lie off the curved splines:
+// the split is handed the projection, a point of the curve, not the place.
+TEST_F(inlineFixture, TheSplinesAreSplitAtTheirPointsNearestThePlacesBeyondTheValve) {
+    openRoute();
+    const int P = point(0, 0, 0);
+    const int first = spline(point(-1, 0.3, 0), point(-0.5, 0.1, 0), P);
+    const int second = spline(P, point(0.5, -0.1, 0), point(1, -0.3, 0));
+    // The curves as drawn, finely: the split changes the splines.
+    std::vector<std::vector<mgPoint_c>> curves;
+    for (int s : {first, second}) curves.push_back(sgSplineHandle(sketch, s).tesselateByParams(0.0, 1.0, 200000));
+    ASSERT_EQ(drop("V1", libraryPart("valves/gate valve NPS 2 class 150 RF.qmlprt"), 0, 0, 0), 1) << lastWhy;
+    mgPoint_c asked;
+    ASSERT_EQ(sgLastSplitAskedAt(*sketch, &asked), 1);
+    // The places beyond the connection points, as the valve stands.
+    moComponent_c* v = comp("V1");
+    ASSERT_NE(v, nullptr);
+    const double diameter = route->getPipeDiameter(0);
+    double offCurve = 0.0, nearestGap = 1e300;
+    for (moConnectionPoint_c* c : v->getModel(0)->getConnectionPoints()) {
+        const mgPoint_c x =
+            v->getTransform().transform(c->getPoint() + mgVector_c(c->getDirection()).normalised() * diameter);
+        const double off = std::min(polylineDistance(x, curves[0]), polylineDistance(x, curves[1]));
+        offCurve = std::max(offCurve, off);
+        // How much nearer x the curve comes than the point asked.
+        nearestGap = std::min(nearestGap, asked.distance(x) - off);
+    }
+    ASSERT_GT(offCurve, 1e-4) << "the places lie on the curves: nothing to project";
+    EXPECT_LT(std::min(polylineDistance(asked, curves[0]), polylineDistance(asked, curves[1])), 1e-9);
+    EXPECT_LT(nearestGap, 1e-9);
 }
 
 // A spline too short to be split beyond the valve is still straightened,

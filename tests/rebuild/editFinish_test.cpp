@@ -1,6 +1,7 @@
 // Opening and closing a route edit around the rebuild.
 #include "app/CAmApp.h"
 #include "app/uiEnvironment.h"
+#include "log/hostLog.h"
 #include "model/mo3DProfileFeature.h"
 #include "model/moComponent.h"
 #include "model/moConfigurationMgr.h"
@@ -22,6 +23,10 @@
 #include "ui/uiUndoStack.h"
 #include "ui/uoSelectedObj.h"
 #include "ui/uoSketch.h"
+
+#include <functional>
+#include <memory>
+#include <string>
 
 namespace {
 class editFinishTest : public rebuildFixture {};
@@ -107,6 +112,22 @@ TEST_F(editFinishTest, AFlattenedRouteWhoseSketchIsEditedInContextIsRefused) {
         top()->setSketchInProgress(nullptr);
         top()->setEditTarget(nullptr);
     }
+}
+
+// A flattened route made active without the component that holds it is
+// refused with 12704: the route becomes the active one, but no flattening
+// starts and no sketch is opened.
+TEST_F(editFinishTest, AFlattenedRouteWithoutItsComponentIsRefused) {
+    moFlattenedRoute_c flat(route());
+    flat.setFlatSketch(new sgSketch());
+    top()->setSketchInProgress(nullptr);
+    uiRouteFab_c active(&flat, nullptr, 1);
+    EXPECT_EQ(logCount("message box 12704 style 0x10"), 1);
+    uiRouteAppCtrl_c* ctrl = top()->getActiveRouteApp();
+    ASSERT_NE(ctrl, nullptr);
+    EXPECT_EQ(ctrl->getActiveRoute(), &active);
+    EXPECT_EQ(ctrl->isAmFlattening(), 0);
+    EXPECT_EQ(top()->getSketchInProgress(), nullptr);
 }
 
 TEST_F(editFinishTest, ACustomPipeConfigurationLeavesNothingSelected) {
@@ -297,4 +318,81 @@ TEST_F(editFinishTest, AFinishedEditKeepsWhatTheEditDrew) {
     EXPECT_TRUE(logged("undo discarded auto-route"));
     ASSERT_EQ(route()->getPipes().size(), 2u);
     for (moFabRoutePipeRef_c* p : route()->getPipes()) EXPECT_TRUE(p->getLineHandle()->isValid());
+}
+
+// With another plant in front, what the route document does for its edit
+// happens in the route's own plant, as its rebuild does: the finish
+// rebuilds and ends the plant's sketch edit, a custom pipe configuration
+// clears the plant's selection, a flattened route made active becomes the
+// plant's active route and opens its sketch there. The plant in front is
+// left as it was, and stays in front.
+TEST_F(editFinishTest, TheRouteIsEditedInItsOwnPlantWhateverPlantIsInFront) {
+    writeAssembly(L"C:\\plant\\other.qmlasm", {});
+    uiModelDoc_c* opened = open(L"C:\\plant\\other.qmlasm");
+    ASSERT_TRUE(opened && opened->IsKindOf(RUNTIME_CLASS(uiAssemblyDoc_c)));
+    auto* other = static_cast<uiAssemblyDoc_c*>(opened);
+    moComponent_c* comp = top()->getModel()->getComponents()[0];
+    polyline({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}});
+    rebuild();
+    ASSERT_EQ(route()->getPipes().size(), 2u);
+    const std::string mine = toUtf8(top()->GetTitle().str()), theirs = toUtf8(other->GetTitle().str());
+    moFlattenedRoute_c flat(route());
+    flat.setFlatSketch(new sgSketch());
+    std::unique_ptr<uiRouteFab_c> active;
+    struct case_s {
+        const char* what;
+        std::function<void()> act;
+        std::function<void()> check;
+    };
+    const case_s cases[] = {
+        {"finished edit",
+         [&] {
+             ASSERT_EQ(top()->iDoEditSketch(comp, sketch(), 0, 0), 1);
+             doc()->onFinishRouteChanges();
+         },
+         [&] {
+             EXPECT_EQ(logCount("routing event 59460"), 1);
+             EXPECT_EQ(route()->getPipes().size(), 2u);
+             EXPECT_TRUE(logged("edit rebuild " + mine));
+             EXPECT_TRUE(logged("document configured " + mine));
+             EXPECT_EQ(top()->getSketchInProgress(), nullptr);
+         }},
+        {"custom pipe configuration",
+         [&] {
+             top()->getSelectionMan()->submit(new uoSelectedObj_c(uoSelType_component), 1, 0);
+             other->getSelectionMan()->submit(new uoSelectedObj_c(uoSelType_component), 1, 0);
+             doc()->useCustomPipeConfig(route()->getPipes().front()->getComponent(), 1);
+         },
+         [&] {
+             EXPECT_EQ(logCount("routing event 59460"), 1);
+             EXPECT_TRUE(top()->getSelectionMan()->items().empty());
+             EXPECT_FALSE(other->getSelectionMan()->items().empty());
+             other->getSelectionMan()->clear(1, 1, 1, 0, 0, 1);
+         }},
+        {"flattened route made active", [&] { active = std::make_unique<uiRouteFab_c>(&flat, comp, 1); },
+         [&] {
+             ASSERT_NE(top()->getActiveRouteApp(), nullptr);
+             EXPECT_EQ(top()->getActiveRouteApp()->getActiveRoute(), active.get());
+             EXPECT_EQ(top()->getActiveRouteApp()->isAmFlattening(), 1);
+             ASSERT_NE(top()->getSketchInProgress(), nullptr);
+             EXPECT_EQ(top()->getSketchInProgress()->getSketch(), flat.getFlatSketch());
+             if (uiRouteAppCtrl_c* theirCtrl = other->getActiveRouteApp()) {
+                 EXPECT_EQ(theirCtrl->getActiveRoute(), nullptr);
+                 EXPECT_EQ(theirCtrl->isAmFlattening(), 0);
+             }
+             top()->getActiveRouteApp()->setAmFlattening(0);
+             top()->setSketchInProgress(nullptr);
+         }},
+    };
+    for (const case_s& c : cases) {
+        SCOPED_TRACE(c.what);
+        uiAssemblyDoc_c::getOrSetTop(nullptr, other, 0);
+        hostLog_c::get().clear();
+        c.act();
+        c.check();
+        EXPECT_FALSE(logged("edit rebuild " + theirs));
+        EXPECT_FALSE(logged("document configured " + theirs));
+        EXPECT_EQ(other->getSketchInProgress(), nullptr);
+        EXPECT_EQ(uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0), other);
+    }
 }

@@ -123,7 +123,8 @@ TEST_F(penetrationTest, BranchIsCutAtTheRunsOutsideAndThePenetrationCanBeRemoved
 
 // With another plant in front, the penetration is made in the plant that
 // holds the route: its sketch edit is the one rebuilt and resumed, and the
-// plant in front is neither rebuilt nor configured.
+// plant in front is neither rebuilt nor configured. Its removal takes the
+// point picked in that plant.
 TEST_F(penetrationTest, PenetrationWorksInItsOwnPlantNotTheOneInFront) {
     uiAssemblyDoc_c* other = openAnotherPlant();
     ASSERT_NE(other, nullptr);
@@ -138,6 +139,12 @@ TEST_F(penetrationTest, PenetrationWorksInItsOwnPlantNotTheOneInFront) {
     EXPECT_NE(top()->getSketchInProgress(), nullptr);
     EXPECT_EQ(other->getSketchInProgress(), nullptr);
     EXPECT_EQ(uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0), other);
+    // The point picked in the route's plant takes the penetration away, the
+    // other plant still in front.
+    ASSERT_EQ(present(p), 1);
+    top()->getSelectionMan()->submit(new uoSelSketchPoint_c(sgPointHandle(sketch(), p)), 0, 0);
+    doc->removePenetration();
+    EXPECT_EQ(present(p), 0);
 }
 
 // The penetration is made between two edit rebuilds of the plant, each
@@ -220,6 +227,24 @@ TEST_F(penetrationTest, RefusalsAnswerTheirStatusAndSpeakOnlyWhenNotQuiet) {
         {"a tube the route refuses", 1, 15145, true, nothing, [&](int q) { return penetrate(r, q); }},
         {"the cut fails", 3, 13224, false, [&] { rtmoPipePenetrationUpdater_c::setCutFailure(3); },
          [&](int q) { return penetrate(p, q); }},
+        {"the cut refused", 9, 15145, false, [&] { rtmoPipePenetrationUpdater_c::setCutFailure(9); },
+         [&](int q) { return penetrate(p, q); }},
+        {"no plant holds the route", 1, 0, false, nothing,
+         [&](int q) {
+             CObject* made = route()->getModelContext();
+             route()->setModelContext(nullptr);
+             uiRouteFab_c loose(route(), nullptr);
+             const int status = loose.penetratePipe(&pt, q);
+             route()->setModelContext(made);
+             return status;
+         }},
+        {"no sketch in edit", 6, 0, false, nothing,
+         [&](int q) {
+             top()->setSketchInProgress(nullptr);
+             const int status = penetrate(p, q);
+             top()->setSketchInProgress(new uoSketch(top(), top()->getModel()->getComponents()[0], sketch()));
+             return status;
+         }},
     };
     for (const case_s& k : cases)
         for (int quiet : {0, 1}) {

@@ -2,7 +2,9 @@
 #include "sketch/sgRelation.h"
 #include "sketch/sgSketch.h"
 #include "sketch/sgSketchSnapshot.h"
+#include "sketch/sgSplineHandle.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -141,4 +143,45 @@ TEST(sketchSplit, SplitKeepingTheEndLeavesTheSegmentOnItsEndPiece) {
     suDynamicArray<sgEntHandle> again;
     ASSERT_EQ(sgPointHandle(&sk, a).getEntitiesUsingPoint(-1, 8, nullptr, &again), 1);
     EXPECT_EQ(again[0].getIndex(), l);
+}
+
+// The projection of a point off a curved spline is the curve's nearest
+// point to it: no sample of the curve comes nearer, the point lies on the
+// curve, and the sketch's split handed the point itself lands there too.
+// An end is the answer for a point beyond it.
+TEST(sketchSplit, ASplinesProjectionIsItsNearestPoint) {
+    struct case_s {
+        const char* what;
+        mgPoint_c p;
+    } const cases[] = {{"beside the bend", mgPoint_c(0.3, 0.7, 0)},
+                       {"inside the bend", mgPoint_c(0.6, 1.05, 0.1)},
+                       {"beyond the start", mgPoint_c(-0.4, 0.8, 0)}};
+    for (const case_s& c : cases) {
+        SCOPED_TRACE(c.what);
+        sgSketch sk;
+        const int a = sk.addNewPoint(mgPoint_c(0, 1, 0)), m = sk.addNewPoint(mgPoint_c(0.5, 1.4, 0)),
+                  b = sk.addNewPoint(mgPoint_c(1, 0.6, 0));
+        const sgSplineHandle spline(&sk, sk.addSpline({a, m, b}));
+        mgPoint_c y;
+        const double t = spline.projectPoint(c.p, &y);
+        ASSERT_GE(t, 0.0);
+        EXPECT_NEAR(spline.getParamPt(t).distance(y), 0.0, 1e-15);
+        double nearest = 1e300;
+        for (const mgPoint_c& s : spline.tesselateByParams(0.0, 1.0, 100000))
+            nearest = std::min(nearest, s.distance(c.p));
+        EXPECT_LE(y.distance(c.p), nearest + 1e-12);
+        EXPECT_GT(y.distance(c.p), nearest - 1e-7);
+        // The split finds the same point, to the flatness of the distance
+        // near its minimum.
+        sgSketch copy;
+        const int ca = copy.addNewPoint(mgPoint_c(0, 1, 0)), cm = copy.addNewPoint(mgPoint_c(0.5, 1.4, 0)),
+                  cb = copy.addNewPoint(mgPoint_c(1, 0.6, 0));
+        sgSplineHandle whole(&copy, copy.addSpline({ca, cm, cb}));
+        std::unique_ptr<sgEntHandle> piece(whole.makeSplit(c.p, 0, 0));
+        if (t > 1e-9) {
+            ASSERT_NE(piece, nullptr);
+            EXPECT_LT(sgSplineHandle(*piece).getStartPoint().distance(y), 1e-7);
+        }
+    }
+    EXPECT_LT(sgSplineHandle().projectPoint(mgPoint_c(0, 0, 0)), 0.0);
 }

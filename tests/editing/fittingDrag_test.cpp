@@ -411,21 +411,27 @@ TEST_F(fittingDragTest, BoundedValveIsCutLooseAcrossItsLine) {
             mgXform_c across = mgXform_c::translation(mgVector_c(0, 0, 0.1));
             c->updateDragXform(across);
         }
-        if (t.cut && !t.turn) {
-            // Each run line is cut where the valve leaves it: one end stays
-            // with the route's rest, the other goes with the valve.
-            auto pointsAt = [&](const mgPoint_c& at) {
-                int n = 0;
-                for (sgPointHandle p = sketch()->pointBegin(); p != sketch()->pointEnd(); sketch()->nextHandle(p))
-                    n += p.getPoint().isSame(at, 1e-12);
-                return n;
-            };
-            for (double x : {0.5, 1.5}) {
-                EXPECT_EQ(pointsAt({x, 0, 0}), 1) << x;
-                EXPECT_EQ(pointsAt({x, 0, 0.1}), 1) << x;
+        // A turn is made when it is applied.
+        if (t.turn) c->applyFinalXform(step);
+        auto pointsAt = [&](const mgPoint_c& at) {
+            int n = 0;
+            for (sgPointHandle p = sketch()->pointBegin(); p != sketch()->pointEnd(); sketch()->nextHandle(p))
+                n += p.getPoint().isSame(at, 1e-9);
+            return n;
+        };
+        if (t.cut) {
+            // Each run line is cut where the fitting leaves it: the piece
+            // left with the route's rest stays, and so do the run's held
+            // ends; the piece at the fitting goes with it.
+            const mgPoint_c stays[] = {{0.5, 0, 0}, {1.5, 0, 0}, {0, 0, 0}, {2, 0, 0}};
+            for (const mgPoint_c& at : stays) EXPECT_EQ(pointsAt(at), 1) << at.x();
+            for (const mgPoint_c& at : stays) {
+                const mgPoint_c went = at * step;
+                const bool atFitting = std::fabs(at.x() - 1) < 0.75;
+                EXPECT_EQ(pointsAt(went), atFitting ? 1 : 0) << at.x();
             }
         }
-        c->applyFinalXform(step);
+        if (!t.turn) c->applyFinalXform(step);
         c->onDragEnd();
         int splines = 0;
         for (sgSplineHandle s = sketch()->splineBegin(); s != sketch()->splineEnd(); sketch()->nextHandle(s)) {

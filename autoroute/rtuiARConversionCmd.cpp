@@ -44,6 +44,11 @@ rtuiARConversionCmd_c::rtuiARConversionCmd_c(uiAssemblyDoc_c* assembly, uiAssemb
     : uiCommand_c(assembly, new rtuiARConversionMode_c, 0), m_assemblyDoc(assembly), m_page(page),
       m_pageSerial(page ? page->serial() : 0) {
     if (routeDoc && routeDoc->IsKindOf(RUNTIME_CLASS(uiRouteFab_c))) m_routeDoc = static_cast<uiRouteFab_c*>(routeDoc);
+    // A click picks the ends to route between and the references a leg is
+    // laid against or through, not only the route sketch's own items.
+    static_cast<rtuiARConversionMode_c*>(getMode())->setSelectionTypes(
+        {uoSelType_sketchPoint, uoSelType_sketchSegment, uoSelType_extSketchSegment, uoSelType_datumAxis,
+         uoSelType_face, uoSelType_edge, uoSelType_datumPlane});
     initGuidelines(data);
     initOrthRoute();
     initFlexRoute();

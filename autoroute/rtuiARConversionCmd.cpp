@@ -116,7 +116,11 @@ int rtuiARConversionCmd_c::iRun() {
 void rtuiARConversionCmd_c::iAbort() {}
 
 void rtuiARConversionCmd_c::iDone() {
-    if (m_dimension) updateSketchGraphics();
+    if (!m_dimension) return;
+    // A command ended other than by OK (by its driver, or by the host) holds
+    // the distance on show as OK does.
+    holdSurfaceDistance();
+    updateSketchGraphics();
 }
 
 int rtuiARConversionCmd_c::abortCommandWithESC() {
@@ -258,17 +262,7 @@ int rtuiARConversionCmd_c::markSegmentForClipRouting(sgEntHandle*, int) {
 
 void rtuiARConversionCmd_c::onOk() {
     try {
-        // The accepted distance is held: the leg's dimension drives from now on.
-        if (m_dimension) {
-            moFabricatedRoute_c* route = getRouteModel();
-            sgSketch* sk = route ? route->getRouteSketch() : nullptr;
-            const int index = m_dimension->getIndex();
-            const sgDimension_s* rec = sk ? sk->getDisplayDim(index) : nullptr;
-            if (rec && rec->kind == sgDimension_s::distance) {
-                moDisplayDim_c held(sk, index, CString());
-                if (held.isValid()) held.setDriveState(0);
-            }
-        }
+        holdSurfaceDistance();
         // A command driven from outside is ended by its driver.
         if (!externallyDriven) done();
     } catch (const std::exception& e) {
@@ -277,6 +271,18 @@ void rtuiARConversionCmd_c::onOk() {
         // the accept did not finish.
         hostLogLine(std::string("auto-route accept not finished: ") + e.what());
     } catch (...) { hostLogLine("auto-route accept not finished"); }
+}
+
+void rtuiARConversionCmd_c::holdSurfaceDistance() {
+    if (!m_dimension) return;
+    moFabricatedRoute_c* route = getRouteModel();
+    sgSketch* sk = route ? route->getRouteSketch() : nullptr;
+    const int index = m_dimension->getIndex();
+    const sgDimension_s* rec = sk ? sk->getDisplayDim(index) : nullptr;
+    if (rec && rec->kind == sgDimension_s::distance) {
+        moDisplayDim_c held(sk, index, CString());
+        if (held.isValid()) held.setDriveState(0);
+    }
 }
 
 int rtuiARConversionCmd_c::setDimensionValue(double value) {

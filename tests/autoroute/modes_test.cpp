@@ -257,6 +257,21 @@ TEST_F(modesTest, ANewDistanceIsTakenByTheDimensionInOneRunOfUpdates) {
     EXPECT_NEAR(d->value, 0.02, 1e-12);
 }
 
+// A point-to-surface command ended without OK (by the page that drives it,
+// or by the host) holds the distance on show as OK does.
+TEST_F(modesTest, ACommandEndedWithoutOkHoldsTheDistanceOnShow) {
+    selectPoint(startPort.end);
+    selectObject(uoSelType_datumPlane, &facingPlane);
+    ASSERT_EQ(cmd->generatePointToSurfaceRoute(), 1);
+    ASSERT_NE(cmd->getDimension(), nullptr);
+    const int dim = cmd->getDimension()->getIndex();
+    EXPECT_EQ(cmd->setDimensionValue(0.02), 1);
+    ASSERT_EQ(sketch()->getDisplayDim(dim)->driving, 0);
+    cmd->done();
+    EXPECT_EQ(sketch()->getDisplayDim(dim)->driving, 1);
+    EXPECT_NEAR(sketch()->getDisplayDim(dim)->value, 0.02, 1e-12);
+}
+
 // A second request to the same plane from the routed point adds nothing:
 // the existing dimension takes the new distance, as one undo step that
 // gives the old distance back.

@@ -930,6 +930,50 @@ TEST_F(bundleTest, WireMergeMakesOneBundleSpline) {
     }
 }
 
+// A wire of a cable from a splice, among wires that run from no splice,
+// stays out of the bundle; the bundle spline made between the two trunk
+// ends is then handed to the splice components. Without the splice the
+// wire is one of the bundle's, and no spline is handed on.
+TEST_F(bundleTest, AWireMergeWithASplicedCableHandsTheBundleSplineToTheSplices) {
+    for (const bool spliced : {false, true}) {
+        SCOPED_TRACE(spliced ? "a cable from a splice" : "no splice");
+        build(tiedNone);
+        const int splice = stub({0.5, 0.2, 0}, {0, 1, 0}, 0.004), far = stub({0.5, 1, 0}, {0, -1, 0}, 0.004);
+        auto* list = new fromToWireList_t;
+        for (int i = 0; i < 3; ++i) {
+            auto* w = new fromToData_c;
+            w->wireName = CString(L"W") + CString(std::to_wstring(i + 1));
+            w->fromRef = i < 2 ? L"J1" : L"S1", w->toRef = L"J2";
+            w->fromPin = w->toPin = CString(std::to_wstring(i + 1));
+            list->Add(w);
+        }
+        route()->setWireList(list, 1);
+        for (int i = 0; i < 2; ++i) {
+            route()->setConnectorPinPoint(L"J1", CString(std::to_wstring(i + 1)), a[i]);
+            route()->setConnectorPinPoint(L"J2", CString(std::to_wstring(i + 1)), b[i]);
+        }
+        route()->setConnectorPinPoint(L"S1", L"3", splice);
+        route()->setConnectorPinPoint(L"J2", L"3", far);
+        route()->getDiscreteWire()->setCableOfWire(L"W3", 2);
+        if (spliced) route()->getPropertySketchMap()->insertPermanentJunction(splice, L"S1")->setSplicePoint(true);
+        draw({{splice, far}});
+        messageBoxResponder_c::get().queueAnswer(IDYES);
+        suObList sel;
+        listOf(guidelines(), sel);
+        EXPECT_EQ(rats->mergeToBundle(sel, 0, true), 1);
+        sel.deleteAll();
+        messageBoxResponder_c::get().clear();
+        const moDiscreteWire_c* wires = route()->getDiscreteWire();
+        ASSERT_FALSE(wires->bundles().empty());
+        const moDiscreteWire_c::bundle_s& bundle = wires->bundles().front();
+        std::vector<std::pair<int, int>> carried{{a[0], b[0]}, {a[1], b[1]}};
+        if (!spliced) carried.push_back({splice, far});
+        EXPECT_EQ(bundle.wires, carried);
+        EXPECT_EQ(wires->splicesProcessedOn(), spliced ? std::vector<int>{bundle.spline} : std::vector<int>{});
+        startAfresh();
+    }
+}
+
 // A wire merge the user cancels at the grouping question (No to 19726), or
 // that cannot group its ends at all (19795), makes nothing and loses
 // nothing: the guidelines stay in the sketch to be merged again and the wire

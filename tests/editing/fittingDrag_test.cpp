@@ -12,6 +12,7 @@
 #include "editing/rtFittingDragFactories.h"
 #include "editing/rtFittingDragIds.h"
 #include "editing/rtFittingRotationCustomisationInEditRoute.h"
+#include "editing/rtFittingTranslationCustomisationInEditRoute.h"
 #include "editing/rtRibbonFittingRotationCustomisationInEditRoute.h"
 #include "editing/rtRibbonFittingTranslationCustomisationInEditRoute.h"
 #include "model/mo3DProfileFeature.h"
@@ -1036,6 +1037,47 @@ TEST_F(fittingDragTest, InEditSlideKeepsTheRelationsOfALineTiedToAFittingThatSta
         EXPECT_FALSE(step.getTranslation().isZero());
         EXPECT_EQ(kept, follows ? 0 : 2);
         c.reset();
+        TearDown();
+    }
+}
+
+// Steps of an in-edit slide that change less than a slide: a turn handed to
+// the slide is only kept as its transform, nothing in the route moves; and
+// the lines of an in-line valve that are of neither route sub-type a slide
+// carries lose their display dimensions, where those of a carried run keep
+// them.
+TEST_F(fittingDragTest, InEditSlideStepsThatChangeLess) {
+    const struct {
+        const char* what;
+        int subType;
+        mgXform_c step;
+        bool moves, dimensionsKept;
+    } cases[] = {
+        {"a turn handed to the slide", 2, mgXform_c::rotation({0, 0, 1}, M_PI / 2), false, true},
+        {"a run the slide carries", 2, mgXform_c::translation(mgVector_c(0.1, 0, 0)), true, true},
+        {"lines of another sub-type", 5, mgXform_c::translation(mgVector_c(0.1, 0, 0)), true, false},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.what);
+        SetUp();
+        route()->setRouteSubType(t.subType);
+        int mid = 0;
+        moFabRouteInLineFittingRef_c* f = valveOnRun(&mid);
+        std::vector<int> dims;
+        for (sgLineHandle l = sketch()->lineBegin(); l != sketch()->lineEnd(); sketch()->nextHandle(l))
+            dims.push_back(sketch()->addDisplayDim(sgDimension_s::length, &l, nullptr, 1.0, 1, {0, 0.1, 0}));
+        ASSERT_EQ(dims.size(), 2u);
+        rtFittingTranslationCustomisationInEditRoute_c c(owner());
+        c.setDocument(top());
+        unsigned id = 0;
+        ASSERT_EQ(c.initForComponent(f->getComponent(), &id), 1);
+        const std::string before = digest();
+        mgXform_c step = t.step;
+        c.updateDragXform(step);
+        EXPECT_TRUE(c.getDragXform().equals(t.step, -1.0));
+        EXPECT_EQ(digest() != before, t.moves);
+        EXPECT_EQ(c.isSketchChanged(), t.moves ? 1 : 0);
+        for (int d : dims) EXPECT_EQ(sketch()->getDisplayDim(d)->deleted, t.dimensionsKept ? 0 : 1) << d;
         TearDown();
     }
 }

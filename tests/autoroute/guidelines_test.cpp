@@ -827,6 +827,49 @@ TEST_F(bundleTest, JoinTakesTheEndNotYetInTheBundle) {
     }
 }
 
+// A join joins each guideline once: one that starts or ends where a spline
+// made earlier in the same join ends is passed over. Without a route
+// document nothing is joined.
+TEST_F(bundleTest, AJoinPassesOverAGuidelineItJoinedAlreadyAndNeedsARouteDocument) {
+    const struct {
+        const char* what;
+        bool routeDoc;
+        int answer;
+        size_t splines;
+    } cases[] = {
+        {"two guidelines to one far end", true, 1, 1},
+        {"no route document", false, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        build(tiedNone);
+        const int picked = point(0.31, 0.5, 0);
+        line(picked, point(0.5, 0.5, 0));
+        suObList list;
+        for (const int freeNear : {point(0.3, 0.5, 0), point(0.3, 0.45, 0)}) {
+            sgSplineHandle g(sketch(), sketch()->addSpline({freeNear, b[0]}, 1));
+            g.makeSelfPermanent();
+            g.setTempRatsEnt(1);
+            list.AddTail(new sgSplineHandle(g));
+        }
+        const std::string before = state();
+        sgEntHandle p = pt(picked);
+        std::unique_ptr<rtuiRouteCompRats_c> joining;
+        if (!c.routeDoc) joining = std::make_unique<rtuiFromToGuidelines_c>(top(), nullptr, nullptr, &options);
+        rtuiRouteCompRats_c* by = c.routeDoc ? rats.get() : joining.get();
+        EXPECT_EQ(by->joinToBundle(list, &p, pt(picked).getPoint()), c.answer);
+        list.deleteAll();
+        const auto made = routeSplines();
+        ASSERT_EQ(made.size(), c.splines);
+        for (const sgSplineHandle& s : made) {
+            EXPECT_TRUE(s.getStartPointHandle().isSame(pt(picked)));
+            EXPECT_TRUE(s.getEndPointHandle().isSame(pt(b[0])));
+        }
+        if (!c.routeDoc) { EXPECT_EQ(state(), before); }
+        startAfresh();
+    }
+}
+
 TEST_F(bundleTest, JoinFreeNearEndAndJoinedAlready) {
     build(tiedNone);
     // A free point near the picked spot: a two-point spline to the far end.

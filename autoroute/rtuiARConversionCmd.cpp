@@ -47,6 +47,11 @@ rtuiARConversionCmd_c::rtuiARConversionCmd_c(uiAssemblyDoc_c* assembly, uiAssemb
     : uiCommand_c(assembly, new rtuiARConversionMode_c, 0), m_assemblyDoc(assembly), m_page(page),
       m_pageSerial(page ? page->serial() : 0) {
     if (routeDoc && routeDoc->IsKindOf(RUNTIME_CLASS(uiRouteFab_c))) m_routeDoc = static_cast<uiRouteFab_c*>(routeDoc);
+    // A click picks the ends to route between and the references a leg is
+    // laid against or through, not only the route sketch's own items.
+    static_cast<rtuiARConversionMode_c*>(getMode())->setSelectionTypes(
+        {uoSelType_sketchPoint, uoSelType_sketchSegment, uoSelType_extSketchSegment, uoSelType_datumAxis,
+         uoSelType_face, uoSelType_edge, uoSelType_datumPlane});
     initGuidelines(data);
     initOrthRoute();
     initFlexRoute();
@@ -114,7 +119,11 @@ int rtuiARConversionCmd_c::iRun() {
 void rtuiARConversionCmd_c::iAbort() {}
 
 void rtuiARConversionCmd_c::iDone() {
-    if (m_dimension) updateSketchGraphics();
+    if (!m_dimension) return;
+    // A command ended other than by OK (by its driver, or by the host) holds
+    // the distance on show as OK does.
+    holdSurfaceDistance();
+    updateSketchGraphics();
 }
 
 int rtuiARConversionCmd_c::abortCommandWithESC() {
@@ -256,17 +265,7 @@ int rtuiARConversionCmd_c::markSegmentForClipRouting(sgEntHandle*, int) {
 
 void rtuiARConversionCmd_c::onOk() {
     try {
-        // The accepted distance is held: the leg's dimension drives from now on.
-        if (m_dimension) {
-            moFabricatedRoute_c* route = getRouteModel();
-            sgSketch* sk = route ? route->getRouteSketch() : nullptr;
-            const int index = m_dimension->getIndex();
-            const sgDimension_s* rec = sk ? sk->getDisplayDim(index) : nullptr;
-            if (rec && rec->kind == sgDimension_s::distance) {
-                moDisplayDim_c held(sk, index, CString());
-                if (held.isValid()) held.setDriveState(0);
-            }
-        }
+        holdSurfaceDistance();
         // A command driven from outside is ended by its driver.
         if (!externallyDriven) done();
     } catch (const std::exception& e) {
@@ -275,6 +274,18 @@ void rtuiARConversionCmd_c::onOk() {
         // the accept did not finish.
         hostLogLine(std::string("auto-route accept not finished: ") + e.what());
     } catch (...) { hostLogLine("auto-route accept not finished"); }
+}
+
+void rtuiARConversionCmd_c::holdSurfaceDistance() {
+    if (!m_dimension) return;
+    moFabricatedRoute_c* route = getRouteModel();
+    sgSketch* sk = route ? route->getRouteSketch() : nullptr;
+    const int index = m_dimension->getIndex();
+    const sgDimension_s* rec = sk ? sk->getDisplayDim(index) : nullptr;
+    if (rec && rec->kind == sgDimension_s::distance) {
+        moDisplayDim_c held(sk, index, CString());
+        if (held.isValid()) held.setDriveState(0);
+    }
 }
 
 int rtuiARConversionCmd_c::setDimensionValue(double value) {

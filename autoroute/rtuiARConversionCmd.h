@@ -149,6 +149,9 @@ public:
     // to the back and runs the queue again. 0 when no alternative is left.
     int nextSolution();
     moFabricatedRoute_c* getRouteModel() const;
+    // The accepted point-to-surface distance holds: the display dimension of
+    // the route sketch that carries the leg's dimension drives from now on.
+    void holdSurfaceDistance();
     // Rebuilds the route sketch feature (the sketch and the route model's
     // update hook) as part of the given run of updates.
     void rebuildRouteSketchFeature(sgSketch* sketch, moUpdateEngine_c& engine);

@@ -108,10 +108,23 @@ void rtFittingRotationCustomisationInEditRoute_c::updateDragXform(mgXform_c&) {
             f->getComponent()->setTransform(f->getComponent()->getTransform() * m_edit.dragXform);
         }
     }
+    // A split line turns with the drag where it meets a fitting that turns
+    // with it. The piece a cut left with the route's rest stays: turned, it
+    // would drag the rest along instead of leaving the cut for the
+    // connection splines; the piece the cut left at the fitting turns in
+    // its place.
     for (POSITION pos = m_edit.splitLines.GetHeadPosition(); pos;) {
         auto* l = static_cast<sgEntHandle*>(m_edit.splitLines.GetNext(pos));
-        routeSketch->markEntity(*l, 1);
         toFree.add(*l);
+        if (rtInEditDrag::meetsMovingFitting(route, *l, all, secondFitting)) {
+            routeSketch->markEntity(*l, 1);
+            continue;
+        }
+        const sgEntHandle piece = rtInEditDrag::pieceAtMovingFitting(*l, all);
+        if (piece.isValid() && !rtInEditDrag::containsEntity(m_edit.splitLines, piece)) {
+            routeSketch->markEntity(piece, 1);
+            toFree.add(piece);
+        }
     }
     rtInEditDrag::pasteMarked(routeSketch);
     rtInEditDrag::release(route, toFree);

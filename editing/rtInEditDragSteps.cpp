@@ -184,6 +184,29 @@ bool meetsMovingFitting(moFabricatedRoute_c* route, const sgEntHandle& line, con
     return false;
 }
 
+sgEntHandle pieceAtMovingFitting(const sgEntHandle& cutOff, const suObList& moving) {
+    if (!cutOff.isValid() || cutOff.getType() != sgEntHandle::typeLine) return sgEntHandle();
+    const sgSegmentHandle cut(cutOff);
+    const sgPointHandle ends[2] = {cut.getStartPointHandle(), cut.getEndPointHandle()};
+    auto& l = const_cast<suObList&>(moving);
+    for (POSITION pos = l.GetHeadPosition(); pos;) {
+        auto* f = static_cast<moFabRouteCompFactory_c*>(l.GetNext(pos));
+        std::unique_ptr<sgPointHandle> p(f ? f->getRoutePoint() : nullptr);
+        if (!p || !p->isValid()) continue;
+        suDynamicArray<sgEntHandle> at;
+        p->getEntitiesUsingPoint(sgEntHandle::typeLine, 0, isNotConstructionGeometry, &at);
+        for (const sgEntHandle& e : at) {
+            if (e == cutOff) continue;
+            const sgSegmentHandle seg(e);
+            const sgPointHandle far =
+                seg.getStartPointHandle().isSame(*p) ? seg.getEndPointHandle() : seg.getStartPointHandle();
+            for (const sgPointHandle& end : ends)
+                if (!far.isSame(end) && far.getPoint().isSame(end.getPoint(), 1e-12)) return e;
+        }
+    }
+    return sgEntHandle();
+}
+
 namespace {
 int arcsOffCircle(sgSketch* sk) {
     int n = 0;

@@ -63,6 +63,11 @@ bool containsEntity(const suObList& list, const sgEntHandle& e);
 // that moves with the drag: one of `moving`, or the second fitting.
 bool meetsMovingFitting(moFabricatedRoute_c* route, const sgEntHandle& line, const suObList& moving,
                         const moFabRouteCompFactory_c* second);
+// The line a cut left at a fitting that moves with the drag (one of
+// `moving`) across from the piece `cutOff` it left with the route's rest:
+// it runs from the fitting's route point to a point of its own where an end
+// of `cutOff` lies. An invalid handle when there is none.
+sgEntHandle pieceAtMovingFitting(const sgEntHandle& cutOff, const suObList& moving);
 // Appends copies of the lines not yet in `to` (null entries skipped).
 void addUniqueLines(suObList* to, const suObList* lines);
 // The connections the detacher kept, handed to the route and shown as

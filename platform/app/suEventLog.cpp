@@ -1,6 +1,7 @@
 #include "app/suEventLog.h"
 #include "app/CAmApp.h"
 #include "log/hostLog.h"
+#include "ui/uiDocDrawMan.h"
 
 suEventLog_c* suEventLog_c::ofApp() {
     static suEventLog_c log;
@@ -8,6 +9,6 @@ suEventLog_c* suEventLog_c::ofApp() {
 }
 
 void suEventLog_c::logRoutingCommandData(int type, int value, int extra) {
-    m_entries.push_back({type, value, extra});
+    m_entries.push_back({type, value, extra, uiDocDrawMan_c::isRenderingSuspended()});
     hostLogLine("routing event " + std::to_string(value));
 }

@@ -12,6 +12,9 @@ public:
         int type;
         int value;
         int extra;
+        // Whether the host's rendering was suspended when the entry was
+        // logged: what the host drew meanwhile, as state a caller can read.
+        int renderingSuspended = 0;
     };
     // The running application's log; null without an application.
     static suEventLog_c* ofApp();

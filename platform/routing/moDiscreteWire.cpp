@@ -118,6 +118,7 @@ std::vector<std::pair<int, std::vector<int>>> moDiscreteWire_c::getStartAndEndBu
 
 void moDiscreteWire_c::postProcessForSpliceComponents(const sgSplineHandle* spline) {
     if (!spline || !spline->isValid()) return;
+    m_spliceProcessed.push_back(spline->getIndex());
     hostLogLine("discrete bundle splices processed spline " + std::to_string(spline->getIndex()));
 }
 

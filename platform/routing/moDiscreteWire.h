@@ -65,8 +65,11 @@ public:
     // ends at a recorded bundle's end, that bundle's two ends.
     std::vector<std::pair<int, std::vector<int>>> getStartAndEndBundleIdsAndAssociatedPoints(
         const sgSplineHandle* spline) const;
-    // Splices on a bundle spline: logged for the host's splice components.
+    // Splices on a bundle spline: the host's splice components are brought
+    // onto the spline; the stand-in records the spline (and logs it).
     void postProcessForSpliceComponents(const sgSplineHandle* spline);
+    // The bundle splines handed to postProcessForSpliceComponents, in order.
+    const std::vector<int>& splicesProcessedOn() const { return m_spliceProcessed; }
 
     // Makes the bundle spline from trunk end a to trunk end b, leaving a
     // along dirA and arriving at b against dirB, and records the wires of
@@ -145,6 +148,7 @@ private:
     bool m_cablesBuilt = false;
     std::map<std::wstring, int> m_cableOfWire;
     std::vector<bundle_s> m_bundles;
+    std::vector<int> m_spliceProcessed;
     int lineBundleOf(const sgEntHandle* line) const;
     std::vector<std::vector<int>> m_lineBundles;
     int m_addedWireData = 0;

@@ -255,6 +255,7 @@ int moFabRouteTubeRef_c::regenerate() {
     }
     if (!any) return 0;
     ++m_regens;
+    m_fieldsAtRegen = {m_updateField1, m_updateField2, m_routePropertyId, m_flag};
     m_length = length;
     // The body is as thick as the segment whose property it was given
     // (a covering: that and its wall twice).

@@ -132,6 +132,12 @@ public:
     const CString& getCoveringName() const { return m_coveringName; }
     void setCoveringData(const CString& covering) { m_coveringName = covering; }
     int regenerations() const { return m_regens; }
+    // The update fields as the last regeneration found them (what the host
+    // reads of them while it builds the body).
+    struct updateFields_s {
+        int field1 = 0, field2 = 0, routePropertyId = -1, flag = 0;
+    };
+    const updateFields_s& fieldsAtLastRegeneration() const { return m_fieldsAtRegen; }
     // Set around a regeneration by the update of a flattened route.
     int m_updateField1 = 0;
     int m_updateField2 = 0;
@@ -172,6 +178,7 @@ private:
     int m_shared = 0;
     unsigned char m_updateStarted = 0;
     int m_regenerate = 0;
+    updateFields_s m_fieldsAtRegen;
     int m_renameType = 0;
     CString m_spool;
     std::vector<double> m_signature;

@@ -1,8 +1,10 @@
 #include "ui/uiEntityGetterMode.h"
 #include "log/hostLog.h"
+#include "model/moCompRefAxis.h"
 #include "model/moComponent.h"
 #include "model/moConnectionPoint.h"
 #include "model/moModel.h"
+#include "model/moRefAxis.h"
 #include "sketch/sgSketch.h"
 #include "ui/uiBaseView.h"
 #include "ui/uiModelDoc.h"
@@ -96,6 +98,26 @@ uoSelectedObj_c* uiEntityGetterMode_c::getEntityAt(uiBaseView_c* view, int x, in
                     item->setComponents(c);
                     return item;
                 });
+        });
+
+    // A reference axis of a component's part, where the component shows it.
+    if (wants(types, uoSelType_datumAxis))
+        eachComponent(doc->getModel(), [&](moComponent_c* c) {
+            moModel_c* m = c->getModel(0);
+            if (!m) return;
+            const mgXform_c place = c->getTotalTransform();
+            for (moRefAxis_c* axis : m->getRefAxes()) {
+                const double d = distanceToSegment(click, onScreen(view, place.transform(axis->getStart())),
+                                                   onScreen(view, place.transform(axis->getEnd())));
+                const CString name = axis->getName();
+                offer(d, [=]() -> uoSelectedObj_c* {
+                    moCompRefAxis_c* shown = c->getCompRefAxis(name);
+                    if (!shown) return nullptr;
+                    auto* item = new uoSelectedObj_c(uoSelType_datumAxis, shown, view);
+                    item->setComponents(c);
+                    return item;
+                });
+            }
         });
 
     uoSketch* editing = doc->getSketchInProgress();

@@ -24,6 +24,8 @@ protected:
     struct probeCmd_c : rtuiARConversionCmd_c {
         using rtuiARConversionCmd_c::rtuiARConversionCmd_c;
         const std::deque<uiAutoRouteGenerator*>& queue() const { return m_queue; }
+        // Queues a generator of the test's (the command owns it).
+        void enqueue(uiAutoRouteGenerator* g) { m_queue.push_back(g); }
     };
 
     void TearDown() override {

@@ -7,7 +7,9 @@
 #include "autoroute/rtuiHandleClipCmd.h"
 #include "autoroute/rtuiRouteCompRats.h"
 #include "geom/mgXform.h"
+#include "model/moCompRefAxis.h"
 #include "model/moConnectionPoint.h"
+#include "model/moRefAxis.h"
 #include "pagedata/routePageIds.h"
 #include "ui/dlgClosure.h"
 #include "ui/uiBaseView.h"
@@ -16,7 +18,9 @@
 #include "ui/uiModelFrame.h"
 #include "ui/uiSelectionMan.h"
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 class conversionModePicks : public arCommandFixture {
 protected:
@@ -114,6 +118,33 @@ TEST_F(conversionModePicks, EntityUnderTheLastRightPress) {
             EXPECT_EQ(item->getSketchEntity()->getIndex(), routeLine);
         }
     }
+}
+
+// The command's mode asks for the ends and references a route is made
+// between, not only the route sketch's points and lines: a click over a
+// clip's reference axis picks the axis, with the clip, where the host's
+// default pick finds nothing.
+TEST_F(conversionModePicks, AClickPicksAComponentsReferenceAxis) {
+    const std::vector<int> types = mode->getSelectionTypes();
+    for (int t : {uoSelType_sketchPoint, uoSelType_sketchSegment, uoSelType_extSketchSegment, uoSelType_datumAxis,
+                  uoSelType_face, uoSelType_edge, uoSelType_datumPlane})
+        EXPECT_NE(std::find(types.begin(), types.end(), t), types.end()) << t;
+    auto* part = new moModel_c();
+    part->addRefAxis(new moRefAxis_c(L"Axis1", {0, 0, 0}, {0, 0.1, 0}));
+    auto* clip = new moComponent_c(CString(L"Clip1"), CString(L"C:\\plant\\clip.qmlprt"));
+    clip->setModel(part);
+    clip->setTransform(mgXform_c::translation(mgVector_c(0.2, 0.1, 0)));
+    top()->getModel()->addComponent(clip);
+    uiEntityGetterMode_c host;
+    EXPECT_EQ(host.onLButtonDown(view, 200, 150), 0);
+    EXPECT_EQ(sel()->getSelectionCount(), 0);
+
+    EXPECT_EQ(mode->onLButtonDown(view, 200, 150), 1);
+    ASSERT_EQ(sel()->getSelectionCount(), 1);
+    const uoSelectedObj_c* picked = sel()->items()[0];
+    EXPECT_EQ(picked->getSelType(), uoSelType_datumAxis);
+    EXPECT_EQ(picked->getObject(), clip->getCompRefAxis(L"Axis1"));
+    EXPECT_EQ(picked->getLocaleComponent(), clip);
 }
 
 // A left click accepts what is on offer: the command stops waiting, the

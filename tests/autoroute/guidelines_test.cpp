@@ -827,6 +827,49 @@ TEST_F(bundleTest, JoinTakesTheEndNotYetInTheBundle) {
     }
 }
 
+// A join joins each guideline once: one that starts or ends where a spline
+// made earlier in the same join ends is passed over. Without a route
+// document nothing is joined.
+TEST_F(bundleTest, AJoinPassesOverAGuidelineItJoinedAlreadyAndNeedsARouteDocument) {
+    const struct {
+        const char* what;
+        bool routeDoc;
+        int answer;
+        size_t splines;
+    } cases[] = {
+        {"two guidelines to one far end", true, 1, 1},
+        {"no route document", false, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        build(tiedNone);
+        const int picked = point(0.31, 0.5, 0);
+        line(picked, point(0.5, 0.5, 0));
+        suObList list;
+        for (const int freeNear : {point(0.3, 0.5, 0), point(0.3, 0.45, 0)}) {
+            sgSplineHandle g(sketch(), sketch()->addSpline({freeNear, b[0]}, 1));
+            g.makeSelfPermanent();
+            g.setTempRatsEnt(1);
+            list.AddTail(new sgSplineHandle(g));
+        }
+        const std::string before = state();
+        sgEntHandle p = pt(picked);
+        std::unique_ptr<rtuiRouteCompRats_c> joining;
+        if (!c.routeDoc) joining = std::make_unique<rtuiFromToGuidelines_c>(top(), nullptr, nullptr, &options);
+        rtuiRouteCompRats_c* by = c.routeDoc ? rats.get() : joining.get();
+        EXPECT_EQ(by->joinToBundle(list, &p, pt(picked).getPoint()), c.answer);
+        list.deleteAll();
+        const auto made = routeSplines();
+        ASSERT_EQ(made.size(), c.splines);
+        for (const sgSplineHandle& s : made) {
+            EXPECT_TRUE(s.getStartPointHandle().isSame(pt(picked)));
+            EXPECT_TRUE(s.getEndPointHandle().isSame(pt(b[0])));
+        }
+        if (!c.routeDoc) { EXPECT_EQ(state(), before); }
+        startAfresh();
+    }
+}
+
 TEST_F(bundleTest, JoinFreeNearEndAndJoinedAlready) {
     build(tiedNone);
     // A free point near the picked spot: a two-point spline to the far end.
@@ -926,6 +969,50 @@ TEST_F(bundleTest, WireMergeMakesOneBundleSpline) {
             const mgPoint_c s = sp.getStartPointHandle().getPoint(), e = sp.getEndPointHandle().getPoint();
             EXPECT_LT(std::fabs(s.y() - e.y()), 0.5) << "a wire spline across the bundle";
         }
+        startAfresh();
+    }
+}
+
+// A wire of a cable from a splice, among wires that run from no splice,
+// stays out of the bundle; the bundle spline made between the two trunk
+// ends is then handed to the splice components. Without the splice the
+// wire is one of the bundle's, and no spline is handed on.
+TEST_F(bundleTest, AWireMergeWithASplicedCableHandsTheBundleSplineToTheSplices) {
+    for (const bool spliced : {false, true}) {
+        SCOPED_TRACE(spliced ? "a cable from a splice" : "no splice");
+        build(tiedNone);
+        const int splice = stub({0.5, 0.2, 0}, {0, 1, 0}, 0.004), far = stub({0.5, 1, 0}, {0, -1, 0}, 0.004);
+        auto* list = new fromToWireList_t;
+        for (int i = 0; i < 3; ++i) {
+            auto* w = new fromToData_c;
+            w->wireName = CString(L"W") + CString(std::to_wstring(i + 1));
+            w->fromRef = i < 2 ? L"J1" : L"S1", w->toRef = L"J2";
+            w->fromPin = w->toPin = CString(std::to_wstring(i + 1));
+            list->Add(w);
+        }
+        route()->setWireList(list, 1);
+        for (int i = 0; i < 2; ++i) {
+            route()->setConnectorPinPoint(L"J1", CString(std::to_wstring(i + 1)), a[i]);
+            route()->setConnectorPinPoint(L"J2", CString(std::to_wstring(i + 1)), b[i]);
+        }
+        route()->setConnectorPinPoint(L"S1", L"3", splice);
+        route()->setConnectorPinPoint(L"J2", L"3", far);
+        route()->getDiscreteWire()->setCableOfWire(L"W3", 2);
+        if (spliced) route()->getPropertySketchMap()->insertPermanentJunction(splice, L"S1")->setSplicePoint(true);
+        draw({{splice, far}});
+        messageBoxResponder_c::get().queueAnswer(IDYES);
+        suObList sel;
+        listOf(guidelines(), sel);
+        EXPECT_EQ(rats->mergeToBundle(sel, 0, true), 1);
+        sel.deleteAll();
+        messageBoxResponder_c::get().clear();
+        const moDiscreteWire_c* wires = route()->getDiscreteWire();
+        ASSERT_FALSE(wires->bundles().empty());
+        const moDiscreteWire_c::bundle_s& bundle = wires->bundles().front();
+        std::vector<std::pair<int, int>> carried{{a[0], b[0]}, {a[1], b[1]}};
+        if (!spliced) carried.push_back({splice, far});
+        EXPECT_EQ(bundle.wires, carried);
+        EXPECT_EQ(wires->splicesProcessedOn(), spliced ? std::vector<int>{bundle.spline} : std::vector<int>{});
         startAfresh();
     }
 }

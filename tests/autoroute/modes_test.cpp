@@ -1,13 +1,19 @@
 #include "app/suEventLog.h"
 #include "arCommandFixture.h"
+#include "autoroute/rtuiRouteCompRatsData.h"
 #include "autoroute/uiOrthRoute.h"
 #include "log/hostLog.h"
 #include "model/moDisplayDistanceDim.h"
 #include "model/moRefPlane.h"
+#include "pagedata/routePageIds.h"
 #include "sketch/sgDimension.h"
+#include "ui/dlgClosure.h"
 #include "ui/uiDocDrawMan.h"
+#include "ui/uiDvePage.h"
+#include "ui/uiModelFrame.h"
 #include "ui/uiUndoObject.h"
 #include "ui/uiUndoStack.h"
+#include "win/messageQueue.h"
 
 #include <algorithm>
 #include <cmath>
@@ -230,6 +236,10 @@ TEST_F(modesTest, APointToSurfaceRunIsLoggedAndDrawsNothingUntilItEnds) {
     EXPECT_LT(at("rendering suspended"), at("routing event 113"));
     EXPECT_LT(at("routing event 113"), at("rendering resumed"));
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "rendering suspended"), 1);
+    // The host's state while the route was made, not only the log's order.
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back().value, 113);
+    EXPECT_EQ(events.back().renderingSuspended, 1);
 }
 
 // The page's new distance for a point-to-surface leg: without a dimension
@@ -257,6 +267,154 @@ TEST_F(modesTest, ANewDistanceIsTakenByTheDimensionInOneRunOfUpdates) {
     d = sketch()->getDisplayDim(dim);
     EXPECT_EQ(d->driving, 1) << "OK makes the distance hold";
     EXPECT_NEAR(d->value, 0.02, 1e-12);
+}
+
+namespace {
+// A generator that answers as its script says and draws nothing.
+class scriptedGenerator_c : public uiAutoRouteGenerator {
+public:
+    struct script_s {
+        bool makes, flexible, orthogonal, reportsError;
+    };
+    explicit scriptedGenerator_c(script_s s) : m_s(s) {}
+    int generate(sgPointHandle*, sgPointHandle*, bool) override { return m_s.makes ? 1 : 0; }
+    int isFlexible() override { return m_s.flexible; }
+    int isOrthogonal() override { return m_s.orthogonal; }
+    int isErrorReported() override { return m_s.reportsError; }
+    int hasModifiedSketch() override { return 0; }
+
+private:
+    script_s m_s;
+};
+constexpr scriptedGenerator_c::script_s kShortest{true, false, false, false};
+constexpr scriptedGenerator_c::script_s kOrthogonal{true, false, true, false};
+constexpr scriptedGenerator_c::script_s kFlexible{true, true, false, false};
+constexpr scriptedGenerator_c::script_s kFailsQuietly{false, false, true, false};
+constexpr scriptedGenerator_c::script_s kFailsWithItsError{false, false, true, true};
+}  // namespace
+
+// One attempt of the queue: the generators in front that fail are dropped,
+// the first that makes a route stays on show. With one generator left the
+// command waits in state 3 (Tab then has nothing to offer); message 20405
+// says no orthogonal route is left unless a generator already reported its
+// own error or the route is flexible; a flexible route asks for the from-to
+// guideline data afresh; the pair the route joins leaves the route's list
+// of connections to make; and a routed temporary guideline goes from the
+// sketch and the selection, where a picked route line stays.
+TEST_F(modesTest, TheQueueRunnerAfterARouteIsMade) {
+    enum picked_e { points, guideline, routeLine };
+    const struct {
+        const char* what;
+        std::vector<scriptedGenerator_c::script_s> queue;
+        picked_e picked;
+        int state;     // after the run
+        int warnings;  // message 20405
+        int refreshFromTo;
+    } cases[] = {
+        {"one shortest generator", {kShortest}, points, 3, 1, 0},
+        {"two: an orthogonal one is left", {kShortest, kOrthogonal}, points, 0, 0, 0},
+        {"a failure before, quietly", {kFailsQuietly, kShortest}, points, 3, 1, 0},
+        {"a failure before that reported its error", {kFailsWithItsError, kShortest}, points, 3, 0, 0},
+        {"flexible", {kFlexible}, points, 3, 0, 1},
+        {"a routed guideline", {kShortest, kOrthogonal}, guideline, 0, 0, 0},
+        {"a picked route line", {kShortest, kOrthogonal}, routeLine, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        sgSketchSnapshot_c fresh(sketch());
+        sel()->clear(1, 1, 1, 0, 0, 1);
+        newCommand();
+        for (const auto& s : c.queue) cmd->enqueue(new scriptedGenerator_c(s));
+        int guide = -1;
+        if (c.picked == guideline) {
+            guide = sketch()->addSpline({startPort.end, point(0.6, 1, 1.5), endPort.end}, 1);
+            sgEntHandle g(sketch(), guide, sgEntHandle::typeSpline);
+            g.makeSelfPermanent();
+            g.setTempRatsEnt(1);
+            selectSegment(g);
+        } else if (c.picked == routeLine) {
+            selectPoint(startPort.end);
+            selectSegment(ln(endPort.line));
+        } else {
+            selectPoint(startPort.end);
+            selectPoint(endPort.end);
+        }
+        // A picked line gives its end nearer the start: the port's free end.
+        route()->addConnectionForFittingRotation(startPort.end, endPort.end);
+        hostLog_c::get().clear();
+
+        EXPECT_EQ(cmd->handleGeneratorQueue(), 1);
+        EXPECT_EQ(cmd->getState(), c.state);
+        EXPECT_EQ(logCount("message box 20405 style 0x30"), c.warnings);
+        EXPECT_EQ(cmd->getGuidelineData()->refreshFromTo, c.refreshFromTo);
+        EXPECT_TRUE(route()->getConnectioListForFittingMovement().empty());
+        if (c.picked == guideline) {
+            EXPECT_EQ(sgEntHandle(sketch(), guide, sgEntHandle::typeSpline).isValid(), 0);
+            EXPECT_EQ(sel()->getSelectionCount(), 0);
+        } else if (c.picked == routeLine) {
+            EXPECT_EQ(ln(endPort.line).isValid(), 1);
+            EXPECT_EQ(sel()->getSelectedObjects(uoSelType_sketchSegment).size(), 1u);
+        }
+        cmd.reset();
+        top()->getUndoStack()->clear();
+        route()->clearConnectioListsForFittingRotation();
+        fresh.restore();
+    }
+}
+
+// Tab with one generator left: with the page that drives the command
+// waiting in state 6, the page is told (message 0x8087) and takes over;
+// otherwise nothing is left to offer and the command stops waiting.
+TEST_F(modesTest, TabWithOneGeneratorLeft) {
+    for (const bool pageWaits : {false, true}) {
+        SCOPED_TRACE(pageWaits ? "the page waits" : "no page");
+        top()->activeFrame()->resetDVE();
+        messageQueue_c::get().clear();
+        auto* page = new uiDvePage_c(kPageAutoRoute, CString(L"qmlroutingdve"), top(), new dlgClosure_c);
+        top()->activeFrame()->showPage(page);
+        cmd.reset();
+        cmd = std::make_unique<probeCmd_c>(top(), doc.get(), pageWaits ? page : nullptr, nullptr);
+        cmd->enqueue(new scriptedGenerator_c(kShortest));
+        selectPoint(startPort.end);
+        selectPoint(endPort.end);
+        ASSERT_EQ(cmd->handleGeneratorQueue(), 1);
+        ASSERT_EQ(cmd->getState(), 3);
+        if (pageWaits) cmd->setState(6);
+        cmd->setCommandState(uiBaseCommand_c::kHostStateAlternatives);
+        const int shown = sketch()->count(0);
+
+        EXPECT_EQ(cmd->nextSolution(), pageWaits ? 1 : 0);
+        EXPECT_EQ(cmd->getCommandState(), pageWaits ? uiBaseCommand_c::kHostStateAlternatives : 0);
+        MSG posted{};
+        ASSERT_EQ(messageQueue_c::get().size(), pageWaits ? 1u : 0u);
+        if (pageWaits) {
+            ASSERT_TRUE(messageQueue_c::get().peek(&posted));
+            EXPECT_EQ(posted.hwnd, page);
+            EXPECT_EQ(posted.message, 0x8087u);
+        }
+        EXPECT_EQ(cmd->queue().size(), 1u);
+        EXPECT_EQ(sketch()->count(0), shown);
+        sel()->clear(1, 1, 1, 0, 0, 1);
+        top()->getUndoStack()->clear();
+    }
+    messageQueue_c::get().clear();
+    cmd.reset();
+    top()->activeFrame()->resetDVE();
+}
+
+// A point-to-surface command ended without OK (by the page that drives it,
+// or by the host) holds the distance on show as OK does.
+TEST_F(modesTest, ACommandEndedWithoutOkHoldsTheDistanceOnShow) {
+    selectPoint(startPort.end);
+    selectObject(uoSelType_datumPlane, &facingPlane);
+    ASSERT_EQ(cmd->generatePointToSurfaceRoute(), 1);
+    ASSERT_NE(cmd->getDimension(), nullptr);
+    const int dim = cmd->getDimension()->getIndex();
+    EXPECT_EQ(cmd->setDimensionValue(0.02), 1);
+    ASSERT_EQ(sketch()->getDisplayDim(dim)->driving, 0);
+    cmd->done();
+    EXPECT_EQ(sketch()->getDisplayDim(dim)->driving, 1);
+    EXPECT_NEAR(sketch()->getDisplayDim(dim)->value, 0.02, 1e-12);
 }
 
 // A distance that is no number or lies past any plant is refused with its

@@ -12,6 +12,7 @@
 #include "editing/rtFittingDragFactories.h"
 #include "editing/rtFittingDragIds.h"
 #include "editing/rtFittingRotationCustomisationInEditRoute.h"
+#include "editing/rtFittingTranslationCustomisationInEditRoute.h"
 #include "editing/rtRibbonFittingRotationCustomisationInEditRoute.h"
 #include "editing/rtRibbonFittingTranslationCustomisationInEditRoute.h"
 #include "model/mo3DProfileFeature.h"
@@ -411,21 +412,27 @@ TEST_F(fittingDragTest, BoundedValveIsCutLooseAcrossItsLine) {
             mgXform_c across = mgXform_c::translation(mgVector_c(0, 0, 0.1));
             c->updateDragXform(across);
         }
-        if (t.cut && !t.turn) {
-            // Each run line is cut where the valve leaves it: one end stays
-            // with the route's rest, the other goes with the valve.
-            auto pointsAt = [&](const mgPoint_c& at) {
-                int n = 0;
-                for (sgPointHandle p = sketch()->pointBegin(); p != sketch()->pointEnd(); sketch()->nextHandle(p))
-                    n += p.getPoint().isSame(at, 1e-12);
-                return n;
-            };
-            for (double x : {0.5, 1.5}) {
-                EXPECT_EQ(pointsAt({x, 0, 0}), 1) << x;
-                EXPECT_EQ(pointsAt({x, 0, 0.1}), 1) << x;
+        // A turn is made when it is applied.
+        if (t.turn) c->applyFinalXform(step);
+        auto pointsAt = [&](const mgPoint_c& at) {
+            int n = 0;
+            for (sgPointHandle p = sketch()->pointBegin(); p != sketch()->pointEnd(); sketch()->nextHandle(p))
+                n += p.getPoint().isSame(at, 1e-9);
+            return n;
+        };
+        if (t.cut) {
+            // Each run line is cut where the fitting leaves it: the piece
+            // left with the route's rest stays, and so do the run's held
+            // ends; the piece at the fitting goes with it.
+            const mgPoint_c stays[] = {{0.5, 0, 0}, {1.5, 0, 0}, {0, 0, 0}, {2, 0, 0}};
+            for (const mgPoint_c& at : stays) EXPECT_EQ(pointsAt(at), 1) << at.x();
+            for (const mgPoint_c& at : stays) {
+                const mgPoint_c went = at * step;
+                const bool atFitting = std::fabs(at.x() - 1) < 0.75;
+                EXPECT_EQ(pointsAt(went), atFitting ? 1 : 0) << at.x();
             }
         }
-        c->applyFinalXform(step);
+        if (!t.turn) c->applyFinalXform(step);
         c->onDragEnd();
         int splines = 0;
         for (sgSplineHandle s = sketch()->splineBegin(); s != sketch()->splineEnd(); sketch()->nextHandle(s)) {
@@ -1030,6 +1037,47 @@ TEST_F(fittingDragTest, InEditSlideKeepsTheRelationsOfALineTiedToAFittingThatSta
         EXPECT_FALSE(step.getTranslation().isZero());
         EXPECT_EQ(kept, follows ? 0 : 2);
         c.reset();
+        TearDown();
+    }
+}
+
+// Steps of an in-edit slide that change less than a slide: a turn handed to
+// the slide is only kept as its transform, nothing in the route moves; and
+// the lines of an in-line valve that are of neither route sub-type a slide
+// carries lose their display dimensions, where those of a carried run keep
+// them.
+TEST_F(fittingDragTest, InEditSlideStepsThatChangeLess) {
+    const struct {
+        const char* what;
+        int subType;
+        mgXform_c step;
+        bool moves, dimensionsKept;
+    } cases[] = {
+        {"a turn handed to the slide", 2, mgXform_c::rotation({0, 0, 1}, M_PI / 2), false, true},
+        {"a run the slide carries", 2, mgXform_c::translation(mgVector_c(0.1, 0, 0)), true, true},
+        {"lines of another sub-type", 5, mgXform_c::translation(mgVector_c(0.1, 0, 0)), true, false},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.what);
+        SetUp();
+        route()->setRouteSubType(t.subType);
+        int mid = 0;
+        moFabRouteInLineFittingRef_c* f = valveOnRun(&mid);
+        std::vector<int> dims;
+        for (sgLineHandle l = sketch()->lineBegin(); l != sketch()->lineEnd(); sketch()->nextHandle(l))
+            dims.push_back(sketch()->addDisplayDim(sgDimension_s::length, &l, nullptr, 1.0, 1, {0, 0.1, 0}));
+        ASSERT_EQ(dims.size(), 2u);
+        rtFittingTranslationCustomisationInEditRoute_c c(owner());
+        c.setDocument(top());
+        unsigned id = 0;
+        ASSERT_EQ(c.initForComponent(f->getComponent(), &id), 1);
+        const std::string before = digest();
+        mgXform_c step = t.step;
+        c.updateDragXform(step);
+        EXPECT_TRUE(c.getDragXform().equals(t.step, -1.0));
+        EXPECT_EQ(digest() != before, t.moves);
+        EXPECT_EQ(c.isSketchChanged(), t.moves ? 1 : 0);
+        for (int d : dims) EXPECT_EQ(sketch()->getDisplayDim(d)->deleted, t.dimensionsKept ? 0 : 1) << d;
         TearDown();
     }
 }

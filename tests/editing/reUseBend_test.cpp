@@ -790,6 +790,52 @@ TEST_F(reUseBendTest, TubeRoutesSplitAtFittingsAsOneTable) {
     EXPECT_EQ(cmd.SplitSegment(route(), sgPointHandle(sketch(), u0), sgPointHandle(sketch(), u1), &free), nullptr);
 }
 
+// SplitSegment cuts a line at a fitting: between two fittings at the end
+// its first fitting's orientation names, at a fitting's loose end only when
+// another line goes on from there; a loose end nothing else uses is no place
+// to cut. The new line reaches the cut end; the line keeps the other.
+TEST_F(reUseBendTest, SplitSegmentCutsWhereTheFittingsSay) {
+    reUseRouteAssemblyWrapperCmd_c w(top(), route());
+    reUseTubingRouteDragDropCmd_c cmd(top(), CString(L"C:\\plant\\Copy.qmlasm"), nullptr);
+    cmd.setInvokingCommand(&w);
+    const struct {
+        const char* what;
+        bool firstFitting, secondFitting;
+        int orientation;  // of the first fitting
+        bool goesOn;      // another line at the second point
+        int cutAt;        // 0 first point, 1 second, -1 no cut
+    } cases[] = {
+        {"two fittings, oriented to the end", true, true, 1, false, 1},
+        {"two fittings, oriented to the start", true, true, 0, false, 0},
+        {"one fitting, a line goes on from the loose end", true, false, 0, true, 1},
+        {"one fitting, a free loose end", true, false, 0, false, -1},
+    };
+    double y = 20;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        y += 1;
+        const int ends[2] = {point(0, y, 0), point(1, y, 0)};
+        sgLineHandle seg(sketch(), line(ends[0], ends[1]));
+        if (c.goesOn) line(ends[1], point(2, y, 0));
+        if (c.firstFitting) fittingAt(ends[0])->setOrientation(c.orientation);
+        if (c.secondFitting) fittingAt(ends[1]);
+        std::unique_ptr<sgLineHandle> made(
+            cmd.SplitSegment(route(), sgPointHandle(sketch(), ends[0]), sgPointHandle(sketch(), ends[1]), &seg));
+        if (c.cutAt < 0) {
+            EXPECT_EQ(made, nullptr);
+            continue;
+        }
+        ASSERT_NE(made, nullptr);
+        ASSERT_TRUE(made->isValid());
+        auto touches = [](const sgLineHandle& l, int p) {
+            return l.getStartPointHandle().getIndex() == p || l.getEndPointHandle().getIndex() == p;
+        };
+        EXPECT_TRUE(touches(*made, ends[c.cutAt]));
+        EXPECT_TRUE(touches(sgLineHandle(sketch(), seg.getIndex()), ends[1 - c.cutAt]));
+        EXPECT_FALSE(touches(sgLineHandle(sketch(), seg.getIndex()), ends[c.cutAt]));
+    }
+}
+
 // A single split is recorded in the property map: the piece cut from a stub
 // carries the stub's route values as a property of its own, so it stays on
 // the route segment; the stub keeps its property.

@@ -32,6 +32,7 @@
 #include "sketch/sgSketch.h"
 #include "ui/uiBaseView.h"
 #include "ui/uiModelDoc.h"
+#include "ui/uiRouteAppCtrl.h"
 #include "ui/uiSelectionMan.h"
 #include "ui/uoSelFace.h"
 #include "ui/uoSelSketchSegment.h"
@@ -1194,6 +1195,55 @@ TEST(flatNotes, AnAnnotationViewLooksAlongTheFirstStandardViewOfTheNormal) {
 // The update works in the top document: one without a view of its own is
 // opened again first; when it cannot be, nothing of the flattened route is
 // rebuilt and the full update stays asked for.
+// Each tube of a full update is regenerated with its update fields set
+// (both fields, and the flag that says the flattened route is not
+// regenerating itself), and left with them reset but the first.
+TEST_F(flatRouteFixture, ATubeIsRegeneratedWithItsUpdateFieldsSet) {
+    for (const int regenerating : {0, 1}) {
+        SCOPED_TRACE(regenerating ? "the flattened route regenerating" : "not regenerating");
+        flat->m_regenFlag = regenerating;
+        flat->m_fullUpdateRequest = 1;
+        uiRouteFab_c routeDoc(flat, nullptr, 0);
+        ASSERT_EQ(routeDoc.updateFlatRoute(false), 1);
+        int tubes = 0;
+        for (auto* t : flat->getSmartTubeRefs()) {
+            if (t->isCovering()) continue;
+            ++tubes;
+            const auto& at = t->fieldsAtLastRegeneration();
+            EXPECT_EQ(at.field1, 1);
+            EXPECT_EQ(at.field2, 1);
+            EXPECT_EQ(at.flag, regenerating ? 0 : 1);
+            EXPECT_EQ(t->m_updateField1, 1);
+            EXPECT_EQ(t->m_updateField2, 0);
+            EXPECT_EQ(t->m_routePropertyId, -1);
+            EXPECT_EQ(t->m_flag, 0);
+        }
+        EXPECT_GT(tubes, 0);
+    }
+}
+
+// A route document without a flattened route has nothing to update: the
+// update only ends, the application is told the flattening is over, and
+// the answer is 1 with no body rebuilt.
+TEST_F(flatRouteFixture, WithoutAFlattenedRouteTheUpdateOnlyEnds) {
+    uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
+    ASSERT_NE(top, nullptr);
+    ASSERT_EQ(top->attachRoutingUIMap(), 1);
+    uiRouteAppCtrl_c* app = top->getActiveRouteApp();
+    ASSERT_NE(app, nullptr);
+    app->setAmFlattening(1);
+    uiRouteFab_c routeDoc(route3d, nullptr);
+    ASSERT_EQ(routeDoc.getFlattenedRoute(), nullptr);
+    flat->m_fullUpdateRequest = 1;
+    int regenerations = 0;
+    for (auto* t : flat->getSmartTubeRefs()) regenerations += t->regenerations();
+    EXPECT_EQ(routeDoc.updateFlatRoute(false), 1);
+    EXPECT_EQ(app->isAmFlattening(), 0);
+    for (auto* t : flat->getSmartTubeRefs()) regenerations -= t->regenerations();
+    EXPECT_EQ(regenerations, 0);
+    EXPECT_EQ(flat->m_fullUpdateRequest, 1);
+}
+
 TEST_F(flatRouteFixture, TheUpdateNeedsTheTopDocumentOpen) {
     uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
     ASSERT_NE(top, nullptr);

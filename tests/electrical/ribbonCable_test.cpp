@@ -7,6 +7,7 @@
 #include "electrical/uoRibbonCablePathManipulatorProxy.h"
 #include "model/mo3DProfileFeature.h"
 #include "model/moComponent.h"
+#include "pagedata/routePageIds.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"
@@ -15,9 +16,11 @@
 #include "sketch/sgKeptState.h"
 #include "sketch/sgSketch.h"
 #include "support/routeFixture.h"
+#include "ui/dlgClosure.h"
 #include "ui/uiBaseView.h"
 #include "ui/uiDvePage.h"
 #include "ui/uiModelDoc.h"
+#include "ui/uiModelFrame.h"
 #include "ui/uiUndoStack.h"
 #include "ui/uoAxisManipulator.h"
 #include "ui/uoSketch.h"
@@ -270,6 +273,34 @@ TEST_F(ribbonTest, HiddenBuildLogsTheSketchsFramesBeforeHidingTheNewManipulators
     EXPECT_EQ(kinds, (std::vector<std::string>{"frame", "frame", "hidden", "hidden", "ribbon manipulators 2"}));
     expectFrameFollowsSketch(b);
     expectFrameFollowsSketch(c);
+}
+
+// New manipulators are hidden while the route-extend page is up or while
+// the route hides them; another page leaves them shown.
+TEST_F(ribbonTest, NewManipulatorsAreHiddenUnderTheRouteExtendPage) {
+    const struct {
+        const char* what;
+        int page;  // template id of the page up, 0 for none
+        int display;
+        int visible;
+    } cases[] = {
+        {"no page", 0, 1, 1},
+        {"the route-extend page", kPageRouteExtend, 1, 0},
+        {"another page", kPageAutoRoute, 1, 1},
+        {"hidden on the route", 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        doc->ClearRibbonCableManipulators(1);
+        top()->activeFrame()->resetDVE();
+        if (c.page)
+            top()->activeFrame()->showPage(new uiDvePage_c(c.page, CString(L"qmlroutingdve"), top(), new dlgClosure_c));
+        route()->setRibbonDisplay(c.display);
+        doc->CreateRibbonCableManipulators(top());
+        ASSERT_EQ(doc->ribbonCableManipulators().size(), 2u);
+        for (const auto* m : doc->ribbonCableManipulators()) EXPECT_EQ(m->getVisibility(), c.visible);
+    }
+    top()->activeFrame()->resetDVE();
 }
 
 TEST_F(ribbonTest, NoManipulatorOnAnInLineFitting) {

@@ -134,6 +134,13 @@ public:
     }
     uiModelDoc_c* getDataDocument() const { return m_dataDoc; }
     int getDataUpdateCount() const { return m_dataUpdates; }
+    // Two host queries a command asks before it closes a page it finds up
+    // when its work is done: the page goes when the first answers 0 and the
+    // second non-zero (as they do unless a test sets them).
+    int isCloseHeld() const { return m_closeHeld; }
+    void setCloseHeld(int held) { m_closeHeld = held; }
+    int isClosableByCommand() const { return m_closable; }
+    void setClosableByCommand(int closable) { m_closable = closable; }
 
 private:
     int m_templateId;
@@ -157,4 +164,6 @@ private:
     std::map<unsigned, int> m_buttons;
     uiModelDoc_c* m_dataDoc = nullptr;
     int m_dataUpdates = 0;
+    int m_closeHeld = 0;
+    int m_closable = 1;
 };

@@ -108,8 +108,11 @@ int rtuiARConversionCmd_c::convertToRoute() {
     }
     uiBaseView_c* view = m_assemblyDoc->activeBrepView();
     uiModelFrame_c* frame = view ? view->GetParentFrame() : nullptr;
+    // A page up is closed only when it lets a command close it.
     if (frame && !frame->isDVELocked())
-        if (uiDvePage_c* page = frame->getActiveDVEDialog()) page->onESCHit();
+        if (uiDvePage_c* page = frame->getActiveDVEDialog();
+            page && !page->isCloseHeld() && page->isClosableByCommand())
+            page->onESCHit();
     return 1;
 }
 

@@ -59,8 +59,10 @@ bool startRefused(uiModelDoc_c* doc) {
 }
 
 // Where the route starts: the document whose selection is read and its route
-// controller. Without a controller of its own the edit document's top
-// document gives both.
+// controller. Without a controller of its own the top document of the
+// active document gives both; asking makes the document handed in the top,
+// so it is the active assembly, the edit document only when the active
+// document is no assembly.
 struct startPlace_s {
     uiModelDoc_c* working = nullptr;
     uiRouteAppCtrl_c* controller = nullptr;
@@ -70,7 +72,8 @@ startPlace_s startPlace(uiModelDoc_c* doc, uiModelDoc_c* editDoc) {
     startPlace_s p{doc, nullptr};
     if (uiAssemblyDoc_c* a = asAssembly(doc)) p.controller = a->getActiveRouteApp();
     if (!p.controller) {
-        uiAssemblyDoc_c* from = asAssembly(editDoc ? editDoc : doc);
+        uiAssemblyDoc_c* from = asAssembly(doc);
+        if (!from && editDoc) from = asAssembly(editDoc);
         if (uiAssemblyDoc_c* top = from ? uiAssemblyDoc_c::getOrSetTop(nullptr, from, 0) : nullptr) {
             p.working = top;
             p.controller = top->getActiveRouteApp();

@@ -73,9 +73,9 @@ double rtuRouteCpointsCmd_c::calcStubLength(const sgEntHandle* entity, const moC
             m_route->getRibbonRouteDetails(&first, &second, &third);
             const double s = 2.2 * second + first;
             if (s > 1e-8) return roundToDocumentUnits(s);
-        } else if (point->getStubLength() > 0) {
-            return point->getStubLength();
         }
+        // A ribbon route without ribbon values sizes its stub as any other.
+        if (point->getStubLength() > 0) return point->getStubLength();
         d = point->getDiameter() >= 1e-6 ? point->getDiameter() : 0.005;
     }
     double b = m_route ? m_route->getStubLength(0) : 0.0;

@@ -54,6 +54,13 @@ uiDvePage_c* wireDataPage(uiModelDoc_c* doc) {
     uiDvePage_c* page = openPage(doc);
     return page && page->getTemplateId() == kPageWireData ? page : nullptr;
 }
+
+// The repair is over: the wire data page's message state goes back, and
+// the page hears the repair command's id.
+void tellWireDataPageTheRepairEnded(uiDvePage_c* wires) {
+    wires->setMessage(1, 0);
+    SendMessageW(wires, WM_COMMAND, kCmdRepairSelectedSegments, 0);
+}
 }  // namespace
 
 rtuiRepairRouteCmd_c::rtuiRepairRouteCmd_c(uiModelDoc_c* doc, suDynamicArray<sgEntHandle>* segments,
@@ -178,7 +185,10 @@ int rtuiRepairRouteCmd_c::iRun() {
     }
     if (uiDvePage_c* page = wireDataPage(m_doc)) {
         SendMessageW(page, WM_COMMAND, kCmdRepairSelectedSegments, 0);
-        hostLogLine(std::string("page 14539 next and back enabled ") + (m_totalCandidates >= 2 ? "1" : "0"));
+        // Its Next and Back step through the candidates: of use from two on.
+        const int stepping = m_totalCandidates >= 2 ? 1 : 0;
+        page->enableSheetButton(rtuiRepairRouteMessageDve_c::kBackButton, stepping);
+        page->enableSheetButton(rtuiRepairRouteMessageDve_c::kNextButton, stepping);
         return 1;
     }
     auto* page = new rtuiRepairRouteMessageDve_c(m_doc, kMessageText, 0, 0, this, 1);
@@ -239,7 +249,7 @@ void rtuiRepairRouteCmd_c::iDone() {
         m_pageShown = 0;
         page->onESCHit();
     } else if (uiDvePage_c* wires = wireDataPage(m_doc)) {
-        SendMessageW(wires, WM_COMMAND, kCmdRepairSelectedSegments, 0);
+        tellWireDataPageTheRepairEnded(wires);
     }
     // Without the radii (no sketch was edited at the start) nothing is
     // applied.
@@ -264,6 +274,10 @@ void rtuiRepairRouteCmd_c::iDone() {
         delete m_savedView;
         m_savedView = nullptr;
     }
+    // The wire data page lists what the repair may have changed: it reads
+    // the document again.
+    if (uiDvePage_c* wires = m_doc && m_doc->hasActiveBrepView() ? wireDataPage(m_doc) : nullptr)
+        wires->updateDataFromDocument(m_doc);
     if (m_doc && m_doc->hasActiveBrepView()) m_doc->activeBrepView()->refreshGraphics();
 }
 
@@ -280,6 +294,6 @@ void rtuiRepairRouteCmd_c::iAbort() {
         m_pageShown = 0;
         page->onESCHit();
     } else if (uiDvePage_c* wires = wireDataPage(m_doc)) {
-        SendMessageW(wires, WM_COMMAND, kCmdRepairSelectedSegments, 0);
+        tellWireDataPageTheRepairEnded(wires);
     }
 }

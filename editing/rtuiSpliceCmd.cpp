@@ -116,7 +116,10 @@ uiUndoObject_c* rtuiSpliceCmd_c::createUndoObject(const CString& name) {
 int rtuiSpliceCmd_c::iRun() {
     initSkSelect(1, 1, 1);
     uiSelectionMan_c* sel = getDocument() ? getDocument()->getSelectionMan() : nullptr;
-    uoSelectedObj_c* last = sel ? sel->getLastSelected() : nullptr;
+    // The pick is the segment selected last, whatever was selected after it.
+    std::vector<uoSelectedObj_c*> segments;
+    if (sel) segments = sel->getSelectedObjects(uoSelType_sketchSegment);
+    uoSelectedObj_c* last = segments.empty() ? nullptr : segments.back();
     if (!getSketch() || !getSketch()->getSketch()) return 0;
     setSketchFilterFn(getDocument(), &rtuiSpliceCmd_c::sketchFilter, this);
     if (last && last->isSketchItem())
@@ -157,7 +160,10 @@ int rtuiSpliceCmd_c::onStartDrag(uiBaseView_c* view, const mgPoint_c& point) {
     moBaseRouteProperty_c* prop = map ? map->getProperty(picked) : nullptr;
     if (prop && (prop->fixedLength() > 0 || prop->isFixedLengthOn())) {
         if (ui_MessageBoxId(kMsgFixedLengthAtJunction, MB_OKCANCEL) != IDOK) return 0;
-        m_route->removeFixedLength(picked, 1);
+        // The whole fixed length goes: its record, the record's callouts and
+        // the hold on the other segments of a group, not only this line's
+        // mark (a record left behind would show a length nothing keeps).
+        routeDoc->removeFixedLength(prop, -1, 1);
     } else if (picked->getType() == sgEntHandle::typeSpline) {
         std::vector<int> dims;
         sk->getDisplayDims(*picked, &dims);

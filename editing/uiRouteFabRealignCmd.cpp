@@ -110,7 +110,12 @@ void uiRouteFabRealignCmd_c::applySnapXform(uiBaseView_c* view) {
     m_fittingRef->setTransform(x);
     hostLogLine("realign orientation " + std::to_string(m_current) + " of " + std::to_string(count));
     if (view) view->refreshGraphics();
-    if (m_fitting) m_fitting->clearAlignmentInfo();
+    // The alignment it was dropped with no longer holds; the fitting works
+    // out the one of its new turn.
+    if (m_fitting) {
+        m_fitting->clearAlignmentInfo();
+        m_fitting->updateAlignmentInfo();
+    }
 }
 
 int uiRouteFabRealignCmd_c::onKeyDown(unsigned key, unsigned, unsigned) {

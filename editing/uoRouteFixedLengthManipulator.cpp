@@ -2,6 +2,7 @@
 #include "app/CAmApp.h"
 #include "editing/uiRtFixedLengthCallouts.h"
 #include "model/moComponent.h"
+#include "model/moLengthUnit.h"
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
 #include "routedoc/uiRouteFab.h"
@@ -119,7 +120,10 @@ int uoRouteFixedLengthManipulator_c::updateTargetPointAndLength(double length) {
     if (group && length == 0.0)
         for (rtFixedLengthData_c* record : route->getFixedLengthData())
             if (record->getId() == m_recordId) length = record->getLength();
-    const moModel_c* model = top->getModel();
-    setValue(model ? model->getDefaultLengthUnit().format(length) : CString(std::to_wstring(length).c_str()));
+    // The length reads in the unit of the model being edited: a route
+    // assembly of its own unit inside a plant shows its lengths as it
+    // keeps them.
+    const moLengthUnit_c unit = target ? target->getDefaultLengthUnit() : moLengthUnit_c();
+    setValue(unit.format(length));
     return 1;
 }

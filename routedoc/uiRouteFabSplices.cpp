@@ -252,7 +252,10 @@ int uiRouteFab_c::addSpliceAtJunction(moModel_c* splice, uiBaseView_c* view, con
         if (fixedLength) *fixedLength = fixed;
         if (p->diameter() > size) sized = p;
         size = std::max(size, p->diameter());
-        if (fixed) route->removeFixedLength(&seg, 1);
+        // Released the full way: the record of the length and its callouts
+        // go, and so does the hold on the rest of a group; a record left
+        // would keep showing a length no segment is held to.
+        if (fixed) removeFixedLength(p, -1, 1);
     }
     int flag = 0;
     sgLineHandle stub;

@@ -424,6 +424,8 @@ int uiFabRoutePropertyHelper_c::setPropsForConnPoints(moFabRouteInLineFittingRef
                                                       int* changed, int pageAllowed) {
     if (!m_route || !fitting) return 1;
     if (iInstanceCount != 1) return 1;
+    // The route hears which fitting is being set up before its points are.
+    m_route->setCurrentFitting(fitting);
     moComponent_c* comp = fitting->getComponent();
     if (!comp) return 1;
     const CString first = ut_LoadString(kStrWaitForPage), second = comp->name();

@@ -16,6 +16,7 @@
 #include "routing/moPropertySketchMap.h"
 #include "routing/moSimpleRoute.h"
 #include "sketch/sgEntHandle.h"
+#include "sketch/sgSketch.h"
 #include "ui/dlgLoader.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiSelectionMan.h"
@@ -113,11 +114,14 @@ void uiFabRoutePropertyHelperDispatcher_c::displayFabRouteProperty(const sgEntHa
     if (!map || !m_doc || !modelDocState_c::isAssemblyDoc(m_doc)) return;
     uiFabRoutePropertyHelper_c helper(m_fab, static_cast<uiAssemblyDoc_c*>(m_doc));
     map->clearJunctionsIfNoFittingsInRoute();
+    map->update();
     const bool entValid = ent && ent->isValid();
     const bool misMatch = entValid && map->isEntAMisMatch(ent);
-    map->update();
-    // A page's loop may have closed the document, the route and map with it.
-    if (misMatch && !helper.updateFittingsWhichNeedUIUpdate(0, 0)) return;
+    if (misMatch) {
+        // A page's loop may have closed the document, the route and map with it.
+        if (!helper.updateFittingsWhichNeedUIUpdate(0, 0)) return;
+        if (sgSketch* sk = m_fab->getRouteSketch()) sk->followUpAfterMisMatch();
+    }
 
     moBaseRouteProperty_c* property = nullptr;
     moConnectionPoint_c* cp = nullptr;

@@ -134,6 +134,11 @@ public:
     // The component was turned: the alignment it was dropped with is
     // forgotten.
     void clearAlignmentInfo() { m_alignmentLine = sgLineHandle(); }
+    // Works the alignment out again from where the component lies now: the
+    // line at the fitting's point that runs along the part's alignment axis
+    // (a centre line before a route line); none when the part has no such
+    // axis or no line runs along it.
+    virtual void updateAlignmentInfo();
 
     // Line indexes of the stubs kept for a connection point whose lines are
     // still in the route sketch.

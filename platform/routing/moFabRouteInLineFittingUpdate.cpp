@@ -6,11 +6,15 @@
 #include "model/moComponent.h"
 #include "model/moConnectionPoint.h"
 #include "model/moModel.h"
+#include "model/moRefAxis.h"
 #include "model/moRoutePoint.h"
 #include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabRouteInLineOLetFittingRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPipeSketchMap.h"
+#include "routing/moRoutingResourceTranslator.h"
+#include "sketch/sgLineHandle.h"
+#include "sketch/sgPointHandle.h"
 #include "sketch/sgSketch.h"
 
 #include <algorithm>
@@ -121,4 +125,40 @@ double moFabRouteInLineFittingRef_c::getTakeOut(const sgLineHandle& line) const 
         if (d.dot(along) > 1.0 - 1e-9) return (c->getTransform().transform(cp->getPoint()) - p->getPoint()).dot(along);
     }
     return 0.0;
+}
+
+namespace {
+// The routing string that names a part's alignment axis ("Alignment1").
+constexpr int kStrAlignmentAxis = 14;
+}  // namespace
+
+void moFabRouteInLineFittingRef_c::updateAlignmentInfo() {
+    m_alignmentLine = sgLineHandle();
+    moComponent_c* comp = getComponent();
+    moModel_c* part = comp ? comp->getModel(0) : nullptr;
+    if (!part) return;
+    const moRefAxis_c* axis = nullptr;
+    for (const moRefAxis_c* a : part->getRefAxes())
+        if (a && moRoutingResourceTranslator_c::matchString(a->getName(), kStrAlignmentAxis)) {
+            axis = a;
+            break;
+        }
+    if (!axis) return;
+    const mgVector_c along = comp->getTransform().transform(axis->getEnd().asVector() - axis->getStart().asVector());
+    std::unique_ptr<sgPointHandle> at(getSketchPoint());
+    if (!at || along.length() == 0.0) return;
+    suDynamicArray<sgEntHandle> lines;
+    at->getEntitiesUsingPoint(sgEntHandle::typeLine, 1, nullptr, &lines);
+    const sgEntHandle* routeLine = nullptr;
+    for (int i = 0; i < lines.count(); ++i) {
+        const sgLineHandle l(lines[i]);
+        if (!l.isValid() || l.isExternal(1)) continue;
+        if (!(l.getEndPoint() - l.getStartPoint()).isParallelTo(along)) continue;
+        if (l.isConstructionGeom()) {
+            m_alignmentLine = l;
+            return;
+        }
+        if (!routeLine) routeLine = &lines[i];
+    }
+    if (routeLine) m_alignmentLine = sgLineHandle(*routeLine);
 }

@@ -236,6 +236,12 @@ void moFabricatedRoute_c::addFitting(moFabRouteFittingRef_c* f) {
     inLineFittingsByPoint::changed(this);
 }
 
+moFabRouteFittingRef_c* moFabricatedRoute_c::getCurrentFitting() const {
+    // Only while it is one of the route's: a fitting taken out or replaced
+    // by an undo may be gone.
+    return m_currentFitting && m_conArray.find(m_currentFitting) >= 0 ? m_currentFitting : nullptr;
+}
+
 int moFabricatedRoute_c::removeFitting(moFabRouteCompFactory_c* f) {
     int i = f ? m_conArray.find(f) : -1;
     if (i < 0) return 0;

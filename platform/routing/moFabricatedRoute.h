@@ -130,6 +130,11 @@ public:
     void addFitting(moFabRouteFittingRef_c* f);
     // Takes the fitting out of the connection array (not freed); 1 when it was there.
     int removeFitting(moFabRouteCompFactory_c* f);
+    // The fitting whose connection points are being given their route
+    // properties, as the route was told last (null: none, or it left the
+    // route since).
+    void setCurrentFitting(moFabRouteFittingRef_c* f) { m_currentFitting = f; }
+    moFabRouteFittingRef_c* getCurrentFitting() const;
     // The elbow whose arc starts or ends at the sketch point, or null.
     moFabRouteFittingRef_c* getElbowAtPoint(int pointIndex) const;
     // Copies of the fitting records (the caller owns them), and the records
@@ -846,6 +851,7 @@ private:
     std::unique_ptr<pipeLineData_c> m_pnidTube;
     std::map<int, int> m_refusedTubeLines;
     std::vector<rtFixedLengthData_c*> m_fixedLengths;
+    moFabRouteFittingRef_c* m_currentFitting = nullptr;
     struct userRelation_s {
         const moFabRouteCompFactory_c* fitting;
         int type, index, relation;

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -412,9 +413,15 @@ void moPropertySketchMap_c::addInlineFittingsToList() {
 void moPropertySketchMap_c::update() {
     ++m_updates;
     m_changed = 0;
-    m_misMatches.clear();
     sgSketch* sk = m_route ? m_route->getRouteSketch() : nullptr;
-    if (!sk) return;
+    if (!sk) {
+        m_misMatches.clear();
+        return;
+    }
+    // A mismatch stays marked until what it was found on goes: bringing
+    // the map up to date resolves nothing else of it.
+    for (auto it = m_misMatches.begin(); it != m_misMatches.end();)
+        it = sgEntHandle(sk, it->second, it->first).isValid() ? std::next(it) : m_misMatches.erase(it);
     for (auto it = m_props.begin(); it != m_props.end();) {
         sgEntHandle h(sk, it->first.second, it->first.first);
         if (it->first.first >= sgEntHandle::typeLine && !h.isValid()) {

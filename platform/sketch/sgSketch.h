@@ -252,6 +252,12 @@ public:
     int getChangeCount() const { return m_changeCount; }
     void raiseChangeCount(int by = 1) { m_changeCount += by; }
 
+    // The host's follow-up on a route sketch once a route property mismatch
+    // was shown to the user; nothing of the sketch changes here, the calls
+    // are counted.
+    void followUpAfterMisMatch() { ++m_misMatchFollowUps; }
+    int getMisMatchFollowUpCount() const { return m_misMatchFollowUps; }
+
     // ---- arcs and relation checks ----
     // A driving radius dimension of the arc with the value (its text at the
     // arc's centre); the dimension's index, -1 for an arc that is not live
@@ -403,5 +409,6 @@ private:
     int m_persistentSolverValid = 0;
     int m_persistentSolverBuilds = 0;
     int m_changeCount = 0;
+    int m_misMatchFollowUps = 0;
     std::shared_ptr<struct sgDragState_s> m_drag;
 };

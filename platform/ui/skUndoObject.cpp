@@ -7,6 +7,7 @@
 #include "routing/moPropertySketchMap.h"
 #include "routing/moRouteOfSketch.h"
 #include "routing/moRoutePartsUndo.h"
+#include "routing/rtFixedLengthData.h"
 #include "routing/rtmoRibbonCableMgrBase.h"
 #include "sketch/sgSketch.h"
 #include "sketch/sgSketchSnapshot.h"
@@ -319,6 +320,24 @@ struct skUndoObject::routeParts_s {
     routePartNotes_t notes;
 };
 
+struct skUndoObject::fixedLengths_s {
+    std::vector<rtFixedLengthData_c> records;
+};
+
+namespace {
+// The route's records are those kept: putting them back would only make
+// new records of the same (and callouts hold the ones there are).
+bool sameFixedLengths(const moFabricatedRoute_c& route, const std::vector<rtFixedLengthData_c>& kept) {
+    const std::vector<rtFixedLengthData_c*>& now = route.getFixedLengthData();
+    if (now.size() != kept.size()) return false;
+    for (size_t i = 0; i < kept.size(); ++i)
+        if (now[i]->getId() != kept[i].getId() || now[i]->getLength() != kept[i].getLength() ||
+            now[i]->getKind() != kept[i].getKind() || now[i]->getSegmentIds() != kept[i].getSegmentIds())
+            return false;
+    return true;
+}
+}  // namespace
+
 skUndoObject::skUndoObject(uiModelDoc_c* doc, sgSketch* sketch, const CString& name, int, void*, int)
     : uiUndoObject_c(name), m_doc(doc), m_snapshot(sketch ? sketch->takeSnapshot() : nullptr) {
     if (moFabricatedRoute_c* r = moRouteOfSketch(sketch)) {
@@ -340,6 +359,7 @@ skUndoObject::skUndoObject(uiModelDoc_c* doc, sgSketch* sketch, const CString& n
                 r->getPropertySketchMap() ? r->getPropertySketchMap()->getRibbonCableMgr() : nullptr)
             m_ribbon = new ribbonCopy_s{mgr->frames(), mgr->marked()};
         m_parts = new routeParts_s{noteRouteParts(*r)};
+        m_fixedLengths = new fixedLengths_s{r->copyFixedLengthData()};
     }
 }
 
@@ -347,6 +367,7 @@ skUndoObject::~skUndoObject() {
     delete m_snapshot;
     delete m_ribbon;
     delete m_parts;
+    delete m_fixedLengths;
 }
 
 void skUndoObject::holdCopyOfSketch() {
@@ -375,6 +396,8 @@ int skUndoObject::undo() {
                 fittings.push_back(const_cast<moFabRouteFittingRef_c*>(m_copy->fittings.at(i).get()));
             r->replaceFittings(fittings);
             if (m_parts) putRoutePartsBack(*r, m_parts->notes, m_doc ? m_doc->getModel() : nullptr);
+            if (m_fixedLengths && !sameFixedLengths(*r, m_fixedLengths->records))
+                r->restoreFixedLengthData(m_fixedLengths->records);
             const sgPointHandle was(m_snapshot->sketch(), m_routingPoint);
             r->setCurrentRoutingPointEnt(m_routingPoint >= 0 ? &was : nullptr);
             if (moPropertySketchMap_c* map = m_copy->hasMap ? r->getPropertySketchMap() : nullptr) {

@@ -12,7 +12,8 @@ class uiModelDoc_c;
 // For a route sketch it also keeps copies of the route's fitting records,
 // which name points and lines of the sketch, its junctions, the route
 // properties of its entities and its current routing point, and puts them
-// back with it, and the route's pipe and tube parts as they were. Those
+// back with it, the route's pipe and tube parts and its fixed-length
+// records as they were. Those
 // copies are shared: a step keeps the copies of the
 // step before it for the records its change left alone, so a long session
 // grows with what its steps changed, not with the route's size per step.
@@ -59,4 +60,8 @@ private:
     // have made parts for lines the undo takes away.
     struct routeParts_s;
     routeParts_s* m_parts = nullptr;
+    // The route's fixed-length records as they were: a step that splits a
+    // held segment may take its record away.
+    struct fixedLengths_s;
+    fixedLengths_s* m_fixedLengths = nullptr;
 };

@@ -116,6 +116,32 @@ public:
     int getAppliedMoveSteps() const { return m_movesApplied; }
     std::function<void(uiDvePage_c&)> onStepApply;
 
+    // Buttons of the page's property sheet by command id: enabled or not
+    // (a button never set is enabled).
+    void enableSheetButton(unsigned id, int enable) { m_buttons[id] = enable ? 1 : 0; }
+    int isSheetButtonEnabled(unsigned id) const {
+        auto it = m_buttons.find(id);
+        return it == m_buttons.end() ? 1 : it->second;
+    }
+    // The page's message state as a command sets it (the second int is
+    // the host's); the same state setMessageString keeps.
+    void setMessage(int state, int) { m_messageState = state; }
+    // The page's data object reads the document again (a command changed
+    // what the page lists); the document it was last given and how often.
+    void updateDataFromDocument(uiModelDoc_c* doc) {
+        m_dataDoc = doc;
+        ++m_dataUpdates;
+    }
+    uiModelDoc_c* getDataDocument() const { return m_dataDoc; }
+    int getDataUpdateCount() const { return m_dataUpdates; }
+    // Two host queries a command asks before it closes a page it finds up
+    // when its work is done: the page goes when the first answers 0 and the
+    // second non-zero (as they do unless a test sets them).
+    int isCloseHeld() const { return m_closeHeld; }
+    void setCloseHeld(int held) { m_closeHeld = held; }
+    int isClosableByCommand() const { return m_closable; }
+    void setClosableByCommand(int closable) { m_closable = closable; }
+
 private:
     int m_templateId;
     CString m_module;
@@ -135,4 +161,9 @@ private:
     int m_messageState = 0;
     int m_moveStepPending = 0;
     int m_movesApplied = 0;
+    std::map<unsigned, int> m_buttons;
+    uiModelDoc_c* m_dataDoc = nullptr;
+    int m_dataUpdates = 0;
+    int m_closeHeld = 0;
+    int m_closable = 1;
 };

@@ -2,6 +2,8 @@
 #include "arCommandFixture.h"
 #include "routing/moBaseRouteProperty.h"
 #include "ui/uiCommandManager.h"
+#include "ui/uiDvePage.h"
+#include "ui/uiModelFrame.h"
 #include "ui/uiRouteAppCtrl.h"
 
 class apiTest : public arCommandFixture {
@@ -128,6 +130,38 @@ TEST_F(apiTest, ConvertAsksWhichRouteForMixedEnds) {
         if (c.questions) { EXPECT_FALSE(logged("command done rtuiARConversionCmd_c")); }
         EXPECT_EQ(state(), before);
         messageBoxResponder_c::get().clear();
+        sel()->clear(1, 1, 1, 0, 0, 1);
+    }
+}
+
+// A page up when a guideline has become route is closed only when it
+// lets a command close it: both of its answers must say so.
+TEST_F(apiTest, AConversionClosesThePageUpOnlyWhenThePageLetsIt) {
+    int g = sketch()->addSpline({startPort.end, point(0.6, 0.6, 0), endPort.end}, 1);
+    sgEntHandle guide(sketch(), g, sgEntHandle::typeSpline);
+    guide.makeSelfPermanent();
+    guide.setTempRatsEnt(1);
+    lineProperty(endPort.line, 2, 0.0127, 0.05)->setRouteType(moRoutePiping);
+    lineProperty(startPort.line, 1, 0.0603, 0.1)->setRouteType(moRoutePiping);
+    ASSERT_EQ(top()->attachRoutingUIMap(), 1);
+    top()->getActiveRouteApp()->setActiveRoute(doc.get(), 0);
+    const struct {
+        const char* what;
+        int held, closable;
+        bool closed;
+    } cases[] = {{"lets it", 0, 1, true}, {"holds it", 1, 1, false}, {"not closable", 0, 0, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        uiModelFrame_c* frame = top()->activeFrame();
+        auto* page = new uiDvePage_c(31000, CString(L"qmlroutingdve"), top(), nullptr);
+        page->setCloseHeld(c.held);
+        page->setClosableByCommand(c.closable);
+        frame->showPage(page);
+        newCommand();
+        selectSegment(guide);
+        ASSERT_EQ(cmd->convertToRoute(), 1);
+        EXPECT_EQ(frame->getActiveDVEDialog() != page, c.closed);
+        frame->resetDVE();
         sel()->clear(1, 1, 1, 0, 0, 1);
     }
 }

@@ -35,6 +35,7 @@ TEST_F(rulesTest, StubLength) {
         bool withRoutePoint;
         bool inches;  // the edit target shows inches to two decimals
         double expect;
+        double ribbonThickness = 0.004, ribbonWidth = 0.01;  // the route's ribbon values
     } cases[] = {
         {"own stub length, unrounded", 2, 0, 0.3, 0.1, 0.0603, 0.123456789123, false, false, 0.123456789123},
         {"own stub length, unrounded in inches too", 2, 0, 0.3, 0.1, 0.0603, 0.123456789123, false, true,
@@ -50,12 +51,19 @@ TEST_F(rulesTest, StubLength) {
         {"electrical: minimum plus distance", 6, 0, 0.05, 0.02, 0.01, 0, true, false, 0.1},
         {"electrical, in inches", 6, 0, 0.05, 0.02, 0.01, 0, true, true, 3.94 * 0.0254},
         {"ribbon cable: 2.2 x width + thickness", 6, 30, 0.3, 0.1, 0.02, 0, false, false, 0.026},
+        {"ribbon cable, own stub length below the ribbon's", 6, 30, 0.3, 0.1, 0.02, 0.02, false, false, 0.026},
+        {"ribbon cable not extended: 2.2 x width + thickness", 6, 60, 0.3, 0.1, 0.02, 0, false, false, 0.026},
+        // Without ribbon values the point's own stub length holds.
+        {"ribbon cable without ribbon values: own stub length", 6, 30, 0.3, 0.1, 0.02, 0.02, false, false, 0.02, 0, 0},
+        {"ribbon not extended without ribbon values: own stub length", 6, 60, 0.3, 0.1, 0.02, 0.02, false, false, 0.02,
+         0, 0},
+        {"ribbon cable without ribbon values or own stub length", 6, 30, 0.05, 0.02, 0.01, 0, false, false, 0.05, 0, 0},
     };
-    route->setRibbonRouteDetails(0.004, 0.01, 0);
     rtuRouteCpointsCmd_c cmd(top, comp("FlangeA"), route, 1);
     moRoutePoint_c rp(L"RP", mgPoint_c(0, 0, 0));
     for (auto& c : cases) {
         route->setRouteType(c.type);
+        route->setRibbonRouteDetails(c.ribbonThickness, c.ribbonWidth, 0);
         route->setRouteValues(c.b, c.r, 0.0603);
         route->getPropertySketchMap()->getDefaultProperty()->setValue(moBaseRouteProperty_c::valBendRadius, c.r);
         moConnectionPoint_c point(L"C", mgPoint_c(0.05, 0, 0), mgUnitVector_c(1, 0, 0), c.d, c.type, c.subType);

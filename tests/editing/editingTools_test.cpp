@@ -18,11 +18,14 @@
 #include "model/moComponent.h"
 #include "model/moConfigurationMgr.h"
 #include "model/moConnectionPoint.h"
+#include "model/moLengthUnit.h"
 #include "model/moModel.h"
+#include "model/moRefAxis.h"
 #include "model/moRouteAssembly.h"
 #include "model/moRoutePoint.h"
 #include "resources/stringTable.h"
 #include "routedoc/uiRouteFab.h"
+#include "routeservices/ADisplayError.h"
 #include "routeservices/rtErrorManager.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteInLineFittingRef.h"
@@ -62,6 +65,8 @@
 #include <string>
 #include <vector>
 
+using Quellmarin::Routing::Errors::ADisplayError;
+using Quellmarin::Routing::Errors::RotateAReducerError;
 using Quellmarin::Routing::Errors::rtErrorManager;
 
 namespace {
@@ -153,6 +158,41 @@ TEST_F(editingToolsTest, RealignCyclesThroughTheSnapTransforms) {
     EXPECT_TRUE(logged("status prompt " + toUtf8(ut_FormatString1(12751, CString(L"3")).str())));
 }
 
+// Each turn the realignment shows gives the fitting the alignment of that
+// turn: the route line at its point that its alignment axis now runs
+// along. A part without such an axis keeps none.
+TEST_F(editingToolsTest, ARealignedFittingIsAlignedWithTheLineItsAxisNowRunsAlong) {
+    const int j = tee();
+    moFabRouteInLineFittingRef_c* fitting = oneEnded(j);
+    moComponent_c* comp = fitting->getComponent();
+    top()->activeBrepView();
+    for (const bool withAxis : {false, true}) {
+        SCOPED_TRACE(withAxis ? "alignment axis along the part's X" : "no alignment axis");
+        if (withAxis) comp->getModel(0)->addRefAxis(new moRefAxis_c(L"Alignment1", mgPoint_c(), mgPoint_c(1, 0, 0)));
+        const sgLineHandle droppedOn(sketch(), 0);
+        fitting->setAlignmentLine(droppedOn);
+        auto* cmd = new uiRouteFabRealignCmd_c(top(), fitting, route());
+        ASSERT_EQ(cmd->run(), 1);
+        for (int k = 0; k < 3; ++k) {
+            uiCommandManager_c::get().onKeyDown(VK_TAB, 1, 0);
+            SCOPED_TRACE(cmd->getCurrentOrientation());
+            const sgLineHandle& aligned = fitting->getAlignmentLine();
+            if (!withAxis) {
+                EXPECT_FALSE(aligned.isValid());
+                continue;
+            }
+            ASSERT_TRUE(aligned.isValid());
+            const mgVector_c axis = comp->getTransform().transform(mgVector_c(1, 0, 0));
+            EXPECT_TRUE((aligned.getEndPoint() - aligned.getStartPoint()).isParallelTo(axis));
+            EXPECT_TRUE(aligned.getStartPointHandle().getIndex() == j || aligned.getEndPointHandle().getIndex() == j);
+        }
+        uiCommandManager_c::get().onKeyDown(VK_RETURN, 1, 0);
+        ASSERT_EQ(uiCommandManager_c::get().getRunningCommand(), nullptr);
+        // Kept with the turn chosen.
+        EXPECT_EQ(fitting->getAlignmentLine().isValid() != 0, withAxis);
+    }
+}
+
 // The realignment the route document starts runs until a key or pick ends
 // it, unless the fitting says it is done as soon as it starts.
 TEST_F(editingToolsTest, AFittingDoneAtOnceEndsItsRealignmentAsItStarts) {
@@ -199,13 +239,19 @@ TEST_F(editingToolsTest, RealignRecordsTheRotatedReducerOfAnOddTransform) {
     EXPECT_EQ(map->getProperty(&minusX), large);
     EXPECT_EQ(map->getProperty(&plusY), branch);
     EXPECT_EQ(logCount("drop aligner junction transparency 0"), 1);
-    // Back to an even transform: the error goes.
+    // Back to an even transform: the reducer's error goes; an error of
+    // another cause at the same point stays.
+    errors()->addDeleteElbowError(static_cast<unsigned>(j), mgPoint_c());
+    ASSERT_EQ(errors()->getErrorCount(), 2);
     cmd = new uiRouteFabRealignCmd_c(top(), fitting, route());
     cmd->run();
     ASSERT_EQ(cmd->getCurrentOrientation(), 1);
     uiCommandManager_c::get().onKeyDown(VK_TAB, 1, 0);
     uiCommandManager_c::get().onKeyDown(VK_RETURN, 1, 0);
-    EXPECT_EQ(errors()->getErrorCount(), 0);
+    std::vector<ADisplayError*> left;
+    errors()->getPointErrors(&left);
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_FALSE(left.front()->IsKindOf(RUNTIME_CLASS(RotateAReducerError)));
 }
 
 // The realignment is one step: its undo puts back the fitting's placement,
@@ -552,6 +598,54 @@ TEST_F(editingToolsTest, RepairUnderTwoCandidatesDisablesNextAndBack) {
     top()->setSketchInProgress(nullptr);
 }
 
+// With the wire data page up the repair works through it: its Next and Back
+// buttons are enabled only for two candidates or more; when the repair ends,
+// kept or given up, the page's message state is set back (1) and it hears
+// 19566, and a kept repair has the page read the document again.
+TEST_F(editingToolsTest, RepairUnderTheWireDataPageSetsItsButtonsAndTellsItTheEnd) {
+    top()->setSketchInProgress(new uoSketch(top(), top()->getModel()->getComponents()[0], sketch()));
+    uiModelFrame_c* frame = top()->activeBrepView()->GetParentFrame();
+    const struct {
+        const char* what;
+        double overRadius;
+        int enabled;
+        bool kept;
+    } rows[] = {{"one candidate, kept", 2.0, 0, true},
+                {"two candidates, kept", 1.5, 1, true},
+                {"two candidates, given up", 1.5, 1, false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        auto* wires = new uiDvePage_c(14539, CString(L"qmlroutingdve"), top(), nullptr);
+        wires->setMessageString(CString(L"Pick the segments"), 3);
+        frame->showPage(wires);
+        const int s = spline(point(0, 0, 0), point(0.5, 0.3, 0), point(1, 0, 0));
+        suDynamicArray<sgEntHandle> segments;
+        segments.add(sgEntHandle(sketch(), s, sgEntHandle::typeSpline));
+        std::unique_ptr<gcCurve_w, void (*)(gcCurve_w*)> curve(sgSplineHandle(sketch(), s).getSplineCurve(),
+                                                               gcCurve_w::destroy);
+        double radius = 0.1;
+        ASSERT_EQ(curve->findMinRadius(&radius), 1);
+        radius *= row.overRadius;
+        auto* cmd = new rtuiRepairRouteCmd_c(top(), &segments, &radius, route(), 1);
+        ASSERT_EQ(cmd->run(), 1);
+        EXPECT_EQ(logCount("page shown 2617"), 0);
+        EXPECT_EQ(wires->isSheetButtonEnabled(5725), row.enabled);
+        EXPECT_EQ(wires->isSheetButtonEnabled(5726), row.enabled);
+        EXPECT_EQ(wires->getMessageState(), 3);
+        const int told = logCount("command sent 19566");
+        if (row.kept) uiCommandManager_c::get().onKeyDown(VK_RETURN, 1, 0);
+        else cmd->abort();
+        ASSERT_EQ(uiCommandManager_c::get().getRunningCommand(), nullptr);
+        ASSERT_EQ(frame->getActiveDVEDialog(), wires);
+        EXPECT_EQ(wires->getMessageState(), 1);
+        EXPECT_EQ(logCount("command sent 19566"), told + 1);
+        EXPECT_EQ(wires->getDataUpdateCount(), row.kept ? 1 : 0);
+        EXPECT_EQ(wires->getDataDocument(), row.kept ? static_cast<uiModelDoc_c*>(top()) : nullptr);
+        frame->resetDVE();
+    }
+    top()->setSketchInProgress(nullptr);
+}
+
 // A faulty spline's first candidate is previewed as the current problem;
 // the first abort takes the preview away, a second does nothing.
 TEST_F(editingToolsTest, RepairSecondAbortDoesNothing) {
@@ -637,6 +731,28 @@ TEST_F(calloutTest, GroupCalloutTakesTheRecordLengthAndTheSplinePoint) {
     EXPECT_EQ(single.getValue(), top()->getModel()->getDefaultLengthUnit().format(
                                      route()->getPropertySketchMap()->getRouteSegmentLength(1)));
     EXPECT_LT(single.getTargetPoint().distance(mgPoint_c(0.5, 0, 0)), 1e-9);
+}
+
+// The callout reads in the unit of the model being edited: a route assembly
+// kept in inches inside a plant in metres shows inches, group and segment
+// callouts alike.
+TEST_F(calloutTest, TheLengthReadsInTheUnitOfTheModelBeingEdited) {
+    const moLengthUnit_c inches(1.0 / 0.0254, 3);
+    routeAssembly()->setDefaultLengthUnit(inches);
+    top()->getModel()->setDefaultLengthUnit(moLengthUnit_c(1.0, 4));
+    moBaseRouteProperty_c* first = route()->getPropertySketchMap()->getPropertyFromSegID(1);
+    const struct {
+        moBaseRouteProperty_c* property;
+        const wchar_t* label;
+        double length;
+    } cases[] = {{nullptr, L"Fixed length segment: 1,2", 4.25},
+                 {first, L"Fixed length segment: 1", route()->getPropertySketchMap()->getRouteSegmentLength(1)}};
+    for (const auto& c : cases) {
+        uoRouteFixedLengthManipulator_c callout(top(), c.property, 9, CString(c.label), CString(), mgPoint_c());
+        ASSERT_EQ(callout.updateTargetPointAndLength(0.0), 1);
+        EXPECT_EQ(callout.getValue(), inches.format(c.length)) << toUtf8(callout.getValue().str());
+        EXPECT_NE(callout.getValue(), top()->getModel()->getDefaultLengthUnit().format(c.length));
+    }
 }
 
 // A click selects the callout's segments, a group's in colour 31; while the

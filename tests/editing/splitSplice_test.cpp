@@ -1,10 +1,12 @@
 #include "app/hostRouting.h"
 #include "app/messageBox.h"
+#include "app/uiEnvironment.h"
 #include "commandmap/routingExports.h"
 #include "editing/rtuiSpliceCmd.h"
 #include "editing/spliceDragDropCmd.h"
 #include "editing/spliceWithoutCompDropCmd.h"
 #include "editing/uiSplitRouteCmd.h"
+#include "editing/uoRouteFixedLengthManipulator.h"
 #include "log/hostLog.h"
 #include "model/moComponent.h"
 #include "model/moModel.h"
@@ -16,6 +18,7 @@
 #include "routing/moFabricatedRoute.h"
 #include "routing/moJunction.h"
 #include "routing/moPropertySketchMap.h"
+#include "routing/rtFixedLengthData.h"
 #include "sketch/sgPointHandle.h"
 #include "sketch/sgSegmentHandle.h"
 #include "sketch/sgSketch.h"
@@ -179,6 +182,65 @@ TEST_F(splitSpliceTest, AFixedLengthSegmentIsSplitOnlyAfterOK) {
     EXPECT_EQ(undoCount(), 2);
 }
 
+// A splice confirmed on a segment held at a fixed length takes the whole
+// fixed length away: the route's record of it, the record's callouts, and
+// the hold on the other segment of the group; undone, the record is back.
+TEST_F(splitSpliceTest, ASpliceOnAFixedLengthSegmentRemovesItsRecordAndReleasesTheGroup) {
+    uiEnvironment_c::get()->setBOOL(prefFixedLengthManipulators, 1);
+    moBaseRouteProperty_c* picked = lineProperty(line(point(0, 0, 0), point(1, 0, 0)), 1, 0.01, 0.05);
+    moBaseRouteProperty_c* other = lineProperty(line(point(0, 1, 0), point(1, 1, 0)), 2, 0.01, 0.05);
+    auto* record = new rtFixedLengthData_c(2.0, 7, 2);
+    for (moBaseRouteProperty_c* p : {picked, other}) {
+        record->addSegmentId(p->routeSegmentId());
+        p->setFixedLength(1.0, 1);
+        p->setFixedLengthRecordId(7);
+    }
+    route()->addFixedLengthData(record);
+    ASSERT_EQ(doc->createFixedLengthManipulators(record), 1);
+    auto calloutsOf7 = [&] {
+        int n = 0;
+        for (uoManipulator_c* m : top()->getSelectionMan()->manipulators())
+            if (m->getManipulatorType() == uoManipulatorFixedLength &&
+                static_cast<uoRouteFixedLengthManipulator_c*>(m)->getRecordId() == 7)
+                ++n;
+        return n;
+    };
+    ASSERT_EQ(calloutsOf7(), 3);
+    moJunction_c* slot = nullptr;
+    auto* cmd = new rtuiSpliceCmd_c(top(), L"", &slot);
+    cmd->setSpliceCompPath(L"C:\\parts\\closed end.qmlprt");
+    ASSERT_EQ(cmd->run(), 1);
+    messageBoxResponder_c::get().queueAnswer(IDOK);
+    // Pressed only: the command's end lets every callout of the selection go.
+    cmd->onDynamicHighlight(view.get(), mgPoint_c(0.4, 0, 0));
+    cmd->createUndoObject(CString(L"Sketch step"));
+    ASSERT_EQ(cmd->onStartDrag(view.get(), mgPoint_c(0.4, 0, 0)), 1);
+    EXPECT_EQ(logCount("message box 2013 style 0x01 answered 1"), 1);
+    EXPECT_EQ(route()->findFixedLengthData(7), nullptr);
+    EXPECT_EQ(calloutsOf7(), 0);
+    moPropertySketchMap_c* map = route()->getPropertySketchMap();
+    for (int l = 0; l < sketch()->count(sgEntHandle::typeLine); ++l) {
+        const sgEntHandle e(sketch(), l, sgEntHandle::typeLine);
+        moBaseRouteProperty_c* p = map->getProperty(&e);
+        if (!p || e.isConstructionGeom()) continue;
+        SCOPED_TRACE(l);
+        EXPECT_EQ(p->fixedLength(), 0.0);
+        EXPECT_EQ(p->isFixedLengthOn(), 0);
+        EXPECT_EQ(p->fixedLengthRecordId(), -1);
+    }
+    ASSERT_EQ(slot != nullptr && slot->isSplicePoint(), true);
+    // The splice's one step takes the record's removal back with it.
+    ASSERT_EQ(undoCount(), 1);
+    top()->getUndoStack()->pop();
+    const rtFixedLengthData_c* back = route()->findFixedLengthData(7);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->getLength(), 2.0);
+    EXPECT_EQ(back->getSegmentIds().size(), 2u);
+    const sgEntHandle second(sketch(), 1, sgEntHandle::typeLine);
+    ASSERT_NE(map->getProperty(&second), nullptr);
+    EXPECT_EQ(map->getProperty(&second)->fixedLengthRecordId(), 7);
+}
+
 TEST_F(splitSpliceTest, RejectedEntitiesCannotBePickedForASplice) {
     int a = point(0, 0, 0), p = point(0.5, 0, 0), b = point(1, 0, 0);
     int withProp = line(a, p);
@@ -275,14 +337,18 @@ TEST_F(splitSpliceTest, ASplicePlacedFromThePageFillsItsSlotAndRefreshesGuidelin
     messageQueue_c::get().clear();
 }
 
-// A segment selected before the command starts is its pick, shown by a
-// preview line; the selection is then cleared. A pick farther than four
+// A segment selected before the command starts is its pick (also when
+// something else was selected after it), shown by a preview line; the
+// selection is then cleared. A pick farther than four
 // times the tolerance from that segment splits nothing and places nothing.
 TEST_F(splitSpliceTest, APreselectedSegmentIsThePickAndAFarPickDoesNothing) {
     int a = point(0, 0, 0), b = point(1, 0, 0);
     const sgEntHandle segment(sketch(), line(a, b), sgEntHandle::typeLine);
     lineProperty(segment.getIndex(), 1, 0.01, 0.05);
     top()->getSelectionMan()->submit(new uoSelSketchSegment_c(segment), 1, 0);
+    // A component selected after it does not take its place.
+    moComponent_c* comp = top()->getModel()->getComponents()[0];
+    top()->getSelectionMan()->submit(new uoSelectedObj_c(uoSelType_component, comp), 1, 0);
     moJunction_c* slot = nullptr;
     auto* cmd = new rtuiSpliceCmd_c(top(), L"", &slot);
     cmd->setSpliceCompPath(L"C:\\parts\\closed end.qmlprt");

@@ -623,6 +623,7 @@ TEST_F(routePropertyHelperTest, NestedHelpersLeaveConnectionPointsToTheOuterOne)
         setProps(f);
         EXPECT_EQ(f->needsPropertyPass(), 1);
         EXPECT_EQ(pagesOpened(), 0);
+        EXPECT_EQ(route()->getCurrentFitting(), nullptr);
     }
     try {
         uiFabRoutePropertyHelper_c failing(route(), top());
@@ -632,6 +633,8 @@ TEST_F(routePropertyHelperTest, NestedHelpersLeaveConnectionPointsToTheOuterOne)
     setProps(f);
     EXPECT_EQ(f->needsPropertyPass(), 0);
     EXPECT_EQ(pagesOpened(), 0);
+    // The one that sets the points tells the route whose points they are.
+    EXPECT_EQ(route()->getCurrentFitting(), f);
 }
 
 // Branch points are always asked, even when the library could decide; a
@@ -772,15 +775,18 @@ TEST_F(routePropertyHelperTest, ASimpleRouteGetsItsOwnPage) {
 }
 
 // An entity marked as a mismatch first lets the fittings that wait for the
-// user have their turn.
+// user have their turn, then the route sketch gets the host's follow-up;
+// bringing the map up to date on the way does not lose the mark.
 TEST_F(routePropertyHelperTest, AMismatchFirstServesTheWaitingFittings) {
     routeDefault()->setComponentId(L"2in Sch40");
-    moFabRouteInLineFittingRef_c* f = fitting(2);
     lineProperty(run, 1, kOD, kBend);
     sgEntHandle ent(sketch(), run, sgEntHandle::typeLine);
+    moFabRouteInLineFittingRef_c* f = fitting(2);
     route()->getPropertySketchMap()->markMisMatch(ent);
     uiFabRoutePropertyHelperDispatcher_c show(route(), top(), &ent, nullptr, 0);
     EXPECT_EQ(f->needsPropertyPass(), 0);
+    EXPECT_EQ(sketch()->getMisMatchFollowUpCount(), 1);
+    EXPECT_EQ(route()->getPropertySketchMap()->isEntAMisMatch(&ent), 1);
     EXPECT_EQ(pagesOpened(), 1);
     EXPECT_TRUE(
         logged("page 14520 property of Line" + std::to_string(run + 1) + " route type -1 caller 0 result wanted 0"))

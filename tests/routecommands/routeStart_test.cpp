@@ -1,5 +1,6 @@
 // Starting, ending, editing and giving properties to a route of each family,
 // and the simple route.
+#include "app/CAmApp.h"
 #include "app/messageBox.h"
 #include "app/uiEnvironment.h"
 #include "commandmap/commandMapFixture.h"
@@ -172,6 +173,32 @@ TEST_F(routeStart, StartOnTheFlyAtThePickedConnectionPoint) {
     EXPECT_EQ(logCount("route start at connection point answered"), 0);
     EXPECT_EQ(logCount("page 54808"), 0);
     doc->getSelectionMan()->clear(1, 1, 1, 0, 0, 1);
+}
+
+// An active assembly without a route controller of its own asks for its
+// top document by itself, not by the document it edits in: it stays the
+// top document, and its own selection is what the start reads (two picked
+// connection points there are refused with 12602).
+TEST_F(routeStart, AStartWithoutControllerKeepsTheActiveAssemblyTheTop) {
+    uiAssemblyDoc_c* plant = openPlant({{"Pipe", moRoutePiping}});
+    uiAssemblyDoc_c bare;
+    bare.SetTitle(CString(L"bare"));
+    bare.setModel(new moModel_c(moModel_c::kindAssembly));
+    ASSERT_EQ(bare.getActiveRouteApp(), nullptr);
+    bare.m_editDocument = plant;
+    moConnectionPoint_c a, b;
+    auto* valve = new moComponent_c(CString(L"Valve-1"), CString(L"C:\\plant\\valve.qmlprt"));
+    valve->setModel(new moModel_c(moModel_c::kindPart));
+    bare.getModel()->addComponent(valve);
+    selectConnectionPoint(&bare, &a, valve);
+    selectConnectionPoint(&bare, &b, valve);
+    am_GetApp()->activateDocument(&bare);
+    log().clear();
+    plant->routeCommand(20626);
+    EXPECT_EQ(uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0), &bare) << log().text();
+    EXPECT_EQ(logCount("message box 12602 style 0x30"), 1);
+    am_GetApp()->activateDocument(plant);
+    bare.getSelectionMan()->clear(1, 1, 1, 0, 0, 1);
 }
 
 // While a route is edited the new-route page opens at once, with the route

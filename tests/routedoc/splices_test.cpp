@@ -17,6 +17,7 @@
 #include "routing/moFabricatedRoute.h"
 #include "routing/moJunction.h"
 #include "routing/moPropertySketchMap.h"
+#include "routing/rtFixedLengthData.h"
 #include "sketch/sgSketch.h"
 #include "support/routeFixture.h"
 #include "ui/asmRouteCompAndSketchUndoObject.h"
@@ -274,6 +275,43 @@ TEST_F(spliceTest, FixedLengthsReleasedAndSetAgainForTheTwoSegments) {
     ASSERT_TRUE(top()->getUndoStack()->pop());
     sgPointHandle P(sketch(), p);
     EXPECT_EQ(doc->isJunctionPoint(&P), 0);
+}
+
+// A segment released for a splice loses its whole fixed length: the record
+// of a group goes, and with it the hold on the group's other segment; the
+// two segments at the splice are then held at their own lengths. Undone,
+// the record and the group are back.
+TEST_F(spliceTest, ASpliceReleasesTheWholeFixedLengthOfAGroup) {
+    int a = point(0, 0, 0), p = point(0.1, 0, 0), b = point(0.25, 0, 0);
+    int l1 = line(a, p), l2 = line(p, b);
+    int l3 = line(point(0, 1, 0), point(0.3, 1, 0));
+    moBaseRouteProperty_c* held = lineProperty(l1, 1, 0.01, 0.05);
+    lineProperty(l2, 2, 0.01, 0.05)->setFixedLength(0.15, 1);
+    moBaseRouteProperty_c* other = lineProperty(l3, 3, 0.01, 0.05);
+    auto* record = new rtFixedLengthData_c(0.4, 7, 0);
+    for (moBaseRouteProperty_c* prop : {held, other}) {
+        record->addSegmentId(prop->routeSegmentId());
+        prop->setFixedLength(0.4, 1);
+        prop->setFixedLengthRecordId(7);
+    }
+    route()->addFixedLengthData(record);
+    select(p);
+    moJunction_c* j = nullptr;
+    ASSERT_EQ(splice(L"C:\\parts\\butt.qmlprt", &j), 1);
+    EXPECT_EQ(route()->findFixedLengthData(7), nullptr);
+    moPropertySketchMap_c* map = route()->getPropertySketchMap();
+    sgLineHandle L1(sketch(), l1), L3(sketch(), l3);
+    EXPECT_EQ(map->getPropertyEx(&L3)->fixedLength(), 0.0);
+    EXPECT_EQ(map->getPropertyEx(&L3)->isFixedLengthOn(), 0);
+    EXPECT_EQ(map->getPropertyEx(&L3)->fixedLengthRecordId(), -1);
+    EXPECT_NEAR(map->getPropertyEx(&L1)->fixedLength(), 0.1, 1e-12);
+    EXPECT_EQ(map->getPropertyEx(&L1)->fixedLengthRecordId(), -1);
+    ASSERT_EQ(undoCount(), 1);
+    ASSERT_TRUE(top()->getUndoStack()->pop());
+    ASSERT_NE(route()->findFixedLengthData(7), nullptr);
+    EXPECT_EQ(route()->findFixedLengthData(7)->getSegmentIds().size(), 2u);
+    EXPECT_EQ(map->getPropertyEx(&L3)->fixedLengthRecordId(), 7);
+    EXPECT_EQ(map->getPropertyEx(&L3)->isFixedLengthOn(), 1);
 }
 
 TEST_F(spliceTest, ASpliceOfTwoSegmentsIsListedOnce) {

@@ -110,3 +110,32 @@ int putNodeStreamsOf(moModel_c* assembly, const moComponent_c* comp, std::map<st
     for (const auto& [name, bytes] : taken) put += streams->emplace(node + name, bytes).second;
     return put;
 }
+
+std::map<std::wstring, std::string> routeStreamsOfNode(const std::map<std::wstring, std::string>& streams,
+                                                       const std::wstring& node) {
+    std::map<std::wstring, std::string> own;
+    if (node.empty()) return own;
+    const std::wstring prefix = node + L"/";
+    for (auto it = streams.lower_bound(prefix); it != streams.end() && it->first.compare(0, prefix.size(), prefix) == 0;
+         ++it) {
+        size_t slash = 0;
+        // Only the node's own: a route node holds no nodes below it.
+        if (routeStreamKey(it->first, &slash) && slash + 1 == prefix.size())
+            own.emplace(it->first.substr(prefix.size()), it->second);
+    }
+    return own;
+}
+
+bool setRouteStreamsOfNode(std::map<std::wstring, std::string>* streams, const std::wstring& node,
+                           const std::map<std::wstring, std::string>& own) {
+    if (!streams || node.empty() || routeStreamsOfNode(*streams, node) == own) return false;
+    const std::wstring prefix = node + L"/";
+    for (auto it = streams->lower_bound(prefix);
+         it != streams->end() && it->first.compare(0, prefix.size(), prefix) == 0;) {
+        size_t slash = 0;
+        if (routeStreamKey(it->first, &slash) && slash + 1 == prefix.size()) it = streams->erase(it);
+        else ++it;
+    }
+    for (const auto& [name, bytes] : own) (*streams)[prefix + name] = bytes;
+    return true;
+}

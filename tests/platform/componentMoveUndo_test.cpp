@@ -7,9 +7,15 @@
 #include "model/moRouteAssembly.h"
 #include "routing/moFabRoutePipeRef.h"
 #include "routing/moFabricatedRoute.h"
+#include "routing/moRouteType.h"
+#include "support/routeFixture.h"
 #include "ui/uiComponentMoveUndoObject.h"
+#include "ui/uiModelDoc.h"
+#include "ui/uiRedoList.h"
+#include "ui/uiUndoStack.h"
 
 #include <gtest/gtest.h>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -111,6 +117,49 @@ TEST(componentMoveUndo, APipeDeletedByTheDragsRebuildComesBackWithTheUndo) {
     EXPECT_EQ(route->getPipes().front()->getComponent(), comp);
     EXPECT_EQ(std::wstring(route->getPipes().front()->getPathName().str()), L"pipe1.qmlprt");
     EXPECT_EQ(part->getCentreLine(), drawn);
+}
+
+class componentMoveUndoStreams : public routeFixture {};
+
+// The route's update at a drag's end writes the harness's lists into the
+// top's storage again (a segment where a clip split a run, the wire routes
+// the route had none of). The undo gives back the route's streams as they
+// were, none added or left over, and the redo those the drag wrote; the
+// streams of another route's node and the top's own are not the step's.
+// A drag that moved nothing leaves no step, and the streams as they were.
+TEST_F(componentMoveUndoStreams, TheRoutesElectricalStreamsGoBackWithTheUndoAndComeAgainWithTheRedo) {
+    openRouteAssembly(moRouteElectrical);
+    std::map<std::wstring, std::string>& st = top()->storages();
+    st[L"Route1/ElectricalData-4"] = "<segmentList>1</segmentList>";
+    st[L"Route1/ElectricalData-8"] = "<fromToList/>";
+    st[L"Route2/ElectricalData-4"] = "another route's";
+    st[L"RouteData"] = "the top's own";
+    const std::map<std::wstring, std::string> before = st;
+    auto drag = [&] {
+        st[L"Route1/ElectricalData-4"] = "<segmentList>1 2</segmentList>";
+        st[L"Route1/ElectricalData-16"] = "<wireRouteList/>";
+    };
+
+    {
+        uiComponentMoveUndoObject_c unmoved(top(), nullptr, {routeAssembly(), top()->getModel()});
+        drag();
+        unmoved.forgetUnchangedStreams();
+        EXPECT_EQ(unmoved.changedAnything(), 0);
+        unmoved.putBackPlacements();
+        EXPECT_EQ(st, before);
+    }
+
+    auto* step = new uiComponentMoveUndoObject_c(top(), nullptr, {routeAssembly(), top()->getModel()});
+    drag();
+    step->forgetUnchangedStreams();
+    const std::map<std::wstring, std::string> after = st;
+    top()->getUndoStack()->push(step);
+    ASSERT_EQ(top()->getUndoStack()->pop(), 1);
+    EXPECT_EQ(st, before);
+    ASSERT_EQ(top()->getRedoList()->pop(), 1);
+    EXPECT_EQ(st, after);
+    ASSERT_EQ(top()->getUndoStack()->pop(), 1);
+    EXPECT_EQ(st, before);
 }
 
 }  // namespace

@@ -36,9 +36,13 @@ void uiComponentMoveUndoObject_c::noteStreams() {
     moModel_c* top = m_doc ? m_doc->getModel() : nullptr;
     if (!top) return;
     for (moModel_c* m : m_models)
-        if (moFabricatedRoute_c* route = routeOfModel(m))
-            if (std::wstring node = routeNodeIn(top, route); !node.empty())
-                m_streams[node] = routeStreamsOfNode(m_doc->storages(), node);
+        if (moFabricatedRoute_c* route = routeOfModel(m)) {
+            // A route assembly open on its own keeps its route's streams at
+            // the document's own level.
+            const bool own = routeOfModel(top) == route;
+            const std::wstring node = own ? std::wstring() : routeNodeIn(top, route);
+            if (own || !node.empty()) m_streams[node] = routeStreamsOfNode(m_doc->storages(), node);
+        }
 }
 
 void uiComponentMoveUndoObject_c::putBackStreams() {

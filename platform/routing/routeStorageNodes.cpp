@@ -110,3 +110,38 @@ int putNodeStreamsOf(moModel_c* assembly, const moComponent_c* comp, std::map<st
     for (const auto& [name, bytes] : taken) put += streams->emplace(node + name, bytes).second;
     return put;
 }
+
+namespace {
+// Whether `key` is a route stream the node of `prefix` (the node with its
+// slash; empty for the document's own level) holds itself: a route node
+// holds no nodes below it.
+bool ownRouteStream(const std::wstring& key, const std::wstring& prefix) {
+    return key.compare(0, prefix.size(), prefix) == 0 && key.find(L'/', prefix.size()) == std::wstring::npos &&
+           key.compare(prefix.size(), 10, L"Electrical") == 0;
+}
+
+std::wstring prefixOf(const std::wstring& node) {
+    return node.empty() ? node : node + L"/";
+}
+}  // namespace
+
+std::map<std::wstring, std::string> routeStreamsOfNode(const std::map<std::wstring, std::string>& streams,
+                                                       const std::wstring& node) {
+    std::map<std::wstring, std::string> own;
+    const std::wstring prefix = prefixOf(node);
+    for (auto it = streams.lower_bound(prefix); it != streams.end() && it->first.compare(0, prefix.size(), prefix) == 0;
+         ++it)
+        if (ownRouteStream(it->first, prefix)) own.emplace(it->first.substr(prefix.size()), it->second);
+    return own;
+}
+
+bool setRouteStreamsOfNode(std::map<std::wstring, std::string>* streams, const std::wstring& node,
+                           const std::map<std::wstring, std::string>& own) {
+    if (!streams || routeStreamsOfNode(*streams, node) == own) return false;
+    const std::wstring prefix = prefixOf(node);
+    for (auto it = streams->lower_bound(prefix);
+         it != streams->end() && it->first.compare(0, prefix.size(), prefix) == 0;)
+        it = ownRouteStream(it->first, prefix) ? streams->erase(it) : std::next(it);
+    for (const auto& [name, bytes] : own) (*streams)[prefix + name] = bytes;
+    return true;
+}

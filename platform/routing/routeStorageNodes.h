@@ -37,6 +37,17 @@ QMLAPI int dropNodesOfGoneComponents(moModel_c* assembly, std::map<std::wstring,
 // is not below `assembly`.
 QMLAPI int takeNodeStreamsOf(moModel_c* assembly, const moComponent_c* comp,
                              std::map<std::wstring, std::string>* streams, std::map<std::wstring, std::string>* taken);
+// The route streams a route's own node (as routeNodeIn names it; empty for
+// the route of a route assembly open in its own document, whose streams
+// the document keeps at its own level) holds, keyed by the name each has
+// within the node; a route's update rewrites them, and an undo step keeps
+// them as they were.
+QMLAPI std::map<std::wstring, std::string> routeStreamsOfNode(const std::map<std::wstring, std::string>& streams,
+                                                              const std::wstring& node);
+// Makes the node's route streams those given: any other route stream of
+// the node goes. Answers whether anything changed.
+QMLAPI bool setRouteStreamsOfNode(std::map<std::wstring, std::string>* streams, const std::wstring& node,
+                                  const std::map<std::wstring, std::string>& own);
 QMLAPI int putNodeStreamsOf(moModel_c* assembly, const moComponent_c* comp,
                             std::map<std::wstring, std::string>* streams,
                             const std::map<std::wstring, std::string>& taken);

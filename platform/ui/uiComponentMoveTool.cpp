@@ -65,6 +65,7 @@ int refused(const CString& message, std::string* why) {
 // Ends the drag: the undo step is kept when something moved.
 void finish(uiAssemblyDoc_c* top, std::unique_ptr<uiComponentMoveUndoObject_c>& undo) {
     undo->stopKeepingDeleted();
+    undo->forgetUnchangedStreams();
     if (!undo->changedAnything()) {
         undo->putBackPlacements();
         hostLogLine("drag changed nothing");

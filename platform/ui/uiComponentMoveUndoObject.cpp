@@ -29,6 +29,32 @@ uiComponentMoveUndoObject_c::uiComponentMoveUndoObject_c(uiModelDoc_c* doc, sgSk
                 {c, c->getSerial(), c->getTransform(), c->getComponentReference(), c->canEditReferenceName()});
         m_contents.push_back(contentsOf(m));
     }
+    noteStreams();
+}
+
+void uiComponentMoveUndoObject_c::noteStreams() {
+    moModel_c* top = m_doc ? m_doc->getModel() : nullptr;
+    if (!top) return;
+    for (moModel_c* m : m_models)
+        if (moFabricatedRoute_c* route = routeOfModel(m)) {
+            // A route assembly open on its own keeps its route's streams at
+            // the document's own level.
+            const bool own = routeOfModel(top) == route;
+            const std::wstring node = own ? std::wstring() : routeNodeIn(top, route);
+            if (own || !node.empty()) m_streams[node] = routeStreamsOfNode(m_doc->storages(), node);
+        }
+}
+
+void uiComponentMoveUndoObject_c::putBackStreams() {
+    if (!m_doc) return;
+    for (const auto& [node, own] : m_streams) setRouteStreamsOfNode(&m_doc->storages(), node, own);
+}
+
+void uiComponentMoveUndoObject_c::forgetUnchangedStreams() {
+    if (!m_doc) return;
+    std::erase_if(m_streams, [this](const auto& noted) {
+        return routeStreamsOfNode(m_doc->storages(), noted.first) == noted.second;
+    });
 }
 
 uiComponentMoveUndoObject_c::contents_s uiComponentMoveUndoObject_c::contentsOf(moModel_c* m) {
@@ -243,12 +269,14 @@ void uiComponentMoveUndoObject_c::putBackPlacements() {
             for (const placement_s& p : m_placements)
                 if (p.comp == c && sameComponent(c, p.serial) && !c->getTransform().equals(p.at, 0.0))
                     c->setTransform(p.at);
+    putBackStreams();
 }
 
 uiUndoObject_c* uiComponentMoveUndoObject_c::makeCounterpart() {
     auto* c = new uiComponentMoveUndoObject_c(nullptr, nullptr, m_models);
     c->setName(getName());
     c->m_doc = m_doc;
+    c->noteStreams();
     if (m_sketch) c->m_sketch = static_cast<skUndoObject*>(m_sketch->makeCounterpart());
     c->m_takenOut = m_takenOut;
     return c;
@@ -257,6 +285,7 @@ uiUndoObject_c* uiComponentMoveUndoObject_c::makeCounterpart() {
 int uiComponentMoveUndoObject_c::undo() {
     int ok = m_sketch ? m_sketch->undo() : 1;
     putBackContents();
+    putBackStreams();
     // Only components still in their models: the rebuild at the end of a
     // drag may have replaced some.
     for (moModel_c* m : m_models)

@@ -26,6 +26,9 @@ class uiModelDoc_c;
 // held: the rebuild that ends a drag may add parts (components, the route's
 // pipe and tube records, feature folders and their members) and custom
 // properties, which the undo takes away again (and its redo puts back).
+// The route's update at the drag's end also writes the route's electrical
+// streams (its segment list follows the route's lines) into the document's
+// storage: the step keeps those of the routes it moves, as they were.
 class QMLAPI uiComponentMoveUndoObject_c : public uiUndoObject_c {
     DECLARE_DYNAMIC(uiComponentMoveUndoObject_c)
 public:
@@ -38,11 +41,15 @@ public:
     int isRedoSupported() const override { return 1; }
     uiUndoObject_c* makeCounterpart() override;
     // Whether the drag changed anything it would undo: a component placed
-    // elsewhere or the sketch changed.
+    // elsewhere or the sketch changed. The streams a route's update wrote
+    // again for the same route are no change of the designer's.
     int changedAnything() const;
+    // At the drag's end: the streams the drag left alone need no keeping.
+    void forgetUnchangedStreams();
     // Puts every placement the step holds back bit for bit: a drag that
     // changed nothing within the tolerance (a full turn) still leaves its
-    // rounding in the transforms, which a save would write.
+    // rounding in the transforms, which a save would write. The routes'
+    // streams its update wrote go back as they were too.
     void putBackPlacements();
     // While the drag runs, a component the rebuild at its end deletes from
     // one of the models is kept by the step, out of its model, instead of
@@ -96,6 +103,10 @@ private:
     };
     static contents_s contentsOf(moModel_c* m);
     void putBackContents();
+    // The streams of each route of the models in the document's storage,
+    // by the route's node.
+    void noteStreams();
+    void putBackStreams();
     // The document whose storage holds the routes' streams; null when none.
     uiModelDoc_c* m_doc = nullptr;
     skUndoObject* m_sketch = nullptr;
@@ -113,6 +124,8 @@ private:
     };
     std::vector<placement_s> m_placements;
     std::vector<contents_s> m_contents;
+    // Each route node's own streams, by their name within the node.
+    std::map<std::wstring, std::map<std::wstring, std::string>> m_streams;
     std::shared_ptr<takenOut_s> m_takenOut = std::make_shared<takenOut_s>();
     uiComponentMoveUndoObject_c* m_outerKeeper = nullptr;
     // Pipe records freed during the step, each with the record made like it

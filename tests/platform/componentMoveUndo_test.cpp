@@ -7,9 +7,15 @@
 #include "model/moRouteAssembly.h"
 #include "routing/moFabRoutePipeRef.h"
 #include "routing/moFabricatedRoute.h"
+#include "routing/moRouteType.h"
+#include "support/routeFixture.h"
 #include "ui/uiComponentMoveUndoObject.h"
+#include "ui/uiModelDoc.h"
+#include "ui/uiRedoList.h"
+#include "ui/uiUndoStack.h"
 
 #include <gtest/gtest.h>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -111,6 +117,67 @@ TEST(componentMoveUndo, APipeDeletedByTheDragsRebuildComesBackWithTheUndo) {
     EXPECT_EQ(route->getPipes().front()->getComponent(), comp);
     EXPECT_EQ(std::wstring(route->getPipes().front()->getPathName().str()), L"pipe1.qmlprt");
     EXPECT_EQ(part->getCentreLine(), drawn);
+}
+
+class componentMoveUndoStreams : public routeFixture {
+protected:
+    // The route's update at a drag's end writes the harness's lists into
+    // the document's storage again (a segment where a clip split a run, the
+    // wire routes the route had none of), under the route's node (`node`
+    // with its slash). The undo gives back the route's streams as they
+    // were, none added or left over, and the redo those the drag wrote;
+    // the streams of another route's node and the document's own are not
+    // the step's. A drag that moved nothing leaves no step, and the streams
+    // as they were.
+    void expectTheStreamsGoBackAndComeAgain(uiModelDoc_c* doc, const std::wstring& node,
+                                            const std::vector<moModel_c*>& models) {
+        std::map<std::wstring, std::string>& st = doc->storages();
+        st[node + L"ElectricalData-4"] = "<segmentList>1</segmentList>";
+        st[node + L"ElectricalData-8"] = "<fromToList/>";
+        st[L"Route2/ElectricalData-4"] = "another route's";
+        st[L"RouteData"] = "the document's own";
+        const std::map<std::wstring, std::string> before = st;
+        auto drag = [&] {
+            st[node + L"ElectricalData-4"] = "<segmentList>1 2</segmentList>";
+            st[node + L"ElectricalData-16"] = "<wireRouteList/>";
+        };
+
+        {
+            uiComponentMoveUndoObject_c unmoved(doc, nullptr, models);
+            drag();
+            unmoved.forgetUnchangedStreams();
+            EXPECT_EQ(unmoved.changedAnything(), 0);
+            unmoved.putBackPlacements();
+            EXPECT_EQ(st, before);
+        }
+
+        auto* step = new uiComponentMoveUndoObject_c(doc, nullptr, models);
+        drag();
+        step->forgetUnchangedStreams();
+        const std::map<std::wstring, std::string> after = st;
+        doc->getUndoStack()->push(step);
+        ASSERT_EQ(doc->getUndoStack()->pop(), 1);
+        EXPECT_EQ(st, before);
+        ASSERT_EQ(doc->getRedoList()->pop(), 1);
+        EXPECT_EQ(st, after);
+        ASSERT_EQ(doc->getUndoStack()->pop(), 1);
+        EXPECT_EQ(st, before);
+    }
+};
+
+TEST_F(componentMoveUndoStreams, TheRoutesElectricalStreamsGoBackWithTheUndoAndComeAgainWithTheRedo) {
+    openRouteAssembly(moRouteElectrical);
+    expectTheStreamsGoBackAndComeAgain(top(), L"Route1/", {routeAssembly(), top()->getModel()});
+}
+
+// A route assembly open in its own document keeps its route's streams at
+// the document's own level.
+TEST_F(componentMoveUndoStreams, TheStreamsOfARouteAssemblyOpenOnItsOwnGoBackWithTheUndo) {
+    openRouteAssembly(moRouteElectrical);
+    uiModelDoc_c* alone = open(L"C:\\plant\\route1.qmlasm");
+    ASSERT_NE(alone, nullptr);
+    ASSERT_NE(routeOfModel(alone->getModel()), nullptr);
+    expectTheStreamsGoBackAndComeAgain(alone, L"", {alone->getModel()});
 }
 
 }  // namespace

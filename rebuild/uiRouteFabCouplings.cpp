@@ -54,10 +54,12 @@ struct run_s {
     mgVector_c dir;         // u
 };
 
-// Q lies before the end while E - Q points the way the pipe runs.
+// Q lies before the end while E - Q points the way the pipe runs, u. A run
+// whose fittings take more than its line (E behind S) has no point before
+// its end: measured against E - S instead, every point beyond E would be.
 bool before(const mgPoint_c& q, const run_s& r) {
     const mgVector_c toEnd = r.end - q;
-    return !toEnd.isZero(1e-12) && toEnd.isSameDirection(r.end - r.start);
+    return !toEnd.isZero(1e-12) && toEnd.isSameDirection(r.dir);
 }
 
 // Break positions of a run: S + (g + L)·u, then every L + c further while

@@ -262,9 +262,23 @@ int uiRouteFab_c::fitsOnLinesAtPoint(const moModel_c* model, const mgXform_c& pl
     }
     std::vector<moConnectionPoint_c*> cps;
     moFabRouteCompFactory_c::getValidConnPoints(const_cast<moModel_c*>(model), &cps);
+    if (cps.empty()) return 1;
     // Only an inner point of the route, with a run on each side, holds both
-    // ends of the part.
-    if (lines.size() + bends < 2 || cps.size() < 2) return 1;
+    // ends of a part. A part with one end (a cap) stands on the run its end
+    // faces wherever it is dropped: at an inner point there is no free end
+    // to draw its stub from, and at a route's end the line it faces is its
+    // run (facing away, it gets a stub of its own).
+    const bool oneEnd = cps.size() == 1;
+    if (!oneEnd && (lines.size() + bends < 2 || cps.size() < 2)) return 1;
+    if (oneEnd && lines.size() + bends < 2) {
+        const mgPoint_c p = placement.transform(cps.front()->getPoint());
+        bool faced = false;
+        for (const sgSegmentHandle& l : lines) {
+            const mgPoint_c far = l.getStartPointHandle().isSame(at) ? l.getEndPoint() : l.getStartPoint();
+            faced = faced || (far - at.getPoint()).dot(p - at.getPoint()) > 1e-12;
+        }
+        if (!faced) return 1;
+    }
     // An eccentric reducer's ends lie off each other's axis by up to half
     // the difference of their diameters; along the line they must still
     // fall within it.
@@ -274,10 +288,12 @@ int uiRouteFab_c::fitsOnLinesAtPoint(const moModel_c* model, const mgXform_c& pl
         dMax = std::max(dMax, cp->getDiameter());
     }
     const double offset = 0.5 * (dMax - dMin) + 1e-8;
-    return endsOnLines({placement.transform(cps[0]->getPoint()), placement.transform(cps[1]->getPoint())}, offset,
-                       lines, at, route)
-               ? 1
-               : 0;
+    // A part with one end is held to the run that end faces; one with two,
+    // to the runs on both sides.
+    std::vector<mgPoint_c> ends;
+    for (size_t k = 0; k < std::min<size_t>(2, cps.size()); ++k)
+        ends.push_back(placement.transform(cps[k]->getPoint()));
+    return endsOnLines(ends, offset, lines, at, route) ? 1 : 0;
 }
 
 namespace {

@@ -796,9 +796,14 @@ std::string checkRouteErrors(uiModelDoc_c* top) {
 std::string routeErrorsState(uiModelDoc_c* top) {
     std::string out;
     if (!top || !top->getModel()) return out;
+    // Every error the route's manager lists: its records and the errors the
+    // routing library's manager keeps by point and segment, whose callouts
+    // may be hidden and so are not among the callouts below.
     forEachRouteNode(top->getModel(), [&](moComponent_c* comp, moFabricatedRoute_c* route, const std::wstring&) {
         if (!route || !route->getRouteErrorManager()) return;
-        for (const ABaseError* e : route->getRouteErrorManager()->errors())
+        std::vector<const ABaseError*> listed;
+        route->getRouteErrorManager()->listedErrors(&listed);
+        for (const ABaseError* e : listed)
             out += "error " + text(comp->name()) + " " + std::to_string(e->messageId()) + " " + text(e->text()) +
                    (e->isCalloutHidden() ? " (hidden)\n" : "\n");
     });

@@ -92,7 +92,8 @@ QMLAPI std::string checkRouteModel(moModel_c* assembly, bool placed = true);
 // Answers "" when all hold, else the first breach.
 QMLAPI std::string checkRouteErrors(uiModelDoc_c* top);
 
-// The route errors of every route below the top document and the callouts
-// the document shows, as text: what undo and redo must give back besides
-// what a save writes.
+// The route errors every route below the top document lists (its manager's
+// records and the errors the manager keeps of its own) and the callouts the
+// document shows, as text: what undo and redo must give back besides what a
+// save writes.
 QMLAPI std::string routeErrorsState(uiModelDoc_c* top);

@@ -606,6 +606,39 @@ TEST_F(hostModelCheckTest, AnUndoThatLeavesACalloutFails) {
         << why;
 }
 
+// Undo gives back the errors a route lists, also those its manager keeps of
+// its own (the routing library's, by point and segment) with no callout
+// shown: a step that leaves one behind its undo is a breach.
+TEST_F(hostModelCheckTest, AnUndoThatLeavesAListedRouteErrorFails) {
+    using Quellmarin::Routing::Errors::ABaseError;
+    using Quellmarin::Routing::Errors::baseRouteErrorManager;
+    // A manager that lists errors of its own besides its records.
+    class ownErrors_c : public baseRouteErrorManager {
+    public:
+        explicit ownErrors_c(moFabricatedRoute_c* r) : baseRouteErrorManager(r) {}
+        ~ownErrors_c() override {
+            for (ABaseError* e : m_own) delete e;
+        }
+        void listedErrors(std::vector<const ABaseError*>* out) const override {
+            baseRouteErrorManager::listedErrors(out);
+            out->insert(out->end(), m_own.begin(), m_own.end());
+        }
+        std::vector<ABaseError*> m_own;
+    };
+    auto* errors = new ownErrors_c(route());
+    route()->Register(errors);
+    xLine(0, 1);
+    const std::string why = checkStep([&] {
+        moveRoute();
+        errors->m_own.push_back(new ABaseError(24941, CString(L"A stub points away from the route.")));
+        top()->getUndoStack()->push(new movesRoute_c(routeComponent(), false));
+    });
+    EXPECT_NE(why.find("undoing \"Move Step\" does not give the route errors and callouts before it"),
+              std::string::npos)
+        << why;
+    EXPECT_NE(why.find("A stub points away from the route."), std::string::npos) << why;
+}
+
 // What a step writes goes under the output folder; a file of the root
 // that a run made or changed is found at its end.
 TEST_F(hostModelCheckTest, AFileWrittenOutsideTheOutputFolderFails) {

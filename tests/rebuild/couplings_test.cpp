@@ -12,6 +12,7 @@
 #include "model/moRouteAssembly.h"
 #include "model/moRoutingSpoolFolder.h"
 #include "rebuild/rebuildFixture.h"
+#include "rebuild/stockLengthRuns.h"
 #include "resources/stringTable.h"
 #include "routedoc/uiRouteFab.h"
 #include "routing/moBaseRouteProperty.h"
@@ -178,6 +179,22 @@ TEST_F(couplingsTest, ARunShorterThanStockLengthAndCouplingGetsNone) {
     polyline({{0, 0, 0}, {kStock + kCoupling - 1e-3, 0, 0}});
     rebuild();
     EXPECT_TRUE(couplings().empty());
+}
+
+// A line shorter than what its fittings take (two flanges facing each
+// other 100 mm apart, each 62 mm to its weld end) has no run at all: it
+// gets no break, and the rebuild adds no coupling. Measured against a run
+// that ends behind its start, every point beyond the line was taken for
+// one before its end, and the rebuild made couplings without end.
+TEST_F(couplingsTest, ALineItsFittingsTakeWholeGetsNoCoupling) {
+    props()->setUsesStockLength(1);
+    const int first = polyline({{0, 0, 0}, {0.1, 0, 0}});
+    flangeAt(first, mgPoint_c(0, 0, 0), 1);
+    flangeAt(first + 1, mgPoint_c(0.1, 0, 0), -1);
+    ASSERT_EQ(takesCouplingsAtStockLengths(route(), sketch()->lineBegin()), 0);
+    rebuild();
+    EXPECT_TRUE(couplings().empty());
+    EXPECT_TRUE(route()->getStockLengthPoints().empty());
 }
 
 // Moving the current routing point (as a drop with route on drop does) must

@@ -548,6 +548,10 @@ TEST_P(whatDoesNotFit, IsRefusedUnchangedOrBuiltSound) {
         hostRun_s r = runScript(c.setup + "file-digests " + c.files + "\n" + c.step + "\n");
         const std::vector<std::string> log = linesOf(r.out);
         EXPECT_EQ(r.exitCode, 1) << r.err << lastLines(log, 40);
+        // The step failed as refused, not at a check: the check mode has
+        // found the plant as the step found it (its undo steps, what a save
+        // writes, its errors and callouts).
+        EXPECT_EQ(r.err.find("invariant"), std::string::npos) << r.err;
         const auto files =
             std::find_if(log.begin(), log.end(), [](const std::string& l) { return l.rfind("files ", 0) == 0; });
         ASSERT_NE(files, log.end()) << lastLines(log, 40);

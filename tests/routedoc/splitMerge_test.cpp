@@ -636,6 +636,23 @@ TEST_F(splitMergeTest, RemovedPipeLengthTakesTheSegmentsExtraLength) {
     }
 }
 
+// A recorded length of 1e-7 or less would hold the line at no length: it
+// would collapse onto its start, and the next rebuild lose the parts at its
+// ends. The hold is refused (14028): the line as drawn, no undo step.
+TEST_F(splitMergeTest, ARecordedLengthOfNoSizeIsRefusedAndTheLineKept) {
+    for (double removed : {5e-8, 1e-7}) {
+        SCOPED_TRACE(removed);
+        TearDown();
+        SetUp();
+        const int l1 = line(point(0, 0, 0), point(1, 0, 0));
+        sgLineHandle L1(sketch(), l1);
+        route()->setRemovedPipeLength(l1, removed);
+        EXPECT_EQ(doc->freezeRemovedPipeLength(&L1, 1), 14028);
+        EXPECT_NEAR(L1.getLength(), 1.0, 1e-12);
+        EXPECT_EQ(undoCount(), 0);
+    }
+}
+
 // A removed length of 0 between two fittings that sit on their points
 // becomes the route's default length (the extra length then goes on, the
 // default is not added twice); a fitting off its point does not count, and

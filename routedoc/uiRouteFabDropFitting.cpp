@@ -72,6 +72,23 @@ double dropStubLength(const moFabricatedRoute_c* route) {
     return L;
 }
 
+// The segments a coincident relation holds the point on (a part of an axis
+// alone sits so on its run, which is not split at it).
+std::vector<sgEntHandle> segmentsHoldingPoint(const sgPointHandle& at) {
+    std::vector<sgEntHandle> out;
+    sgSketch* sk = at.getSketch();
+    if (!sk) return out;
+    std::vector<int> rels;
+    sk->getConstraints(at, &rels);
+    for (int r : rels) {
+        const sgRelation_s* rel = sk->getRelation(r);
+        if (!rel || rel->deleted || rel->kind != sgConstraintCoincident) continue;
+        for (int k = 0; k < rel->entCount; ++k)
+            if (rel->ents[k].isSegment() && !rel->ents[k].isConstructionGeom()) out.push_back(rel->ents[k]);
+    }
+    return out;
+}
+
 // Whether a connection point of the part placed at P faces where no route
 // line leaves P: the drop then draws that port a new stub of the route's
 // stub length. A part of one port takes the line's end as its own, and a
@@ -238,21 +255,13 @@ int uiRouteFab_c::fitsOnLinesAtPoint(const moModel_c* model, const mgXform_c& pl
         for (const sgSegmentHandle& l : lines)
             pieces.emplace_back(l.getStartPointHandle().isSame(at) ? l.getEndPoint() : l.getStartPoint(),
                                 l.getStartPointHandle().isSame(at) ? l.getEndPointHandle() : l.getStartPointHandle());
-        if (sgSketch* sk = at.getSketch()) {
-            std::vector<int> rels;
-            sk->getConstraints(at, &rels);
-            for (int r : rels) {
-                const sgRelation_s* rel = sk->getRelation(r);
-                if (!rel || rel->deleted || rel->kind != sgConstraintCoincident) continue;
-                for (int k = 0; k < rel->entCount; ++k) {
-                    if (rel->ents[k].getType() != sgEntHandle::typeLine || rel->ents[k].isConstructionGeom()) continue;
-                    const sgSegmentHandle l(rel->ents[k]);
-                    // A point beside the line is the split's to refuse.
-                    if (!l.isPointOnEnt(at.getPoint(), 1e-8)) continue;
-                    pieces.emplace_back(l.getStartPoint(), l.getStartPointHandle());
-                    pieces.emplace_back(l.getEndPoint(), l.getEndPointHandle());
-                }
-            }
+        for (const sgEntHandle& held : segmentsHoldingPoint(at)) {
+            if (held.getType() != sgEntHandle::typeLine) continue;
+            const sgSegmentHandle l(held);
+            // A point beside the line is the split's to refuse.
+            if (!l.isPointOnEnt(at.getPoint(), 1e-8)) continue;
+            pieces.emplace_back(l.getStartPoint(), l.getStartPointHandle());
+            pieces.emplace_back(l.getEndPoint(), l.getEndPointHandle());
         }
         for (const auto& [far, end] : pieces) {
             const double gap = far.distance(at.getPoint()) - heldReachAt(route, end, at) - reach;
@@ -500,16 +509,7 @@ int axisSizeRefusal(const moFabricatedRoute_c* route, const moModel_c* model, co
                                                             moRoutingResourceTranslator_c::kindNominalSize, &own))
         return 0;
     std::vector<sgEntHandle> runs = segmentsAt(at);
-    if (sgSketch* sk = at.getSketch()) {
-        std::vector<int> rels;
-        sk->getConstraints(at, &rels);
-        for (int r : rels) {
-            const sgRelation_s* rel = sk->getRelation(r);
-            if (!rel || rel->deleted || rel->kind != sgConstraintCoincident) continue;
-            for (int k = 0; k < rel->entCount; ++k)
-                if (rel->ents[k].isSegment() && !rel->ents[k].isConstructionGeom()) runs.push_back(rel->ents[k]);
-        }
-    }
+    for (const sgEntHandle& held : segmentsHoldingPoint(at)) runs.push_back(held);
     for (const sgEntHandle& run : runs) {
         const moBaseRouteProperty_c* prop = map->getProperty(&run);
         if (!prop) prop = map->getDefaultProperty();

@@ -717,8 +717,8 @@ double uiPcfWriter_c::elbowPortBore(moComponent_c* comp, const moConnectionPoint
     double bore = port->getDiameter();
     const moBaseConfiguration_c config = moBaseConfiguration_c::active(comp->getModel(0)->configurationMgr());
     if (!config.isValid()) return bore;
-    // Two ports of every elbow ask: the name is put together in one buffer.
-    thread_local CString name;
+    CString name;
+    name.str().reserve(port->getDiameterDimName().str().size() + 1 + port->getName().str().size());
     name.str().assign(port->getDiameterDimName().str()).append(L"@").append(port->getName().str());
     config.getValueOfDimension(name, &bore);
     return bore;

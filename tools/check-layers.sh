@@ -70,5 +70,17 @@ while read -r name _; do
     fi
 done < tools/standin-only.txt
 
+# The libraries the host loads by name are closed again when it stops; a
+# thread-local of theirs leaves the leak check at the process's exit a
+# dangling block of thread storage to scan, and the check then fails the
+# run. No library keeps one.
+# shellcheck disable=SC2086
+hits=$(grep -rnw "thread_local" $product platform --include='*.cpp' --include='*.h' 2>/dev/null)
+if [ -n "$hits" ]; then
+    echo "a library keeps thread-local storage:"
+    echo "$hits" | sed 's/^/  /'
+    bad=1
+fi
+
 if [ $bad -ne 0 ]; then exit 1; fi
 echo "includes point down only; no stand-in-only name in product code"

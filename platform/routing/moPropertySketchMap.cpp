@@ -373,12 +373,9 @@ void moPropertySketchMap_c::getEntityForCPoint(const moConnectionPoint_c* cp, co
     if (!sk || !inRouteFrame(m_route, comp, cp->getPoint(), &at)) return;
     // The lines that end there, found through the sketch's own index of
     // points by position and of the entities that use each point.
-    // A writer asks at every port: the lists are kept from one question to
-    // the next.
     constexpr double kWithin = 1e-6;
-    thread_local std::vector<int> points, lines;
-    thread_local suDynamicArray<sgEntHandle> users;
-    lines.clear();
+    std::vector<int> points, lines;
+    suDynamicArray<sgEntHandle> users;
     sk->pointsNear(at, kWithin, &points);
     for (int index : points) {
         users.removeAll();

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The layer check must fail when a fault is put in on purpose: an include
-# that points up, and a product call of a stand-in-only name. Each case
+# that points up, a product call of a stand-in-only name, and thread-local
+# storage in a library the host closes when it stops. Each case
 # copies the tree's sources into a scratch root, adds one fault and runs
 # tools/check-layers.sh there.
 set -u
@@ -53,4 +54,6 @@ expect_caught "product code holds the map's segment graph" electrical/standin.cp
     "product code calls the stand-in's own segmentGraphHold_c"
 expect_caught "product code drives routehost's player" commandmap/standin.cpp \
     'void g() { hostScript_c player; }' "product code calls the stand-in's own hostScript_c"
+expect_caught "a library keeps thread-local storage" fabrication/buffer.cpp \
+    'void k() { thread_local int n = 0; ++n; }' "a library keeps thread-local storage"
 exit $failed

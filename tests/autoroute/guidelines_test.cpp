@@ -405,13 +405,16 @@ protected:
         draw({{a[0], b[0]}, secondDrawnBack ? std::pair{b[1], a[1]} : std::pair{a[1], b[1]}});
     }
     // Wires W1 and W2 from J1's pins 1 and 2 (the a stubs) to J2's (the b
-    // stubs), cable 0.
-    void wiresFromJ1ToJ2() {
+    // stubs), cable 0; wire Wn for each further name in `moreFrom`, from
+    // pin n of that component to J2's pin n (their pins are the caller's).
+    void wiresFromJ1ToJ2(std::initializer_list<const wchar_t*> moreFrom = {}) {
+        std::vector<const wchar_t*> from = {L"J1", L"J1"};
+        from.insert(from.end(), moreFrom);
         auto* list = new fromToWireList_t;
-        for (int i = 0; i < 2; ++i) {
+        for (size_t i = 0; i < from.size(); ++i) {
             auto* w = new fromToData_c;
             w->wireName = CString(L"W") + CString(std::to_wstring(i + 1));
-            w->fromRef = L"J1", w->toRef = L"J2";
+            w->fromRef = from[i], w->toRef = L"J2";
             w->fromPin = w->toPin = CString(std::to_wstring(i + 1));
             list->Add(w);
         }
@@ -982,19 +985,7 @@ TEST_F(bundleTest, AWireMergeWithASplicedCableHandsTheBundleSplineToTheSplices) 
         SCOPED_TRACE(spliced ? "a cable from a splice" : "no splice");
         build(tiedNone);
         const int splice = stub({0.5, 0.2, 0}, {0, 1, 0}, 0.004), far = stub({0.5, 1, 0}, {0, -1, 0}, 0.004);
-        auto* list = new fromToWireList_t;
-        for (int i = 0; i < 3; ++i) {
-            auto* w = new fromToData_c;
-            w->wireName = CString(L"W") + CString(std::to_wstring(i + 1));
-            w->fromRef = i < 2 ? L"J1" : L"S1", w->toRef = L"J2";
-            w->fromPin = w->toPin = CString(std::to_wstring(i + 1));
-            list->Add(w);
-        }
-        route()->setWireList(list, 1);
-        for (int i = 0; i < 2; ++i) {
-            route()->setConnectorPinPoint(L"J1", CString(std::to_wstring(i + 1)), a[i]);
-            route()->setConnectorPinPoint(L"J2", CString(std::to_wstring(i + 1)), b[i]);
-        }
+        wiresFromJ1ToJ2({L"S1"});
         route()->setConnectorPinPoint(L"S1", L"3", splice);
         route()->setConnectorPinPoint(L"J2", L"3", far);
         route()->getDiscreteWire()->setCableOfWire(L"W3", 2);

@@ -388,14 +388,8 @@ void moPropertySketchMap_c::getEntityForCPoint(const moConnectionPoint_c* cp, co
     // point that is no line's end.
     if (lines.empty()) {
         const sgLineHandle last = sk->lineEnd();
-        for (sgLineHandle h = sk->lineBegin(); h != last; sk->nextHandle(h)) {
-            if (h.isConstructionGeom()) continue;
-            const mgPoint_c from = h.getStartPoint();
-            const mgVector_c d = h.getEndPoint() - from, w = at - from;
-            const double dd = d.dot(d);
-            const double t = dd > 0.0 ? std::clamp(w.dot(d) / dd, 0.0, 1.0) : 0.0;
-            if ((w - d * t).dot(w - d * t) <= kWithin * kWithin) lines.push_back(h.getIndex());
-        }
+        for (sgLineHandle h = sk->lineBegin(); h != last; sk->nextHandle(h))
+            if (!h.isConstructionGeom() && h.isPointOnEnt(at, kWithin)) lines.push_back(h.getIndex());
     }
     std::sort(lines.begin(), lines.end());
     lines.erase(std::unique(lines.begin(), lines.end()), lines.end());

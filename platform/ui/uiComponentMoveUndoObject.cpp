@@ -253,22 +253,27 @@ uiComponentMoveUndoObject_c::~uiComponentMoveUndoObject_c() {
     delete m_sketch;
 }
 
+template <class F> bool uiComponentMoveUndoObject_c::forEachPlaced(F f) const {
+    for (moModel_c* m : m_models)
+        for (moComponent_c* c : m->getComponents())
+            for (const placement_s& p : m_placements)
+                if (p.comp == c && sameComponent(c, p.serial) && f(c, p)) return true;
+    return false;
+}
+
 int uiComponentMoveUndoObject_c::changedAnything() const {
     if (m_watch && m_watch->changesSince() > 0) return 1;
     if (m_keptAny) return 1;
-    for (moModel_c* m : m_models)
-        for (moComponent_c* c : m->getComponents())
-            for (const placement_s& p : m_placements)
-                if (p.comp == c && sameComponent(c, p.serial) && !c->getTransform().equals(p.at, -1.0)) return 1;
-    return 0;
+    return forEachPlaced([](moComponent_c* c, const placement_s& p) { return !c->getTransform().equals(p.at, -1.0); })
+               ? 1
+               : 0;
 }
 
 void uiComponentMoveUndoObject_c::putBackPlacements() {
-    for (moModel_c* m : m_models)
-        for (moComponent_c* c : m->getComponents())
-            for (const placement_s& p : m_placements)
-                if (p.comp == c && sameComponent(c, p.serial) && !c->getTransform().equals(p.at, 0.0))
-                    c->setTransform(p.at);
+    forEachPlaced([](moComponent_c* c, const placement_s& p) {
+        if (!c->getTransform().equals(p.at, 0.0)) c->setTransform(p.at);
+        return false;
+    });
     putBackStreams();
 }
 
@@ -286,15 +291,11 @@ int uiComponentMoveUndoObject_c::undo() {
     int ok = m_sketch ? m_sketch->undo() : 1;
     putBackContents();
     putBackStreams();
-    // Only components still in their models: the rebuild at the end of a
-    // drag may have replaced some.
-    for (moModel_c* m : m_models)
-        for (moComponent_c* c : m->getComponents())
-            for (const placement_s& p : m_placements)
-                if (p.comp == c && sameComponent(c, p.serial)) {
-                    c->setTransform(p.at);
-                    c->setComponentReference(p.reference);
-                    c->setCanEditReferenceName(p.referenceEditable);
-                }
+    forEachPlaced([](moComponent_c* c, const placement_s& p) {
+        c->setTransform(p.at);
+        c->setComponentReference(p.reference);
+        c->setCanEditReferenceName(p.referenceEditable);
+        return false;
+    });
     return ok;
 }

@@ -123,6 +123,10 @@ private:
         int referenceEditable;
     };
     std::vector<placement_s> m_placements;
+    // Calls f(component, its placement) for each held component still in
+    // its model (the rebuild at the end of a drag may have replaced some);
+    // stops at the first call that answers true, and answers whether one did.
+    template <class F> bool forEachPlaced(F f) const;
     std::vector<contents_s> m_contents;
     // Each route node's own streams, by their name within the node.
     std::map<std::wstring, std::map<std::wstring, std::string>> m_streams;

@@ -20,6 +20,7 @@ struct partOut_s {
     moComponent_c* comp;
     moModel_c* model;
     std::vector<moFtrFolder_c*> folders;  // of the model and the top that listed it
+    bool alone = false;                   // a tube record out without its part (others share the part)
 };
 
 // By route, oldest first. Never destroyed: a route may go after the
@@ -30,8 +31,28 @@ std::map<const moFabricatedRoute_c*, std::vector<partOut_s>>& takenOut() {
 }
 
 routePartNote_s noteOf(const moFabRouteCompFactory_c* record) {
-    if (const moComponent_c* c = record->getComponent()) return {c, c->getSerial()};
-    return {record, 0};
+    routePartNote_s n;
+    n.key = record;
+    if (const moComponent_c* c = record->getComponent()) {
+        n.key = c;
+        n.serial = c->getSerial();
+    }
+    return n;
+}
+
+std::vector<std::pair<int, int>> segmentsOf(const moFabRouteTubeRef_c* t) {
+    std::vector<std::pair<int, int>> out;
+    for (const sgEntHandle& e : t->getTubeSegments()) out.emplace_back(e.getType(), e.getIndex());
+    return out;
+}
+
+// The tube record itself was noted: the same record on the same segments,
+// its part still the one noted (a record's address may be taken again).
+bool isNotedRecord(const routePartNotes_t& notes, const moFabRouteTubeRef_c* t) {
+    const std::vector<std::pair<int, int>> segments = segmentsOf(t);
+    return std::any_of(notes.begin(), notes.end(), [&](const routePartNote_s& n) {
+        return n.record == t && n.segments == segments && (!n.serial || moComponent_c::fromSerial(n.serial) == n.key);
+    });
 }
 
 bool isNoted(const routePartNotes_t& notes, const moFabRouteCompFactory_c* record) {
@@ -70,7 +91,12 @@ bool holds(const moModel_c* m, const moFtrFolder_c* f) {
 routePartNotes_t noteRouteParts(const moFabricatedRoute_c& route) {
     routePartNotes_t notes;
     for (const moFabRoutePipeRef_c* p : route.getPipes()) notes.push_back(noteOf(p));
-    for (const moFabRouteTubeRef_c* t : route.getTubes()) notes.push_back(noteOf(t));
+    for (const moFabRouteTubeRef_c* t : route.getTubes()) {
+        routePartNote_s n = noteOf(t);
+        n.record = t;
+        n.segments = segmentsOf(t);
+        notes.push_back(std::move(n));
+    }
     return notes;
 }
 
@@ -100,16 +126,29 @@ void putRoutePartsBack(moFabricatedRoute_c& route, const routePartNotes_t& was, 
             route.removeSmartPipeRef(p);
             takeOut(p, true);
         }
-    for (moFabRouteTubeRef_c* t : std::vector<moFabRouteTubeRef_c*>(route.getTubes()))
+    for (moFabRouteTubeRef_c* t : std::vector<moFabRouteTubeRef_c*>(route.getTubes())) {
         if (!isNoted(was, t) && (!standIns || !onLiveLines(t))) {
             route.removeSmartTubeRef(t);
             takeOut(t, false);
+            continue;
         }
+        // A record a rebuild added to a noted part, on lines the undo took
+        // away: it goes, and its part with it unless other records hold it.
+        if (onLiveLines(t) || isNotedRecord(was, t)) continue;
+        route.removeSmartTubeRef(t);
+        const moComponent_c* c = t->getComponent();
+        const bool shared = c && std::any_of(route.getTubes().begin(), route.getTubes().end(),
+                                             [&](const moFabRouteTubeRef_c* o) { return o->getComponent() == c; });
+        if (shared) out.push_back({t, false, t->getComponent(), nullptr, {}, true});
+        else takeOut(t, false);
+    }
     // Records taken out before whose parts were noted come back, in the
     // order they went.
     std::vector<partOut_s> stay;
     for (partOut_s& o : out) {
-        if (!isNoted(was, o.record)) {
+        const bool noted =
+            o.alone ? isNotedRecord(was, static_cast<const moFabRouteTubeRef_c*>(o.record)) : isNoted(was, o.record);
+        if (!noted) {
             stay.push_back(std::move(o));
             continue;
         }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class moFabricatedRoute_c;
@@ -10,8 +11,13 @@ class moModel_c;
 // none) with its serial, so that a part freed since is not taken for a new
 // one made where it was.
 struct routePartNote_s {
-    const void* key;
-    std::uint64_t serial;
+    const void* key = nullptr;
+    std::uint64_t serial = 0;
+    // The record itself and the segments (type, index) it lay on: several
+    // tube records may share one part (a harness's cable), and a rebuild
+    // adds records to a part that was there.
+    const void* record = nullptr;
+    std::vector<std::pair<int, int>> segments;
 };
 using routePartNotes_t = std::vector<routePartNote_s>;
 
@@ -24,8 +30,10 @@ routePartNotes_t noteRouteParts(const moFabricatedRoute_c& route);
 // undo took out whose part was noted (the redo of that undo) comes back.
 // Where a rebuild freed a noted part, a part made since whose lines the
 // sketch still holds stays in its place (what was there cannot come back);
-// one on lines the undo took away goes all the same. What the route's undos took out is
-// held for it until the route goes.
+// one on lines the undo took away goes all the same. A tube record made
+// since on a noted part that others share goes alone when the undo took its
+// lines away: the part stays for the records noted with it. What the
+// route's undos took out is held for it until the route goes.
 void putRoutePartsBack(moFabricatedRoute_c& route, const routePartNotes_t& was, moModel_c* top);
 
 // Frees what undos took out of the route: the route is going.

@@ -7,6 +7,9 @@
 constexpr int kSketchNotMade = 12501;
 // The route's bend radius is under the smallest its tube allows.
 constexpr int kBendUnderMinimum = 12502;
+// The component a start was dropped on is a fitting of the route of the
+// assembly it was started in.
+constexpr int kStartAtOwnedFitting = 12503;
 
 // Undo texts.
 constexpr int kStartAndSketchUndo = 24962;

@@ -167,6 +167,18 @@ int uiRouteFab_c::startRoute(void*, suPtrArray* cpoints, CObject* routeProperty,
         return 0;
     }
 
+    // A component the assembly's own route holds as a fitting (a route
+    // assembly opened on its own) stays that route's: taken into a new
+    // route, it would leave the route it ends or passes through.
+    if (moModel_c* own = top ? top->getModel() : nullptr; isRouteAssembly(own) && own != model) {
+        moFabricatedRoute_c* owner = static_cast<moRouteAssembly_c*>(own)->getRoute();
+        if (moComponent_c* reference = referenceOf(comp); owner && owner->getFittingOfReference(reference)) {
+            ui_MessageBox(ut_FormatStringN(kStartAtOwnedFitting, {reference->name(), top->GetTitle()}),
+                          MB_ICONEXCLAMATION);
+            return 0;
+        }
+    }
+
     const int kind = parentDoc->isRouteComp(comp);
     if (kind != moRouteCompPart && kind != moRouteCompAssembly && !cpoints) return finishRouteStart(this, top, comp);
 

@@ -109,6 +109,7 @@ const messageText_s* messageTexts() {
 
         {12501, L"The route sketch could not be created."},
         {12502, L"The bend radius %1 is tighter than the tube's minimum bend radius %2: no route is started."},
+        {12503, L"%1 is a fitting of the route %2, which keeps it: no route is started at it."},
         {12704, L"The route assembly of the selected route cannot be found."},
         {10146, L"The route cannot be edited while its assembly is edited in the context of another assembly."},
         {58852, L"The route cannot be edited in the active configuration."},

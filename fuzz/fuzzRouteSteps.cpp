@@ -16,6 +16,7 @@
 #include "com/guidSeed.h"
 #include "log/hostLog.h"
 #include "ui/mfcutAdvancedMessageBox.h"
+#include "ui/uiModelDoc.h"
 
 #include <algorithm>
 #include <array>
@@ -484,8 +485,19 @@ std::string libraryPart(bytes_c& b, const model_s& m, const char* folder = nullp
     return fit[b.pick(fit.size())]->path;
 }
 
+// Whether a component of the plant (at any depth) has the name: the host
+// refuses a drop under it, as it names every component of a plant apart.
+bool nameTaken(const std::string& name) {
+    uiAssemblyDoc_c* top = uiAssemblyDoc_c::getOrSetTop(nullptr, nullptr, 0);
+    return top && top->findComponentByName(CString(std::wstring(name.begin(), name.end())));
+}
+
+// A name for a dropped component: the byte picks Z0..Z5, and a name the
+// plant has already gives way to the next free one, so that a long input's
+// later drops are played rather than refused for their names.
 std::string newName(bytes_c& b) {
-    return "Z" + std::to_string(b.pick(6));
+    for (size_t n = b.pick(6);; ++n)
+        if (std::string name = "Z" + std::to_string(n); !nameTaken(name)) return name;
 }
 
 // --- steps -------------------------------------------------------------------

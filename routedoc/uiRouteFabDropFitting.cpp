@@ -661,6 +661,39 @@ int inspectDropPoint(uiRouteFab_c& doc, moModel_c* model, const sgPointHandle& P
     return 0;
 }
 
+// Whether a part with a run through it (a clip, a splice) fits on a wire
+// where the point only splits a straight run: two lines meet there and run
+// on from each other. A wire bends to a part dropped where its lines meet
+// at an angle; along a straight run nothing bends, and the part's ends,
+// once it is turned onto the run (by the drop, or by the rebuild where the
+// drop leaves it square to the run), must lie on the run as an in-line
+// part's do on a pipe. Anywhere else it is not this check's to refuse.
+bool fitsOnStraightWireRun(const moModel_c* model, const mgXform_c& placement, const sgPointHandle& at,
+                           const moFabricatedRoute_c* route) {
+    const std::vector<sgEntHandle> segs = segmentsAt(at);
+    if (segs.size() != 2 || segs[0].getType() != sgEntHandle::typeLine || segs[1].getType() != sgEntHandle::typeLine)
+        return true;
+    mgVector_c away[2];
+    for (size_t k = 0; k < 2; ++k) {
+        const sgSegmentHandle l(segs[k]);
+        away[k] = (l.getStartPointHandle().isSame(at) ? l.getEndPoint() : l.getStartPoint()) - at.getPoint();
+        if (away[k].isZero()) return true;
+        away[k] = away[k].normalised();
+    }
+    if (away[0].dot(away[1]) > -1.0 + 1e-9) return true;
+    std::vector<moConnectionPoint_c*> cps;
+    moFabRouteCompFactory_c::getValidConnPoints(const_cast<moModel_c*>(model), &cps);
+    if (cps.size() < 2) return true;
+    const mgVector_c axis = mgVector_c(cps.front()->getDirection()).normalised();
+    const mgPoint_c origin =
+        model->getRoutePoints().empty() ? cps.front()->getPoint() : model->getRoutePoints().front()->getPoint();
+    // The part keeps the sense the drop gave it along the run.
+    const mgVector_c run = placement.transform(axis).dot(away[1]) > 1e-9 ? away[1] : away[0];
+    std::vector<mgPoint_c> ends;
+    for (size_t k = 0; k < 2; ++k) ends.push_back(at.getPoint() + run * (cps[k]->getPoint() - origin).dot(axis));
+    return endsOnLines(ends, 1e-8, {sgSegmentHandle(segs[0]), sgSegmentHandle(segs[1])}, at, route);
+}
+
 // The checks of a part dropped on the route's segments before anything is
 // inserted: the point holds no fitting yet, the part fits on the lines there
 // (or, on a wire, has a run through it), and the sizes and offsets of its
@@ -679,8 +712,13 @@ int checkDropOnSegments(uiRouteFab_c& doc, moModel_c* model, const mgXform_c& pl
     // a wire is placed at the junction and bends its wires to it.
     const bool straightEnds = route && route->getRouteType(0) != moRouteElectrical;
     const bool onSegments = d.usable && !axisOnly && !d.isOlet;
-    // A part of an axis alone (an orifice plate) has a body to fit too.
-    if (d.usable && !d.isOlet && straightEnds && !doc.fitsOnLinesAtPoint(model, placement, P, route)) {
+    // A part of an axis alone (an orifice plate) has a body to fit too; so
+    // has a clip or a splice on a straight run of a wire.
+    const auto fits = [&]() {
+        if (straightEnds) return doc.fitsOnLinesAtPoint(model, placement, P, route) != 0;
+        return !onSegments || !hasRunThrough(model) || fitsOnStraightWireRun(model, placement, P, route);
+    };
+    if (d.usable && !d.isOlet && !fits()) {
         ui_MessageBox(ut_FormatString1(kMsgFittingTooLong, uiRouteFab_c::partNameText(model)), MB_ICONEXCLAMATION);
         return kMsgFittingTooLong;
     }

@@ -10,6 +10,7 @@
 #include "routedoc/uiRouteFab.h"
 #include "routeservices/sketchEntityId.h"
 #include "routing/moFabricatedRoute.h"
+#include "sketch/sgKeptState.h"
 #include "sketch/sgRelation.h"
 #include "sketch/sgSketch.h"
 
@@ -164,13 +165,33 @@ int uiRouteFab_c::adjustSketchAtDroppedFitting(const sgPointHandle& drop, moMode
         }
     }
 
-    // Tangency where the far end of a line at the fitting meets one more segment.
+    // Tangency where the far end of a line at the fitting meets one more
+    // segment. The line now runs along its connection point, which need not
+    // be the way the spline left the point it was split at (a 45 degree
+    // elbow on a straight run): the spline takes the line's direction as
+    // its end tangent, as the solver would turn it, so the relation holds.
     for (int i = 0; i < at.count(); ++i) {
         const sgPointHandle o = sgSegmentHandle(at[i]).getOtherEndPointHandle(drop);
         if (!o.isValid()) continue;
         suDynamicArray<sgEntHandle> far;
         o.getEntitiesUsingPoint(-1, -2, s_isGeometry, &far);
-        if (far.count() == 2) sk->addConstraint(sgConstraintTangent, &far[0], &far[1]);
+        if (far.count() != 2) continue;
+        const int l = sketchEntityId(far[0]) == sketchEntityId(at[i]) ? 0 : 1;
+        if (at[i].getType() == sgEntHandle::typeLine && far[1 - l].getType() == sgEntHandle::typeSpline) {
+            sgSplineHandle spline(far[1 - l]);
+            const mgVector_c t = spline.getDerivativeAtPoint(o);
+            mgVector_c dir = o.getPoint() - drop.getPoint();
+            if (!t.isZero() && !dir.isZero()) {
+                // The spline keeps its pace there and runs on from the line.
+                dir = dir.normalised() * t.length();
+                if (spline.getEndPointHandle().isSame(o)) dir = dir * -1.0;
+                if (sk->addSplineTangentConstraint(spline, &far[l], dir, &o, 0)) {
+                    sgUpdateSplineCurve(spline);
+                    continue;
+                }
+            }
+        }
+        sk->addConstraint(sgConstraintTangent, &far[0], &far[1]);
     }
     return 1;
 }

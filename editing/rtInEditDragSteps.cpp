@@ -8,6 +8,7 @@
 #include "routedoc/uiRouteFab.h"
 #include "routeservices/isNotConstructionGeometry.h"
 #include "routeservices/routeValueLimits.h"
+#include "routeservices/runStopsAt.h"
 #include "routing/RTGraph.h"
 #include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabricatedRoute.h"
@@ -261,18 +262,9 @@ stepWatch_s watchStep(moFabricatedRoute_c* route, const suObList& moving, moFabR
         const double own = uiRouteFab_c::bodyReach(dragged->getComponent());
         for (stepWatch_s::line_s& l : w.lines) {
             const auto held = reachAt.find(l.farEnd);
-            // The pipe stops at a bend, a held part or the run's free end;
-            // it goes on where another line takes the run further.
-            bool bend = false;
-            int lines = 0;
-            suDynamicArray<sgEntHandle> at;
-            sgPointHandle(sk, l.farEnd).getEntitiesUsingPoint(-1, 1, nullptr, &at);
-            for (const sgEntHandle& e : at) {
-                if (e.isConstructionGeom()) continue;
-                bend = bend || e.getType() == sgEntHandle::typeArc;
-                lines += e.getType() == sgEntHandle::typeArc ? 0 : 1;
-            }
-            const bool stops = bend || held != reachAt.end() || lines < 2;
+            // Only a part that stays holds the run: one moving with the
+            // dragged fitting does not.
+            const bool stops = runStopsAt(sgPointHandle(sk, l.farEnd), held != reachAt.end());
             l.room = own + (held != reachAt.end() ? held->second : 0.0) + (stops ? kShortestPipe : 0.0);
         }
     }

@@ -92,6 +92,158 @@ moPipeSlopeDetails_s* slopedLine(moPipeSlopeMgr_c* slopes, const std::vector<sgE
     }
     return nullptr;
 }
+
+// What becomes of a tube of the route: -1 the rebuild fails (a penetrating
+// sloped pipe without the route's profile), 0 it goes, 1 it is kept. A
+// sloped pipe that penetrates hands its penetration to its line's slope.
+int tubeKept(moFabricatedRoute_c* route, moFabRouteTubeRef_c* tube, const std::set<int>& pipedLines,
+             moBaseRouteProperty_c* prop) {
+    int keep = 1;
+    const std::vector<sgEntHandle>& segs = tube->getTubeSegments();
+    moComponent_c* comp = tube->getComponent();
+    if (prop) {
+        int type = prop->routeType() >= 0 ? prop->routeType() : route->getRouteType(0);
+        // A cable whose part no longer has the configuration its property names.
+        if (type == moRouteElectrical && comp && comp->getModel(0) && !tube->isSharedComponent() &&
+            prop->configurationName() != comp->getModel(0)->getCurrentConfiguration() &&
+            prop->subType() != moRouteSubTypeElectrical3)
+            keep = 0;
+        if (prop->getReplaceFlag() && std::fabs(prop->diameter() - tube->getTubeOuterDiameter()) > kDiameterTol)
+            keep = 0;
+    }
+    if (route->getPipeSlopeMgr() && tube->isPenetrating() &&
+        tube->IsKindOf(RUNTIME_CLASS(rtmoFabRoutePenetratingSlopePipeRef_c))) {
+        auto* p = static_cast<rtmoFabRoutePenetratingSlopePipeRef_c*>(tube);
+        if (!route->getProfileFeature()) return -1;
+        const sgEntHandle* at = p->getPenetrationPoint();
+        if (at && at->isPoint() && !segs.empty() && segs.front().getType() == sgEntHandle::typeLine) {
+            sgLineHandle line(segs.front());
+            if (moPipeSlopeDetails_s* d = route->getPipeSlopeMgr()->getPipeSlopeDetails(&line, 1)) {
+                d->penetration = std::make_unique<sgPointHandle>(*at);
+                d->penetrated = comp;
+            }
+        }
+    }
+    // A sloped pipe whose line lost its slope (removed, or its add
+    // undone) goes with its part: the pipe step makes the line's plain
+    // pipe, and one line holds one pipe.
+    if ((tube->IsKindOf(RUNTIME_CLASS(moFabRouteSlopedPipeRef_c)) ||
+         tube->IsKindOf(RUNTIME_CLASS(rtmoFabRoutePenetratingSlopePipeRef_c))) &&
+        (!route->getPipeSlopeMgr() || !slopedLine(route->getPipeSlopeMgr(), segs)))
+        keep = 0;
+    // So does any tube on a line the pipe step gave a pipe (a sloped
+    // pipe read back from a saved route is a plain tube on its line).
+    for (const sgEntHandle& h : segs)
+        if (keep && h.getType() == sgEntHandle::typeLine && pipedLines.count(h.getIndex())) keep = 0;
+    return keep && comp ? 1 : 0;
+}
+
+// The chains of segments without a tube. A line the pipe step gave pipes
+// (a sloped line broken at stock lengths) takes no tube: the chain goes on
+// either side of it.
+std::vector<std::vector<sgEntHandle>> chainsWithoutTube(moFabricatedRoute_c* route, moPipeSketchMap_c* pipeMap,
+                                                        int setting, const std::set<int>& pipedLines) {
+    std::vector<std::vector<sgEntHandle>> chains;
+    std::vector<std::vector<sgEntHandle>> unused;
+    pipeMap->getUnusedTubeSegments(route, &unused, setting);
+    for (const std::vector<sgEntHandle>& chain : unused) {
+        chains.emplace_back();
+        for (const sgEntHandle& h : chain) {
+            if (h.getType() != sgEntHandle::typeLine || !pipedLines.count(h.getIndex())) {
+                chains.back().push_back(h);
+                continue;
+            }
+            if (!chains.back().empty()) chains.emplace_back();
+        }
+    }
+    return chains;
+}
+
+// A new tube on a chain with a slope becomes the sloped pipe (penetrating
+// where the slope records a penetration), filed in the spool the plain pipe
+// it replaces was in; answers the tube the route now holds.
+moFabRouteTubeRef_c* slopedInstead(moFabricatedRoute_c* route, moFabRouteTubeRef_c* tube, moComponent_c* comp,
+                                   const std::vector<sgEntHandle>& chain) {
+    moPipeSlopeMgr_c* slopes = route->getPipeSlopeMgr();
+    moPipeSlopeDetails_s* d = slopes ? slopedLine(slopes, chain) : nullptr;
+    if (!d) return tube;
+    moFabRouteTubeRef_c* replacement = nullptr;
+    if (d->penetration) {
+        if (d->penetration->isValid()) {
+            auto* p = new rtmoFabRoutePenetratingSlopePipeRef_c(route, tube->getComponent(), chain);
+            p->setCompPenetrationPoint(*d->penetration);
+            replacement = p;
+        }
+    } else {
+        replacement = new moFabRouteSlopedPipeRef_c(route, comp, chain);
+    }
+    if (replacement) {
+        route->replaceTubeRef(tube, replacement);
+        tube = replacement;
+    }
+    // The plain pipe it replaces was filed in a spool.
+    if (tube->getSpoolName().IsEmpty() && !d->spool.IsEmpty()) tube->setSpoolName(d->spool);
+    return tube;
+}
+
+// Whether a route of this type and sub-type makes its tubes from a tube
+// part file of their own.
+int takesTubeFile(int type, int sub) {
+    return type == moRoutePiping || type == moRouteUserDefined ||
+                   (type == moRouteElectrical &&
+                    (sub == moRouteSubTypeConduit || sub == moRouteSubTypeDucting || sub == moRouteSubTypeCableTray))
+               ? 1
+               : 0;
+}
+
+// What the tube was made from, so a later tube of the same part is known.
+void recordPartData(moFabRouteTubeRef_c* tube, const moBaseRouteProperty_c* prop) {
+    const CString lib = prop->partFileName();
+    const int slash = std::max(lib.ReverseFind(L'\\'), lib.ReverseFind(L'/'));
+    tube->setPartData(slash >= 0 ? lib.Mid(slash + 1) : lib, prop->componentId());
+}
+
+// A tube kept: brought up to date with its segments (made again where they
+// changed, a penetrating tube swapped with its penetrator when it asks to
+// be); one that cannot be goes with `doomed`, and the part documents it
+// changed are listed.
+void updateKeptTube(uiRouteFab_c* doc, moFabricatedRoute_c* route, moPipeSketchMap_c* pipeMap,
+                    moFabRouteTubeRef_c* tube, const moBaseRouteProperty_c* prop, int setting, suObList& doomed,
+                    std::vector<uiModelDoc_c*>& changedDocs) {
+    doc->resolveLightweightComp(tube);
+    if (!tube->getComponent()->getModel(0)) {
+        // The part cannot be read now: the tube stays as it is.
+        if (!tube->getTubeSegments().empty()) pipeMap->registerTube(tube);
+        else addOnce(doomed, tube);
+        return;
+    }
+    int partChanged = 0, second = 0;
+    if (!pipeMap->getModifiedTubeSegments(route, tube, setting) || route->getDisplayState() == kDisplayStateNoTubes) {
+        tube->setUpdateStarted(1);
+        if (!tube->update(pipeMap, &partChanged, 0, tube->isPenetrating() ? 2 : 0, 0, 0, &second))
+            addOnce(doomed, tube);
+        else cutSlopedPipe(tube);
+        return;
+    }
+    tube->setRegenerate(1);
+    if (prop) tube->setChangeNameOnExitRoute(prop->routeType() >= 0 ? prop->routeType() : route->getRouteType(0));
+    tube->setUpdateStarted(1);
+    moFabRouteTubeRef_c* target = tube;
+    int ok = tube->update(pipeMap, &partChanged, 0, 0, 0, 0, &second);
+    if (tube->isPenetrating() && tube->IsKindOf(RUNTIME_CLASS(rtmoFabRoutePenetratingTube_c)) &&
+        static_cast<rtmoFabRoutePenetratingTube_c*>(tube)->m_swap) {
+        if (moFabRouteTubeRef_c* other = route->swapPenetratorWithTube(pipeMap, tube, nullptr, nullptr)) {
+            target = other;
+            ok = other->update(pipeMap, &partChanged, 0, 0, 0, 0, nullptr);
+        }
+    }
+    if (ok) {
+        addOnce(changedDocs, partDocument(target));
+        cutSlopedPipe(target);
+    } else {
+        addOnce(doomed, target);
+    }
+}
 }  // namespace
 
 void uiRouteFab_c::validateTubePenetrations() {
@@ -135,84 +287,16 @@ int uiRouteFab_c::updateAndCreateNewTubes(moPipeSketchMap_c* pipeMap, int* chang
         if (p && p->getComponent() && p->getLineHandle() && p->getLineHandle()->isValid())
             pipedLines.insert(p->getLineHandle()->getIndex());
     for (moFabRouteTubeRef_c* tube : tubes) {
-        int keep = 1;
         const std::vector<sgEntHandle>& segs = tube->getTubeSegments();
         moBaseRouteProperty_c* prop =
             !segs.empty() && segs.front().isValid() && props ? props->getPropertyEx(&segs.front()) : nullptr;
-        moComponent_c* comp = tube->getComponent();
-        if (prop) {
-            int type = prop->routeType() >= 0 ? prop->routeType() : route->getRouteType(0);
-            // A cable whose part no longer has the configuration its property names.
-            if (type == moRouteElectrical && comp && comp->getModel(0) && !tube->isSharedComponent() &&
-                prop->configurationName() != comp->getModel(0)->getCurrentConfiguration() &&
-                prop->subType() != moRouteSubTypeElectrical3)
-                keep = 0;
-            if (prop->getReplaceFlag() && std::fabs(prop->diameter() - tube->getTubeOuterDiameter()) > kDiameterTol)
-                keep = 0;
-        }
-        if (route->getPipeSlopeMgr() && tube->isPenetrating() &&
-            tube->IsKindOf(RUNTIME_CLASS(rtmoFabRoutePenetratingSlopePipeRef_c))) {
-            auto* p = static_cast<rtmoFabRoutePenetratingSlopePipeRef_c*>(tube);
-            if (!route->getProfileFeature()) return 0;
-            const sgEntHandle* at = p->getPenetrationPoint();
-            if (at && at->isPoint() && !segs.empty() && segs.front().getType() == sgEntHandle::typeLine) {
-                sgLineHandle line(segs.front());
-                if (moPipeSlopeDetails_s* d = route->getPipeSlopeMgr()->getPipeSlopeDetails(&line, 1)) {
-                    d->penetration = std::make_unique<sgPointHandle>(*at);
-                    d->penetrated = comp;
-                }
-            }
-        }
-        // A sloped pipe whose line lost its slope (removed, or its add
-        // undone) goes with its part: the pipe step makes the line's plain
-        // pipe, and one line holds one pipe.
-        if ((tube->IsKindOf(RUNTIME_CLASS(moFabRouteSlopedPipeRef_c)) ||
-             tube->IsKindOf(RUNTIME_CLASS(rtmoFabRoutePenetratingSlopePipeRef_c))) &&
-            (!route->getPipeSlopeMgr() || !slopedLine(route->getPipeSlopeMgr(), segs)))
-            keep = 0;
-        // So does any tube on a line the pipe step gave a pipe (a sloped
-        // pipe read back from a saved route is a plain tube on its line).
-        for (const sgEntHandle& h : segs)
-            if (keep && h.getType() == sgEntHandle::typeLine && pipedLines.count(h.getIndex())) keep = 0;
-        if (!keep || !comp) {
+        const int keep = tubeKept(route, tube, pipedLines, prop);
+        if (keep < 0) return 0;
+        if (!keep) {
             addOnce(doomed, tube);
             continue;
         }
-        resolveLightweightComp(tube);
-        if (!comp->getModel(0)) {
-            // The part cannot be read now: the tube stays as it is.
-            if (!segs.empty()) pipeMap->registerTube(tube);
-            else addOnce(doomed, tube);
-            continue;
-        }
-        int partChanged = 0, second = 0;
-        if (pipeMap->getModifiedTubeSegments(route, tube, setting) &&
-            route->getDisplayState() != kDisplayStateNoTubes) {
-            tube->setRegenerate(1);
-            if (prop)
-                tube->setChangeNameOnExitRoute(prop->routeType() >= 0 ? prop->routeType() : route->getRouteType(0));
-            tube->setUpdateStarted(1);
-            moFabRouteTubeRef_c* target = tube;
-            int ok = tube->update(pipeMap, &partChanged, 0, 0, 0, 0, &second);
-            if (tube->isPenetrating() && tube->IsKindOf(RUNTIME_CLASS(rtmoFabRoutePenetratingTube_c)) &&
-                static_cast<rtmoFabRoutePenetratingTube_c*>(tube)->m_swap) {
-                if (moFabRouteTubeRef_c* other = route->swapPenetratorWithTube(pipeMap, tube, nullptr, nullptr)) {
-                    target = other;
-                    ok = other->update(pipeMap, &partChanged, 0, 0, 0, 0, nullptr);
-                }
-            }
-            if (ok) {
-                addOnce(changedDocs, partDocument(target));
-                cutSlopedPipe(target);
-            } else {
-                addOnce(doomed, target);
-            }
-        } else {
-            tube->setUpdateStarted(1);
-            if (!tube->update(pipeMap, &partChanged, 0, tube->isPenetrating() ? 2 : 0, 0, 0, &second))
-                addOnce(doomed, tube);
-            else cutSlopedPipe(tube);
-        }
+        updateKeptTube(this, route, pipeMap, tube, prop, setting, doomed, changedDocs);
     }
 
     int deleted = 0;
@@ -225,25 +309,8 @@ int uiRouteFab_c::updateAndCreateNewTubes(moPipeSketchMap_c* pipeMap, int* chang
     doomed.RemoveAll();
 
     // Chains without a tube get one.
-    std::vector<std::vector<sgEntHandle>> chains;
-    {
-        // A line the pipe step gave pipes (a sloped line broken at stock
-        // lengths) takes no tube: the chain goes on either side of it.
-        std::vector<std::vector<sgEntHandle>> unused;
-        pipeMap->getUnusedTubeSegments(route, &unused, setting);
-        for (const std::vector<sgEntHandle>& chain : unused) {
-            chains.emplace_back();
-            for (const sgEntHandle& h : chain) {
-                if (h.getType() != sgEntHandle::typeLine || !pipedLines.count(h.getIndex())) {
-                    chains.back().push_back(h);
-                    continue;
-                }
-                if (!chains.back().empty()) chains.emplace_back();
-            }
-        }
-    }
     int stop = 0;
-    for (const std::vector<sgEntHandle>& chain : chains) {
+    for (const std::vector<sgEntHandle>& chain : chainsWithoutTube(route, pipeMap, setting, pipedLines)) {
         if (chain.empty()) continue;
         // A ribbon cable has one tube.
         if (routeIsRibbonCable(route) && !route->getTubes().empty()) break;
@@ -256,12 +323,7 @@ int uiRouteFab_c::updateAndCreateNewTubes(moPipeSketchMap_c* pipeMap, int* chang
         int sub = prop->subType() >= 0 ? prop->subType() : route->getRouteSubType();
         // A part the segments share failed once: it fails for every chain.
         if (stop && isMultiBodyTube(prop, type, sub)) continue;
-        int tubeFile =
-            type == moRoutePiping || type == moRouteUserDefined ||
-                    (type == moRouteElectrical &&
-                     (sub == moRouteSubTypeConduit || sub == moRouteSubTypeDucting || sub == moRouteSubTypeCableTray))
-                ? 1
-                : 0;
+        const int tubeFile = takesTubeFile(type, sub);
         int reused = 0;
         moComponent_c* comp = getNewPipeOrTubeComp(prop, &reused, tubeFile);
         if (!comp) {
@@ -275,32 +337,8 @@ int uiRouteFab_c::updateAndCreateNewTubes(moPipeSketchMap_c* pipeMap, int* chang
         if (reused) tube->setSharedComponent(1);
         if (reused || isMultiBodyTube(prop, type, sub)) tube->setMultiBody(1);
         route->addSmartTubeRef(tube);
-        if (moPipeSlopeMgr_c* slopes = route->getPipeSlopeMgr()) {
-            if (moPipeSlopeDetails_s* d = slopedLine(slopes, chain)) {
-                moFabRouteTubeRef_c* replacement = nullptr;
-                if (d->penetration) {
-                    if (d->penetration->isValid()) {
-                        auto* p = new rtmoFabRoutePenetratingSlopePipeRef_c(route, tube->getComponent(), chain);
-                        p->setCompPenetrationPoint(*d->penetration);
-                        replacement = p;
-                    }
-                } else {
-                    replacement = new moFabRouteSlopedPipeRef_c(route, comp, chain);
-                }
-                if (replacement) {
-                    route->replaceTubeRef(tube, replacement);
-                    tube = replacement;
-                }
-                // The plain pipe it replaces was filed in a spool.
-                if (tube->getSpoolName().IsEmpty() && !d->spool.IsEmpty()) tube->setSpoolName(d->spool);
-            }
-        }
-        // What the tube was made from, so a later tube of the same part is known.
-        {
-            const CString lib = prop->partFileName();
-            const int slash = std::max(lib.ReverseFind(L'\\'), lib.ReverseFind(L'/'));
-            tube->setPartData(slash >= 0 ? lib.Mid(slash + 1) : lib, prop->componentId());
-        }
+        tube = slopedInstead(route, tube, comp, chain);
+        recordPartData(tube, prop);
         tube->setRegenerate(1);
         int partChanged = 0;
         if (tube->update(pipeMap, &partChanged, 0, 0, 0, 0, nullptr)) {

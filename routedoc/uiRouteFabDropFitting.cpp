@@ -14,6 +14,7 @@
 #include "routedoc/uiRouteFabIds.h"
 #include "routeservices/routeMessageIds.h"
 #include "routeservices/routeValueLimits.h"
+#include "routeservices/runStopsAt.h"
 #include "routing/ABaseError.h"
 #include "routing/baseRouteErrorManager.h"
 #include "routing/moBaseRouteProperty.h"
@@ -162,21 +163,11 @@ double heldReachAt(const moFabricatedRoute_c* route, const sgPointHandle& end, c
     return reach;
 }
 
-// Whether the pipe from a port stops at `end` (not `at`): at a bend, a
-// held part or the run's free end, not where the run goes on in another
-// line. A port short of it leaves at least the shortest pipe, or none.
-bool runStopsAt(const moFabricatedRoute_c* route, const sgPointHandle& end, const sgPointHandle& at) {
+// Whether the pipe from a port stops at `end` (not `at`); any fitting at
+// `end` holds the run there.
+bool runStopsAtEnd(const moFabricatedRoute_c* route, const sgPointHandle& end, const sgPointHandle& at) {
     if (!end.isValid() || end.getIndex() == at.getIndex()) return false;
-    if (route && const_cast<moFabricatedRoute_c*>(route)->findFitting(&end, 1)) return true;
-    suDynamicArray<sgEntHandle> segs;
-    end.getEntitiesUsingPoint(-1, 1, nullptr, &segs);
-    int lines = 0;
-    for (int i = 0; i < segs.count(); ++i) {
-        if (segs[i].isConstructionGeom()) continue;
-        if (segs[i].getType() == sgEntHandle::typeArc) return true;
-        ++lines;
-    }
-    return lines < 2;
+    return runStopsAt(end, route && const_cast<moFabricatedRoute_c*>(route)->findFitting(&end, 1));
 }
 
 // Whether each of the part's ends (placed) lies on one of the lines, off
@@ -199,7 +190,7 @@ bool endsOnLines(const std::vector<mgPoint_c>& ends, double offset, const std::v
             // no pipe (the rebuild shows that run's error); short of it by
             // less than the shortest pipe it would leave a sliver.
             const auto sliver = [&](double gap, const sgPointHandle& end) {
-                return gap > 1e-8 && gap < kShortestPipe - 1e-9 && runStopsAt(route, end, at);
+                return gap > 1e-8 && gap < kShortestPipe - 1e-9 && runStopsAtEnd(route, end, at);
             };
             on = on || (t >= from - 1e-8 && t <= to + 1e-8 && off <= offset &&
                         !sliver(t - from, l.getStartPointHandle()) && !sliver(to - t, l.getEndPointHandle()));
@@ -265,7 +256,7 @@ int uiRouteFab_c::fitsOnLinesAtPoint(const moModel_c* model, const mgXform_c& pl
         }
         for (const auto& [far, end] : pieces) {
             const double gap = far.distance(at.getPoint()) - heldReachAt(route, end, at) - reach;
-            if (gap < -1e-8 || (gap > 1e-8 && gap < kShortestPipe - 1e-9 && runStopsAt(route, end, at))) return 0;
+            if (gap < -1e-8 || (gap > 1e-8 && gap < kShortestPipe - 1e-9 && runStopsAtEnd(route, end, at))) return 0;
         }
         return 1;
     }

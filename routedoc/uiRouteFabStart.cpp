@@ -138,6 +138,78 @@ int postCommandToActiveView(uiModelDoc_c* doc, unsigned id) {
     uiBaseView_c* view = doc ? doc->activeBrepView() : nullptr;
     return view ? PostMessageW(view->getViewWindow(), WM_COMMAND, static_cast<WPARAM>(id), 0) : 0;
 }
+
+// No bender makes a bend tighter than the tube allows: such a route is not
+// started, rather than built into bends that cannot be made. True when the
+// property asks for one (the person is told).
+bool bendUnderMinimum(const moBaseRouteProperty_c* property) {
+    const double least = property->minBendRadius(), bend = property->bendRadius();
+    if (least <= 0.0 || bend <= 0.0 || bend >= least - 1e-9) return false;
+    const auto mm = [](double v) {
+        CString s;
+        s.Format(L"%g mm", v * 1000.0);
+        return s;
+    };
+    ui_MessageBox(ut_FormatStringN(kBendUnderMinimum, {mm(bend), mm(least)}), MB_ICONEXCLAMATION);
+    return true;
+}
+
+// The connection point the route starts from: the first of `cpoints` when
+// the component has more than one and it may be added, else the first of
+// the component's that may. Null with *refused when the component has
+// points but none may start it (with `cpoints` given, when none does).
+moConnectionPoint_c* startConnectionPoint(uiRouteFab_c* doc, uiAssemblyDoc_c* parentDoc, uiAssemblyDoc_c* top,
+                                          moComponent_c* comp, suPtrArray* cpoints, bool* refused) {
+    moConnectionPoint_c* start = nullptr;
+    suPtrArray points;
+    StdCableData_c* cable = cpoints && top ? top->getAddingStandardCable() : nullptr;
+    parentDoc->getConpointFromComp(comp, cable ? cable->m_routeType : moRouteAllConpoints, &points);
+    if (cpoints && points.GetSize() > 1 && cpoints->GetSize() > 0 &&
+        doc->isCpointOkToAdd(static_cast<moConnectionPoint_c*>(cpoints->GetAt(0))))
+        start = static_cast<moConnectionPoint_c*>(cpoints->GetAt(0));
+    for (int i = 0; i < points.GetSize() && !start; ++i)
+        if (doc->isCpointOkToAdd(static_cast<moConnectionPoint_c*>(points.GetAt(i))))
+            start = static_cast<moConnectionPoint_c*>(points.GetAt(i));
+    *refused = !start && (cpoints || points.GetSize() > 0);
+    return start;
+}
+
+// The component's connection points added to the route just started, as
+// the route-on-drop mode says (the mode is answered); a component of a model
+// routing may change is handed on in its chain form from here on.
+int addStartConnectionPoints(uiRouteFab_c* doc, uiAssemblyDoc_c* parentDoc, uiAssemblyDoc_c* top,
+                             moRouteAssembly_c* routeAsm, moFabricatedRoute_c* route, suPtrArray* cpoints, int addAll,
+                             moComponent_c*& comp, std::unique_ptr<moChainComponent_c>& chainForm,
+                             const docCloseWatch_c& watch) {
+    uiUndoNotSupported_c marker(top, CString());
+    int mode = doc->iRouteOnDropMode(comp);
+    if (mode == 0 && cpoints && cpoints->GetSize() == 0) mode = 1;
+    else if (mode == 1 && cpoints) mode = cpoints->GetSize() > 0 ? 2 : 1;
+    moComponent_c* reference = referenceOf(comp);
+    if (reference && passesModelTest(reference->parent())) {
+        chainForm.reset(moChainComponent_c::chainOf(comp));
+        comp = chainForm.get();
+    }
+    if (!routeAsm->getRouteText().IsEmpty()) return mode;
+    if (mode == 0 || addAll == 1) {
+        doc->iAddCompCPointsToRoute(comp, cpoints, 1, 1, 1);
+    } else if (mode == 2) {
+        doc->iAddCompCPointsToRoute(comp, cpoints, 0, 1, 1);
+    } else if (comp && !doc->iAddPnIDCompCPoints(comp, 0, 1) && !watch.closedSince()) {
+        moModel_c* m = referenceOf(comp) ? referenceOf(comp)->getModel(0) : nullptr;
+        uiBaseView_c* view = top ? top->activeBrepView() : nullptr;
+        if (m && !m->getConnectionPoints().empty() && view) {
+            if (!route->isFromToLoaded()) route->readWriteRoutingOLEStream(0, 8);
+            if (!route->getFromToList()) {
+                uiSelectionMan_c* sel = parentDoc->getSelectionMan();
+                sel->submit(new uoSelectedObj_c(uoSelType_component, referenceOf(comp), view), 1, 1);
+                sel->setHostFlag(1);
+                postCommandToActiveView(top, kSelectCpointsCmd);
+            }
+        }
+    }
+    return mode;
+}
 }  // namespace
 
 // ---- the start hooks -----------------------------------------------------------------
@@ -154,18 +226,7 @@ int uiRouteFab_c::startRoute(void*, suPtrArray* cpoints, CObject* routeProperty,
         return 0;
     auto* property = static_cast<moBaseRouteProperty_c*>(routeProperty);
     auto* options = static_cast<moRouteOptions_c*>(routeOptions);
-    // No bender makes a bend tighter than the tube allows: such a route is
-    // not started, rather than built into bends that cannot be made.
-    if (const double least = property->minBendRadius(), bend = property->bendRadius();
-        least > 0.0 && bend > 0.0 && bend < least - 1e-9) {
-        const auto mm = [](double v) {
-            CString s;
-            s.Format(L"%g mm", v * 1000.0);
-            return s;
-        };
-        ui_MessageBox(ut_FormatStringN(kBendUnderMinimum, {mm(bend), mm(least)}), MB_ICONEXCLAMATION);
-        return 0;
-    }
+    if (bendUnderMinimum(property)) return 0;
 
     // A component the assembly's own route holds as a fitting (a route
     // assembly opened on its own) stays that route's: taken into a new
@@ -196,26 +257,9 @@ int uiRouteFab_c::startRoute(void*, suPtrArray* cpoints, CObject* routeProperty,
     if (!isRouteAssembly(model) || static_cast<moRouteAssembly_c*>(model)->getRoute()) return refuse();
     auto* routeAsm = static_cast<moRouteAssembly_c*>(model);
 
-    moConnectionPoint_c* start = nullptr;
-    if (!cpoints) {
-        suPtrArray points;
-        parentDoc->getConpointFromComp(comp, moRouteAllConpoints, &points);
-        for (int i = 0; i < points.GetSize() && !start; ++i)
-            if (isCpointOkToAdd(static_cast<moConnectionPoint_c*>(points.GetAt(i))))
-                start = static_cast<moConnectionPoint_c*>(points.GetAt(i));
-        if (points.GetSize() > 0 && !start) return refuse();
-    } else {
-        StdCableData_c* cable = top ? top->getAddingStandardCable() : nullptr;
-        suPtrArray points;
-        parentDoc->getConpointFromComp(comp, cable ? cable->m_routeType : moRouteAllConpoints, &points);
-        if (points.GetSize() > 1 && cpoints->GetSize() > 0 &&
-            isCpointOkToAdd(static_cast<moConnectionPoint_c*>(cpoints->GetAt(0))))
-            start = static_cast<moConnectionPoint_c*>(cpoints->GetAt(0));
-        for (int i = 0; i < points.GetSize() && !start; ++i)
-            if (isCpointOkToAdd(static_cast<moConnectionPoint_c*>(points.GetAt(i))))
-                start = static_cast<moConnectionPoint_c*>(points.GetAt(i));
-        if (!start) return refuse();
-    }
+    bool noStart = false;
+    moConnectionPoint_c* start = startConnectionPoint(this, parentDoc, top, comp, cpoints, &noStart);
+    if (noStart) return refuse();
 
     if (top) top->getSelectionMan()->clear(1, 1, 1, 0, 0, 1);
 
@@ -225,13 +269,14 @@ int uiRouteFab_c::startRoute(void*, suPtrArray* cpoints, CObject* routeProperty,
     // A component of a model that routing may change is handed on in its
     // chain form, to the end of the start.
     std::unique_ptr<moChainComponent_c> chainForm;
+    // The sketch comes first: a start whose sketch cannot be made leaves no
+    // route model, no edit and routing off.
+    sgSketch* feature = make3DRouteSketch();
+    if (!feature) {
+        ui_MessageBoxId(kSketchNotMade, MB_ICONEXCLAMATION);
+        return refuse();
+    }
     if (!start) {
-        // Nothing is built when the sketch cannot be made.
-        sgSketch* feature = make3DRouteSketch();
-        if (!feature) {
-            ui_MessageBoxId(kSketchNotMade, MB_ICONEXCLAMATION);
-            return refuse();
-        }
         auto* route = new moFabricatedRoute_c();
         setMoFabricatedRoute(route);
         route->setRouteSketch(feature);
@@ -239,13 +284,6 @@ int uiRouteFab_c::startRoute(void*, suPtrArray* cpoints, CObject* routeProperty,
         route->suspendUpdate(4, 0);
         routeAsm->setRoute(route);
     } else {
-        // The sketch comes first: a start whose sketch cannot be made leaves
-        // no route model, no edit and routing off.
-        sgSketch* feature = make3DRouteSketch();
-        if (!feature) {
-            ui_MessageBoxId(kSketchNotMade, MB_ICONEXCLAMATION);
-            return refuse();
-        }
         moComponent_c* editComp = top ? editTargetComponent(top) : nullptr;
         moChainComponent_c* chain = nullptr;
         moComponent_c* target = editComp;
@@ -270,36 +308,7 @@ int uiRouteFab_c::startRoute(void*, suPtrArray* cpoints, CObject* routeProperty,
         if (top) top->iDoEditSketch(editComp, feature, 1, 0);
         if (watch.closedSince()) return 0;
 
-        {
-            uiUndoNotSupported_c marker(top, CString());
-            mode = iRouteOnDropMode(comp);
-            if (mode == 0 && cpoints && cpoints->GetSize() == 0) mode = 1;
-            else if (mode == 1 && cpoints) mode = cpoints->GetSize() > 0 ? 2 : 1;
-            moComponent_c* reference = referenceOf(comp);
-            if (reference && passesModelTest(reference->parent())) {
-                chainForm.reset(moChainComponent_c::chainOf(comp));
-                comp = chainForm.get();
-            }
-            if (routeAsm->getRouteText().IsEmpty()) {
-                if (mode == 0 || addAll == 1) {
-                    iAddCompCPointsToRoute(comp, cpoints, 1, 1, 1);
-                } else if (mode == 2) {
-                    iAddCompCPointsToRoute(comp, cpoints, 0, 1, 1);
-                } else if (comp && !iAddPnIDCompCPoints(comp, 0, 1) && !watch.closedSince()) {
-                    moModel_c* m = referenceOf(comp) ? referenceOf(comp)->getModel(0) : nullptr;
-                    uiBaseView_c* view = top ? top->activeBrepView() : nullptr;
-                    if (m && !m->getConnectionPoints().empty() && view) {
-                        if (!route->isFromToLoaded()) route->readWriteRoutingOLEStream(0, 8);
-                        if (!route->getFromToList()) {
-                            uiSelectionMan_c* sel = parentDoc->getSelectionMan();
-                            sel->submit(new uoSelectedObj_c(uoSelType_component, referenceOf(comp), view), 1, 1);
-                            sel->setHostFlag(1);
-                            postCommandToActiveView(top, kSelectCpointsCmd);
-                        }
-                    }
-                }
-            }
-        }
+        mode = addStartConnectionPoints(this, parentDoc, top, routeAsm, route, cpoints, addAll, comp, chainForm, watch);
         if (watch.closedSince()) return 0;
     }
 

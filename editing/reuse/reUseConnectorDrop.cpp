@@ -62,35 +62,38 @@ void deleteCopy(uiModelDoc_c* doc, moComponent_c* copy) {
 }
 }  // namespace
 
+int reUseRouteDragDropCmd_c::insertWithRouteHeld(uiBaseView_c* view, unsigned long keyState, const CPoint& point,
+                                                 moModel_c* routeAssembly) {
+    moFabricatedRoute_c* route = routeOfModel(routeAssembly);
+    if (!route) return asmuiDragDropCmd_c::onDrop(view, keyState, point);
+    // The route holds still while the host inserts the copy into its
+    // assembly.
+    auto* switched = static_cast<moRouteAssembly_c*>(routeAssembly);
+    route->suspendUpdate(4, 1);
+    const int heldValue = route->getInsertHeldValue();
+    route->setInsertHeldValue(0);
+    route->setInsertFlag(1);
+    switched->setInsertSwitch(1);
+    const int inserted = asmuiDragDropCmd_c::onDrop(view, keyState, point);
+    route->suspendUpdate(0, 0);
+    route->setInsertHeldValue(heldValue);
+    route->setInsertFlag(0);
+    switched->setInsertSwitch(0);
+    return inserted;
+}
+
 int reUseRouteDragDropCmd_c::dropConnector(uiBaseView_c* view, unsigned long keyState, const CPoint& point,
                                            int tubing) {
     uiModelDoc_c* doc = getDocument();
     moModel_c* routeAssembly = doc ? doc->getEditTargetModel() : nullptr;
     moFabricatedRoute_c* route = routeOfModel(routeAssembly);
-    auto* switched = route ? static_cast<moRouteAssembly_c*>(routeAssembly) : nullptr;
-    int heldValue = 0;
-    if (route) {
-        // The route holds still while the host inserts the copy into its
-        // assembly.
-        route->suspendUpdate(4, 1);
-        heldValue = route->getInsertHeldValue();
-        route->setInsertHeldValue(0);
-        route->setInsertFlag(1);
-        switched->setInsertSwitch(1);
-    }
     uiUndoNotSupported_c marker(doc, CString());
     struct dropping_s {
         int& flag;
         explicit dropping_s(int& f) : flag(f) { flag = 1; }
         ~dropping_s() { flag = 0; }
     } dropping(m_droppingConnector);
-    const int inserted = asmuiDragDropCmd_c::onDrop(view, keyState, point);
-    if (route) {
-        route->suspendUpdate(0, 0);
-        route->setInsertHeldValue(heldValue);
-        route->setInsertFlag(0);
-        switched->setInsertSwitch(0);
-    }
+    const int inserted = insertWithRouteHeld(view, keyState, point, routeAssembly);
     if (!routeAssembly || routeAssembly->kind() != moModel_c::kindAssembly) return 0;
 
     if (!m_dropped && inserted && m_reference)
@@ -156,6 +159,18 @@ int reUseRouteDragDropCmd_c::dropConnector(uiBaseView_c* view, unsigned long key
         word = static_cast<unsigned>(m_reference->getReferenceNumber());
     }
 
+    layStubsAgain(route, routeAssembly, final, tubing);
+
+    showMovedComponent(1);
+    m_reference = nullptr;
+    routeDoc.reset();
+    endDrop(word);
+    return 1;
+}
+
+void reUseRouteDragDropCmd_c::layStubsAgain(moFabricatedRoute_c* route, moModel_c* routeAssembly,
+                                            const mgXform_c& final, int tubing) {
+    uiModelDoc_c* doc = getDocument();
     sgSketch* sk = route->getRouteSketch();
     suObList fittings;
     if (sk && m_reference) rtFittingMoveHelper_c::findFittings(route, m_reference, &fittings);
@@ -219,10 +234,4 @@ int reUseRouteDragDropCmd_c::dropConnector(uiBaseView_c* view, unsigned long key
         }
         solveAsDrag(sk);
     }
-
-    showMovedComponent(1);
-    m_reference = nullptr;
-    routeDoc.reset();
-    endDrop(word);
-    return 1;
 }

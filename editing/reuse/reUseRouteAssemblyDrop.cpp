@@ -95,7 +95,63 @@ CString familyIdentity(reUseRouteDragDropCmd_c& cmd, moModel_c* source, moModel_
         cmd.SetUniqIdToCustomProperty(placed, id);
     return id;
 }
+
+// The source's document as it was before the save that renames it to the
+// copy: a copy given up after that gives the document its own name back,
+// with its mates, so the source stays open as it was. The copy opens in the
+// configuration it goes in with; a copy that is the renamed source gives
+// that back too.
+struct sourceDocAsItWas_s {
+    sourceDocAsItWas_s(uiModelDoc_c* doc, moModel_c* source, moConfigurationMgr_c* configs, const CString& name)
+        : doc(doc), source(source), configs(configs), path(doc->GetPathName()), modelPath(source->pathName()),
+          name(name), modified(doc->IsModified()), active(configs ? configs->getActiveName() : CString()) {
+        for (int i = 0; configs && i < configs->count(); ++i)
+            opened.push_back(configs->getConfiguration(i)->modelOpened);
+    }
+    void putBack(moModel_c* renamed, std::vector<moMateNGeoms_c*> mates) const {
+        if (renamed) renamed->restoreMates(std::move(mates));
+        else
+            for (moMateNGeoms_c* mate : mates) delete mate;
+        if (renamed && configs && !active.IsEmpty()) {
+            configs->setCurConfig(active);
+            for (size_t i = 0; i < opened.size(); ++i) configs->setModelOpened(static_cast<int>(i), opened[i]);
+        }
+        doc->SetPathName(path);
+        doc->SetTitle(name);
+        source->setPathName(modelPath);
+        doc->SetModifiedFlag(modified);
+    }
+    uiModelDoc_c* doc;
+    moModel_c* source;
+    moConfigurationMgr_c* configs;
+    const CString path, modelPath, name;
+    const int modified;
+    const CString active;
+    std::vector<int> opened;
+};
 }  // namespace
+
+// The family identity the drop gives the source and its placed instance,
+// as they had it before: a drop given up takes it back, so that a refused
+// drop leaves the assembly and the source as they were.
+struct identityAsItWas_s {
+    identityAsItWas_s(reUseRouteDragDropCmd_c& cmd, moModel_c* source, moModel_c* placed)
+        : cmd(cmd), source(source), placed(placed), sourceIdentity(cmd.GetUniqIdFromCustomProperty(source)),
+          placedIdentity(placed ? cmd.GetUniqIdFromCustomProperty(placed) : CString()) {}
+    void takeBack() const {
+        const CString name(moRouteCompUtils_c::uniqueIdPropertyName());
+        const std::pair<moModel_c*, const CString*> given[] = {{source, &sourceIdentity}, {placed, &placedIdentity}};
+        for (const auto& [model, was] : given) {
+            if (!model || cmd.GetUniqIdFromCustomProperty(model) == *was) continue;
+            if (was->IsEmpty()) model->removeCustomProperty(name);
+            else cmd.SetUniqIdToCustomProperty(model, *was);
+        }
+    }
+    reUseRouteDragDropCmd_c& cmd;
+    moModel_c* source;
+    moModel_c* placed;
+    const CString sourceIdentity, placedIdentity;
+};
 
 int reUseRouteDragDropCmd_c::dropRouteAssembly(uiBaseView_c* view, unsigned long keyState, const CPoint& point,
                                                int tubing) {
@@ -120,69 +176,52 @@ int reUseRouteDragDropCmd_c::dropRouteAssembly(uiBaseView_c* view, unsigned long
 
     moConfigurationMgr_c* sourceConfigs = source->configurationMgr();
     const CString configuration = insertConfiguration(sourceConfigs, &source);
-    // A drop given up takes the identity back from the models it was given
-    // to: a refused drop leaves the assembly and the source as they were.
-    moModel_c* const placed = placedSource(doc->getModel(), source);
-    const CString sourceIdentity = GetUniqIdFromCustomProperty(source);
-    const CString placedIdentity = placed ? GetUniqIdFromCustomProperty(placed) : CString();
-    const CString identity = familyIdentity(*this, source, placed);
-    auto takeIdentityBack = [&] {
-        const CString name(moRouteCompUtils_c::uniqueIdPropertyName());
-        const std::pair<moModel_c*, const CString*> given[] = {{source, &sourceIdentity}, {placed, &placedIdentity}};
-        for (const auto& [model, was] : given) {
-            if (!model || GetUniqIdFromCustomProperty(model) == *was) continue;
-            if (was->IsEmpty()) model->removeCustomProperty(name);
-            else SetUniqIdToCustomProperty(model, *was);
-        }
-    };
+    const identityAsItWas_s identityWas(*this, source, placedSource(doc->getModel(), source));
+    const CString identity = familyIdentity(*this, source, identityWas.placed);
     // The instance of the source already in the assembly, looked for while
     // the source still answers to its own file (the save below renames it).
     moComponent_c* instance = reUseExistingInstance(doc->getModel(), source);
 
-    // The copy: the source saved under the new name, its virtual state kept.
-    // A copy that cannot be written is not inserted; the person is told why
-    // and can drop again.
+    uiModelDoc_c* copyDoc = saveCopyOfSource(source, sourceConfigs, sourceName, configuration, tubing, identityWas);
+    if (!copyDoc) return 0;
+    moModel_c* copy = copyDoc->getModel();
+    // An instance of the source already in the assembly gets its reference name.
+    // Its reference name can be edited from now on, given or not.
+    if (instance) {
+        if (instance->getComponentReference().IsEmpty()) instance->setComponentReference(m_comprefName);
+        instance->setCanEditReferenceName(1);
+    }
+    SetUniqIdToCustomProperty(copy, identity);
+    createDataSource(copyDoc);
+    dropCopy(view, keyState, point, target, copy, configuration, path);
+    // The source was saved under the copy's name: its names are looked up
+    // afresh.
+    source->rebuildNameMap();
+    if (moFabricatedRoute_c* route = routeOf(source); route && m_invoking) m_invoking->setRoute(route);
+    endDrop(0);
+    return 1;
+}
+
+uiModelDoc_c* reUseRouteDragDropCmd_c::saveCopyOfSource(moModel_c* source, moConfigurationMgr_c* sourceConfigs,
+                                                        const CString& sourceName, const CString& configuration,
+                                                        int tubing, const identityAsItWas_s& identityWas) {
     // In the cloud-connected mode the application is told the save is
     // this command's own (the tubing drop does not tell it).
     const int wasVirtual = source->isVirtualComp();
     const int cloud = !tubing && isCloudModeActive(false);
     const int heldSaveFlag = am_GetSaveFlag();
     if (cloud) am_SetSaveFlag(1);
-    // The save renames the source's document to the copy; a copy given up
-    // after that gives the document its own name back, with its mates, so
-    // the source stays open as it was.
     uiModelDoc_c* const sourceDoc = m_sourceDoc;
-    const CString sourcePath = sourceDoc->GetPathName(), sourceModelPath = source->pathName();
-    const int sourceModified = sourceDoc->IsModified();
-    // The copy opens in the configuration it goes in with; a copy that is
-    // the renamed source gives that back too.
-    const CString sourceActive = sourceConfigs ? sourceConfigs->getActiveName() : CString();
-    std::vector<int> sourceOpened;
-    for (int i = 0; sourceConfigs && i < sourceConfigs->count(); ++i)
-        sourceOpened.push_back(sourceConfigs->getConfiguration(i)->modelOpened);
-    auto putSourceBack = [&](moModel_c* renamed, std::vector<moMateNGeoms_c*> mates) {
-        if (renamed) renamed->restoreMates(std::move(mates));
-        else
-            for (moMateNGeoms_c* mate : mates) delete mate;
-        if (renamed && sourceConfigs && !sourceActive.IsEmpty()) {
-            sourceConfigs->setCurConfig(sourceActive);
-            for (size_t i = 0; i < sourceOpened.size(); ++i)
-                sourceConfigs->setModelOpened(static_cast<int>(i), sourceOpened[i]);
-        }
-        sourceDoc->SetPathName(sourcePath);
-        sourceDoc->SetTitle(sourceName);
-        source->setPathName(sourceModelPath);
-        sourceDoc->SetModifiedFlag(sourceModified);
-    };
+    const sourceDocAsItWas_s sourceWas(sourceDoc, source, sourceConfigs, sourceName);
     const int saved = m_sourceDoc->iFileSaveAs(m_fileName, 4);
     if (cloud) am_SetSaveFlag(heldSaveFlag);
     source->setVirtualComp(wasVirtual);
     if (!saved) {
-        takeIdentityBack();
-        sourceDoc->SetModifiedFlag(sourceModified);
+        identityWas.takeBack();
+        sourceDoc->SetModifiedFlag(sourceWas.modified);
         ui_MessageBox(ut_FormatString1(reUseMsgCopyNotSaved, m_fileName), MB_ICONEXCLAMATION);
         m_abortable = 1;
-        return 0;
+        return nullptr;
     }
     int wasOpen = 0;
     uiModelDoc_c* copyDoc = am_GetApp()->startFileOpen(0, m_fileName, 0, &wasOpen);
@@ -193,18 +232,18 @@ int reUseRouteDragDropCmd_c::dropRouteAssembly(uiBaseView_c* view, unsigned long
     if (!copy) {
         // Written but not opened again: there is nothing to insert. The
         // person is told, and can drop again.
-        takeIdentityBack();
-        putSourceBack(nullptr, {});
+        identityWas.takeBack();
+        sourceWas.putBack(nullptr, {});
         ui_MessageBox(ut_FormatString1(reUseMsgCopyNotOpened, m_fileName), MB_ICONEXCLAMATION);
         m_abortable = 1;
-        return 0;
+        return nullptr;
     }
 
-    moBaseConfiguration_c sourceConfig = moBaseConfiguration_c::active(sourceConfigs);
+    moBaseConfiguration_c sourceConfig = moBaseConfiguration_c::active(sourceWas.configs);
     CString alternate;
     if (sourceConfig.isValid())
         alternate = sourceConfig.getAlternateName().IsEmpty() ? sourceName : sourceConfig.getAlternateName();
-    moBaseConfiguration_c copyConfig = moBaseConfiguration_c::active(copy ? copy->configurationMgr() : nullptr);
+    moBaseConfiguration_c copyConfig = moBaseConfiguration_c::active(copy->configurationMgr());
     if (copyConfig.isValid()) {
         // The copy is placed afresh: the mates inside it that held its
         // parts where its source had them go before it is saved.
@@ -217,25 +256,23 @@ int reUseRouteDragDropCmd_c::dropRouteAssembly(uiBaseView_c* view, unsigned long
             // The copy's document is the source's, renamed: it is put back.
             std::vector<moMateNGeoms_c*> mates;
             for (auto& mate : held) mates.push_back(mate.release());
-            takeIdentityBack();
-            putSourceBack(copyDoc == sourceDoc ? copy : nullptr, std::move(mates));
+            identityWas.takeBack();
+            sourceWas.putBack(copyDoc == sourceDoc ? copy : nullptr, std::move(mates));
             ui_MessageBox(ut_FormatString1(reUseMsgCopyNotSaved, m_fileName), MB_ICONEXCLAMATION);
             m_abortable = 1;
-            return 0;
+            return nullptr;
         }
         SetAlterNateName(&copyConfig, alternate);
     }
-    // An instance of the source already in the assembly gets its reference name.
-    // Its reference name can be edited from now on, given or not.
-    if (instance) {
-        if (instance->getComponentReference().IsEmpty()) instance->setComponentReference(m_comprefName);
-        instance->setCanEditReferenceName(1);
-    }
+    return copyDoc;
+}
 
-    if (copy) SetUniqIdToCustomProperty(copy, identity);
-    if (copyDoc) createDataSource(copyDoc);
+void reUseRouteDragDropCmd_c::dropCopy(uiBaseView_c* view, unsigned long keyState, const CPoint& point,
+                                       moModel_c* target, moModel_c* copy, const CString& configuration,
+                                       const suFullPath_c& path) {
+    uiModelDoc_c* doc = getDocument();
     onDragEnter(view, keyState, point);
-    if (!m_dropped && copy) m_dropped = moAssembly_c::getLastRef(target, copy);
+    if (!m_dropped) m_dropped = moAssembly_c::getLastRef(target, copy);
 
     asmuiDragDropCmd_c::onDrop(view, keyState, point);
     if (view && view->getDragComponent() && view->getDragComponent()->IsKindOf(RUNTIME_CLASS(moReference_c)))
@@ -251,26 +288,20 @@ int reUseRouteDragDropCmd_c::dropRouteAssembly(uiBaseView_c* view, unsigned long
 
     m_abortable = 1;
     moModel_c* dropped = droppedComp ? droppedComp->getModel(0) : nullptr;
-    if (dropped) {
-        if (m_editAfterDrop) doc->setEditTarget(droppedComp.get());
-        if (!configuration.IsEmpty()) dropped->configurationMgr()->setCurConfig(configuration);
-        if (moFabricatedRoute_c* route = routeOf(dropped)) {
-            saveTubeParts(route, dropped, folder, path.getName());
-            savePipeParts(route, dropped, folder, path.getName());
-            moPropertySketchMap_c* map = route->getPropertySketchMap();
-            if (m_changeRouteSketch && map) {
-                map->update();
-                const reUseRouteSketchInEdit_c inEdit(doc, m_dropped, route->getRouteSketch());
-                AddSplinesAndAddDimensionsForRouteSegments(route);
-            }
-        }
+    if (!dropped) return;
+    if (m_editAfterDrop) doc->setEditTarget(droppedComp.get());
+    if (!configuration.IsEmpty()) dropped->configurationMgr()->setCurConfig(configuration);
+    moFabricatedRoute_c* route = routeOf(dropped);
+    if (!route) return;
+    const CString folder = path.getDirectory();
+    saveTubeParts(route, dropped, folder, path.getName());
+    savePipeParts(route, dropped, folder, path.getName());
+    moPropertySketchMap_c* map = route->getPropertySketchMap();
+    if (m_changeRouteSketch && map) {
+        map->update();
+        const reUseRouteSketchInEdit_c inEdit(doc, m_dropped, route->getRouteSketch());
+        AddSplinesAndAddDimensionsForRouteSegments(route);
     }
-    // The source was saved under the copy's name: its names are looked up
-    // afresh.
-    source->rebuildNameMap();
-    if (moFabricatedRoute_c* route = routeOf(source); route && m_invoking) m_invoking->setRoute(route);
-    endDrop(0);
-    return 1;
 }
 
 // One tube part saved beside the copy; the reference then names the new file

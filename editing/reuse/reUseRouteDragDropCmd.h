@@ -7,13 +7,16 @@
 
 class moBaseConfiguration_c;
 class moComponent_c;
+class moConfigurationMgr_c;
 class moFabRouteCompFactory_c;
 class moFabricatedRoute_c;
 class moModel_c;
 class moReference_c;
 class reUseRouteAssemblyWrapperCmd_c;
 class sgPointHandle;
+class suFullPath_c;
 class uiDvePage_c;
+struct identityAsItWas_s;
 
 // Re-use of a route by drag and drop, made and driven by the re-use page.
 //
@@ -89,6 +92,20 @@ protected:
     // The two drops; the tubing command lays its stubs its own way.
     int dropRouteAssembly(uiBaseView_c* view, unsigned long keyState, const CPoint& point, int tubing);
     int dropConnector(uiBaseView_c* view, unsigned long keyState, const CPoint& point, int tubing);
+    // The route assembly drop's phases: the source saved as the copy and
+    // opened again (null, the source as it was and the person told, when
+    // that fails), and the copy dropped into the assembly.
+    uiModelDoc_c* saveCopyOfSource(moModel_c* source, moConfigurationMgr_c* sourceConfigs, const CString& sourceName,
+                                   const CString& configuration, int tubing, const identityAsItWas_s& identityWas);
+    void dropCopy(uiBaseView_c* view, unsigned long keyState, const CPoint& point, moModel_c* target, moModel_c* copy,
+                  const CString& configuration, const suFullPath_c& path);
+    // The connector drop's phases: the host's insert of the copy, the route
+    // of routeAssembly (when it has one) held still through it, answering
+    // what the insert answered; and the moved component's stub lines laid
+    // again from its connection points, placed at `final`, at their
+    // recorded lengths.
+    int insertWithRouteHeld(uiBaseView_c* view, unsigned long keyState, const CPoint& point, moModel_c* routeAssembly);
+    void layStubsAgain(moFabricatedRoute_c* route, moModel_c* routeAssembly, const mgXform_c& final, int tubing);
     // Ends a drop: done, the moved component shown, the page told.
     void endDrop(unsigned word);
     void showMovedComponent(int visible);

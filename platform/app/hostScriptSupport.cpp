@@ -1,5 +1,6 @@
 #include "app/hostScriptSupport.h"
 #include "app/hostRouteHooks.h"
+#include "model/documentRead.h"
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
 #include "routing/moFabricatedRoute.h"
@@ -10,17 +11,20 @@
 #include <charconv>
 #include <cmath>
 
+// A script refuses as a document does: the place (its line) before the
+// reason.
 int scriptFail(std::string* why, const std::string& text) {
-    if (why) *why = text;
-    return 0;
+    return documentFail(why, text) ? 1 : 0;
 }
 
 std::string scriptLineError(int line, const std::string& why) {
-    return "line " + std::to_string(line) + ": " + why;
+    std::string error;
+    documentFail(&error, "line " + std::to_string(line), why);
+    return error;
 }
 
 int scriptLineFail(std::string* error, int line, const std::string& why) {
-    return scriptFail(error, scriptLineError(line, why));
+    return documentFail(error, "line " + std::to_string(line), why) ? 1 : 0;
 }
 
 std::string restOfLine(std::istringstream& in) {

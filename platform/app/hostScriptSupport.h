@@ -1,4 +1,7 @@
 #pragma once
+#include "model/documentLimits.h"
+#include "qmlexport.h"
+
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -28,8 +31,8 @@ std::string restOfLine(std::istringstream& in);
 // range checks it after reading through the readers below.
 namespace scriptLimits {
 // Any number: a coordinate, a length or an angle. The host's lengths are
-// metres; no plant is bigger than this.
-constexpr double maxNumber = 1e6;
+// metres; a place a script gives is one a document can hold.
+constexpr double maxNumber = kMaxDocumentCoordinate;
 // A length one step moves by or lays down (a drag, a copy, a stub, a bend
 // radius), in metres.
 constexpr double maxStepLength = 1e3;
@@ -49,11 +52,12 @@ constexpr int maxColour = 0xffffff;
 // The number readers of every script verb. A number is the whole word,
 // finite and at most scriptLimits::maxNumber in size; a whole number is the
 // whole word in the range of an int. The ranged forms also refuse a value
-// outside [lo, hi]. Each leaves *out as it was when it refuses.
-bool scriptNumber(std::string_view word, double* out);
-bool scriptNumber(std::string_view word, double* out, double lo, double hi);
-bool scriptInt(std::string_view word, int* out);
-bool scriptInt(std::string_view word, int* out, int lo, int hi);
+// outside [lo, hi]. Each leaves *out as it was when it refuses. The page
+// library reads the words a script types on its pages with them too.
+QMLAPI bool scriptNumber(std::string_view word, double* out);
+QMLAPI bool scriptNumber(std::string_view word, double* out, double lo, double hi);
+QMLAPI bool scriptInt(std::string_view word, int* out);
+QMLAPI bool scriptInt(std::string_view word, int* out, int lo, int hi);
 // A colour: 0x and hex digits, or a whole number; 0 to scriptLimits::maxColour.
 bool scriptColour(std::string_view word, int* out);
 // The next n words of the line, each a number as scriptNumber reads it.

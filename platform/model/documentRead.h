@@ -2,7 +2,9 @@
 // The layer every reader of the stand-in's documents stands on: one way to
 // refuse, and one set of number readers with one set of limits
 // (documentLimits.h). A reader that refuses says why, and fills nothing it
-// was handed.
+// was handed. The script readers refuse through documentFail too (the
+// script's line is their section), and read their numbers within the same
+// limits (app/hostScriptSupport.h).
 #include "model/documentLimits.h"
 
 #include <cmath>

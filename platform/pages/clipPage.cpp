@@ -4,6 +4,7 @@
 // does on the page: pick a wire and a clip's axis, set the two offsets,
 // offset or coincident form, Tab, flip, pack, row, list the wires, OK.
 #include "app/hostRouting.h"
+#include "app/hostScriptSupport.h"
 #include "autoroute/rtuiHandleClipCmd.h"
 #include "log/hostLog.h"
 #include "model/moCompRefAxis.h"
@@ -115,12 +116,24 @@ void listDimensions(rtuiHandleClipCmd_c* cmd) {
     }
 }
 
-bool number(const std::vector<CString>& w, size_t i, double* out) {
+// A value the person types into one of the page's boxes: whatever the box
+// parses as a number goes to the command, which judges it (and refuses
+// "nan" with its own message).
+bool typedValue(const std::vector<CString>& w, size_t i, double* out) {
     if (i >= w.size()) return false;
     const std::string t = toUtf8(w[i].str());
     char* end = nullptr;
     *out = std::strtod(t.c_str(), &end);
     return end && *end == '\0' && !t.empty();
+}
+
+// A place the person picks in the view: a point of the model.
+bool place(const std::vector<CString>& w, size_t i, mgPoint_c* out) {
+    double xyz[3];
+    for (size_t k = 0; k < 3; ++k)
+        if (i + k >= w.size() || !scriptNumber(toUtf8(w[i + k].str()), &xyz[k])) return false;
+    *out = mgPoint_c(xyz[0], xyz[1], xyz[2]);
+    return true;
 }
 
 void runWords(uiDvePage_c& page, clipPage_s& state) {
@@ -163,8 +176,8 @@ void runWords(uiDvePage_c& page, clipPage_s& state) {
             auto* a = static_cast<uiAssemblyDoc_c*>(page.getDocument());
             moComponent_c* comp = a->findComponentByName(w[i + 1]);
             moCompRefAxis_c* axis = comp ? comp->getCompRefAxis(w[i + 2]) : nullptr;
-            double x = 0.0, y = 0.0, z = 0.0;
-            if (!axis || !number(w, i + 3, &x) || !number(w, i + 4, &y) || !number(w, i + 5, &z)) {
+            mgPoint_c at;
+            if (!axis || !place(w, i + 3, &at)) {
                 say("finds no axis or position for flex");
                 return;
             }
@@ -173,14 +186,14 @@ void runWords(uiDvePage_c& page, clipPage_s& state) {
             a->getSelectionMan()->clear(1, 1, 1, 0, 0, 1);
             a->getSelectionMan()->submit(new uoSelectedObj_c(uoSelType_datumAxis, axis), 1, 0);
             std::string why;
-            if (!route || !hostRouting_c::selectAt(a, route->getRouteSketch(), mgPoint_c(x, y, z), &why)) {
+            if (!route || !hostRouting_c::selectAt(a, route->getRouteSketch(), at, &why)) {
                 say("flex picks nothing: " + why);
                 return;
             }
             say("flexible route answered " + std::to_string(cmd->generateFlexRoute()));
             for (const auto& [point, at] : cmd->getRememberedLineEnds())
                 say("wire point " + std::to_string(point) + " at " + g(at.x()) + " " + g(at.y()) + " " + g(at.z()));
-        } else if (word == "offset" && number(w, i + 1, &v)) {
+        } else if (word == "offset" && typedValue(w, i + 1, &v)) {
             ++i;
             cmd->setOffsetValueGiven(1);
             say("first offset answered " + std::to_string(cmd->setDimensionValue(v)));
@@ -204,7 +217,7 @@ void runWords(uiDvePage_c& page, clipPage_s& state) {
                 say("state route line " + g(a.x()) + " " + g(a.y()) + " " + g(a.z()) + " to " + g(b.x()) + " " +
                     g(b.y()) + " " + g(b.z()));
             }
-        } else if (word == "other" && number(w, i + 1, &v)) {
+        } else if (word == "other" && typedValue(w, i + 1, &v)) {
             ++i;
             say("other offset answered " + std::to_string(cmd->setOtherDimensionValue(v)));
         } else if (word == "coincident") {

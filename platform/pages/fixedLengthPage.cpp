@@ -6,6 +6,7 @@
 // length off each selected segment. Cancel changes nothing.
 #include "afx/CString.h"
 #include "afx/suObList.h"
+#include "app/hostScriptSupport.h"
 #include "log/hostLog.h"
 #include "model/moRouteAssembly.h"
 #include "pagedata/fixedLengthRouteClosure.h"
@@ -25,8 +26,6 @@
 #include "ui/uoSelectedObj.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -48,10 +47,7 @@ bool readTyped(const std::vector<CString>& words, typed_s* out) {
     if (words.size() != 2 && words.size() != 4) return false;
     if (toUtf8(words[0].str()) != "length") return false;
     const std::string len = toUtf8(words[1].str());
-    auto [p, ec] = std::from_chars(len.data(), len.data() + len.size(), out->length);
-    if (ec != std::errc() || p != len.data() + len.size() || !std::isfinite(out->length) || out->length <= 0.0 ||
-        out->length > 1e4)
-        return false;
+    if (!scriptNumber(len, &out->length, 0.0, 1e4) || out->length <= 0.0) return false;
     if (words.size() == 2) return true;
     if (toUtf8(words[2].str()) != "kind") return false;
     const std::string kind = toUtf8(words[3].str());

@@ -6,6 +6,7 @@
 // connector-table flags) through its junction slot, or itself for the
 // messages. What the commands tell it (their end, the slot's new junction)
 // it logs; closing the page ends a command still running.
+#include "app/hostScriptSupport.h"
 #include "editing/rtuiSpliceCmd.h"
 #include "editing/spliceDragDropCmd.h"
 #include "editing/spliceWithoutCompDropCmd.h"
@@ -19,7 +20,6 @@
 #include "ui/uiModelDoc.h"
 #include "ui/uiSketchCommand.h"
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,13 +46,6 @@ struct splicePage_s {
         return nullptr;
     }
 };
-
-bool number(const CString& w, double* out) {
-    const std::string t = toUtf8(w.str());
-    char* end = nullptr;
-    *out = std::strtod(t.c_str(), &end);
-    return !t.empty() && end && *end == '\0';
-}
 
 // The person picks the point in the active view for the command: a press
 // and a release there (the command may end itself with the press).
@@ -109,12 +102,18 @@ void runWords(uiDvePage_c& page, splicePage_s& state) {
         say("command refused");
         return;
     }
-    double x = 0, y = 0, z = 0;
-    if (state.words.size() == 5 && number(state.words[2], &x) && number(state.words[3], &y) &&
-        number(state.words[4], &z)) {
-        pickAt(page, state, mgPoint_c(x, y, z));
-        page.close(PAGE_IDOK);
-    }
+    if (state.words.size() != 5) return;
+    // The place picked is a point of the model, read as a script's numbers.
+    double xyz[3];
+    for (int k = 0; k < 3; ++k)
+        if (!scriptNumber(toUtf8(state.words[2 + k].str()), &xyz[k])) {
+            say("cannot pick at " + toUtf8(state.words[2].str()) + " " + toUtf8(state.words[3].str()) + " " +
+                toUtf8(state.words[4].str()));
+            page.close(PAGE_IDCANCEL);
+            return;
+        }
+    pickAt(page, state, mgPoint_c(xyz[0], xyz[1], xyz[2]));
+    page.close(PAGE_IDOK);
 }
 
 }  // namespace

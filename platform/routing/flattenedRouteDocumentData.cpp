@@ -39,11 +39,6 @@ constexpr size_t kMaxItems = 1000000;
 // The section this reader's refusals name.
 constexpr std::string_view kSection = "flattened route";
 
-bool failCoverings(std::string* why, const std::string& w) {
-    if (why) *why = "segment coverings: " + w;
-    return false;
-}
-
 std::string utf8(const CString& s) {
     return toUtf8(s.str());
 }
@@ -584,25 +579,28 @@ bool readSegmentCoverings(const json& doc, moFabricatedRoute_c* route, std::stri
     sgSketch* sk = route ? route->getRouteSketch() : nullptr;
     const json& list = doc["segmentCoverings"];
     if (!map || !sk || !list.is_array() || list.size() > kMaxItems)
-        return failCoverings(why, "\"segmentCoverings\" must be a list of a route with a route sketch");
+        return documentFail(why, "segment coverings",
+                            "\"segmentCoverings\" must be a list of a route with a route sketch");
     // Read whole first: a bad record changes no property.
     std::vector<std::pair<moBaseRouteProperty_c*, moCoveringData_s>> read;
     std::set<moBaseRouteProperty_c*> seen;
     for (const json& o : list) {
         std::pair<int, int> ent;
         if (!o.is_object() || !o.contains("entity") || !readEntity(o["entity"], sk, &ent))
-            return failCoverings(why, "each needs the \"entity\" of a route segment");
+            return documentFail(why, "segment coverings", "each needs the \"entity\" of a route segment");
         sgEntHandle h(sk, ent.second, ent.first);
         moBaseRouteProperty_c* p = map->getProperty(&h);
         if (!p || !seen.insert(p).second)
-            return failCoverings(why, "an entity without a property of its own, or one named twice");
+            return documentFail(why, "segment coverings",
+                                "an entity without a property of its own, or one named twice");
         for (const char* key : {"coverings", "fixedLengthCoverings"}) {
             if (!o.contains(key)) continue;
             if (!o[key].is_array() || o[key].size() > 1000)
-                return failCoverings(why, std::string("bad \"") + key + "\"");
+                return documentFail(why, "segment coverings", std::string("bad \"") + key + "\"");
             for (const json& c : o[key]) {
                 moCoveringData_s covering;
-                if (!readCovering(c, &covering)) return failCoverings(why, "a covering needs its name and lengths");
+                if (!readCovering(c, &covering))
+                    return documentFail(why, "segment coverings", "a covering needs its name and lengths");
                 covering.fixedLength = std::string(key) == "fixedLengthCoverings" ? 1 : 0;
                 read.emplace_back(p, covering);
             }

@@ -55,6 +55,9 @@ int uiUndoStack_c::pop() {
         return 0;
     }
     if (mates) mates->undo();
+    // What follows takes the step off the top and frees it: an undo that
+    // pushed or took off steps of its own would leave it freed on the stack.
+    QML_ASSERT(!m_steps.empty() && m_steps.back() == u, "an undo leaves the steps below it as they were");
     m_steps.pop_back();
     const CString name = u->getName();
     delete u;

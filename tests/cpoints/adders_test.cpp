@@ -4,6 +4,7 @@
 #include "model/moChainComponent.h"
 #include "model/moContextChainComponent.h"
 #include "pagedata/editRouteCpointsClosure.h"
+#include "pagedata/routePageIds.h"
 #include "plantFixture.h"
 #include "routing/StdCableData.h"
 #include "routing/moBaseRouteProperty.h"
@@ -192,12 +193,12 @@ TEST_F(addersTest, APartBesideTheRouteAssemblyIsAskedForThroughAChainThePageKeep
     top->setRoutingPanelAssemblyType(1);
     ASSERT_NE(LoadLibraryExW(L"qmlroutingdve"), nullptr);
     // The person has not answered yet: the page stays up.
-    pageRegistry_c::get().queueAnswer(16407, pageAnswer_s(pageAnswer_s::stay));
+    pageRegistry_c::get().queueAnswer(kPageCpoints, pageAnswer_s(pageAnswer_s::stay));
     doc->addAllCPointsToRoute();
     uiModelFrame_c* frame = top->activeBrepView()->GetParentFrame();
     uiDvePage_c* page = frame ? frame->getActiveDVEDialog() : nullptr;
     ASSERT_NE(page, nullptr);
-    ASSERT_EQ(page->getTemplateId(), 16407);
+    ASSERT_EQ(page->getTemplateId(), kPageCpoints);
     moComponent_c* asked = static_cast<editRouteCpointsClosure_c*>(page->getClosure())->m_chainComponent;
     ASSERT_NE(asked, nullptr);
     ASSERT_TRUE(asked->IsKindOf(RUNTIME_CLASS(moChainComponent_c)));

@@ -892,7 +892,7 @@ TEST_F(reUseTest, ACopyOfADerivedConfigurationGoesInWithItsParent) {
         bool opensInParent;
     } cases[] = {
         {"parent", 0, L"C:\\plant\\CopyA.qmlasm", L"Plant-A", true},
-        {"default parent", 0x20000, L"C:\\plant\\CopyB.qmlasm", L"Default", false},
+        {"default parent", moConfigurationMgr_c::kFlagFlattenedRoute, L"C:\\plant\\CopyB.qmlasm", L"Default", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -19,6 +19,7 @@
 #include "model/moModel.h"
 #include "model/moRefEntityTag.h"
 #include "routedoc/uiRouteFab.h"
+#include "routeservices/routeMessageIds.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteTubeRef.h"
 #include "routing/moFabricatedRoute.h"
@@ -530,7 +531,7 @@ TEST_F(flatRouteFixture, AFlatUpdateIsARouteRebuildInTheHostsEventLog) {
     EXPECT_EQ(routeDoc.updateFlatRoute(false), 1);
     ASSERT_EQ(events.size(), before + 1);
     EXPECT_EQ(events.back().type, 0);
-    EXPECT_EQ(events.back().value, 59460);
+    EXPECT_EQ(events.back().value, kEventRouteRebuild);
     EXPECT_EQ(events.back().extra, 0);
 }
 

@@ -62,7 +62,7 @@ TEST_F(flattenApi, EachFlatteningGetsANewConfigurationSetUpForIt) {
         const std::wstring name = L"Flat Route" + std::to_wstring(n) + L" - Default";
         int i = configs()->getConfigFromList(name);
         ASSERT_GE(i, 0) << n;
-        EXPECT_TRUE(configs()->getConfiguration(i)->flags & 0x20000);
+        EXPECT_TRUE(configs()->getConfiguration(i)->flags & moConfigurationMgr_c::kFlagFlattenedRoute);
         EXPECT_EQ(configs()->getConfiguration(i)->alternateName, CString(L"desc - Flattened configuration"));
         EXPECT_EQ(configs()->getActiveName(), CString(name));
         ASSERT_NE(route()->getFlattenedRoute(), nullptr);
@@ -537,7 +537,8 @@ TEST_F(flattenApi, ASecondFlatteningKeepsTheFirstWithItsConfiguration) {
     EXPECT_EQ(first->getSmartTubeRefs().size(), bodies);
     EXPECT_EQ(first->getNotes().size(), notes);
     EXPECT_EQ(first->getUserPointMoves().count(0), 1u);
-    EXPECT_TRUE(configs()->getConfiguration(configs()->getConfigFromList(L"Flat Route1 - Default"))->flags & 0x20000);
+    EXPECT_TRUE(configs()->getConfiguration(configs()->getConfigFromList(L"Flat Route1 - Default"))->flags &
+                moConfigurationMgr_c::kFlagFlattenedRoute);
     // The first configuration made current shows its own flattened route.
     std::string why;
     ASSERT_EQ(hostDocumentEvents_c::setConfiguration(top(), L"Flat Route1 - Default", &why), 1) << why;
@@ -569,7 +570,8 @@ TEST_F(flattenApi, AFailedFlatteningGivesTheEarlierOneBack) {
     EXPECT_EQ(route()->getFlattenedRoute(), first);
     EXPECT_TRUE(route()->getOtherFlattenedRoutes().empty());
     EXPECT_EQ(configs()->count(), 2);
-    EXPECT_TRUE(configs()->getConfiguration(configs()->getConfigFromList(L"Flat Route1 - Default"))->flags & 0x20000);
+    EXPECT_TRUE(configs()->getConfiguration(configs()->getConfigFromList(L"Flat Route1 - Default"))->flags &
+                moConfigurationMgr_c::kFlagFlattenedRoute);
 }
 
 // Whichever road shows a flat configuration (the script's configuration

@@ -88,7 +88,7 @@ TEST_F(flattenFixture, EachRefusalShowsItsMessageAndEndsTheCommand) {
 }
 
 TEST_F(flattenFixture, AFlattenedRouteConfigurationOpensThePageWithoutChecks) {
-    addConfiguration(L"Flat", 0x20000);
+    addConfiguration(L"Flat", moConfigurationMgr_c::kFlagFlattenedRoute);
     route3d->getRouteSketch()->addLine(m_j2, m_j3);
     route3d->getPropertySketchMap()->setOKToFlatten(0);
     EXPECT_TRUE(runFlatten(doc));
@@ -124,7 +124,7 @@ TEST_F(flattenFixture, WithoutAnActiveViewTheCommandEndsOrOpensThePage) {
         EXPECT_EQ(logCount("command sent"), 0) << flag;
         EXPECT_EQ(logCount("view command"), 0) << flag;
     }
-    addConfiguration(L"Flat", 0x20000);
+    addConfiguration(L"Flat", moConfigurationMgr_c::kFlagFlattenedRoute);
     log().clear();
     ui_SetNoActiveView(doc, 1);
     EXPECT_TRUE(runFlatten(doc));
@@ -155,7 +155,7 @@ TEST_F(flattenFixture, TheLoopWarningsDontAskAgainAnswerIsDeclared) {
 }
 
 TEST_F(flattenFixture, KeysDoNothingAndEscapeEndsTheCommand) {
-    addConfiguration(L"Flat", 0x20000);
+    addConfiguration(L"Flat", moConfigurationMgr_c::kFlagFlattenedRoute);
     pageRegistry_c::get().queueAnswer(15185, pageAnswer_s(pageAnswer_s::stay));
     ASSERT_TRUE(runFlatten(doc));
     uiBaseCommand_c* cmd = uiCommandManager_c::get().runningCommands().back();

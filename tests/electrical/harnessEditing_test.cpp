@@ -49,7 +49,8 @@ protected:
         top()->setActiveRoute(doc.get());
         top()->setEditTargetModel(routeAssembly());
         routeAssembly()->configurationMgr()->addConfiguration(CString(L"Default"));
-        routeAssembly()->configurationMgr()->setConfigFlags(CString(L"Default"), 0x20000);
+        routeAssembly()->configurationMgr()->setConfigFlags(CString(L"Default"),
+                                                            moConfigurationMgr_c::kFlagFlattenedRoute);
     }
     void TearDown() override {
         messageBoxResponder_c::get().clear();

@@ -75,6 +75,20 @@ public:
     uiUndoObject_c* makeCounterpart() override { return new failingStep_c(); }
 };
 
+// A step whose undo pushes a step of its own onto the stack it is undone
+// from.
+class pushingStep_c : public uiUndoObject_c {
+public:
+    explicit pushingStep_c(uiUndoStack_c* stack) : uiUndoObject_c(CString(L"Push")), m_stack(stack) {}
+    int undo() override {
+        m_stack->push(new failingStep_c());
+        return 1;
+    }
+
+private:
+    uiUndoStack_c* m_stack;
+};
+
 class undoRedo : public hostFixture {
 protected:
     void SetUp() override {
@@ -305,3 +319,30 @@ TEST_F(undoRedo, TheTopsRecordsTakeItsStreams) {
 }
 
 }  // namespace
+
+// The stack's invariants stop the run where they break, in every build that
+// checks them (the sanitizer build does): a step pushed twice would be freed
+// twice, and an undo that pushes a step of its own would leave its freed step
+// on the stack.
+TEST_F(undoRedo, TheStacksInvariantsStopARunThatBreaksThem) {
+#ifdef NDEBUG
+    GTEST_SKIP() << "assertions are left out of this build";
+#else
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            uiUndoStack_c stack;
+            auto* u = new failingStep_c();
+            stack.push(u);
+            stack.push(u);
+        },
+        "an undo step is pushed once");
+    EXPECT_DEATH(
+        {
+            uiUndoStack_c stack;
+            stack.push(new pushingStep_c(&stack));
+            stack.pop();
+        },
+        "an undo leaves the steps below it as they were");
+#endif
+}

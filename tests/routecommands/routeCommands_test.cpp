@@ -156,7 +156,7 @@ TEST_F(routeCommands, CoveringsRefusedInAFlaggedConfiguration) {
     moConfigurationMgr_c* mgr = doc->getModel()->configurationMgr();
     ASSERT_NE(mgr, nullptr);
     mgr->addConfiguration(CString(L"Site"));
-    mgr->setConfigFlags(mgr->getActiveName(), 0x20000);
+    mgr->setConfigFlags(mgr->getActiveName(), moConfigurationMgr_c::kFlagFlattenedRoute);
     log().clear();
     post(20759);
     EXPECT_EQ(logCount("message box 58852 style 0x30"), 1) << log().text();
@@ -275,7 +275,7 @@ TEST_F(routeCommands, ElectricalCommandsHandOverToTheirPageOrHostCommand) {
     post(55477);
     uiDvePage_c* page = pageUp(doc);
     ASSERT_NE(page, nullptr) << log().text();
-    ASSERT_EQ(page->getTemplateId(), 9683);
+    ASSERT_EQ(page->getTemplateId(), kPageSelectRoute);
     auto* offered = static_cast<uiSelRouteClosure_c*>(page->getClosure());
     EXPECT_EQ(offered->m_selFlag10, 1);
     EXPECT_EQ(offered->m_routeType, moRouteElectrical);
@@ -559,13 +559,13 @@ TEST_F(routeCommands, EditSpoolKeepsTheFolderSelectedOnce) {
     auto* folder = new moRoutingSpoolFolder_c(CString(L"Spool-1"));
     doc->getModel()->addFeatureFolder(folder);
     doc->getSelectionMan()->submit(new uoSelRoutingSpool_c(doc, folder), 1, 0);
-    answerPage(55007, pageAnswer_s::ok);
+    answerPage(kPageSpool, pageAnswer_s::ok);
     log().clear();
     post(59220);
     EXPECT_EQ(logCount("page opened 55007 qmlroutingdve with closure"), 1) << log().text();
     EXPECT_EQ(doc->getSelectionMan()->getSelectedObjects(uoSelRoutingSpool_c::kSelType).size(), 1u);
     // The derive command edits a selected spool too.
-    answerPage(55007, pageAnswer_s::ok);
+    answerPage(kPageSpool, pageAnswer_s::ok);
     log().clear();
     post(59151);
     EXPECT_EQ(logCount("page opened 55007 qmlroutingdve with closure"), 1) << log().text();
@@ -596,7 +596,7 @@ TEST_F(routeCommands, SpoolPageEditsTheOneSelectedFolder) {
             doc->getModel()->addFeatureFolder(folder);
             sel->submit(new uoSelRoutingSpool_c(doc, folder), 1, 0);
         }
-        answerPage(55007, pageAnswer_s::ok);
+        answerPage(kPageSpool, pageAnswer_s::ok);
         log().clear();
         routeDoc.editOrDeriveSpool();
         EXPECT_EQ(logCount("page opened 55007 qmlroutingdve"), 1) << log().text();

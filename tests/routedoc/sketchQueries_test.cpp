@@ -7,6 +7,7 @@
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
 #include "routedoc/uiRouteFab.h"
+#include "routeservices/runStopsAt.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moCoveringData.h"
 #include "routing/moFabRouteInLineFittingRef.h"
@@ -154,6 +155,43 @@ TEST_F(sketchQueryTest, OpenEndOfTheRoute) {
     doc->setCurrentRoutingPointEnt(&cur);
     EXPECT_EQ(doc->getOpenEndPoint(&out), 1);
     EXPECT_EQ(out.getIndex(), p1);
+}
+
+// The rule a drop and an in-edit drag share for where a pipe along a line
+// ends: at a bend, a part held there or the run's free end, never where
+// another line takes the run on. Construction lines carry no run.
+TEST_F(sketchQueryTest, ARunStopsAtABendAPartOrItsFreeEnd) {
+    enum kind_e { lineOn, constructionLine, bend };
+    struct {
+        const char* name;
+        std::vector<kind_e> beyond;  // what else meets the line's end
+        bool partHeld;
+        bool stops;
+    } cases[] = {
+        {"free end", {}, false, true},
+        {"free end beside a construction line", {constructionLine}, false, true},
+        {"the run goes on", {lineOn}, false, false},
+        {"the run goes on past a construction line", {lineOn, constructionLine}, false, false},
+        {"a junction of three lines", {lineOn, lineOn}, false, false},
+        {"a bend", {bend}, false, true},
+        {"a bend where a line goes on too", {lineOn, bend}, false, true},
+        {"a part held where the run goes on", {lineOn}, true, true},
+    };
+    // Each case on its own patch of the sketch.
+    double x = 0.0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int from = point(x, 0, 0), end = point(x + 1, 0, 0);
+        line(from, end);
+        double y = 1.0;
+        for (kind_e k : c.beyond) {
+            if (k == bend) arc(end, point(x + 1 + y, y, 0), mgPoint_c(x + 1, y, 0));
+            else line(end, point(x + 1, y, 0), k == constructionLine ? 1 : 0);
+            y += 1.0;
+        }
+        EXPECT_EQ(runStopsAt(pt(end), c.partHeld), c.stops);
+        x += 10.0;
+    }
 }
 
 TEST_F(sketchQueryTest, OpenEndStopsAtAJunctionAndOnALoop) {

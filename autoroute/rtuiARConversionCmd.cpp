@@ -31,6 +31,7 @@
 #include "ui/uiSelectionMan.h"
 #include "ui/uiUndoObject.h"
 #include "ui/uiUndoStack.h"
+#include "ui/uoSelSketch.h"
 #include "ui/uoSelectedObj.h"
 #include "ui/uoSketch.h"
 #include "win/messageQueue.h"
@@ -51,7 +52,7 @@ rtuiARConversionCmd_c::rtuiARConversionCmd_c(uiAssemblyDoc_c* assembly, uiAssemb
     // laid against or through, not only the route sketch's own items.
     static_cast<rtuiARConversionMode_c*>(getMode())->setSelectionTypes(
         {uoSelType_sketchPoint, uoSelType_sketchSegment, uoSelType_extSketchSegment, uoSelType_datumAxis,
-         uoSelType_face, uoSelType_edge, uoSelType_datumPlane});
+         uoSelType_face, uoSelType_edge, uoSelType_datumPlane, uoSelType_sketch});
     initGuidelines(data);
     initOrthRoute();
     initFlexRoute();

@@ -56,12 +56,18 @@ int uiRouteFab_c::adjustSketchAtDroppedFitting(const sgPointHandle& drop, moMode
         if (!spline.isValid()) continue;
         mgVector_c d = spline.getTangentAtLoc(drop.getPoint());
         if (spline.getEndPointHandle().isSame(drop)) d = d * -1.0;
+        // The spline leaves along the connection point nearest its
+        // direction within the cone (the first of equals): a 45 degree
+        // branch lies inside the cone of the run's points too, and taking
+        // the first in the model's order would lay the branch on the run.
         moConnectionPoint_c* along = nullptr;
+        double nearest = 0.7;
         for (moConnectionPoint_c* cp : model->getConnectionPoints()) {
             const mgVector_c c = placement.transform(mgVector_c(cp->getDirection()));
-            if (c.dot(d) / std::sqrt(c.lengthSquared() * d.lengthSquared()) > 0.7) {
+            const double cosine = c.dot(d) / std::sqrt(c.lengthSquared() * d.lengthSquared());
+            if (cosine > nearest) {
+                nearest = cosine;
                 along = cp;
-                break;
             }
         }
         if (!along) continue;

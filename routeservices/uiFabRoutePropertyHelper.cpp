@@ -21,6 +21,7 @@
 #include "routing/moPropertySketchMap.h"
 #include "routing/moRouteLibrary.h"
 #include "routing/moRouteType.h"
+#include "routing/moRoutingCompLoad.h"
 #include "routing/moRoutingResourceTranslator.h"
 #include "sketch/sgEntHandle.h"
 #include "ui/dlgLoader.h"
@@ -66,17 +67,22 @@ CString libraryFile(const CString& fileName) {
 }
 
 // Opens a library part through the host without showing it; when that
-// fails, once more with the template opening it whatever its references
-// do. Null when it does not open as a model with configurations.
-moModel_c* openLibraryPart(const CString& path, int saveOption) {
+// fails, once more with the property's routing component loadable and the
+// template opening the part whatever its references do. The component's
+// load state is the host's, so it is given back after the second try.
+// Null when the part does not open as a model with configurations.
+moModel_c* openLibraryPart(const CString& path, int saveOption, moBaseRouteProperty_c* p) {
     CAmApp* app = am_GetApp();
     uiModelDoc_c* doc = nullptr;
     {
         uiDocTemplateSwitchHold_c quiet(app->partDocTemplate(), 0, 0);
         doc = app->startFileOpen(0, path, 0, nullptr);
         if (!doc) {
+            const int wasLoadable = moIsRoutingCompLoadable(p);
+            moSetRoutingCompLoadable(p, 1);
             uiDocTemplateSwitchHold_c force(app->partDocTemplate(), 1, 1);
             doc = app->startFileOpen(0, path, 0, nullptr);
+            moSetRoutingCompLoadable(p, wasLoadable);
         }
     }
     if (!doc) return nullptr;
@@ -243,7 +249,7 @@ void chooseSecondPart(moBaseRouteProperty_c* p, double size) {
         path = p->secondPartFileName();
         if (!fileExists(path)) return;
     }
-    moModel_c* model = isFile(path) ? openLibraryPart(path, 2) : nullptr;
+    moModel_c* model = isFile(path) ? openLibraryPart(path, 2, p) : nullptr;
     if (!model || model->getConnectionPoints().size() != 2) return;
     const CString first = model->getConnectionPoints()[0]->getName(), dimension = ut_LoadString(kTextNominalSize);
     for (const moBaseConfiguration_c& c : acceptedConfigurations(model, p)) {
@@ -270,7 +276,7 @@ CString bendPartFile(const moFabricatedRoute_c* route, const moBaseRouteProperty
 int resolveBendPart(const moFabricatedRoute_c* route, moBaseRouteProperty_c* p, int sizeChanged) {
     if (p->isBendPartSettled()) return 1;
     const CString path = libraryFile(bendPartFile(route, p));
-    moModel_c* model = path.IsEmpty() ? nullptr : openLibraryPart(path, 1);
+    moModel_c* model = path.IsEmpty() ? nullptr : openLibraryPart(path, 1, p);
     if (!model) return 0;
     struct read_s {
         double radius;
@@ -391,7 +397,7 @@ int uiFabRoutePropertyHelper_c::iDontDoDialog(moBaseRouteProperty_c* property, m
     // matches duct sections instead of pipes.
     auto resolveMain = [&]() {
         const CString path = libraryFile(property->partFileName());
-        moModel_c* model = path.IsEmpty() ? nullptr : openLibraryPart(path, 1);
+        moModel_c* model = path.IsEmpty() ? nullptr : openLibraryPart(path, 1, property);
         if (!model) return 0;
         const int ducting = m_route->isDuctingForSketchEntity(nullptr) ? m_route->isDuctingForSketchEntity(nullptr)
                                                                        : property->ductingKind();

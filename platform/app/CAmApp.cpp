@@ -26,9 +26,19 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <string>
 
 IMPLEMENT_DYNAMIC(CAmApp, CCmdTarget)
+
+namespace {
+// Absolute paths in lower case. Never destroyed: the application may be
+// destroyed from a static destructor (a host shut down at exit).
+std::set<std::wstring>& unloadableParts() {
+    static auto* parts = new std::set<std::wstring>;
+    return *parts;
+}
+}  // namespace
 
 appRouteDocCreator_c* CAmApp::routeDocCreator = nullptr;
 appRouteDocCreator_c::~appRouteDocCreator_c() = default;
@@ -69,6 +79,7 @@ CAmApp::CAmApp() : m_hostApp(new hostApplication_c(this)), m_frame(new CMainFram
 
 CAmApp::~CAmApp() {
     closeAllDocuments();
+    unloadableParts().clear();
     delete m_hostApp;
     delete m_frame;
     delete m_partTemplate;
@@ -136,7 +147,22 @@ uiModelDoc_c* CAmApp::startFileOpen(int show, const CString& path, int, int* was
     uiModelDoc_c* open = findDocument(path);
     if (wasOpen) *wasOpen = open ? 1 : 0;
     if (open) return open;
+    if (!am_IsPartLoadable(path)) {
+        hostLogLine("file open refused, not loadable " + toUtf8(path.str()));
+        return nullptr;
+    }
     return openDocumentFile(path, show != 0);
+}
+
+int am_IsPartLoadable(const CString& path) {
+    return path.IsEmpty() || !unloadableParts().count(lowerW(winFiles_c::get().absolute(path.str()))) ? 1 : 0;
+}
+
+void am_SetPartLoadable(const CString& path, int on) {
+    if (path.IsEmpty()) return;
+    const std::wstring key = lowerW(winFiles_c::get().absolute(path.str()));
+    if (on) unloadableParts().erase(key);
+    else unloadableParts().insert(key);
 }
 
 uiModelDoc_c* CAmApp::getOpenDocument(const CString& name) const {

@@ -10,6 +10,7 @@
 #include "model/moMateNGeoms.h"
 #include "model/moMaterialMgr.h"
 #include "model/moModel.h"
+#include "model/moModelBody.h"
 #include "model/moProfileFeature.h"
 #include "model/moRefAxis.h"
 #include "model/moRefPlane.h"
@@ -42,6 +43,7 @@ void moModel_c::regenerate(int, int, int, int) {
 moModel_c::~moModel_c() {
     moMaterialMgr_c::forget(this);
     moDetailCabinet_c::forget(this);
+    moModelBody_c::forget(this);
     for (auto* m : m_mateList) delete m;
     for (auto* c : m_components) delete c;
     for (auto* cp : m_connectionPoints) delete cp;
@@ -371,8 +373,11 @@ int moComponent_c::getReferenceNumber() const {
 moRefPlane_c* moModel_c::getRefPlaneByIndex(int index) const {
     // Every model starts with the three standard planes, in this order.
     static const wchar_t* const kFirstPlanes[] = {L"Front", L"Top", L"Right"};
-    if (index < 0 || index >= 3) return nullptr;
-    return moRefPlane_c::standardPlane(CString(kFirstPlanes[index]));
+    if (index < 0) return nullptr;
+    if (index < 3) return moRefPlane_c::standardPlane(CString(kFirstPlanes[index]));
+    const moModelBody_c* body = moModelBody_c::existingOf(this);
+    const size_t added = static_cast<size_t>(index) - 3;
+    return body && added < body->getAddedPlanes().size() ? body->getAddedPlanes()[added].get() : nullptr;
 }
 
 int moModel_c::getStandardView(int number, CString* name, mgXform_c* modelToView) {

@@ -3,12 +3,19 @@
 #include "model/moCompRefAxis.h"
 #include "model/moComponent.h"
 #include "model/moConnectionPoint.h"
+#include "model/moEdge.h"
+#include "model/moFace.h"
 #include "model/moModel.h"
+#include "model/moModelBody.h"
+#include "model/moProfileFeature.h"
 #include "model/moRefAxis.h"
+#include "model/moRefPlane.h"
 #include "sketch/sgSketch.h"
 #include "ui/uiBaseView.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiSelectionMan.h"
+#include "ui/uoSelFace.h"
+#include "ui/uoSelSketch.h"
 #include "ui/uoSelSketchPoint.h"
 #include "ui/uoSelSketchSegment.h"
 #include "ui/uoSelectedObj.h"
@@ -45,6 +52,28 @@ double distanceToSegment(const screenPoint_s& p, const screenPoint_s& a, const s
     t = std::clamp(t, 0.0, 1.0);
     return distance(p, {a.x + t * dx, a.y + t * dy});
 }
+
+// Screen distance from the click to a segment of a sketch drawn through
+// the placement.
+double segmentDistance(const uiBaseView_c* view, const screenPoint_s& click, const sgSegmentHandle& s,
+                       const mgXform_c& place) {
+    auto at = [&](const mgPoint_c& p) { return onScreen(view, place.transform(p)); };
+    if (s.getType() == sgEntHandle::typeLine)
+        return distanceToSegment(click, at(s.getStartPoint()), at(s.getEndPoint()));
+    double d = 1e300;
+    screenPoint_s prev = at(s.evaluate(0.0));
+    for (int i = 1; i <= kCurveSamples; ++i) {
+        screenPoint_s next = at(s.evaluate(static_cast<double>(i) / kCurveSamples));
+        d = std::min(d, distanceToSegment(click, prev, next));
+        prev = next;
+    }
+    return d;
+}
+
+// A reference plane is shown as a disc of this radius round its origin;
+// the three standard planes every model starts with are hidden.
+constexpr double kShownPlaneRadius = 0.1;
+constexpr int kStandardPlanes = 3;
 
 bool wants(const std::vector<int>& types, int type) {
     return std::find(types.begin(), types.end(), type) != types.end();
@@ -132,25 +161,105 @@ uoSelectedObj_c* uiEntityGetterMode_c::getEntityAt(uiBaseView_c* view, int x, in
                 offer(distance(click, at(p.getPoint())), [=] { return new uoSelSketchPoint_c(p, view); });
         if (wants(types, uoSelType_sketchSegment)) {
             auto segment = [&](const sgSegmentHandle& s) {
-                double d = 1e300;
-                if (s.getType() == sgEntHandle::typeLine) {
-                    d = distanceToSegment(click, at(s.getStartPoint()), at(s.getEndPoint()));
-                } else {
-                    screenPoint_s prev = at(s.evaluate(0.0));
-                    for (int i = 1; i <= kCurveSamples; ++i) {
-                        screenPoint_s next = at(s.evaluate(static_cast<double>(i) / kCurveSamples));
-                        d = std::min(d, distanceToSegment(click, prev, next));
-                        prev = next;
-                    }
-                }
                 const sgEntHandle h = s;
-                offer(d, [=] { return new uoSelSketchSegment_c(h, view); });
+                offer(segmentDistance(view, click, s, place), [=] { return new uoSelSketchSegment_c(h, view); });
             };
             for (sgLineHandle l = sk->lineBegin(); l != sk->lineEnd(); sk->nextHandle(l)) segment(l);
             for (sgArcHandle a = sk->arcBegin(); a != sk->arcEnd(); sk->nextHandle(a)) segment(a);
             for (sgSplineHandle s = sk->splineBegin(); s != sk->splineEnd(); sk->nextHandle(s)) segment(s);
         }
     }
+
+    // A straight edge of a component's body.
+    if (wants(types, uoSelType_edge))
+        eachComponent(doc->getModel(), [&](moComponent_c* c) {
+            moModel_c* m = c->getModel(0);
+            if (!m) return;
+            const mgXform_c place = c->getTotalTransform();
+            const moModelBody_c* body = moModelBody_c::existingOf(m);
+            if (!body) return;
+            for (const std::shared_ptr<moEdge_c>& edge : body->getEdges())
+                offer(distanceToSegment(click, onScreen(view, place.transform(edge->getStart())),
+                                        onScreen(view, place.transform(edge->getEnd()))),
+                      [=] {
+                          auto* item = new uoSelectedObj_c(uoSelType_edge, edge.get(), view);
+                          item->setComponents(c);
+                          return item;
+                      });
+        });
+
+    // A whole sketch of a component's part, picked by any of its segments.
+    if (wants(types, uoSelType_sketch))
+        eachComponent(doc->getModel(), [&](moComponent_c* c) {
+            moModel_c* m = c->getModel(0);
+            if (!m) return;
+            for (moProfileFeature_c* f : m->getProfileFeatures()) {
+                sgSketch* fs = f ? f->getSketch() : nullptr;
+                if (!fs) continue;
+                const mgXform_c place = f->getXform() * c->getTotalTransform();
+                auto segment = [&](const sgSegmentHandle& s) {
+                    offer(segmentDistance(view, click, s, place), [=] {
+                        auto* item = new uoSelectedObj_c(uoSelType_sketch, f, view);
+                        item->setComponents(c);
+                        return item;
+                    });
+                };
+                for (sgLineHandle l = fs->lineBegin(); l != fs->lineEnd(); fs->nextHandle(l)) segment(l);
+                for (sgArcHandle a = fs->arcBegin(); a != fs->arcEnd(); fs->nextHandle(a)) segment(a);
+                for (sgSplineHandle s = fs->splineBegin(); s != fs->splineEnd(); fs->nextHandle(s)) segment(s);
+            }
+        });
+    if (make) return make();
+
+    // Faces and planes cover the screen where they lie: they are picked
+    // only where no point or curve is near the click, the one nearest the
+    // eye along the ray under the click.
+    if (!wants(types, uoSelType_face) && !wants(types, uoSelType_datumPlane)) return nullptr;
+    mgPoint_c rayPoint;
+    mgVector_c rayDir;
+    double depth = 0.0;
+    if (!view->mapScreenPtToModelData(CPoint(x, y), rayPoint, rayDir, depth) || rayDir.isZero()) return nullptr;
+    // From well in front of the model, so that what lies before the view's
+    // plane is met too.
+    const mgPoint_c eye = rayPoint - rayDir.normalised() * 1e3;
+    double nearest = 1e300;
+    auto hitAt = [&](const mgPoint_c& hit, std::function<uoSelectedObj_c*()> m) {
+        const double along = (hit - eye).length();
+        if (along >= nearest) return;
+        nearest = along;
+        make = std::move(m);
+    };
+    auto visit = [&](moModel_c* m, moComponent_c* c) {
+        if (!m) return;
+        const mgXform_c place = c ? c->getTotalTransform() : mgXform_c::identity();
+        const mgXform_c back = place.inverse();
+        const mgPoint_c from = back.transform(eye);
+        const mgVector_c along = back.transform(rayDir);
+        mgPoint_c hit;
+        const moModelBody_c* body = moModelBody_c::existingOf(m);
+        if (wants(types, uoSelType_face) && body)
+            for (const std::shared_ptr<moFace_c>& face : body->getFaces())
+                if (face->getPointOnFace(from, along, &hit))
+                    hitAt(place.transform(hit), [=] {
+                        auto* item = new uoSelFace_c(face, view);
+                        item->setComponents(c);
+                        return item;
+                    });
+        if (wants(types, uoSelType_datumPlane))
+            for (int i = kStandardPlanes; moRefPlane_c* plane = m->getRefPlaneByIndex(i); ++i) {
+                moFace_c shown;
+                const mgPlane_c pl = plane->getPlane();
+                shown.setDisc(pl.origin(), pl.normal(), kShownPlaneRadius);
+                if (shown.getPointOnFace(from, along, &hit))
+                    hitAt(place.transform(hit), [=] {
+                        auto* item = new uoSelectedObj_c(uoSelType_datumPlane, plane, view);
+                        item->setComponents(c);
+                        return item;
+                    });
+            }
+    };
+    visit(doc->getModel(), nullptr);
+    eachComponent(doc->getModel(), [&](moComponent_c* c) { visit(c->getModel(0), c); });
     return make ? make() : nullptr;
 }
 

@@ -9,14 +9,22 @@
 #include "geom/mgXform.h"
 #include "model/moCompRefAxis.h"
 #include "model/moConnectionPoint.h"
+#include "model/moEdge.h"
+#include "model/moFace.h"
+#include "model/moModelBody.h"
+#include "model/moProfileFeature.h"
 #include "model/moRefAxis.h"
+#include "model/moRefPlane.h"
 #include "pagedata/routePageIds.h"
+#include "sketch/sgSketch.h"
 #include "ui/dlgClosure.h"
 #include "ui/uiBaseView.h"
 #include "ui/uiDvePage.h"
 #include "ui/uiEntityGetterMode.h"
 #include "ui/uiModelFrame.h"
 #include "ui/uiSelectionMan.h"
+#include "ui/uoSelFace.h"
+#include "ui/uoSelSketch.h"
 
 #include <algorithm>
 #include <memory>
@@ -145,6 +153,75 @@ TEST_F(conversionModePicks, AClickPicksAComponentsReferenceAxis) {
     EXPECT_EQ(picked->getSelType(), uoSelType_datumAxis);
     EXPECT_EQ(picked->getObject(), clip->getCompRefAxis(L"Axis1"));
     EXPECT_EQ(picked->getLocaleComponent(), clip);
+}
+
+// Each kind of thing the command's mode asks for is found under a click:
+// an edge, a face and a plane the part adds (its standard planes are
+// hidden) of a component's part, and a sketch of the part as a whole by
+// any of its lines. Faces and planes lie under the click; the others are
+// picked within the tolerance of their lines.
+TEST_F(conversionModePicks, AClickPicksEdgesFacesPlanesAndWholeSketchesOfAPart) {
+    const std::vector<int> asked = mode->getSelectionTypes();
+    EXPECT_NE(std::find(asked.begin(), asked.end(), uoSelType_sketch), asked.end());
+    auto* part = new moModel_c();
+    auto edge = std::make_shared<moEdge_c>(mgPoint_c(0, 0.05, 0), mgPoint_c(0.05, 0.05, 0));
+    moModelBody_c::of(part)->addEdge(edge);
+    auto face = std::make_shared<moFace_c>();
+    face->setDisc(mgPoint_c(0, 0.15, 0), mgVector_c(0, 0, 1), 0.02);
+    moModelBody_c::of(part)->addFace(face);
+    moModelBody_c::of(part)->addPlane(
+        std::make_unique<moRefPlane_c>(L"Plane1", mgPlane_c(mgPoint_c(0, 0.3, 0), mgVector_c(0, 0, 1))));
+    moRefPlane_c* plane = part->getRefPlaneByIndex(3);
+    ASSERT_NE(plane, nullptr);
+    auto* sketchFeature = new moProfileFeature_c(L"Sketch1");
+    sgSketch* sk = sketchFeature->getSketch();
+    sk->addLine(sk->addNewPointH(mgPoint_c(0, 0.45, 0), 1).getIndex(),
+                sk->addNewPointH(mgPoint_c(0.05, 0.45, 0), 1).getIndex());
+    part->addProfileFeature(sketchFeature);
+    auto* body = new moComponent_c(CString(L"Body1"), CString(L"C:\\plant\\body.qmlprt"));
+    body->setModel(part);
+    body->setTransform(mgXform_c::translation(mgVector_c(0.3, 0, 0)));
+    top()->getModel()->addComponent(body);
+
+    const struct {
+        const char* what;
+        int type;
+        int x, y;
+        const CObject* object;
+    } cases[] = {
+        {"edge", uoSelType_edge, 320, 52, edge.get()},
+        {"face", uoSelType_face, 305, 150, face.get()},
+        {"plane the part adds", uoSelType_datumPlane, 300, 330, plane},
+        {"whole sketch", uoSelType_sketch, 340, 448, sketchFeature},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        sel()->clear(1, 1, 1, 0, 0, 1);
+        uiEntityGetterMode_c asking;
+        asking.setSelectionTypes({c.type});
+        ASSERT_EQ(asking.onLButtonDown(view, c.x, c.y), 1);
+        ASSERT_EQ(sel()->getSelectionCount(), 1);
+        const uoSelectedObj_c* picked = sel()->items()[0];
+        EXPECT_EQ(picked->getSelType(), c.type);
+        EXPECT_EQ(picked->getObject(), c.object);
+        EXPECT_EQ(picked->getLocaleComponent(), body);
+        // Beside it, nothing of that kind.
+        sel()->clear(1, 1, 1, 0, 0, 1);
+        EXPECT_EQ(asking.onLButtonDown(view, c.x + 150, c.y), 0);
+        // Asked for every kind the command's mode asks for, the click picks
+        // it too.
+        uiEntityGetterMode_c asCommand;
+        asCommand.setSelectionTypes(asked);
+        EXPECT_EQ(asCommand.onLButtonDown(view, c.x, c.y), 1);
+        ASSERT_EQ(sel()->getSelectionCount(), 1);
+        EXPECT_EQ(sel()->items()[0]->getSelType(), c.type);
+    }
+    // The standard planes every model starts with are not shown: a click
+    // over the top's Front plane, away from everything, finds nothing.
+    sel()->clear(1, 1, 1, 0, 0, 1);
+    uiEntityGetterMode_c planes;
+    planes.setSelectionTypes({uoSelType_datumPlane});
+    EXPECT_EQ(planes.onLButtonDown(view, 0, 600), 0);
 }
 
 // A left click accepts what is on offer: the command stops waiting, the

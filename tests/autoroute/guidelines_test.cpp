@@ -790,6 +790,83 @@ TEST_F(bundleTest, JoinGathersAConnectorsPinsInATrunk) {
     }
 }
 
+// A bundle that already runs through a fitting of the connector at the
+// guidelines' near ends reaches that connector: its pins are not drawn
+// into a trunk of their own, each guideline is joined to the picked point.
+// A fitting of another component there leaves the trunk to be made.
+TEST_F(bundleTest, ABundleThroughAFittingOfTheConnectorJoinsItsPinsWithoutATrunk) {
+    const struct {
+        const char* what;
+        bool theConnectorsFitting;
+        int fromPicked;  // splines that start at the picked point
+        int joinMode;
+    } cases[] = {
+        {"a fitting of another component on the bundle", false, 1, 1},
+        {"a fitting of the connector on the bundle", true, 2, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        build(tiedNone);
+        connectorPins(2);
+        moComponent_c* j1 =
+            static_cast<moFabRouteInLineFittingRef_c*>(route()->getSkConArray().GetAt(0))->getComponent();
+        auto* other = new moComponent_c(CString(L"J9"), CString(L"C:\\library\\connector.qmlprt"));
+        owned.emplace_back(other);
+        // The bundle: a spline from a fitting's point to the picked point.
+        const int picked = point(0.3, 0.3, 0), at = point(0.6, 0.35, 0);
+        sgSplineHandle bundle(sketch(), sketch()->addSpline({at, point(0.45, 0.31, 0), picked}));
+        bundle.makeSelfPermanent();
+        auto* fitting = new moFabRouteInLineFittingRef_c(route(), c.theConnectorsFitting ? j1 : other);
+        fitting->setHandle(new sgPointHandle(sketch(), at));
+        route()->addFitting(fitting);
+        suObList list;
+        listOf(guidelines(), list);
+        sgEntHandle p = pt(picked);
+        EXPECT_EQ(rats->joinToBundle(list, &p, pt(picked).getPoint()), 1);
+        list.deleteAll();
+        int fromPicked = 0;
+        for (const sgSplineHandle& s : routeSplines()) fromPicked += s.getStartPointHandle().isSame(pt(picked)) ? 1 : 0;
+        EXPECT_EQ(fromPicked, c.fromPicked);
+        EXPECT_EQ(rats->getJoinMode(), c.joinMode);
+        startAfresh();
+    }
+}
+
+// Once the guidelines are joined the route is handed back as the join
+// found it: the property page may show and the route updates again, the
+// wires are routed once through what was joined, and the guidelines
+// between the route's fitting pairs are shown again.
+TEST_F(bundleTest, AJoinEndsByRoutingTheWiresAndShowingTheGuidelinesAgain) {
+    build(tiedNone);
+    const int picked = point(0.3, 0.2, 0);
+    bundleLine(picked, point(0.5, 0.2, 0));
+    const int pairFrom = stub({3, 0, 0}, {0, 1, 0}, 0.004), pairTo = stub({3, 1, 0}, {0, -1, 0}, 0.004);
+    route()->addConnectionForFittingRotation(pairFrom, pairTo);
+    auto guidelineBetween = [&](int x, int y) {
+        int n = 0;
+        for (const sgSplineHandle& g : guidelines()) {
+            const sgPointHandle s = g.getStartPointHandle(), e = g.getEndPointHandle();
+            n += (s.isSame(pt(x)) && e.isSame(pt(y))) || (s.isSame(pt(y)) && e.isSame(pt(x))) ? 1 : 0;
+        }
+        return n;
+    };
+    ASSERT_EQ(guidelineBetween(pairFrom, pairTo), 0);
+    const int routings = route()->wireRoutings();
+    auto all = guidelines();
+    suObList list;
+    listOf({all.begin(), all.begin() + 1}, list);
+    sgEntHandle p = pt(picked);
+    EXPECT_EQ(rats->joinToBundle(list, &p, pt(picked).getPoint()), 1);
+    list.deleteAll();
+    EXPECT_EQ(route()->getSuppressPropertyDialog(), 0);
+    EXPECT_EQ(route()->getUpdateMode(), 0);
+    EXPECT_EQ(route()->wireRoutings(), routings + 1);
+    EXPECT_EQ(guidelineBetween(pairFrom, pairTo), 1);
+    const auto made = routeSplines();
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_TRUE(made.front().getStartPointHandle().isSame(pt(picked)));
+}
+
 // The line at the picked point decides where a guideline joins: of
 // another route value than the near stub, the near end is joined; of the
 // near stub's value, the near end is in the bundle already and the far end

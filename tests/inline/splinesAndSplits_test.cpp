@@ -371,3 +371,171 @@ TEST_F(inlineFixture, SplitAndMiddleFittingsAreTheSameKindsWhenReopened) {
         EXPECT_EQ(now->getHandle()->getIndex(), was->getHandle()->getIndex()) << name;
     }
 }
+
+namespace {
+// A part of connection points given by place and direction, as dropped
+// with no turn.
+std::unique_ptr<moModel_c> fittingModel(const std::vector<std::pair<mgPoint_c, mgUnitVector_c>>& cps) {
+    auto model = std::make_unique<moModel_c>();
+    int n = 0;
+    for (const auto& [at, dir] : cps)
+        model->addConnectionPoint(
+            new moConnectionPoint_c(CString(L"CPoint" + std::to_wstring(++n)), at, dir, 0.0603, moRoutePiping));
+    return model;
+}
+// The external line a parallel relation of the segment ties it to; an
+// invalid handle when it has none.
+sgLineHandle parallelAxisOf(sgSketch* sk, const sgEntHandle& seg, int* stopsFlipping) {
+    for (int i = 0; i < sk->relationCount(); ++i) {
+        const sgRelation_s* r = sk->getRelation(i);
+        if (r->deleted || r->kind != sgConstraintParallel || !r->uses(seg)) continue;
+        for (int k = 0; k < r->entCount; ++k)
+            if (r->ents[k].getType() == sgEntHandle::typeLine && r->ents[k].isExternal()) {
+                *stopsFlipping = r->stopRoutingFlipping;
+                return sgLineHandle(r->ents[k]);
+            }
+    }
+    return sgLineHandle(sk, -1);
+}
+}  // namespace
+
+// A 45 degree lateral where a spline run and a spline branch meet: each
+// line meets an angled pair and is kept parallel to the axis of its own
+// connection point, marked so that solving does not flip the route; the
+// pairs after that one are not looked at, so whether the run lines are
+// tied collinear depends on which of them meets its partner before the
+// branch. The branch spline leaves at 45 degrees to the run, along which
+// the run's connection point also lies within the matching cone: each
+// spline still takes the connection point it leaves along, not the first
+// one within the cone.
+TEST_F(inlineFixture, ALateralsLinesStayParallelToTheirOwnConnectionPointsAxes) {
+    const double s = std::sqrt(0.5);
+    struct row_s {
+        const char* order;  // l: run to the left, r: run to the right, b: branch; as drawn
+        bool runsCollinear;
+    };
+    for (const row_s& row : {row_s{"lrb", true}, row_s{"lbr", true}, row_s{"blr", false}}) {
+        SCOPED_TRACE(row.order);
+        openRoute();
+        const int P = point(0, 0, 0);
+        for (const char* c = row.order; *c; ++c) {
+            if (*c == 'l') spline(point(-1, 0.02, 0), point(-0.5, 0.01, 0), P);
+            if (*c == 'r') spline(P, point(0.5, 0.01, 0), point(1, 0.02, 0));
+            if (*c == 'b') spline(P, point(0.35, 0.35, 0), point(0.7, 0.7, 0));
+        }
+        // Run in, run out, branch: the order of a lateral's connection points.
+        std::unique_ptr<moModel_c> lateral = fittingModel({{mgPoint_c(-0.1, 0, 0), mgUnitVector_c(-1, 0, 0)},
+                                                           {mgPoint_c(0.1, 0, 0), mgUnitVector_c(1, 0, 0)},
+                                                           {mgPoint_c(0.1 * s, 0.1 * s, 0), mgUnitVector_c(s, s, 0)}});
+        ASSERT_EQ(
+            doc->adjustSketchAtDroppedFitting(sgPointHandle(sketch, P), lateral.get(), mgXform_c(), nullptr, route), 1);
+        std::vector<sgEntHandle> at = segmentsAt(0, 0, 0);
+        ASSERT_EQ(at.size(), 3u);
+        // Which spline each line was cut from: the far end of the piece left
+        // of it, at the line's other end.
+        const mgPoint_c farEnds[] = {mgPoint_c(-1, 0.02, 0), mgPoint_c(1, 0.02, 0), mgPoint_c(0.7, 0.7, 0)};
+        sgEntHandle cutFrom[3];
+        for (const sgEntHandle& e : at) {
+            ASSERT_EQ(e.getType(), sgEntHandle::typeLine);
+            const sgPointHandle far = sgLineHandle(e).getOtherEndPointHandle(sgPointHandle(sketch, P));
+            suDynamicArray<sgEntHandle> there;
+            far.getEntitiesUsingPoint(sgEntHandle::typeSpline, 1, nullptr, &there);
+            ASSERT_EQ(there.count(), 1);
+            const sgPointHandle rest = sgSplineHandle(there[0]).getOtherEndPointHandle(far);
+            for (int k = 0; k < 3; ++k)
+                if (rest.getPoint().isSame(farEnds[k], 1e-9)) cutFrom[k] = e;
+        }
+        const sgEntHandle run[2] = {cutFrom[0], cutFrom[1]}, branch = cutFrom[2];
+        for (const sgEntHandle& e : cutFrom) ASSERT_TRUE(e.isValid());
+        // Each line leaves along the connection point of its own spline.
+        for (int k = 0; k < 3; ++k) {
+            const sgLineHandle l(cutFrom[k]);
+            const mgPoint_c far = l.getOtherEndPointHandle(sgPointHandle(sketch, P)).getPoint();
+            const mgVector_c leaves = (far - mgPoint_c(0, 0, 0)).normalised();
+            EXPECT_NEAR(leaves.dot(mgVector_c(lateral->getConnectionPoints()[static_cast<size_t>(k)]->getDirection())),
+                        1.0, 1e-9)
+                << k;
+        }
+        // Each line runs along its own connection point: the branch is tied
+        // to none of the run lines as if it were one of them.
+        EXPECT_FALSE(relationBetween(sgConstraintCollinear, branch, run[0]));
+        EXPECT_FALSE(relationBetween(sgConstraintCollinear, branch, run[1]));
+        EXPECT_EQ(relationBetween(sgConstraintCollinear, run[0], run[1]) != 0, row.runsCollinear);
+        for (const sgEntHandle& e : at) {
+            int stops = 0;
+            const sgLineHandle axis = parallelAxisOf(sketch, e, &stops);
+            ASSERT_TRUE(axis.isValid());
+            EXPECT_EQ(stops, 1);
+            const sgLineHandle l(e);
+            const mgVector_c along = (l.getEndPoint() - l.getStartPoint()).normalised();
+            const mgVector_c axisDir = (axis.getEndPoint() - axis.getStartPoint()).normalised();
+            EXPECT_NEAR(std::fabs(along.dot(axisDir)), 1.0, 1e-9);
+            // The axis starts at the connection point the line leaves from.
+            EXPECT_NEAR(axis.getStartPoint().distance(mgPoint_c(0, 0, 0)), 0.1, 1e-12);
+        }
+        // No pair met after an angled one: nothing ties a run line square.
+        for (const sgEntHandle& e : at) EXPECT_EQ(relations(sgConstraintPerpendicular, e), 0);
+    }
+}
+
+// A connection point faces along a spline when the cosine between them is
+// greater than 0.7: a spline along +x is split for a connection point a
+// hair inside that cone, and left whole at its edge and beyond.
+TEST_F(inlineFixture, ASplineIsSplitOnlyForAConnectionPointInsideTheMatchingCone) {
+    struct row_s {
+        const char* name;
+        double x;  // of the connection point's direction in the xy plane
+        bool split;
+    };
+    const double edge = 0.7;
+    for (const row_s& row : {row_s{"45 degrees", std::sqrt(0.5), true}, row_s{"just inside", edge + 1e-9, true},
+                             row_s{"at the edge", edge, false}, row_s{"just outside", edge - 1e-9, false},
+                             row_s{"50 degrees", std::cos(50.0 * M_PI / 180.0), false}}) {
+        SCOPED_TRACE(row.name);
+        openRoute();
+        const int P = point(0, 0, 0);
+        const int run = spline(P, point(0.5, 0, 0), point(1, 0, 0));
+        const mgUnitVector_c dir(row.x, std::sqrt(1.0 - row.x * row.x), 0);
+        if (row.x == edge) {
+            // The cosine the drop works out is the edge itself, not a hair off.
+            const mgVector_c c(dir), d = sgSplineHandle(sketch, run).getTangentAtLoc(mgPoint_c(0, 0, 0));
+            ASSERT_EQ(c.dot(d) / std::sqrt(c.lengthSquared() * d.lengthSquared()), edge);
+        }
+        std::unique_ptr<moModel_c> part = fittingModel({{mgPoint_c(0, 0, 0), dir}});
+        EXPECT_EQ(doc->adjustSketchAtDroppedFitting(sgPointHandle(sketch, P), part.get(), mgXform_c(), nullptr, route),
+                  row.split ? 1 : 0);
+        std::vector<sgEntHandle> at = segmentsAt(0, 0, 0);
+        ASSERT_EQ(at.size(), 1u);
+        EXPECT_EQ(at[0].getType(), row.split ? sgEntHandle::typeLine : sgEntHandle::typeSpline);
+        EXPECT_EQ(sketch->count(sgEntHandle::typeSpline), 1);
+    }
+}
+
+// The far end of the first segment at the valve is a junction of three
+// segments: they get no tangency, and the next segment at the valve is
+// still looked at, its far end made tangent to the spline it meets.
+TEST_F(inlineFixture, AFarEndSharedByThreeSegmentsIsLeftAndTheNextSegmentStillGetsItsTangency) {
+    openRoute();
+    const int P = point(0, 0, 0), J = point(-0.2, 0, 0);
+    const int stub = line(P, J);
+    const int up = line(J, point(-0.2, 0.5, 0)), down = line(J, point(-0.2, -0.5, 0));
+    spline(P, point(0.5, -0.1, 0), point(1, -0.3, 0));
+    std::unique_ptr<moModel_c> valve = fittingModel(
+        {{mgPoint_c(-0.1, 0, 0), mgUnitVector_c(-1, 0, 0)}, {mgPoint_c(0.1, 0, 0), mgUnitVector_c(1, 0, 0)}});
+    ASSERT_EQ(doc->adjustSketchAtDroppedFitting(sgPointHandle(sketch, P), valve.get(), mgXform_c(), nullptr, route), 1);
+    const sgLineHandle s(sketch, stub), u(sketch, up), d(sketch, down);
+    for (const sgLineHandle& a : {s, u, d})
+        for (const sgLineHandle& b : {s, u, d}) EXPECT_FALSE(relationBetween(sgConstraintTangent, a, b));
+    // The straightened piece of the spline meets the rest of it smoothly.
+    std::vector<sgEntHandle> at = segmentsAt(0, 0, 0);
+    ASSERT_EQ(at.size(), 2u);
+    const sgEntHandle& piece = at[0].getIndex() == stub && at[0].getType() == sgEntHandle::typeLine ? at[1] : at[0];
+    ASSERT_EQ(piece.getType(), sgEntHandle::typeLine);
+    const sgPointHandle far = sgLineHandle(piece).getOtherEndPointHandle(sgPointHandle(sketch, P));
+    suDynamicArray<sgEntHandle> there;
+    far.getEntitiesUsingPoint(-1, 1, nullptr, &there);
+    ASSERT_EQ(there.count(), 2);
+    EXPECT_TRUE(relationBetween(sgConstraintTangent, there[0], there[1]));
+    // The line and the straightened piece leave along the valve's axis.
+    EXPECT_TRUE(relationBetween(sgConstraintCollinear, at[0], at[1]));
+}

@@ -5,6 +5,7 @@
 #include "afx/suObList.h"
 #include "app/AppPauseRecorder.h"
 #include "app/CAmApp.h"
+#include "app/appOpenRefusal.h"
 #include "app/hostRouting.h"
 #include "app/uiEnvironment.h"
 #include "app/utRecorder.h"
@@ -25,6 +26,7 @@
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPipeSketchMap.h"
 #include "routing/moPropertySketchMap.h"
+#include "routing/moRoutingCompLoad.h"
 #include "routing/moRoutingResourceTranslator.h"
 #include "routing/moSimpleRoute.h"
 #include "routing/pipeLineData.h"
@@ -864,6 +866,57 @@ TEST_F(routePropertyHelperTest, TheLibraryPipeAndItsElbowAreOpenedSilentlyAndCho
     EXPECT_EQ(pipe->getSaveOption(), 1);
     EXPECT_EQ(am_GetApp()->partDocTemplate()->getSwitch(0), 1);
     EXPECT_EQ(am_GetApp()->partDocTemplate()->getSwitch(1), 0);
+}
+
+// A library pipe the host holds unloaded opens on the second try, for
+// which the property's routing component is made loadable; the host's
+// state of the component is given back after, whatever the try gave. A
+// component of another file leaves the pipe unloaded: the second try fails
+// too and the pipe is left to the page.
+TEST_F(routePropertyHelperTest, AnUnloadedLibraryPipeOpensOnceItsRoutingComponentMayLoad) {
+    struct {
+        const char* name;
+        bool componentIsThePipe;
+        int answer;
+    } cases[] = {{"the pipe's component held unloaded", true, 1}, {"another part's component", false, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        routeDefault()->setComponentId(L"2in Sch80");
+        moFabRouteInLineFittingRef_c* f = fitting(1);
+        moBaseRouteProperty_c* p = propertyOf(f, 0);
+        uiFabRoutePropertyHelper_c helper(route(), top());
+        ASSERT_EQ(helper.iDontDoDialog(p, f->getConnectionPoints()[0]), 1);
+        const CString pipePath = p->routingCompPath();
+        uiModelDoc_c* pipe = am_GetApp()->findDocument(pipePath);
+        ASSERT_NE(pipe, nullptr);
+        // The host keeps the pipe's file out of memory.
+        am_GetApp()->closeDocument(pipe);
+        am_SetPartLoadable(pipePath, 0);
+        if (!c.componentIsThePipe) {
+            std::unique_ptr<moModel_c> other(new moModel_c);
+            other->setPathName(L"C:\\library\\piping\\flanges\\tee.qmlprt");
+            p->setRoutingComp(other.get());
+            moSetRoutingCompLoadable(p, 0);
+        }
+        p->setComponentId(L"2in Sch40");
+        log().clear();
+        EXPECT_EQ(helper.iDontDoDialog(p, f->getConnectionPoints()[0]), c.answer);
+        EXPECT_EQ(logCount("file open refused, not loadable"), c.componentIsThePipe ? 1 : 2) << log().text();
+        pipe = am_GetApp()->findDocument(pipePath);
+        EXPECT_EQ(pipe != nullptr, c.componentIsThePipe);
+        if (c.componentIsThePipe) {
+            EXPECT_EQ(pipe->getSaveOption(), 1);
+            EXPECT_EQ(p->configurationName(), CString(L"NPS 2 Sch 40"));
+            EXPECT_EQ(moIsRoutingCompLoadable(p), 0) << "the host's state is given back";
+        } else {
+            EXPECT_EQ(moIsRoutingCompLoadable(p), 0) << "the host's state is given back";
+            moSetRoutingCompLoadable(p, 1);
+        }
+        EXPECT_EQ(am_IsPartLoadable(pipePath), 0);
+        EXPECT_EQ(am_GetApp()->partDocTemplate()->getSwitch(0), 1);
+        EXPECT_EQ(am_GetApp()->partDocTemplate()->getSwitch(1), 0);
+        am_SetPartLoadable(pipePath, 1);
+    }
 }
 
 // What the silent resolution does depends on the connection point's route

@@ -1,0 +1,3 @@
+#include "model/moEdge.h"
+
+IMPLEMENT_DYNAMIC(moEdge_c, CObject)

@@ -18,10 +18,10 @@ enum uoSelType_e {
     uoSelType_face = 2,        // a face of a body (its object a moFace_c)
     uoSelType_datumAxis = 5,   // a reference axis (its object a moCompRefAxis_c)
     uoSelType_datumPlane = 6,  // a reference plane (its object a moRefPlane_c)
-    uoSelType_sketchPoint = 4,
+    uoSelType_sketchPoint = 11,
     uoSelType_sketchSegment = 10,  // a route segment (line, arc or spline of a sketch)
     uoSelType_component = 20,
-    uoSelType_connectionPoint = 73,
+    uoSelType_connectionPoint = 66,
     uoSelType_spoolFolder = 233,
     uoSelType_sketchContour = 120,    // a chain of sketch segments picked as one
     uoSelType_routePartFolder = 227,  // a route-part feature folder (moRoutePartFtrFolder_c)

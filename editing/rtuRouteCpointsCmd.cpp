@@ -2,6 +2,7 @@
 // remove pass. The add passes and the stub lines have sources of their own.
 #include "editing/rtuRouteCpointsCmd.h"
 #include "afx/suObList.h"
+#include "editing/rtuCpointsUndoObject.h"
 #include "model/moChainComponent.h"
 #include "model/moComponent.h"
 #include "model/moConnectionPoint.h"
@@ -17,7 +18,6 @@
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgPointHandle.h"
 #include "sketch/sgSketch.h"
-#include "ui/skUndoObject.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiUndoStack.h"
 
@@ -93,7 +93,7 @@ void rtuRouteCpointsCmd_c::iDone() {
     }
     uiAssemblyDoc_c* top = topDocument();
     const docCloseWatch_c watch(top);
-    auto* undo = new skUndoObject(top, routeSketch(), ut_LoadString(58331), 0, nullptr, 1);
+    auto* undo = new rtuCpointsUndoObject_c(top, m_route, top ? top->getModel() : nullptr, ut_LoadString(58331));
 
     const bool addWork = !m_toAdd.empty(), removeWork = !m_toRemove.empty();
     // The route assembly holds its flag while the points are added.
@@ -124,6 +124,8 @@ void rtuRouteCpointsCmd_c::iDone() {
     }
     int deleted = 0;
     const int removed = removeCpointsFromRoute(&deleted);
+    // The parts built on the deleted stubs go with them, kept by the step.
+    if (deleted > 0) undo->takeOffPartsOfDeletedSegments();
 
     // Only a pass that had work changed the route: an empty pass answering
     // 1 does not make an undo step, nor does a remove of points the route
@@ -162,15 +164,22 @@ int rtuRouteCpointsCmd_c::hasValidEditTarget() const {
 }
 
 // Deleting a stub takes its end points along when nothing else uses them,
-// so a fitting whose point was the stub's start loses its point.
+// so a fitting whose point was the stub's start loses its point. A junction
+// at such a point (a splice made on the stub) goes with it: the route would
+// otherwise keep a junction at a point it no longer has, and could not be
+// opened again once saved.
 int rtuRouteCpointsCmd_c::deleteStub(const sgEntHandle& entity) {
     sgSketch* sk = routeSketch();
     if (!sk || !entity.isValid()) return 0;
     sgSegmentHandle seg(entity);
     sgPointHandle ends[2] = {seg.getStartPointHandle(), seg.getEndPointHandle()};
     int r = sk->deleteEntity(entity);
+    moPropertySketchMap_c* map = m_route ? m_route->getPropertySketchMap() : nullptr;
     for (const sgPointHandle& p : ends)
-        if (r && p.isValid() && p.useCount() == 0) sk->deleteEntity(p);
+        if (r && p.isValid() && p.useCount() == 0) {
+            if (map) map->removeBrPtFromMap(&p);
+            sk->deleteEntity(p);
+        }
     return r;
 }
 

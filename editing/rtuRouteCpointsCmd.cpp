@@ -2,7 +2,7 @@
 // remove pass. The add passes and the stub lines have sources of their own.
 #include "editing/rtuRouteCpointsCmd.h"
 #include "afx/suObList.h"
-#include "editing/rtuCpointsUndoObject.h"
+#include "editing/rtuRoutePartsOffUndoObject.h"
 #include "model/moChainComponent.h"
 #include "model/moComponent.h"
 #include "model/moConnectionPoint.h"
@@ -18,6 +18,7 @@
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgPointHandle.h"
 #include "sketch/sgSketch.h"
+#include "ui/skUndoObject.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiUndoStack.h"
 
@@ -93,7 +94,7 @@ void rtuRouteCpointsCmd_c::iDone() {
     }
     uiAssemblyDoc_c* top = topDocument();
     const docCloseWatch_c watch(top);
-    auto* undo = new rtuCpointsUndoObject_c(top, m_route, top ? top->getModel() : nullptr, ut_LoadString(58331));
+    auto* undo = new skUndoObject(top, routeSketch(), ut_LoadString(58331), 0, nullptr, 1);
 
     const bool addWork = !m_toAdd.empty(), removeWork = !m_toRemove.empty();
     // The route assembly holds its flag while the points are added.
@@ -125,14 +126,16 @@ void rtuRouteCpointsCmd_c::iDone() {
     int deleted = 0;
     const int removed = removeCpointsFromRoute(&deleted);
     // The parts built on the deleted stubs go with them, kept by the step.
-    if (deleted > 0) undo->takeOffPartsOfDeletedSegments();
+    uiUndoObject_c* step = undo;
+    if (deleted > 0)
+        step = rtuRoutePartsOffUndoObject_c::takingPartsOff(undo, m_route, top ? top->getModel() : nullptr);
 
     // Only a pass that had work changed the route: an empty pass answering
     // 1 does not make an undo step, nor does a remove of points the route
     // never used (it deletes no stub).
     const bool changed = (addWork && added) || (removeWork && deleted > 0);
-    if (changed && top) top->getUndoStack()->push(undo);
-    else delete undo;
+    if (changed && top) top->getUndoStack()->push(step);
+    else delete step;
 
     if (map) {
         if (m_finishing) m_route->setSuppressPropertyDialog(0);

@@ -1,4 +1,4 @@
-#include "editing/rtuCpointsUndoObject.h"
+#include "editing/rtuRoutePartsOffUndoObject.h"
 #include "afx/suObArray.h"
 #include "model/moComponent.h"
 #include "model/moFtrFolder.h"
@@ -35,7 +35,7 @@ template <class T> std::vector<T*> inOrder(const std::vector<T*>& was, const std
 }
 }  // namespace
 
-struct rtuCpointsUndoObject_c::held_s {
+struct rtuRoutePartsOffUndoObject_c::held_s {
     // A record taken off, with its component (noted by serial: a rebuild
     // may free a part put back) and whether that left its model too.
     struct part_s {
@@ -68,15 +68,25 @@ struct rtuCpointsUndoObject_c::held_s {
     }
 };
 
-rtuCpointsUndoObject_c::rtuCpointsUndoObject_c(uiModelDoc_c* doc, moFabricatedRoute_c* route, moModel_c* top,
-                                               const CString& name)
-    : skUndoObject(doc, route ? route->getRouteSketch() : nullptr, name, 0, nullptr, 1), m_route(route), m_top(top),
+rtuRoutePartsOffUndoObject_c::rtuRoutePartsOffUndoObject_c(uiUndoObject_c* step, moFabricatedRoute_c* route,
+                                                           moModel_c* top)
+    : uiUndoObject_c(step ? step->getName() : CString()), m_step(step), m_route(route), m_top(top),
       m_held(std::make_shared<held_s>()) {}
 
-rtuCpointsUndoObject_c::~rtuCpointsUndoObject_c() = default;
+rtuRoutePartsOffUndoObject_c::~rtuRoutePartsOffUndoObject_c() = default;
 
-int rtuCpointsUndoObject_c::takeOffPartsOfDeletedSegments() {
-    if (!m_route || m_held->out || !m_held->parts.empty()) return 0;
+uiUndoObject_c* rtuRoutePartsOffUndoObject_c::takingPartsOff(uiUndoObject_c* step, moFabricatedRoute_c* route,
+                                                             moModel_c* top) {
+    if (!step || !route) return step;
+    auto* w = new rtuRoutePartsOffUndoObject_c(step, route, top);
+    if (w->takeOffPartsOfDeletedSegments()) return w;
+    w->m_step.release();
+    delete w;
+    return step;
+}
+
+int rtuRoutePartsOffUndoObject_c::takeOffPartsOfDeletedSegments() {
+    if (m_held->out || !m_held->parts.empty()) return 0;
     held_s& h = *m_held;
     auto note = [&](moFabRouteCompFactory_c* record, bool pipe) {
         moComponent_c* c = record->getComponent();
@@ -93,7 +103,7 @@ int rtuCpointsUndoObject_c::takeOffPartsOfDeletedSegments() {
     return static_cast<int>(h.parts.size());
 }
 
-void rtuCpointsUndoObject_c::takeOff() {
+void rtuRoutePartsOffUndoObject_c::takeOff() {
     held_s& h = *m_held;
     // Only what the route still holds as it was goes again: a rebuild since
     // the undo may have made other parts in their place.
@@ -147,7 +157,7 @@ void rtuCpointsUndoObject_c::takeOff() {
     h.out = true;
 }
 
-void rtuCpointsUndoObject_c::putBack() {
+void rtuRoutePartsOffUndoObject_c::putBack() {
     held_s& h = *m_held;
     h.out = false;
     for (const held_s::part_s& p : h.parts)
@@ -184,22 +194,28 @@ void rtuCpointsUndoObject_c::putBack() {
 }
 
 // The undo puts the sketch back first, so that the parts come back onto
-// their lines; the redo takes the parts off first, so that the sketch's
-// own bookkeeping of parts finds the route as the removal left it.
-int rtuCpointsUndoObject_c::undo() {
-    if (!m_route || m_held->parts.empty()) return skUndoObject::undo();
+// their lines; the redo takes the parts off first, so that the wrapped
+// step's own keeping of route parts finds the route as the deletion left it.
+int rtuRoutePartsOffUndoObject_c::undo() {
+    if (!m_step) return 0;
     if (!m_held->out) {
         takeOff();
-        return skUndoObject::undo();
+        return m_step->undo();
     }
-    if (!skUndoObject::undo()) return 0;
+    if (!m_step->undo()) return 0;
     putBack();
     return 1;
 }
 
-uiUndoObject_c* rtuCpointsUndoObject_c::makeCounterpart() {
-    auto* c = new rtuCpointsUndoObject_c(getDocument(), m_route, m_top, getName());
-    c->holdCopyOfSketch();
+int rtuRoutePartsOffUndoObject_c::isRedoSupported() const {
+    return m_step ? m_step->isRedoSupported() : 0;
+}
+
+uiUndoObject_c* rtuRoutePartsOffUndoObject_c::makeCounterpart() {
+    uiUndoObject_c* step = m_step ? m_step->makeCounterpart() : nullptr;
+    if (!step) return nullptr;
+    auto* c = new rtuRoutePartsOffUndoObject_c(step, m_route, m_top);
+    c->setName(getName());
     c->m_held = m_held;
     return c;
 }

@@ -3,6 +3,7 @@
 #include "model/moComponent.h"
 #include "model/moFtrFolder.h"
 #include "model/moModel.h"
+#include "model/moRoutingSpoolFolder.h"
 #include "routing/moFabRouteCompFactory.h"
 #include "routing/moFabRoutePipeRef.h"
 #include "routing/moFabRouteTubeRef.h"
@@ -51,10 +52,11 @@ struct rtuRoutePartsOffUndoObject_c::held_s {
     std::vector<moFabRoutePipeRef_c*> pipes;
     std::vector<moFabRouteTubeRef_c*> tubes;
     std::vector<std::pair<moModel_c*, std::vector<moComponent_c*>>> orders;
+    // A spool folder's lists of spool and adjoining components too.
     struct folder_s {
         moFtrFolder_c* folder;
         moModel_c* owner;
-        std::vector<moComponent_c*> members;
+        std::vector<moComponent_c*> members, spool, adjoining;
     };
     std::vector<folder_s> folders;
 
@@ -147,8 +149,14 @@ void rtuRoutePartsOffUndoObject_c::takeOff() {
             if (!m) continue;
             for (moFtrFolder_c* f : m->getFeatureFolders()) {
                 if (!has(f->getIncludedComponents(), static_cast<const moComponent_c*>(c))) continue;
-                if (std::none_of(h.folders.begin(), h.folders.end(), [&](const auto& k) { return k.folder == f; }))
-                    h.folders.push_back({f, m, f->getIncludedComponents()});
+                if (std::none_of(h.folders.begin(), h.folders.end(), [&](const auto& k) { return k.folder == f; })) {
+                    h.folders.push_back({f, m, f->getIncludedComponents(), {}, {}});
+                    if (f->IsKindOf(RUNTIME_CLASS(moRoutingSpoolFolder_c))) {
+                        const auto* spool = static_cast<const moRoutingSpoolFolder_c*>(f);
+                        h.folders.back().spool = spool->getSpoolComponents();
+                        h.folders.back().adjoining = spool->getAdjoiningComponents();
+                    }
+                }
                 f->removeComponent(c);
             }
         }
@@ -166,17 +174,35 @@ void rtuRoutePartsOffUndoObject_c::putBack() {
     auto ours = [&](const moComponent_c* c) {
         return std::any_of(h.parts.begin(), h.parts.end(), [&](const auto& p) { return p.model && p.comp == c; });
     };
+    // A list as it was noted: those of its members still in it or put back
+    // here, in their old order, then those it took in since.
+    auto asNoted = [&](std::vector<moComponent_c*> noted, const std::vector<moComponent_c*>& now) {
+        std::erase_if(noted,
+                      [&](moComponent_c* c) { return !ours(c) && !has(now, static_cast<const moComponent_c*>(c)); });
+        for (moComponent_c* c : now)
+            if (!has(noted, static_cast<const moComponent_c*>(c))) noted.push_back(c);
+        return noted;
+    };
     // A folder its model still holds lists its members as it did.
     for (const held_s::folder_s& k : h.folders) {
         moFtrFolder_c* f = k.folder;
         if (!has(k.owner->getFeatureFolders(), static_cast<const moFtrFolder_c*>(f))) continue;
-        std::vector<moComponent_c*> order = k.members;
-        std::erase_if(order, [&](moComponent_c* c) { return !ours(c) && !has(f->getIncludedComponents(), c); });
-        for (moComponent_c* c : f->getIncludedComponents())
-            if (!has(order, static_cast<const moComponent_c*>(c))) order.push_back(c);
-        if (order == f->getIncludedComponents()) continue;
-        for (moComponent_c* c : std::vector<moComponent_c*>(f->getIncludedComponents())) f->removeComponent(c);
-        for (moComponent_c* c : order) f->moveToEndTag(c);
+        auto* spool =
+            f->IsKindOf(RUNTIME_CLASS(moRoutingSpoolFolder_c)) ? static_cast<moRoutingSpoolFolder_c*>(f) : nullptr;
+        std::vector<moComponent_c*> spoolComps, adjoining;
+        if (spool) {
+            spoolComps = asNoted(k.spool, spool->getSpoolComponents());
+            adjoining = asNoted(k.adjoining, spool->getAdjoiningComponents());
+        }
+        const std::vector<moComponent_c*> order = asNoted(k.members, f->getIncludedComponents());
+        if (order != f->getIncludedComponents()) {
+            for (moComponent_c* c : std::vector<moComponent_c*>(f->getIncludedComponents())) f->removeComponent(c);
+            for (moComponent_c* c : order) f->moveToEndTag(c);
+        }
+        if (spool) {
+            spool->setSpoolComponents(spoolComps);
+            spool->setAdjoiningComponents(adjoining);
+        }
     }
     for (held_s::part_s& p : h.parts) {
         if (p.pipe) m_route->addPipe(static_cast<moFabRoutePipeRef_c*>(p.record));

@@ -226,7 +226,10 @@ int rtuRoutePartsOffUndoObject_c::undo() {
     if (!m_step) return 0;
     if (!m_held->out) {
         takeOff();
-        return m_step->undo();
+        if (m_step->undo()) return 1;
+        // The wrapped step failed and stays: the parts stay with its state.
+        putBack();
+        return 0;
     }
     if (!m_step->undo()) return 0;
     putBack();

@@ -9,6 +9,7 @@
 #include "commandmap/routeCommandChecks.h"
 #include "commandmap/routeSelectionFlow.h"
 #include "commandmap/routingExports.h"
+#include "editing/rtuRoutePartsOffUndoObject.h"
 #include "log/hostLog.h"
 #include "model/moComponent.h"
 #include "model/moConnectionPoint.h"
@@ -134,15 +135,20 @@ void deleteComponent(moModel_c* assembly, moComponent_c* comp) {
 class spliceDeletionStep_c {
 public:
     spliceDeletionStep_c(uiModelDoc_c* doc, moFabricatedRoute_c* route, moModel_c* assembly)
-        : m_doc(doc), m_assembly(assembly) {
+        : m_doc(doc), m_route(route), m_assembly(assembly) {
         m_sketch = route ? route->getRouteSketch() : nullptr;
         if (!doc || !m_sketch || !assembly) return;
         m_step = std::make_unique<uiDropFittingUndoObject_c>(doc, m_sketch, assembly, CString(L"Delete Splice"));
         m_journal = m_sketch->journalSize();
     }
+    // The splice's stub, or a segment merged back into its neighbour, went
+    // with the splice: the route's parts on it go too, kept by the step.
     ~spliceDeletionStep_c() {
-        if (m_back) m_doc->getUndoStack()->push(m_back.release());
-        else if (m_step && m_sketch->journalSize() != m_journal) m_doc->getUndoStack()->push(m_step.release());
+        uiUndoObject_c* step = nullptr;
+        if (m_back) step = m_back.release();
+        else if (m_step && m_sketch->journalSize() != m_journal) step = m_step.release();
+        if (step)
+            m_doc->getUndoStack()->push(rtuRoutePartsOffUndoObject_c::takingPartsOff(step, m_route, m_doc->getModel()));
     }
     spliceDeletionStep_c(const spliceDeletionStep_c&) = delete;
     spliceDeletionStep_c& operator=(const spliceDeletionStep_c&) = delete;
@@ -169,6 +175,7 @@ public:
 
 private:
     uiModelDoc_c* m_doc;
+    moFabricatedRoute_c* m_route;
     moModel_c* m_assembly;
     sgSketch* m_sketch = nullptr;
     std::unique_ptr<uiDropFittingUndoObject_c> m_step;

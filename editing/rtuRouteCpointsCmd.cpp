@@ -2,6 +2,7 @@
 // remove pass. The add passes and the stub lines have sources of their own.
 #include "editing/rtuRouteCpointsCmd.h"
 #include "afx/suObList.h"
+#include "editing/rtuRoutePartsOffUndoObject.h"
 #include "model/moChainComponent.h"
 #include "model/moComponent.h"
 #include "model/moConnectionPoint.h"
@@ -124,13 +125,17 @@ void rtuRouteCpointsCmd_c::iDone() {
     }
     int deleted = 0;
     const int removed = removeCpointsFromRoute(&deleted);
+    // The parts built on the deleted stubs go with them, kept by the step.
+    uiUndoObject_c* step = undo;
+    if (deleted > 0)
+        step = rtuRoutePartsOffUndoObject_c::takingPartsOff(undo, m_route, top ? top->getModel() : nullptr);
 
     // Only a pass that had work changed the route: an empty pass answering
     // 1 does not make an undo step, nor does a remove of points the route
     // never used (it deletes no stub).
     const bool changed = (addWork && added) || (removeWork && deleted > 0);
-    if (changed && top) top->getUndoStack()->push(undo);
-    else delete undo;
+    if (changed && top) top->getUndoStack()->push(step);
+    else delete step;
 
     if (map) {
         if (m_finishing) m_route->setSuppressPropertyDialog(0);
@@ -162,15 +167,22 @@ int rtuRouteCpointsCmd_c::hasValidEditTarget() const {
 }
 
 // Deleting a stub takes its end points along when nothing else uses them,
-// so a fitting whose point was the stub's start loses its point.
+// so a fitting whose point was the stub's start loses its point. A junction
+// at such a point (a splice made on the stub) goes with it: the route would
+// otherwise keep a junction at a point it no longer has, and could not be
+// opened again once saved.
 int rtuRouteCpointsCmd_c::deleteStub(const sgEntHandle& entity) {
     sgSketch* sk = routeSketch();
     if (!sk || !entity.isValid()) return 0;
     sgSegmentHandle seg(entity);
     sgPointHandle ends[2] = {seg.getStartPointHandle(), seg.getEndPointHandle()};
     int r = sk->deleteEntity(entity);
+    moPropertySketchMap_c* map = m_route ? m_route->getPropertySketchMap() : nullptr;
     for (const sgPointHandle& p : ends)
-        if (r && p.isValid() && p.useCount() == 0) sk->deleteEntity(p);
+        if (r && p.isValid() && p.useCount() == 0) {
+            if (map) map->removeBrPtFromMap(&p);
+            sk->deleteEntity(p);
+        }
     return r;
 }
 

@@ -26,8 +26,9 @@ class uiDvePage_c;
 // a route sketch point where the component meets the route, a stub line from
 // there along the point's direction (with a length dimension and sketch
 // constraints) and an in-line fitting record that ties the component to the
-// point. Taking a point out deletes its stub and drops fitting records left
-// without a sketch point.
+// point. Taking a point out deletes its stub, with the pipes or tubes built
+// on it and a junction at an end that goes too, and drops fitting records
+// left without a sketch point.
 //
 // The route document drives it synchronously: construct, run, record the
 // points, done; done answers 1 when every step that had work succeeded. A

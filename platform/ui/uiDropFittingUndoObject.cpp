@@ -16,6 +16,10 @@ struct uiDropFittingUndoObject_c::held_s {
     moComponent_c* comp = nullptr;
     bool out = false;                     // taken out of its model: owned here
     std::vector<moFtrFolder_c*> folders;  // that listed it when taken out
+    // The model's components when it was taken out: put back, it takes its
+    // place among them again (a deleted splice sat before the parts a
+    // rebuild made after it).
+    std::vector<moComponent_c*> order;
     ~held_s() {
         if (out) delete comp;
     }
@@ -74,6 +78,7 @@ int uiDropFittingUndoObject_c::undo() {
     if (m_putsBack) {
         if (!m_held->out) return done;
         m_model->addComponent(c);
+        m_model->setFeatureOrder(m_held->order);
         m_held->out = false;
         hostLogLine("component restored " + toUtf8(c->name().str()));
         // Only a folder its models still hold files it again: a rebuild
@@ -89,8 +94,11 @@ int uiDropFittingUndoObject_c::undo() {
         restoreFolders();
         return done;
     }
-    if (m_held->out || !m_model->removeComponent(c)) return done;
+    if (m_held->out) return done;
+    std::vector<moComponent_c*> order = m_model->getComponents();
+    if (!m_model->removeComponent(c)) return done;
     m_held->out = true;
+    m_held->order = std::move(order);
     // Folders of its model (route parts) and of the document (a spool) that
     // filed it let it go too.
     moModel_c* own = getDocument() ? getDocument()->getModel() : nullptr;

@@ -61,6 +61,7 @@ int rtuiRepairRouteMessageDve_c::doOnBack() {
 
 int rtuiRepairRouteMessageDve_c::doOnOk() {
     if (rtuiRepairRouteCmd_c* cmd = runningRepair()) {
+        cmd->setEntityChanged(uiBaseCommand_c::kEntityChangedByRepair, 0);
         cmd->setMessagePageShown(0);
         cmd->done();
     }

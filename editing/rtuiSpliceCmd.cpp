@@ -192,6 +192,7 @@ int rtuiSpliceCmd_c::onStartDrag(uiBaseView_c* view, const mgPoint_c& point) {
     }
     uiSelectionMan_c* sel = getDocument()->getSelectionMan();
     if (sel) sel->submit(new uoSelSketchPoint_c(getSplitPointHandle()), 1, 1);
+    setEntityChanged(kEntityChangedBySplit, 0);
     moJunction_c* pageJunction = m_slot ? *m_slot : nullptr;
     moJunction_c* made = nullptr;
     uiUndoObject_c* own = getCurUndoObject();

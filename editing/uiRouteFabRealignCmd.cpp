@@ -5,6 +5,7 @@
 #include "geom/mgXform.h"
 #include "log/hostLog.h"
 #include "model/moComponent.h"
+#include "model/moConfigurationMgr.h"
 #include "model/moModel.h"
 #include "resources/stringTable.h"
 #include "routedoc/uiRouteStatusBarUtils.h"
@@ -49,7 +50,11 @@ uiRouteFabRealignCmd_c::uiRouteFabRealignCmd_c(uiModelDoc_c* document, moFabRout
         m_fittingPoint = nullptr;
         return;
     }
-    if (m_fittingRef->getMates(nullptr, 0)) {
+    // Only a mate that holds the fitting in the configuration now shown
+    // stops the realignment: one suppressed there holds nothing.
+    const moConfigurationMgr_c* configs =
+        document && document->getModel() ? document->getModel()->configurationMgr() : nullptr;
+    if (m_fittingRef->hasActiveMates(configs ? configs->getActiveName() : CString(), nullptr)) {
         refuse();
         return;
     }

@@ -160,8 +160,10 @@ int reUseTubingRouteDragDropCmd_c::AddSplitsAndAddDimensionsForRouteSegments(moF
         if (!o || !o->IsKindOf(RUNTIME_CLASS(moFabRouteCompFactory_c))) continue;
         std::unique_ptr<sgPointHandle> p(static_cast<moFabRouteCompFactory_c*>(o)->getRoutePoint());
         if (!p || !p->isValid()) continue;
+        // Every curve at the fitting is a stub to dimension, not only its
+        // lines: a curve whose ends meet is measured along itself.
         suDynamicArray<sgEntHandle> lines;
-        p->getEntitiesUsingPoint(sgEntHandle::typeLine, 1, nullptr, &lines);
+        p->getEntitiesUsingPoint(-1, 1, nullptr, &lines);
         bool bothEnds = false;
         for (const sgEntHandle& l : lines) bothEnds = bothEnds || (l.isValid() && fittingsAtBothEnds(route, l));
         for (const sgEntHandle& l : lines) {

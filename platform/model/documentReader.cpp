@@ -297,19 +297,29 @@ bool readCentreLine(const json& list, moModel_c* model, std::string* why) {
     return true;
 }
 
-// The components suppressed in the configuration at the index.
-bool readSuppression(const json& c, moConfigurationMgr_c* mgr, int index, const std::string& name, std::string* why) {
-    if (!c.contains("suppressedComponents")) return true;
-    const std::string what = "configuration " + inQuotes(name) + " \"suppressedComponents\"";
-    const json& list = c["suppressedComponents"];
+// The names of one suppression list of a configuration, each handed to
+// `set`.
+template <class F> bool readSuppressedNames(const json& c, const char* key, const char* kind, const std::string& name,
+                                            std::string* why, F set) {
+    if (!c.contains(key)) return true;
+    const std::string what = "configuration " + inQuotes(name) + " \"" + key + "\"";
+    const json& list = c[key];
     if (!list.is_array()) return documentFail(why, what + " must be a list");
     if (list.size() > kMaxPoints) return documentFail(why, what + ": too many");
     for (const json& n : list) {
         if (!n.is_string() || n.get<std::string>().empty() || n.get<std::string>().size() > kMaxName)
-            return documentFail(why, what + " must hold component names");
-        mgr->setSuppressionState(index, CString(fromUtf8(n.get<std::string>())), 0);
+            return documentFail(why, what + " must hold " + kind + " names");
+        set(CString(fromUtf8(n.get<std::string>())));
     }
     return true;
+}
+
+// The components and mates suppressed in the configuration at the index.
+bool readSuppression(const json& c, moConfigurationMgr_c* mgr, int index, const std::string& name, std::string* why) {
+    return readSuppressedNames(c, "suppressedComponents", "component", name, why,
+                               [&](const CString& n) { mgr->setSuppressionState(index, n, 0); }) &&
+           readSuppressedNames(c, "suppressedMates", "mate", name, why,
+                               [&](const CString& n) { mgr->setMateSuppressed(index, n, 1); });
 }
 
 bool readTransform(const json& t, const std::string& what, mgXform_c* out, std::string* why);

@@ -225,13 +225,18 @@ ordered_json routeParts(moFabricatedRoute_c& route, const moModel_c* owner) {
     return parts;
 }
 
-// The components suppressed in a configuration, by the lower-case names the
-// manager keeps (a resolved component is the same as one never named).
+// The components and mates suppressed in a configuration, by the lower-case
+// names the manager keeps (a resolved component is the same as one never
+// named).
 void putSuppression(const moConfigurationMgr_c::configuration_s& c, ordered_json& o) {
     ordered_json names = ordered_json::array();
     for (const auto& [name, suppressed] : c.suppressed)
         if (suppressed) names.push_back(utf8(CString(name)));
     if (!names.empty()) o["suppressedComponents"] = std::move(names);
+    ordered_json mates = ordered_json::array();
+    for (const auto& [name, suppressed] : c.suppressedMates)
+        if (suppressed) mates.push_back(utf8(CString(name)));
+    if (!mates.empty()) o["suppressedMates"] = std::move(mates);
 }
 }  // namespace
 

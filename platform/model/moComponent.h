@@ -76,6 +76,11 @@ public:
     // count a test set. The int is the host's and not used.
     int getMates(void* list, int) const;
     void setMateCount(int n) { m_mates = n; }
+    // Whether a mate holds the component in the named configuration: one of
+    // its mates (as getMates finds them, the count a test set included) that
+    // is active and not suppressed in the configuration of that name of the
+    // assembly holding the mate. The chain is the host's and not used.
+    int hasActiveMates(const CString& configuration, void* chain) const;
 
     // The axis of the component's part by name (no case), as it is picked:
     // its points in the assembly that holds the component, its axis data the

@@ -179,6 +179,19 @@ int moConfigurationMgr_c::setSuppressionState(int index, const CString& componen
     return 1;
 }
 
+int moConfigurationMgr_c::setMateSuppressed(int index, const CString& mate, int suppressed) {
+    if (index < 0 || index >= count() || mate.str().empty()) return 0;
+    auto& mates = m_configs[static_cast<size_t>(index)].suppressedMates;
+    if (suppressed) mates[lowerW(mate.str())] = 1;
+    else mates.erase(lowerW(mate.str()));
+    return 1;
+}
+
+int moConfigurationMgr_c::isMateSuppressed(int index, const CString& mate) const {
+    if (index < 0 || index >= count() || mate.str().empty()) return 0;
+    return m_configs[static_cast<size_t>(index)].suppressedMates.count(lowerW(mate.str())) ? 1 : 0;
+}
+
 int moConfigurationMgr_c::isSuppressed(int index, const CString& component) const {
     if (index < 0 || index >= count()) return 0;
     const auto& suppressed = m_configs[static_cast<size_t>(index)].suppressed;

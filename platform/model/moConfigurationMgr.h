@@ -33,6 +33,9 @@ public:
         // Components of the model suppressed in this configuration, by
         // lower-case name.
         std::map<std::wstring, int> suppressed;
+        // Mates of the model suppressed in this configuration, by lower-case
+        // mate name: they hold nothing while it is active.
+        std::map<std::wstring, int> suppressedMates;
         // The reference names components of the model show in this
         // configuration, by lower-case component name.
         std::map<std::wstring, CString> componentRefNames;
@@ -121,6 +124,10 @@ public:
     // suppressed|resolved NAME in CONFIGURATION".
     int setSuppressionState(int index, const CString& component, int state);
     int isSuppressed(int index, const CString& component) const;
+    // A mate of the model suppressed (1) or not (0) in the configuration at
+    // the index; 0 when there is no such configuration or the name is empty.
+    int setMateSuppressed(int index, const CString& mate, int suppressed);
+    int isMateSuppressed(int index, const CString& mate) const;
     // The reference name a component of the model shows in the
     // configuration at the index; 0 when there is no such configuration or
     // the component's name is empty.

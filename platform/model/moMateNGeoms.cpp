@@ -172,6 +172,20 @@ int moComponent_c::getMates(void* list, int) const {
     return count;
 }
 
+int moComponent_c::hasActiveMates(const CString& configuration, void*) const {
+    if (m_mates > 0) return 1;
+    suObList mates;
+    getMates(&mates, 0);
+    for (POSITION pos = mates.GetHeadPosition(); pos;) {
+        const auto* m = static_cast<const moMateNGeoms_c*>(mates.GetNext(pos));
+        if (!m->isActive()) continue;
+        const moConfigurationMgr_c* configs = m->getOwner() ? m->getOwner()->configurationMgr() : nullptr;
+        if (configs && configs->isMateSuppressed(configs->getConfigFromList(configuration), m->getName())) continue;
+        return 1;
+    }
+    return 0;
+}
+
 void moComponent_c::registerSerial() {
     m_serial = ++g_nextSerial;
     liveComponents()[m_serial] = this;

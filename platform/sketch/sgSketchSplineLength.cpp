@@ -56,7 +56,10 @@ int sgSketch::setSplineLength(const sgSplineHandle& spline, double length) {
     const mgPoint_c a = P.front(), b = P.back();
     const mgVector_c chord = b - a;
     const double chordLen = chord.length();
-    if (chordLen < 1e-12) return 0;
+    // A spline whose ends meet has no chord to scale along: it holds the
+    // length it has, and no other.
+    if (chordLen < 1e-12)
+        return std::fabs(splineLength(P, e.tanCond, e.tan) - length) <= 1e-12 * (1.0 + length) ? 1 : 0;
     // A spline of two points can only change its length through a point
     // between them: one is added in its middle (only when the length is met).
     const bool addMiddle = P.size() == 2;

@@ -41,6 +41,13 @@ public:
     static constexpr int kHostStatePointToSurface = 45633;
     int getCommandState() const { return m_commandState; }
     void setCommandState(int s) { m_commandState = s; }
+    // The command tells the host which kind of change it made to sketch
+    // entities; what the kinds mean is the host's, named here by the change
+    // that reports them. 0 until told; the int is the host's and not used.
+    static constexpr int kEntityChangedBySplit = 1;
+    static constexpr int kEntityChangedByRepair = 2;
+    void setEntityChanged(int kind, int) { m_entityChanged = kind; }
+    int getEntityChanged() const { return m_entityChanged; }
     // Name used in the host's log: the run-time class name.
     const char* commandName() const;
     // Runs a hook of the command for the host (a drop, a drag): a command
@@ -80,6 +87,7 @@ private:
     uiModelDoc_c* m_doc;
     int m_running = 0;
     int m_commandState = 0;
+    int m_entityChanged = 0;
     int m_hookDepth = 0;  // hooks of this command running now
     bool m_ended = false;
     bool m_freeLater = false;  // ended inside its own hook: freed when it returns

@@ -19,8 +19,10 @@
 #include "model/moConfigurationMgr.h"
 #include "model/moConnectionPoint.h"
 #include "model/moLengthUnit.h"
+#include "model/moMateNGeoms.h"
 #include "model/moModel.h"
 #include "model/moRefAxis.h"
+#include "model/moRefWrapper.h"
 #include "model/moRouteAssembly.h"
 #include "model/moRoutePoint.h"
 #include "resources/stringTable.h"
@@ -329,6 +331,43 @@ TEST_F(editingToolsTest, RealignRefusesAMatedFitting) {
     EXPECT_EQ(cmd->endedAtConstruction(), 1);
     EXPECT_EQ(logCount("message box 12752 style 0x30"), 1);
     delete cmd;
+}
+
+// Only a mate that holds the fitting in the configuration now shown stops
+// the realignment: one deactivated, or suppressed in that configuration,
+// holds nothing; one suppressed only in another configuration still holds.
+TEST_F(editingToolsTest, OnlyAMateActiveInTheShownConfigurationStopsARealignment) {
+    const struct {
+        const char* what;
+        const wchar_t* suppressedIn;  // null: nowhere
+        bool deactivated;
+        int refused;
+    } cases[] = {{"held everywhere", nullptr, false, 1},
+                 {"suppressed in the shown configuration", L"Light", false, 0},
+                 {"suppressed in another configuration", L"Default", false, 1},
+                 {"deactivated", nullptr, true, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        const int j = tee();
+        moFabRouteInLineFittingRef_c* fitting = twoEnded(j);
+        moModel_c* model = top()->getModel();
+        moConfigurationMgr_c* configs = model->configurationMgr();
+        configs->addConfiguration(L"Default");
+        configs->addConfiguration(L"Light");
+        ASSERT_EQ(configs->setCurConfig(L"Light"), 1);
+        moMateNGeoms_c* mate = model->addMate(moMateNGeoms_c::create(
+            moMateTypeCoincident, new moRefWrapper_c(fitting->getComponent(), moRefWrapper_c::kindPoint, L"C1"),
+            new moRefWrapper_c(nullptr, moRefWrapper_c::kindPlane, L"Front"), moMateAligned));
+        ASSERT_NE(mate, nullptr);
+        if (c.suppressedIn) configs->setMateSuppressed(configs->getConfigFromList(c.suppressedIn), mate->getName(), 1);
+        if (c.deactivated) mate->setActive(0);
+        auto* cmd = new uiRouteFabRealignCmd_c(top(), fitting, route());
+        EXPECT_EQ(cmd->endedAtConstruction(), c.refused);
+        EXPECT_EQ(logCount("message box 12752 style 0x30"), c.refused);
+        delete cmd;
+        TearDown();
+    }
 }
 
 // An aborted realignment puts the fitting back as it lay when the command

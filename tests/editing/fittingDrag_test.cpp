@@ -808,6 +808,32 @@ TEST_F(fittingDragTest, InEditTurnTheSolverCannotMakeIsTakenBack) {
     EXPECT_EQ(unbound.isSketchChanged(), 0);
 }
 
+// A turn made in route editing puts the move manipulator back on the
+// turned fitting's route point, with the axes it had: a fitting away from
+// the origin, so neither the model origin nor the component's own origin
+// can pass for its point.
+TEST_F(fittingDragTest, ATurnPutsTheMoveManipulatorOnTheFittingsPointWithItsAxes) {
+    const mgPoint_c at(2, 3, 1);
+    const int mid = point(at.x(), at.y(), at.z()), end = point(3, 3, 1);
+    line(point(1, 3, 1), mid), line(mid, end);
+    moFabRouteFittingRef_c* f = teeAt(mid);
+    rtFittingRotationCustomisationInEditRoute_c c(owner(), nullptr);
+    c.setDocument(top());
+    unsigned id = 0;
+    ASSERT_EQ(c.initForComponent(f->getComponent(), &id), 1);
+    auto manipulator = std::make_unique<uoAxisManipulator_c>(top());
+    const mgVector_c x(0, 1, 0), y(-1, 0, 0), z(0, 0, 1);
+    manipulator->place({7, 7, 7}, x, y, z, 1);
+    ASSERT_EQ(c.applyFinalXform(mgXform_c::rotationAt(at, {0, 0, 1}, M_PI / 2)), 1);
+    std::unique_ptr<sgPointHandle> p(f->getRoutePoint());
+    ASSERT_TRUE(p);
+    EXPECT_TRUE(manipulator->getPosition().isSame(p->getPoint(), 1e-12));
+    EXPECT_TRUE(manipulator->getPosition().isSame(at, 1e-12));
+    mgVector_c ax, ay, az;
+    manipulator->getAxes(&ax, &ay, &az);
+    EXPECT_TRUE(ax == x && ay == y && az == z);
+}
+
 // In route editing a valve slid along its run keeps the step the solver
 // makes; a step the solver answers with a held point moving (2) or a line
 // turning round (3) is taken back whole: the sketch is as before and the

@@ -2,6 +2,7 @@
 // moved to where their branches' fittings put them, spline tangency, fixed
 // lengths applied again, and tube routes split at their fittings.
 #include "app/CAmApp.h"
+#include "editing/reuse/reUseDimensions.h"
 #include "editing/reuse/reUseRouteAssemblyWrapperCmd.h"
 #include "editing/reuse/reUseRouteDragDropCmd.h"
 #include "editing/reuse/reUseTubingRouteDragDropCmd.h"
@@ -867,6 +868,96 @@ TEST_F(reUseBendTest, ASingleSplitGivesTheNewPieceItsRouteProperty) {
         EXPECT_EQ(got->routeSegmentId(), own->routeSegmentId());
     }
     EXPECT_EQ(pieces, 1);
+}
+
+// The stubs at a fitting get their lengths as dimensions, whatever kind
+// of curve they are: a stub whose ends meet takes its curve's length, one
+// of no length at all gets none. A curve that runs between two fittings is
+// placed by them: the dimensions between its own ends no longer drive, and
+// it gets no new one.
+TEST_F(reUseBendTest, StubsAtAFittingGetTheirLengthsAndACurveBetweenFittingsIsLeftToThem) {
+    const struct {
+        const char* what;
+        // 0 a line to a free end, 1 a curve back to where it starts, 2 a line
+        // of no length, 3 a curve to another fitting
+        int kind;
+        bool dimensioned;
+        bool relaxed;
+    } cases[] = {{"a straight stub", 0, true, false},
+                 {"a stub whose ends meet", 1, true, false},
+                 {"a stub of no length", 2, false, false},
+                 {"a curve between two fittings", 3, false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        // The dimensions are made in the route sketch, edited in its assembly.
+        top()->setEditTargetModel(routeAssembly());
+        reUseRouteAssemblyWrapperCmd_c w(top(), route());
+        reUseTubingRouteDragDropCmd_c cmd(top(), CString(L"C:\\plant\\Copy.qmlasm"), nullptr);
+        cmd.setInvokingCommand(&w);
+        const int p = point(1, 2, 0);
+        fittingAt(p);
+        sgEntHandle stub;
+        int ownDim = -1;
+        switch (c.kind) {
+        case 0: stub = sgEntHandle(sketch(), line(p, point(1.3, 2, 0)), sgEntHandle::typeLine); break;
+        case 1:
+            stub = sgEntHandle(sketch(), spline(p, point(1.2, 2.1, 0), point(1, 2, 0)), sgEntHandle::typeSpline);
+            break;
+        case 2: stub = sgEntHandle(sketch(), line(p, point(1, 2, 0)), sgEntHandle::typeLine); break;
+        default: {
+            const int q = point(2, 2, 0);
+            fittingAt(q);
+            stub = sgEntHandle(sketch(), spline(p, point(1.5, 2.2, 0), q), sgEntHandle::typeSpline);
+            const sgPointHandle a(sketch(), p), b(sketch(), q);
+            ownDim = sketch()->addDisplayDim(sgDimension_s::distance, &a, &b, 1.0, 1, mgPoint_c(1.5, 2, 0));
+            ASSERT_GE(ownDim, 0);
+        }
+        }
+        const double expected = c.kind == 1 ? entityCurveLength(&stub) : c.kind == 0 ? 0.3 : 0.0;
+        if (c.kind == 1) { ASSERT_GT(expected, 0.0); }
+        const int dimsBefore = sketch()->displayDimCount();
+        EXPECT_EQ(cmd.AddSplitsAndAddDimensionsForRouteSegments(route()), 0);
+        std::vector<double> onStub;
+        for (int i = dimsBefore; i < sketch()->displayDimCount(); ++i) {
+            const sgDimension_s* d = sketch()->getDisplayDim(i);
+            if (d && !d->deleted && d->entCount == 1 && d->ents[0] == stub) onStub.push_back(d->value);
+        }
+        if (c.dimensioned) {
+            ASSERT_EQ(onStub.size(), 1u);
+            EXPECT_NEAR(onStub[0], expected, 1e-12);
+        } else {
+            EXPECT_TRUE(onStub.empty());
+        }
+        if (ownDim >= 0) { EXPECT_EQ(sketch()->getDisplayDim(ownDim)->driving, c.relaxed ? 0 : 1); }
+        TearDown();
+    }
+}
+
+// After the splits the route is brought up to date once: the property map
+// lets go of what the sketch no longer holds, and fittings added from then
+// on take their properties without asking (the suppression is on again,
+// whatever it was before).
+TEST_F(reUseBendTest, TheSplitsLeaveThePropertyMapUpToDateAndThePropertyPageSuppressed) {
+    reUseRouteAssemblyWrapperCmd_c w(top(), route());
+    reUseTubingRouteDragDropCmd_c cmd(top(), CString(L"C:\\plant\\Copy.qmlasm"), nullptr);
+    cmd.setInvokingCommand(&w);
+    const int f0 = point(0, 6, 0), f1 = point(0.4, 6, 0);
+    lineProperty(line(f0, f1), 7, 0.00635, 0.02);
+    lineProperty(line(f1, point(1, 6, 0)), 7, 0.00635, 0.02);
+    fittingAt(f0);
+    const int gone = line(point(0, 8, 0), point(1, 8, 0));
+    lineProperty(gone, 8, 0.00635, 0.02);
+    const sgEntHandle goneLine(sketch(), gone, sgEntHandle::typeLine);
+    ASSERT_EQ(sketch()->deleteEntity(goneLine), 1);
+    moPropertySketchMap_c* map = route()->getPropertySketchMap();
+    route()->setSuppressPropertyDialog(0);
+    const int updates = map->updateCount();
+    EXPECT_EQ(cmd.AddSplitsAndAddDimensionsForRouteSegments(route()), 0);
+    EXPECT_EQ(map->updateCount(), updates + 1);
+    EXPECT_EQ(map->getPropertyFromSegID(8), nullptr);
+    EXPECT_NE(map->getPropertyFromSegID(7), nullptr);
+    EXPECT_EQ(route()->getSuppressPropertyDialog(), 1);
 }
 
 // Bending starts from the assemblies as the top shows them: the route

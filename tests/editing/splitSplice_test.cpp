@@ -25,6 +25,7 @@
 #include "support/routeFixture.h"
 #include "ui/skUndoObject.h"
 #include "ui/uiBaseView.h"
+#include "ui/uiCommandKeeper.h"
 #include "ui/uiCommandManager.h"
 #include "ui/uiDvePage.h"
 #include "ui/uiModelDoc.h"
@@ -321,8 +322,12 @@ TEST_F(splitSpliceTest, ASplicePlacedFromThePageFillsItsSlotAndRefreshesGuidelin
     cmd->setSpliceCompPath(L"C:\\parts\\closed end.qmlprt");
     ASSERT_EQ(cmd->run(), 1);
     messageQueue_c::get().clear();
+    uiCommandKeeper_c keep(cmd);
+    EXPECT_EQ(cmd->getEntityChanged(), 0);
     click(mgPoint_c(0.4, 0, 0));
     EXPECT_EQ(uiCommandManager_c::get().getRunningCommand(), nullptr) << "done after one splice";
+    // The host is told the split changed the sketch's entities.
+    EXPECT_EQ(cmd->getEntityChanged(), uiBaseCommand_c::kEntityChangedBySplit);
     ASSERT_NE(slot, &page);
     ASSERT_NE(slot, nullptr);
     EXPECT_TRUE(slot->isSplicePoint());
@@ -361,6 +366,7 @@ TEST_F(splitSpliceTest, APreselectedSegmentIsThePickAndAFarPickDoesNothing) {
     // The tolerance is half of five pixels: 2.5 mm; four times it is 10 mm.
     EXPECT_EQ(cmd->onStartDrag(view.get(), mgPoint_c(0.4, 0.011, 0)), 0);
     EXPECT_EQ(state(), before);
+    EXPECT_EQ(cmd->getEntityChanged(), 0);
     EXPECT_EQ(slot, nullptr);
     EXPECT_EQ(undoCount(), 0);
     EXPECT_EQ(logCount("message box"), 0);
@@ -383,7 +389,10 @@ TEST_F(splitSpliceTest, ASpliceAtAnExistingEndPointMakesNoLineAndKeepsThePagesFl
     ASSERT_EQ(cmd->run(), 1);
     const int lines = sketch()->count(sgEntHandle::typeLine);
     const int points = sketch()->count(sgEntHandle::typePoint);
+    uiCommandKeeper_c keep(cmd);
     click(mgPoint_c(1, 0.001, 0));
+    // A splice at an existing point still tells the host.
+    EXPECT_EQ(cmd->getEntityChanged(), uiBaseCommand_c::kEntityChangedBySplit);
     messageQueue_c::get().clear();
     EXPECT_EQ(uiCommandManager_c::get().getRunningCommand(), nullptr);
     ASSERT_NE(slot, &page);

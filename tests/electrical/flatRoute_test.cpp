@@ -1197,14 +1197,26 @@ TEST(flatNotes, AnAnnotationViewLooksAlongTheFirstStandardViewOfTheNormal) {
 // opened again first; when it cannot be, nothing of the flattened route is
 // rebuilt and the full update stays asked for.
 // Each tube of a full update is regenerated with its update fields set
-// (both fields, and the flag that says the flattened route is not
-// regenerating itself), and left with them reset but the first.
+// (both fields, its segment's route property id, and the flag that says the
+// flattened route is not regenerating itself), and left with them reset but
+// the first.
 TEST_F(flatRouteFixture, ATubeIsRegeneratedWithItsUpdateFieldsSet) {
     for (const int regenerating : {0, 1}) {
         SCOPED_TRACE(regenerating ? "the flattened route regenerating" : "not regenerating");
         flat->m_regenFlag = regenerating;
         flat->m_fullUpdateRequest = 1;
         uiRouteFab_c routeDoc(flat, nullptr, 0);
+        // Each segment of its own route property.
+        moPropertySketchMap_c* map = routeDoc.getMoFabricatedRoute()->getPropertySketchMap();
+        int n = 0;
+        map->getAllRouteSegmentIds(&n, nullptr, 1);
+        std::vector<unsigned> ids(static_cast<size_t>(n));
+        map->getAllRouteSegmentIds(&n, ids.data(), 0);
+        ASSERT_GT(n, 1);
+        for (unsigned id : ids) {
+            const sgEntHandle first = map->getFirstEntityOfSegment(id);
+            if (first.isValid() && !map->getProperty(&first)) map->setProperty(first, new moBaseRouteProperty_c());
+        }
         ASSERT_EQ(routeDoc.updateFlatRoute(false), 1);
         int tubes = 0;
         for (auto* t : flat->getSmartTubeRefs()) {
@@ -1214,6 +1226,11 @@ TEST_F(flatRouteFixture, ATubeIsRegeneratedWithItsUpdateFieldsSet) {
             EXPECT_EQ(at.field1, 1);
             EXPECT_EQ(at.field2, 1);
             EXPECT_EQ(at.flag, regenerating ? 0 : 1);
+            // The body is built knowing its segment's route property.
+            const sgEntHandle first = map->getFirstEntityOfSegment(t->getRouteSegmentId());
+            const moBaseRouteProperty_c* prop = map->getProperty(&first);
+            ASSERT_NE(prop, nullptr);
+            EXPECT_EQ(at.routePropertyId, prop->getId());
             EXPECT_EQ(t->m_updateField1, 1);
             EXPECT_EQ(t->m_updateField2, 0);
             EXPECT_EQ(t->m_routePropertyId, -1);

@@ -36,8 +36,10 @@
 #include "ui/uoSketch.h"
 #include "win/files.h"
 
+#include <cwctype>
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <vector>
 
 class flattenApi : public harnessFixture {
@@ -439,6 +441,43 @@ TEST_F(flattenApi, ChangedBodiesTakeTheFlatSketchIntoTheOtherConfigurations) {
     EXPECT_EQ(flat->getSmartTubeRefs().size(), 3u);
     EXPECT_EQ(configs()->hasFeatureInConfig(def, L"Flat Route1 Sketch"), 1);
     EXPECT_EQ(configs()->hasFeatureInConfig(own, L"Flat Route1 Sketch"), 0);
+}
+
+// A rebuilt body whose name changed is a changed body: the other
+// configurations take the flat sketch. The name is compared without case,
+// so a body that only reads in other capitals changes nothing.
+TEST_F(flattenApi, ABodyRenamedByItsRebuildTakesTheFlatSketchIntoTheOtherConfigurations) {
+    uiRouteFab_c doc(route(), top());
+    ASSERT_EQ(flatten(doc), 0);
+    moFlattenedRoute_c* flat = route()->getFlattenedRoute();
+    ASSERT_NE(flat, nullptr);
+    ASSERT_EQ(hostRouteHooks_c::updateFlatRoute(flat, 0), 1);
+    const int def = configs()->getConfigFromList(L"Default");
+    ASSERT_EQ(configs()->hasFeatureInConfig(def, L"Flat Route1 Sketch"), 0);
+    const size_t bodies = flat->getSmartTubeRefs().size();
+    const struct {
+        const char* what;
+        bool otherCapitals;
+        int taken;
+    } cases[] = {{"the same name in other capitals", true, 0}, {"another name", false, 1}};
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.what);
+        moFabRouteTubeRef_c* tube = nullptr;
+        for (auto* b : flat->getSmartTubeRefs())
+            if (!b->isCovering()) tube = b;
+        ASSERT_NE(tube, nullptr);
+        const std::wstring name = tube->getTubeName().str();
+        std::wstring renamed = name;
+        for (wchar_t& c : renamed) c = static_cast<wchar_t>(std::towupper(c));
+        ASSERT_NE(renamed, name);
+        tube->setTubeName(CString(t.otherCapitals ? renamed : L"Old " + name));
+        flat->m_fullUpdateRequest = 1;
+        EXPECT_EQ(hostRouteHooks_c::updateFlatRoute(flat, 0), 1);
+        EXPECT_EQ(tube->getTubeName(), CString(name));
+        // No body was added or removed: only the name can have told.
+        EXPECT_EQ(flat->getSmartTubeRefs().size(), bodies);
+        EXPECT_EQ(configs()->hasFeatureInConfig(def, L"Flat Route1 Sketch"), t.taken);
+    }
 }
 
 // A flattened route whose tube part is gone: the bodies go into one part

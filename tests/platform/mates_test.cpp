@@ -5,6 +5,7 @@
 #include "app/CAmApp.h"
 #include "model/moChainComponent.h"
 #include "model/moComponent.h"
+#include "model/moConfigurationMgr.h"
 #include "model/moMateNGeoms.h"
 #include "model/moModel.h"
 #include "model/moRefWrapper.h"
@@ -123,6 +124,53 @@ TEST_F(matesTest, MatesSurviveSaveCloseAndOpen) {
     writeFile(L"C:\\plant\\bad.qmlasm",
               R"({"type":"assembly","mates":[{"name":"M","type":9,"alignment":0,"entities":[]}]})");
     EXPECT_EQ(am_GetApp()->openDocument(CString(L"C:\\plant\\bad.qmlasm")), nullptr);
+}
+
+// A mate holds its component only in the configurations that do not
+// suppress it, and only while it is active; where it is suppressed is saved
+// with the assembly and read again.
+TEST_F(matesTest, AMateSuppressedInAConfigurationHoldsNothingThere) {
+    uiModelDoc_c* top = openPlant(L"top4");
+    ASSERT_TRUE(top);
+    moModel_c* m = top->getModel();
+    moConfigurationMgr_c* configs = m->configurationMgr();
+    configs->addConfiguration(L"Default");
+    configs->addConfiguration(L"Light");
+    moComponent_c *f1 = m->findComponentByName(L"F1"), *f3 = m->findComponentByName(L"F3");
+    moMateNGeoms_c* mate = coincident(m, f1, f3);
+    const int light = configs->getConfigFromList(L"Light");
+    EXPECT_EQ(configs->setMateSuppressed(light, L"COINCIDENT1", 1), 1);  // names without case
+    EXPECT_EQ(configs->setMateSuppressed(light, L"", 1), 0);
+    EXPECT_EQ(configs->setMateSuppressed(7, mate->getName(), 1), 0);
+    const struct {
+        const wchar_t* configuration;
+        int held;
+    } rows[] = {{L"Default", 1}, {L"light", 0}, {L"", 1}, {L"Unknown", 1}};
+    for (const auto& r : rows) {
+        // Seen from the component and from one inside the sub-assembly.
+        EXPECT_EQ(f1->hasActiveMates(r.configuration, nullptr), r.held);
+        EXPECT_EQ(f3->hasActiveMates(r.configuration, nullptr), r.held);
+    }
+    // getMates still lists it: suppression is not deletion.
+    EXPECT_EQ(f1->getMates(nullptr, 0), 1);
+    mate->setActive(0);
+    EXPECT_EQ(f1->hasActiveMates(L"Default", nullptr), 0);
+    mate->setActive(1);
+
+    ASSERT_EQ(top->save(), 1);
+    ASSERT_EQ(am_GetApp()->closeDocument(top), 1);
+    top = am_GetApp()->openDocument(CString(L"C:\\plant\\top4.qmlasm"));
+    ASSERT_TRUE(top);
+    m = top->getModel();
+    configs = m->configurationMgr();
+    ASSERT_EQ(m->getMateList().size(), 1u);
+    EXPECT_EQ(configs->isMateSuppressed(configs->getConfigFromList(L"Light"), L"Coincident1"), 1);
+    EXPECT_EQ(configs->isMateSuppressed(configs->getConfigFromList(L"Default"), L"Coincident1"), 0);
+    EXPECT_EQ(m->findComponentByName(L"F1")->hasActiveMates(L"Light", nullptr), 0);
+    EXPECT_EQ(m->findComponentByName(L"F1")->hasActiveMates(L"Default", nullptr), 1);
+    // Put back in the configuration, it holds there again.
+    EXPECT_EQ(configs->setMateSuppressed(configs->getConfigFromList(L"Light"), L"Coincident1", 0), 1);
+    EXPECT_EQ(m->findComponentByName(L"F1")->hasActiveMates(L"Light", nullptr), 1);
 }
 
 // A chain without its tail names the assembly above; chains of a model are

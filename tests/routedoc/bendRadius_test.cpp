@@ -17,6 +17,7 @@
 #include "support/routeFixture.h"
 #include "support/routeInvariants.h"
 #include "ui/uiBaseView.h"
+#include "ui/uiCommandKeeper.h"
 #include "ui/uiCommandManager.h"
 #include "ui/uiDvePage.h"
 #include "ui/uiMode.h"
@@ -387,8 +388,12 @@ TEST_F(repairNavigationTest, TheLeftButtonTakesThePagesOkAndApplies) {
     ASSERT_EQ(cmd->run(), 1);
     ASSERT_EQ(cmd->isMessagePageShown(), 1);
     const double allowed = radii[0];
+    uiCommandKeeper_c keep(cmd);
+    EXPECT_EQ(cmd->getEntityChanged(), 0);
     cmd->getMode()->onLButtonDown(nullptr, 0, 0);
     EXPECT_EQ(uiCommandManager_c::get().getRunningCommand(), nullptr);
+    // The page's OK tells the host the repair changed the sketch's entities.
+    EXPECT_EQ(cmd->getEntityChanged(), uiBaseCommand_c::kEntityChangedByRepair);
     EXPECT_EQ(logCount("command done rtuiRepairRouteCmd_c"), 1);
     EXPECT_EQ(top()->activeBrepView()->GetParentFrame()->getActiveDVEDialog(), nullptr);
     EXPECT_GT(minRadius(first), allowed);

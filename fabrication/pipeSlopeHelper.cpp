@@ -948,9 +948,14 @@ void pipeSlopeHelper_c::constrainStubs() {
     if (!fixedEndFree && !moveableEndFree) {
         if (const int axis = firstAxisRelation(sk, fixedStubLine)) addAndRecord(axis, moveableStubLine, nullptr);
         else addAndRecord(sgConstraintParallel, fixedStubLine, &moveableStubLine);
+    } else if (fixedEndFree && moveableEndFree) {
+        // A run free at both ends keeps no stub: the line held here would be
+        // the run itself, turned off the axis it was held to a moment later.
+        // Its level axis is kept for the aid drawn under it instead.
+        m_levelAxis = axisRelationOf(slopedLine);
     } else if (moveableEndFree) {
         if (int a = axisRelationOf(fixedStubLine)) addAndRecord(a, fixedStubLine, nullptr);
-    } else if (fixedEndFree) {
+    } else {
         if (int a = axisRelationOf(moveableStubLine)) addAndRecord(a, moveableStubLine, nullptr);
     }
     for (const sgLineHandle& l : selectedLines)
@@ -1161,7 +1166,8 @@ void pipeSlopeHelper_c::addReferenceGeometry() {
     // At a free end the run leg keeps the axis its stub was held to; a
     // stub off the axes, and a run split at both ends, line it up.
     const sgLineHandle& stub = moveableEndFree ? fixedStubLine : fixedEndFree ? moveableStubLine : fixedStubLine;
-    const int axis = moveableEndFree || fixedEndFree ? firstAxisRelation(sk, stub) : 0;
+    const bool noStub = moveableEndFree && fixedEndFree;
+    const int axis = noStub ? m_levelAxis : moveableEndFree || fixedEndFree ? firstAxisRelation(sk, stub) : 0;
     // The aid is a right triangle: a leg along the stub's axis from the end
     // that stays, and a leg along the plane's normal up to the sloped run.
     // Its corner goes where both legs hold, under the run's point the
@@ -1208,7 +1214,7 @@ void pipeSlopeHelper_c::addReferenceGeometry() {
     }
     if (ok) {
         if (axis) sk->addConstraint(axis, &made[0]);
-        else sk->addConstraint(sgConstraintCollinear, &made[0], &stub);
+        else if (!noStub) sk->addConstraint(sgConstraintCollinear, &made[0], &stub);
         sk->addConstraint(sgConstraintParallel, &made[1], &made[2]);
     }
     releaseFive();

@@ -13,6 +13,7 @@
 #include "model/moRoutingSpoolFolder.h"
 #include "resources/stringTable.h"
 #include "routedoc/uiSketchDimensionCreator.h"
+#include "routeservices/routeValueLimits.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteFittingRef.h"
 #include "routing/moFabRouteInLineOLetFittingRef.h"
@@ -310,6 +311,18 @@ int pipeSlopeHelper_c::splitEnds() {
         route->findFitting(&fixedPoint, 1) || isJointOfTwoRouteLines(fixedPoint) || fixedArc.isValid() ? 0 : 1;
     moveableEndFree =
         route->findFitting(&moveablePoint, 1) || isJointOfTwoRouteLines(moveablePoint) || moveableArc.isValid() ? 0 : 1;
+    // A bare joint of two route lines (no fitting, no weld gap) keeps no
+    // stub of its own: a stub as short as a gentle slope's clearance would
+    // be a pipe shorter than any pipe, left between two that should meet.
+    // The run turns about the joint itself, or takes it along, and the line
+    // beyond meets the run there.
+    auto bareJoint = [this](const sgPointHandle& end, const sgLineHandle& line, const sgArcHandle& arc) {
+        if (route->findFitting(&end, 1) || arc.isValid()) return false;
+        const double c = getEndClearance(line, end);
+        return c > 0.0 && c < kShortestPipe;
+    };
+    if (!fixedEndFree && bareJoint(fixedPoint, fixedStubLine, fixedArc)) fixedEndFree = 1;
+    if (!moveableEndFree && bareJoint(moveablePoint, moveableStubLine, moveableArc)) moveableEndFree = 1;
     if (F.isSame(M, -1.0)) return 0;
     if (!fixedEndFree) {
         const int atStart = same(fixedStubLine.getStartPointHandle(), fixedPoint);

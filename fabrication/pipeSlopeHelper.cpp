@@ -13,6 +13,7 @@
 #include "model/moRoutingSpoolFolder.h"
 #include "resources/stringTable.h"
 #include "routedoc/uiSketchDimensionCreator.h"
+#include "routeservices/routeValueLimits.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteFittingRef.h"
 #include "routing/moFabRouteInLineOLetFittingRef.h"
@@ -310,6 +311,18 @@ int pipeSlopeHelper_c::splitEnds() {
         route->findFitting(&fixedPoint, 1) || isJointOfTwoRouteLines(fixedPoint) || fixedArc.isValid() ? 0 : 1;
     moveableEndFree =
         route->findFitting(&moveablePoint, 1) || isJointOfTwoRouteLines(moveablePoint) || moveableArc.isValid() ? 0 : 1;
+    // A bare joint of two route lines (no fitting, no weld gap) keeps no
+    // stub of its own: a stub as short as a gentle slope's clearance would
+    // be a pipe shorter than any pipe, left between two that should meet.
+    // The run turns about the joint itself, or takes it along, and the line
+    // beyond meets the run there.
+    auto bareJoint = [this](const sgPointHandle& end, const sgLineHandle& line, const sgArcHandle& arc) {
+        if (route->findFitting(&end, 1) || arc.isValid()) return false;
+        const double c = getEndClearance(line, end);
+        return c > 0.0 && c < kShortestPipe;
+    };
+    if (!fixedEndFree && bareJoint(fixedPoint, fixedStubLine, fixedArc)) fixedEndFree = 1;
+    if (!moveableEndFree && bareJoint(moveablePoint, moveableStubLine, moveableArc)) moveableEndFree = 1;
     if (F.isSame(M, -1.0)) return 0;
     if (!fixedEndFree) {
         const int atStart = same(fixedStubLine.getStartPointHandle(), fixedPoint);
@@ -948,9 +961,14 @@ void pipeSlopeHelper_c::constrainStubs() {
     if (!fixedEndFree && !moveableEndFree) {
         if (const int axis = firstAxisRelation(sk, fixedStubLine)) addAndRecord(axis, moveableStubLine, nullptr);
         else addAndRecord(sgConstraintParallel, fixedStubLine, &moveableStubLine);
+    } else if (fixedEndFree && moveableEndFree) {
+        // A run free at both ends keeps no stub: the line held here would be
+        // the run itself, turned off the axis it was held to a moment later.
+        // Its level axis is kept for the aid drawn under it instead.
+        m_levelAxis = axisRelationOf(slopedLine);
     } else if (moveableEndFree) {
         if (int a = axisRelationOf(fixedStubLine)) addAndRecord(a, fixedStubLine, nullptr);
-    } else if (fixedEndFree) {
+    } else {
         if (int a = axisRelationOf(moveableStubLine)) addAndRecord(a, moveableStubLine, nullptr);
     }
     for (const sgLineHandle& l : selectedLines)
@@ -1161,7 +1179,8 @@ void pipeSlopeHelper_c::addReferenceGeometry() {
     // At a free end the run leg keeps the axis its stub was held to; a
     // stub off the axes, and a run split at both ends, line it up.
     const sgLineHandle& stub = moveableEndFree ? fixedStubLine : fixedEndFree ? moveableStubLine : fixedStubLine;
-    const int axis = moveableEndFree || fixedEndFree ? firstAxisRelation(sk, stub) : 0;
+    const bool noStub = moveableEndFree && fixedEndFree;
+    const int axis = noStub ? m_levelAxis : moveableEndFree || fixedEndFree ? firstAxisRelation(sk, stub) : 0;
     // The aid is a right triangle: a leg along the stub's axis from the end
     // that stays, and a leg along the plane's normal up to the sloped run.
     // Its corner goes where both legs hold, under the run's point the
@@ -1208,7 +1227,7 @@ void pipeSlopeHelper_c::addReferenceGeometry() {
     }
     if (ok) {
         if (axis) sk->addConstraint(axis, &made[0]);
-        else sk->addConstraint(sgConstraintCollinear, &made[0], &stub);
+        else if (!noStub) sk->addConstraint(sgConstraintCollinear, &made[0], &stub);
         sk->addConstraint(sgConstraintParallel, &made[1], &made[2]);
     }
     releaseFive();

@@ -170,6 +170,9 @@ private:
     int transferOutsideRelations(const sgLineHandle& from, const sgLineHandle& to,
                                  std::vector<struct moPipeSlopeRelation_s>& list);
     int m_failMoveableSplit = 0;
+    // The axis a run free at both ends lay along before it turned (0 when
+    // none): the leg of its aid that stays level.
+    int m_levelAxis = 0;
     // The holds this record added and has not released, by (type, index),
     // with how many times each is held.
     std::map<std::pair<int, int>, int> m_held;

@@ -20,6 +20,7 @@
 #include "routedoc/routeOwnTop.h"
 #include "routedoc/uiRouteFab.h"
 #include "routeservices/ADisplayError.h"
+#include "routeservices/routeValueLimits.h"
 #include "routeservices/rtErrorManager.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRoutePipeRef.h"
@@ -206,8 +207,11 @@ struct pipeStep_s {
 // took theirs is under the route's minimum: it gets its error and no part.
 // The stub a slope keeps through its flange to the flange's weld end is a
 // line the flange covers exactly: it has no pipe to make and is no fault,
-// so it gets no pipe and no error. Any other line its fittings leave no run
-// (a valve hard against a bend) or overlap stays a too-short leg.
+// so it gets no pipe and no error. Nor does a stub a slope left shorter
+// than any pipe (a route sloped at a bare joint before such a joint kept
+// no stub): its clearance is no pipe anyone cuts. Any other line its
+// fittings leave no run (a valve hard against a bend) or overlap stays a
+// too-short leg.
 bool lineTooShort(const pipeStep_s& s, const sgLineHandle& line) {
     constexpr double kNoRun = 1e-9;
     moBaseRouteProperty_c* p = s.map->getProperty(&line);
@@ -217,12 +221,13 @@ bool lineTooShort(const pipeStep_s& s, const sgLineHandle& line) {
     mgVector_c along;
     const double cut = probe.getRunLength(&runStart, &along);
     const double minimum = p ? p->value(moBaseRouteProperty_c::valMinLength) : 0.0;
+    const bool slopeStub = s.slopes && s.slopes->isSlopeSplitLine(&line);
+    if (slopeStub && cut > kNoRun && cut < kShortestPipe) return true;
     if (cut > kNoRun && cut >= minimum) return false;
     const double length = line.getLength();
     const double takenAtStart = (runStart - line.getLineStartPoint()).dot(along);
     const double takenAtEnd = length - takenAtStart - cut;
     const bool oneFittingCovers = takenAtStart <= kNoRun || takenAtEnd <= kNoRun;
-    const bool slopeStub = s.slopes && s.slopes->isSlopeSplitLine(&line);
     if (std::abs(cut) <= kNoRun && length > kNoRun && oneFittingCovers && slopeStub) return true;
     if (s.errors) s.errors->addSegmentDeleteElbowError(segmentIdOf(s.map, line), line.evaluate(0.5));
     return true;

@@ -24,6 +24,7 @@
 #include "routing/moRouteType.h"
 #include "routing/rtmoFabRoutePenetratingSlopePipeRef.h"
 #include "routing/rtmoFabRoutePenetratingTube.h"
+#include "routing/rtmoPipePenetrationUpdater.h"
 #include "sketch/sgLineHandle.h"
 #include "ui/uiBrowserMgr.h"
 #include "ui/uiModelDoc.h"
@@ -58,7 +59,17 @@ void addOnce(suObList& list, moFabRouteTubeRef_c* t) {
 // would keep the unsplit run's length and weight. Written only when the
 // length differs, so a rebuild that changes nothing writes nothing.
 void cutSlopedPipe(moFabRouteTubeRef_c* tube) {
-    if (!tube || !tube->IsKindOf(RUNTIME_CLASS(moFabRouteSlopedPipeRef_c)) || !tube->getComponent()) return;
+    if (!tube || !tube->getComponent()) return;
+    const bool penetrating = tube->IsKindOf(RUNTIME_CLASS(rtmoFabRoutePenetratingSlopePipeRef_c));
+    if (!penetrating && !tube->IsKindOf(RUNTIME_CLASS(moFabRouteSlopedPipeRef_c))) return;
+    // One that penetrates another part ends at that part's outside, as a
+    // level one does: cut there first, so its part takes the length left
+    // and not the whole line's (nor none, which weighs nothing real).
+    if (penetrating) {
+        auto* p = static_cast<rtmoFabRoutePenetratingSlopePipeRef_c*>(tube);
+        if (p->isPenetrating() && !p->isPenetrationRemoved() && !p->hasValidCuts())
+            rtmoPipePenetrationUpdater_c(p, nullptr, 0.0, 1).updateCuts();
+    }
     // The pipe's own run: its centre line, which stops at the fittings at
     // its ends (a reducer dropped on the line takes the end up to its
     // centre); the lines' length where the part has none.

@@ -168,6 +168,66 @@ TEST_F(refusedOutputs, APipingComponentFileIsRefusedWhileNoElbowFitsABend) {
     EXPECT_EQ(pcfFaults(text), std::vector<std::string>{});
 }
 
+// A route saved with a valve on its run, opened with the run's far end
+// drawn back inside the valve (as a plant edited elsewhere holds it): the
+// valve's far end lies on no route line. The file is refused with the
+// reason, naming the valve and where its end is, and status 6; the step
+// fails the script, and no file is left where the route's file would be
+// for a reader to take as written.
+TEST_F(refusedOutputs, APartWithAnEndOffTheRouteRefusesTheFileAndLeavesNone) {
+    const fs::path root = m_out / "root", src = QML_SOURCE_DIR;
+    fs::create_directories(root / "plant");
+    fs::create_directory_symlink(src / "library", root / "library");
+    for (const auto& f : fs::directory_iterator(src / "examples/drain-slope/plant"))
+        fs::copy_file(f.path(), root / "plant" / f.path().filename());
+    auto play = [&](const std::string& name, const std::string& body) {
+        const fs::path script = m_out / (name + ".script");
+        std::ofstream(script, std::ios::binary) << "pref bool 752 on\nstart\nopen C:\\plant\\tank drain.qmlasm\n"
+                                                << body << "quit\n";
+        return runRoutehost({script.string(), "--root", root.string(), "--out", (m_out / "out").string()},
+                            m_out / (name + ".log"));
+    };
+    hostRun_s made = play("made",
+                          "start-route FlangeT 0.1 0.1143 C:\\library\\routeAssembly.asmdot\n"
+                          "sketch-line 0 1 0.7712 0 1 3\n"
+                          "drop V1 0 1 2 C:\\library\\piping\\valves\\gate valve NPS 3 class 150 BW.qmlprt\n"
+                          "rebuild\npcf C:\\plant\\made\\tank drain.pcf\nsave\n");
+    ASSERT_EQ(made.exitCode, 0) << made.err;
+    const fs::path saved = m_out / "out" / "made" / "plant";
+    const std::string level = readWholeFile(saved / "made" / "Route1.pcf");
+    ASSERT_EQ(recordsOf(level, "VALVE"), 1) << level;
+    EXPECT_EQ(pcfFaults(level), std::vector<std::string>{});
+    for (const auto& f : fs::directory_iterator(saved))
+        if (f.is_regular_file())
+            fs::copy_file(f.path(), root / "plant" / f.path().filename(), fs::copy_options::overwrite_existing);
+    // The run's far end, 3 m along, drawn back to 2.1 m: short of the
+    // valve's far end at 2.1415 m.
+    std::string route = readWholeFile(root / "plant/Route1.qmlasm");
+    const size_t points = route.find("\"points\"");
+    const size_t end = route.find("1.0,\n          3.0\n", points);
+    ASSERT_NE(end, std::string::npos) << route;
+    ASSERT_LT(end, route.find("\"relations\"", points));
+    route.replace(end, 18, "1.0,\n          2.1\n");
+    std::ofstream(root / "plant/Route1.qmlasm", std::ios::binary) << route;
+
+    hostRun_s r = play("off", "edit-route Route1\npcf C:\\plant\\tank drain.pcf\n");
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_NE(r.err.find("line 5: piping component file not written, status 6"), std::string::npos) << r.err;
+    EXPECT_NE(r.out.find("\npcf refused: The piping component file is not written: an end of V1 (0.0000 1000.0000 "
+                         "2141.5000) lies on no route line"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("\npcf status 6\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("pcf status 0"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("file written C:\\plant\\Route1.pcf"), std::string::npos) << r.out;
+    for (const fs::path& dir : {m_out / "out" / "off", root / "plant"}) {
+        if (!fs::exists(dir)) continue;
+        for (const auto& f : fs::recursive_directory_iterator(dir)) {
+            EXPECT_NE(f.path().extension(), ".pcf") << f.path().string() << " left behind";
+        }
+    }
+}
+
 // The valve dragged towards the bend and towards the flange: each file
 // holds all three elbows, and every end meets one other end, so the valve
 // reaches neither into the bend nor into the flange.

@@ -5,6 +5,7 @@
 #include "routing/pcfReader.h"
 #include "support/runExample.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -90,6 +91,45 @@ TEST_F(slopeOutputs, ASlopeLeavesNoSliverOfPipeAtItsFitting) {
         EXPECT_EQ(pcfFaults(text), std::vector<std::string>{}) << f.path().string();
     }
     EXPECT_EQ(files, 4);  // sloped; with its olet; that reopened; the slope removed
+}
+
+// The header's branch, set on the header and then sloped, as a fabricator
+// gets it: the tee's centre on the header's axis, its branch point on the
+// header's outside (30.15 mm from the axis, along the branch), the sloped
+// pipe running from the branch's far end to that point, and weighing what
+// its 469.85 mm of NPS 2 weigh, as the level branch does. Before, the
+// sloped pipe's part took no cut length and was written at one unit of
+// weight.
+TEST_F(slopeOutputs, ASlopedBranchIsSetOnItsHeaderAndCutAtItsOutside) {
+    const std::string name = "a-sloped-branch-still-penetrates-its-header";
+    hostRun_s r = runScript(name);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::string text = readWholeFile(m_out / name / "examples" / "pipe-penetration" / "plant" / "Header1.pcf");
+    EXPECT_EQ(pcfFaults(text), std::vector<std::string>{});
+    const pcfDocument_s doc = pcfReader_c::read(text);
+    const pcfRecord_s *tee = nullptr, *branch = nullptr;
+    for (const pcfRecord_s& rec : doc.records) {
+        if (rec.keyword == "TEE-SET-ON") tee = &rec;
+        if (rec.keyword == "PIPE" && rec.value("ITEM-DESCRIPTION") == "Pipe 1") branch = &rec;
+    }
+    ASSERT_NE(tee, nullptr) << text;
+    ASSERT_NE(branch, nullptr) << text;
+    ASSERT_EQ(tee->pointsOf("CENTRE-POINT").size(), 1u) << text;
+    ASSERT_EQ(tee->pointsOf("BRANCH1-POINT").size(), 1u) << text;
+    const pcfPoint_s &c = *tee->pointsOf("CENTRE-POINT")[0], &b = *tee->pointsOf("BRANCH1-POINT")[0];
+    auto apart = [](const pcfPoint_s& u, const pcfPoint_s& v) {
+        return std::sqrt((u.x - v.x) * (u.x - v.x) + (u.y - v.y) * (u.y - v.y) + (u.z - v.z) * (u.z - v.z));
+    };
+    // On the header's axis, 600 mm along it.
+    EXPECT_NEAR(c.x, 600.0, 1e-3);
+    EXPECT_NEAR(c.y, 0.0, 1e-3);
+    EXPECT_NEAR(c.z, 0.0, 1e-3);
+    EXPECT_NEAR(apart(b, c), 30.15, 1e-3) << text;
+    const std::vector<const pcfPoint_s*> ends = branch->pointsOf("END-POINT");
+    ASSERT_EQ(ends.size(), 2u) << text;
+    EXPECT_NEAR(std::min(apart(*ends[0], b), apart(*ends[1], b)), 0.0, 1e-3) << text;
+    EXPECT_NEAR(apart(*ends[0], *ends[1]), 469.85, 1e-2) << text;
+    EXPECT_NEAR(std::atof(branch->value("WEIGHT").c_str()), 2.554804, 1e-5) << text;
 }
 
 }  // namespace

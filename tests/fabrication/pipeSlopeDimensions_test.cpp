@@ -269,7 +269,8 @@ TEST_F(pipeSlopeDimensions, TheAngleIsMadeOnlyInTheSketchBeingEdited) {
 // The run leg of the slope's triangle: at a free end it keeps the axis its
 // stub was held to, so the triangle stays square to the plant's axes; a
 // stub off the axes, and a run split at both ends, line the leg up with
-// the fixed stub instead.
+// the fixed stub instead. A run free at both ends has no stub: the leg
+// keeps the axis the run left.
 TEST_F(pipeSlopeDimensions, TheRunLegKeepsItsStubsAxis) {
     const struct case_s {
         const char* name;
@@ -281,6 +282,9 @@ TEST_F(pipeSlopeDimensions, TheRunLegKeepsItsStubsAxis) {
         {"moveable end free, stub along X", true, false, 0.0, sgConstraintAlongX, false},
         {"fixed end free, stub along X", false, true, 0.0, sgConstraintAlongX, true},
         {"split at both ends", true, true, 0.0, 0, false},
+        // No stub stays level: the leg keeps the axis the run lay along,
+        // and the turned run itself is held to none.
+        {"free at both ends, run along X", false, false, 0.0, sgConstraintAlongX, false},
         {"moveable end free, stub off the axes", true, false, 1.0, 0, false},
     };
     double z = 0.0;
@@ -314,9 +318,10 @@ TEST_F(pipeSlopeDimensions, TheRunLegKeepsItsStubsAxis) {
             EXPECT_GE(sketch()->findConstraint(sgConstraintParallel, &e->fixedStubLine, &e->moveableStubLine), 0);
         } else {
             // The stub at the other end holds the axis it lies along, and
-            // none when it lies along no axis.
+            // none when it lies along no axis or is the turned run.
+            const bool runIsStub = !c.fixedFlange && !c.moveableFlange;
             for (int k : {sgConstraintAlongX, sgConstraintAlongY, sgConstraintAlongZ})
-                EXPECT_EQ(sketch()->findConstraint(k, &stub) >= 0, k == c.axis) << k;
+                EXPECT_EQ(sketch()->findConstraint(k, &stub) >= 0, !runIsStub && k == c.axis) << k;
         }
     }
 }

@@ -118,17 +118,22 @@ TEST_F(pipeSlopeOperation, ALongRunTurnsWholeAndComesBack) {
 }
 
 // An end without a fitting is split only where it joins one more route
-// line: a construction line or a line without a route property there
-// leaves the end free.
+// line, and only where the stub left is a pipe: a construction line or a
+// line without a route property there leaves the end free, and so does a
+// gentle slope, whose clearance (1 um) would be a stub shorter than any
+// pipe between two pipes that should meet.
 TEST_F(pipeSlopeOperation, AnEndIsSplitOnlyWhereItJoinsAnotherRouteLine) {
     const struct case_s {
         const char* name;
         int construction;
-        bool property, split;
+        bool property;
+        const wchar_t* slope;
+        bool split;
     } cases[] = {
-        {"a route line goes on", 0, true, true},
-        {"a construction line with a route property goes on", 1, true, false},
-        {"a line without a route property goes on", 0, false, false},
+        {"a route line goes on, steep slope", 0, true, L"1:2", true},
+        {"a route line goes on, gentle slope", 0, true, L"1:100", false},
+        {"a construction line with a route property goes on", 1, true, L"1:100", false},
+        {"a line without a route property goes on", 0, false, L"1:100", false},
     };
     double z = 0.0;
     for (const case_s& c : cases) {
@@ -136,7 +141,7 @@ TEST_F(pipeSlopeOperation, AnEndIsSplitOnlyWhereItJoinsAnotherRouteLine) {
         buildRun(2, 2.0, true, 0.0889, z += 10.0);
         const int up = line(pts[2], point(4.0, 0.0, z + 2.0), c.construction);
         if (c.property) lineProperty(up, 200, 0.0889, 0.1143);
-        ASSERT_EQ(add(L"1:100", nullptr, 1), 1);
+        ASSERT_EQ(add(c.slope, nullptr, 1), 1);
         moPipeSlope_c* e = entry();
         ASSERT_NE(e, nullptr);
         EXPECT_EQ(e->moveablePoint.getIndex(), pts[2]);

@@ -300,6 +300,32 @@ TEST_F(pipeStepTest, ASlopedPenetratingPipeKeepsItsPenetration) {
     EXPECT_EQ(remade->getPenetrationPoint()->getIndex(), p);
 }
 
+// A stub a slope split off its run gets a pipe only when one can be cut:
+// a route sloped at a bare joint once kept a 1 um stub there, and its
+// rebuild made a pipe of it between two that meet. Such a stub gets no
+// pipe and no error; a stub a real pipe long keeps its pipe.
+TEST_F(pipeStepTest, ASlopesStubShorterThanAnyPipeGetsNoPipe) {
+    struct case_s {
+        double stub;
+        bool piped;
+    } const cases[] = {{1e-6, false}, {0.0009, false}, {0.002, true}};
+    for (const case_s& c : cases) {
+        SCOPED_TRACE(c.stub);
+        TearDown();
+        SetUp();
+        polyline({{0, 0, 0}, {1, 0, 0}, {1 + c.stub, 0, 0}, {2, 0, 0}});
+        auto* slopes = new moPipeSlopeMgr_c;
+        slopes->setSplitLine(1);
+        route()->setPipeSlopeMgr(slopes);
+        rebuild();
+        sgLineHandle before(sketch(), 0), stub(sketch(), 1), after(sketch(), 2);
+        EXPECT_NE(route()->getPipe(&before), nullptr);
+        EXPECT_NE(route()->getPipe(&after), nullptr);
+        EXPECT_EQ(route()->getPipe(&stub) != nullptr, c.piped);
+        EXPECT_EQ(rtErrorManager::of(route())->getErrorCount(), 0);
+    }
+}
+
 // A weld gap kept at a line's end point goes with the line that ends
 // there once the line is split: the new piece, not the piece that no
 // longer reaches the point.

@@ -3,8 +3,8 @@
 // must not grow with the route (each step keeps what it changed, not a copy
 // of the whole route). The route is drawn bare, and drawn again carrying
 // what a route collects as it grows between its sketch steps: a pipe record
-// on every line, an in-line fitting at every tenth corner and a fixed-length
-// record every fiftieth line.
+// on every line, an in-line fitting at every tenth corner, a junction at
+// every twenty-fifth and a fixed-length record every fiftieth line.
 #include "bench/benchHost.h"
 #include "bench/benchRatio.h"
 #include "model/moRouteAssembly.h"
@@ -97,7 +97,8 @@ void drawLine(uiAssemblyDoc_c* top, moFabricatedRoute_c* route, int n) {
 
 // What the route holds of line n beyond the line, once the step that drew
 // it is done: the pipe a rebuild lays on it, an in-line fitting on its end
-// point at every tenth line, and a fixed length on every fiftieth.
+// point at every tenth line, a junction there at every twenty-fifth, and a
+// fixed length on every fiftieth.
 void addRecordsOfLine(moFabricatedRoute_c* route, int n) {
     sgSketch* sk = route->getRouteSketch();
     const sgLineHandle line(sk, n);
@@ -109,6 +110,7 @@ void addRecordsOfLine(moFabricatedRoute_c* route, int n) {
         route->addFitting(fitting);
     }
     if (n % 50 == 49) route->addFixedLengthData(new rtFixedLengthData_c(1.0, route->unusedFixedLengthId(), 0));
+    if (n % 25 == 24) route->getPropertySketchMap()->insertPermanentJunction(line.getEndPointHandle().getIndex(), L"J");
 }
 
 // `withRecords`: the route collects the records of each line drawn.

@@ -73,6 +73,8 @@ struct sameNote_s {
     }
 };
 using partNotes_t = sharedRuns_s<routePartNote_s, sameNote_s>;
+// The junctions by point index.
+using junctionCopies_t = sharedRuns_s<std::pair<int, std::shared_ptr<const moJunction_c>>>;
 
 using propertyKey_t = std::pair<int, int>;
 using propertyItem_t = std::shared_ptr<const moBaseRouteProperty_c>;
@@ -207,7 +209,7 @@ private:
 struct skUndoObject::routeCopy_s {
     fittingCopies_t fittings;
     bool hasMap = false;
-    std::shared_ptr<const std::map<int, moJunction_c>> junctions;
+    junctionCopies_t junctions;
     propertyCopies_c properties;
     // The route's pipe and tube parts as they were: a rebuild since may
     // have made parts for lines the undo takes away.
@@ -253,9 +255,7 @@ fittingKey_s keyOf(const moFabRouteFittingRef_c& f) {
     const sgEntHandle* h = f.getHandle();
     return {f.getComponent(), h ? h->getType() : -1, h ? h->getIndex() : -1};
 }
-}  // namespace
 
-namespace {
 // The route's records are those kept: putting them back would only make
 // new records of the same (and callouts hold the ones there are).
 bool sameFixedLengths(const moFabricatedRoute_c& route, const std::vector<rtFixedLengthData_c>& kept) {
@@ -304,11 +304,28 @@ std::shared_ptr<const skUndoObject::routeCopy_s> skUndoObject::routeCopy_s::of(
 
     if (const moPropertySketchMap_c* map = route->getPropertySketchMap()) {
         copy->hasMap = true;
-        // Junctions are few (branch and splice points): copied whole, the
-        // earlier copy kept while the route has none.
-        if (map->junctionCount() == 0 && earlier && earlier->junctions && earlier->junctions->empty())
-            copy->junctions = earlier->junctions;
-        else copy->junctions = std::make_shared<const std::map<int, moJunction_c>>(map->copyJunctions());
+        // Junctions: the earlier copy of the junction at the same point when
+        // it is what a copy would be now.
+        std::vector<junctionCopies_t::item_t> junctions;
+        std::unordered_map<int, size_t> earlierJunctionAt;
+        for (const auto& [point, j] : map->junctionsByPoint()) {
+            if (!j) continue;
+            std::shared_ptr<const moJunction_c> kept;
+            const size_t at = junctions.size();
+            if (earlier && at < earlier->junctions.count && earlier->junctions.at(at).first == point &&
+                j->isCopyNow(*earlier->junctions.at(at).second))
+                kept = earlier->junctions.at(at).second;
+            else if (earlier) {
+                if (earlierJunctionAt.empty())
+                    for (size_t k = 0; k < earlier->junctions.count; ++k)
+                        earlierJunctionAt.emplace(earlier->junctions.at(k).first, k);
+                auto it = earlierJunctionAt.find(point);
+                if (it != earlierJunctionAt.end() && j->isCopyNow(*earlier->junctions.at(it->second).second))
+                    kept = earlier->junctions.at(it->second).second;
+            }
+            junctions.emplace_back(point, kept ? kept : std::make_shared<const moJunction_c>(*j));
+        }
+        copy->junctions = junctionCopies_t::of(junctions, earlier ? &earlier->junctions : nullptr);
         // Properties: those the record names when the earlier copy is what
         // the record counts from, else every one; a copy equal to the
         // earlier one is the earlier one.
@@ -401,7 +418,12 @@ int skUndoObject::undo() {
             const sgPointHandle was(m_snapshot->sketch(), m_routingPoint);
             r->setCurrentRoutingPointEnt(m_routingPoint >= 0 ? &was : nullptr);
             if (moPropertySketchMap_c* map = m_copy->hasMap ? r->getPropertySketchMap() : nullptr) {
-                map->restoreJunctions(*m_copy->junctions);
+                std::map<int, moJunction_c> junctions;
+                for (size_t i = 0; i < m_copy->junctions.count; ++i) {
+                    const auto& [point, j] = m_copy->junctions.at(i);
+                    junctions.emplace_hint(junctions.end(), point, *j);
+                }
+                map->restoreJunctions(junctions);
                 std::map<propertyKey_t, moBaseRouteProperty_c> properties;
                 m_copy->properties.forEach([&](const propertyKey_t& key, const moBaseRouteProperty_c& p) {
                     properties.emplace_hint(properties.end(), key, p);

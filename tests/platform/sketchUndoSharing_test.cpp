@@ -4,11 +4,13 @@
 // change fell (in a run of records another step shares, at a run's edge, in
 // a record added or taken away).
 #include "app/hostRouting.h"
+#include "log/utf8.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteFittingRef.h"
 #include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabRoutePipeRef.h"
 #include "routing/moFabricatedRoute.h"
+#include "routing/moJunction.h"
 #include "routing/moPropertySketchMap.h"
 #include "routing/rtFixedLengthData.h"
 #include "sketch/sgArcHandle.h"
@@ -194,11 +196,12 @@ TEST_F(sketchUndoSharingTest, EveryPathThatChangesAPropertyIsUndoneAndRedoneExac
     EXPECT_TRUE(now() == halfWay);
 }
 
-// An in-line fitting left alone is shared with the step before; one changed
-// in any field its copy holds is copied anew, or its undo would put back
-// an older copy. The route's parts and fixed lengths are shared the same
-// way, run by run, and must come back as each step found them.
-TEST_F(sketchUndoSharingTest, InLineFittingsPartsAndFixedLengthsComeBackAsEachStepFoundThem) {
+// An in-line fitting or a junction left alone is shared with the step
+// before; one changed in any field its copy holds is copied anew, or its
+// undo would put back an older copy. The route's parts and fixed lengths
+// are shared the same way, run by run, and must come back as each step
+// found them.
+TEST_F(sketchUndoSharingTest, InLineFittingsJunctionsPartsAndFixedLengthsComeBackAsEachStepFoundThem) {
     std::vector<moFabRouteInLineFittingRef_c*> inLine;
     for (int k = 0; k < 40; ++k) {
         auto* f = new moFabRouteInLineFittingRef_c(route(), nullptr);
@@ -210,6 +213,8 @@ TEST_F(sketchUndoSharingTest, InLineFittingsPartsAndFixedLengthsComeBackAsEachSt
         const sgLineHandle l(sketch(), i);
         route()->addPipe(new moFabRoutePipeRef_c(route(), nullptr, &l));
     }
+    moPropertySketchMap_c* map = route()->getPropertySketchMap();
+    for (int k = 0; k < 40; ++k) map->insertPermanentJunction(k + 1, CString((L"J" + std::to_wstring(k)).c_str()));
     auto describe = [&] {
         std::string s = state();
         suObArray& con = route()->getSkConArray();
@@ -225,6 +230,17 @@ TEST_F(sketchUndoSharingTest, InLineFittingsPartsAndFixedLengthsComeBackAsEachSt
                  " alignment " + std::to_string(f->getAlignmentLine().getIndex()) + " stubs";
             for (int line : f->getStubLines(nullptr))
                 s += " " + std::to_string(line) + (f->isDrivingStub(line) ? "d" : "");
+            s += "\n";
+        }
+        for (const auto& [point, j] : map->junctionsByPoint()) {
+            s += "junction " + std::to_string(point) + " " + toUtf8(j->name().str()) + " type " +
+                 std::to_string(j->getType()) + " splice " + std::to_string(j->isSplicePoint()) + " " +
+                 toUtf8(j->getSpliceCompName().str()) + " stub " + std::to_string(j->getSpliceStubLine()) + " jp " +
+                 toUtf8(j->getJPName().str()) + " bom " + std::to_string(j->getaddToBomFlag()) + " attached " +
+                 std::to_string(j->attachedPoints().size()) + " members";
+            for (const auto& m : j->getComponentList())
+                s += " " + std::to_string(m->getBranchPointHandle()->getIndex()) + "/" +
+                     std::to_string(m->getEntity().getIndex());
             s += "\n";
         }
         for (const moFabRoutePipeRef_c* p : route()->getPipes())
@@ -256,6 +272,12 @@ TEST_F(sketchUndoSharingTest, InLineFittingsPartsAndFixedLengthsComeBackAsEachSt
          [&] { route()->addFixedLengthData(new rtFixedLengthData_c(2.5, route()->unusedFixedLengthId(), 0)); }},
         {"another fixed length",
          [&] { route()->addFixedLengthData(new rtFixedLengthData_c(1.5, route()->unusedFixedLengthId(), 1)); }},
+        {"junction renamed", [&] { map->getJunction(3)->setName(L"J-renamed"); }},
+        {"junction made a splice", [&] { map->getJunction(33)->setSpliceComp(L"SP1", 7); }},
+        {"junction member", [&] { map->getJunction(34)->addMember(sgPointHandle(sketch(), 34), line6); }},
+        {"junction attached point", [&] { map->getJunction(35)->addAttachedPoint(mgPoint_c(1, 2, 3)); }},
+        {"junction out of the bill", [&] { map->getJunction(36)->setaddToBomFlag(0); }},
+        {"junction added", [&] { map->insertPermanentJunction(60, L"J-new"); }},
         {"nothing", [] {}},
     };
     std::vector<std::string> before;

@@ -1,17 +1,24 @@
 // A route drawn line by line, each line an undo step of its own as the
 // sketch tool makes it: the memory the session holds at its peak, per line,
 // must not grow with the route (each step keeps what it changed, not a copy
-// of the whole route).
+// of the whole route). The route is drawn bare, and drawn again carrying
+// what a route collects as it grows between its sketch steps: a pipe record
+// on every line, an in-line fitting at every tenth corner, a junction at
+// every twenty-fifth and a fixed-length record every fiftieth line.
 #include "bench/benchHost.h"
 #include "bench/benchRatio.h"
 #include "model/moRouteAssembly.h"
 #include "routing/moBaseRouteProperty.h"
+#include "routing/moFabRouteInLineFittingRef.h"
+#include "routing/moFabRoutePipeRef.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPropertySketchMap.h"
+#include "routing/rtFixedLengthData.h"
 #include "sketch/sgLineHandle.h"
 #include "sketch/sgSketch.h"
 #include "ui/skUndoObject.h"
 #include "ui/uiModelDoc.h"
+#include "ui/uiRedoList.h"
 #include "ui/uiUndoStack.h"
 
 #include <algorithm>
@@ -52,7 +59,7 @@ void counted(void* p) {
 
 namespace {
 benchHost_s& host() {
-    static benchHost_s h("qmlbench", 2, 0.0762);
+    static benchHost_s h("qmlbench", 4, 0.0762);
     return h;
 }
 
@@ -88,15 +95,37 @@ void drawLine(uiAssemblyDoc_c* top, moFabricatedRoute_c* route, int n) {
     map->setProperty(sgLineHandle(sk, line), new moBaseRouteProperty_c(*like));
 }
 
-void BM_drawLineByLine(benchmark::State& state) {
+// What the route holds of line n beyond the line, once the step that drew
+// it is done: the pipe a rebuild lays on it, an in-line fitting on its end
+// point at every tenth line, a junction there at every twenty-fifth, and a
+// fixed length on every fiftieth.
+void addRecordsOfLine(moFabricatedRoute_c* route, int n) {
+    sgSketch* sk = route->getRouteSketch();
+    const sgLineHandle line(sk, n);
+    route->addPipe(new moFabRoutePipeRef_c(route, nullptr, &line));
+    if (n % 10 == 9) {
+        auto* fitting = new moFabRouteInLineFittingRef_c(route, nullptr);
+        fitting->setHandle(line.getEndPointHandle(), nullptr);
+        fitting->passSketchLine(line);
+        route->addFitting(fitting);
+    }
+    if (n % 50 == 49) route->addFixedLengthData(new rtFixedLengthData_c(1.0, route->unusedFixedLengthId(), 0));
+    if (n % 25 == 24) route->getPropertySketchMap()->insertPermanentJunction(line.getEndPointHandle().getIndex(), L"J");
+}
+
+// `withRecords`: the route collects the records of each line drawn.
+void drawLineByLine(benchmark::State& state, bool withRecords) {
     const int lines = static_cast<int>(state.range(0));
     uiAssemblyDoc_c* top = host().top;
     double perLine = 0.0;
     for (auto _ : state) {
-        moFabricatedRoute_c* route = freshRoute(lines >= 1000 ? 1 : 0);
+        moFabricatedRoute_c* route = freshRoute((withRecords ? 2 : 0) + (lines >= 1000 ? 1 : 0));
         const long long before = g_live.load();
         g_peak = before;
-        for (int n = 0; n < lines; ++n) drawLine(top, route, n);
+        for (int n = 0; n < lines; ++n) {
+            drawLine(top, route, n);
+            if (withRecords) addRecordsOfLine(route, n);
+        }
         perLine = static_cast<double>(g_peak.load() - before) / lines;
         state.PauseTiming();
         // The last step undone takes its line and the line's property away.
@@ -107,15 +136,26 @@ void BM_drawLineByLine(benchmark::State& state) {
         if (sk->count(sgEntHandle::typeLine) != had - 1 || had != lines ||
             static_cast<int>(route->getPropertySketchMap()->propertiesByEntity().size()) != props - 1)
             state.SkipWithError("the last step's undo did not take its line away");
+        // The undo left a redo step holding the route as it was: it goes
+        // too, or the next run would count its freeing against its own.
         top->getUndoStack()->clear();
+        top->getRedoList()->clear();
         state.ResumeTiming();
     }
     state.counters["peak_bytes_per_line"] = perLine;
     state.counters["lines"] = lines;
 }
+
+void BM_drawLineByLine(benchmark::State& state) {
+    drawLineByLine(state, false);
+}
+void BM_drawLineByLineCollectingRecords(benchmark::State& state) {
+    drawLineByLine(state, true);
+}
 }  // namespace
 
 BENCHMARK(BM_drawLineByLine)->Arg(200)->Arg(2000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_drawLineByLineCollectingRecords)->Arg(200)->Arg(2000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The target: the peak memory per line at 2,000 lines at most 1.5 times that
 // at 200.

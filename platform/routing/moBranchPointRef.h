@@ -23,6 +23,9 @@ public:
     // The host's validity test: a reference made on an entity holds while
     // the entity lives; a point reference while its point does.
     int isValid() const { return m_entity.getType() >= sgEntHandle::typeLine ? m_entity.isValid() : m_point.isValid(); }
+    bool operator==(const moBranchPointRef_w& o) const {
+        return m_point == o.m_point && m_entity == o.m_entity && m_atEnd == o.m_atEnd;
+    }
 
 private:
     sgPointHandle m_point;

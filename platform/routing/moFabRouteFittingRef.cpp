@@ -44,6 +44,19 @@ moFabRouteFittingRef_c* moFabRouteFittingRef_c::clone() const {
     return c;
 }
 
+bool moFabRouteFittingRef_c::isCloneNow(const moFabRouteFittingRef_c& copy) const {
+    return GetRuntimeClass() == RUNTIME_CLASS(moFabRouteFittingRef_c) && hasFittingFieldsOf(copy);
+}
+
+bool moFabRouteFittingRef_c::hasFittingFieldsOf(const moFabRouteFittingRef_c& copy) const {
+    const sgEntHandle* c = copy.m_handle;
+    return copy.GetRuntimeClass() == GetRuntimeClass() && getRoute() == copy.getRoute() &&
+           getComponent() == copy.getComponent() && (m_handle && c ? *m_handle == *c : !m_handle && !c) &&
+           usesSpecificConnectionPoint() == copy.usesSpecificConnectionPoint() && m_customAngle == copy.m_customAngle &&
+           m_customFlag == copy.m_customFlag && m_updateKind == copy.m_updateKind &&
+           m_libraryFile == copy.m_libraryFile && m_changedFile == copy.m_changedFile;
+}
+
 int moFabRouteFittingRef_c::isElbow() const {
     return m_handle && m_handle->getType() == sgEntHandle::typeArc ? 1 : 0;
 }

@@ -25,6 +25,10 @@ public:
     // sketch undo of a route puts copies back. Kinds with state of their
     // own override it.
     virtual moFabRouteFittingRef_c* clone() const;
+    // Whether `copy` is what clone() would make of the record now, so that
+    // an undo step may keep the copy an earlier step made. A kind that does
+    // not answer for its own state is never the same.
+    virtual bool isCloneNow(const moFabRouteFittingRef_c& copy) const;
 
     // ---- elbows: a fitting at an arc of the route ----
     int isElbow() const;
@@ -96,6 +100,9 @@ public:
 protected:
     // Copies this record's own fields into a copy of a derived kind.
     void copyFittingInto(moFabRouteFittingRef_c* to) const;
+    // Whether `copy` is of this record's kind and holds what
+    // copyFittingInto copies as this record holds it now.
+    bool hasFittingFieldsOf(const moFabRouteFittingRef_c& copy) const;
 
 private:
     sgEntHandle* m_handle = nullptr;

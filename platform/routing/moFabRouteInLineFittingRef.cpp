@@ -59,6 +59,19 @@ moFabRouteFittingRef_c* moFabRouteInLineFittingRef_c::clone() const {
     return c;
 }
 
+bool moFabRouteInLineFittingRef_c::isCloneNow(const moFabRouteFittingRef_c& copy) const {
+    // Kinds built on this one hold more: they are copied anew.
+    if (GetRuntimeClass() != RUNTIME_CLASS(moFabRouteInLineFittingRef_c) || !hasFittingFieldsOf(copy)) return false;
+    const auto& c = static_cast<const moFabRouteInLineFittingRef_c&>(copy);
+    const sgPointHandle* p = c.m_compPoint;
+    return (m_compPoint && p ? *m_compPoint == *p : !m_compPoint && !p) && m_cp == c.m_cp &&
+           m_alignmentLine == c.m_alignmentLine && m_editTarget == c.m_editTarget && m_inContext == c.m_inContext &&
+           m_driving == c.m_driving && m_constrainingCp == c.m_constrainingCp &&
+           m_constrainingRp == c.m_constrainingRp && m_needsProps == c.m_needsProps && m_pointLine == c.m_pointLine &&
+           m_wantsDriven == c.m_wantsDriven && m_stubs == c.m_stubs && m_drivingStubs == c.m_drivingStubs &&
+           m_drivenStubs == c.m_drivenStubs;
+}
+
 void moFabRouteInLineFittingRef_c::copyInLineInto(moFabRouteInLineFittingRef_c* c) const {
     copyFittingInto(c);
     c->m_cp = m_cp;

@@ -30,6 +30,7 @@ public:
 
     int isInLineFitting() const override { return 1; }
     moFabRouteFittingRef_c* clone() const override;
+    bool isCloneNow(const moFabRouteFittingRef_c& copy) const override;
     // The handle of the component's connection point, or null.
     sgPointHandle* getCompPointHandle() const { return m_compPoint; }
     // Takes ownership.

@@ -38,6 +38,20 @@ public:
         return *this;
     }
 
+    // Whether `copy` holds what a copy of the junction made now would hold
+    // (an undo step keeps an earlier copy of a junction left alone).
+    bool isCopyNow(const moJunction_c& copy) const {
+        if (m_members.size() != copy.m_members.size()) return false;
+        for (size_t i = 0; i < m_members.size(); ++i)
+            if (!(*m_members[i] == *copy.m_members[i])) return false;
+        return m_type == copy.m_type && m_point == copy.m_point && m_name == copy.m_name && m_splice == copy.m_splice &&
+               m_attached == copy.m_attached && m_jpName == copy.m_jpName && m_spliceComp == copy.m_spliceComp &&
+               m_stubLine == copy.m_stubLine && m_addToBom == copy.m_addToBom &&
+               m_addToConnTable == copy.m_addToConnTable && m_pointFeature.getName() == copy.m_pointFeature.getName() &&
+               m_pointFeature.getFiledConcept() == copy.m_pointFeature.getFiledConcept() &&
+               m_spliceWithoutComp == copy.m_spliceWithoutComp && m_spliceAttribs == copy.m_spliceAttribs;
+    }
+
     int pointIndex() const { return m_point; }
     const CString& name() const { return m_name; }
     void setName(const CString& n) { m_name = n; }

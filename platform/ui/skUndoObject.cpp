@@ -13,8 +13,10 @@
 #include "sketch/sgSketchSnapshot.h"
 #include "ui/uiModelDoc.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <unordered_map>
 #include <utility>
@@ -29,34 +31,50 @@ struct skUndoObject::ribbonCopy_s {
 
 namespace {
 // Copies a step shares with the steps before it, in runs of a fixed length:
-// a step whose change left a run's records alone keeps the earlier run
-// itself, so what a step adds is its changed records and one pointer per
-// run.
-template <class T> struct sharedRuns_s {
+// a step whose change left a run's items alone keeps the earlier run
+// itself, so what a step adds is its changed items and one pointer per
+// run. `Same` tells items that are the same.
+template <class Item, class Same = std::equal_to<Item>> struct sharedRuns_s {
     static constexpr size_t kRun = 32;
-    using item_t = std::shared_ptr<const T>;
-    std::vector<std::shared_ptr<const std::vector<item_t>>> runs;
+    using item_t = Item;
+    std::vector<std::shared_ptr<const std::vector<Item>>> runs;
     size_t count = 0;
 
-    const item_t& at(size_t i) const { return (*runs[i / kRun])[i % kRun]; }
+    const Item& at(size_t i) const { return (*runs[i / kRun])[i % kRun]; }
+    std::vector<Item> all() const {
+        std::vector<Item> out;
+        out.reserve(count);
+        for (const auto& run : runs) out.insert(out.end(), run->begin(), run->end());
+        return out;
+    }
     // The items in runs, each run the earlier copy's where it holds the
     // same items.
-    static sharedRuns_s of(const std::vector<item_t>& items, const sharedRuns_s* earlier) {
+    static sharedRuns_s of(const std::vector<Item>& items, const sharedRuns_s* earlier) {
         sharedRuns_s out;
         out.count = items.size();
         for (size_t first = 0; first < items.size(); first += kRun) {
             const size_t n = std::min(kRun, items.size() - first), r = first / kRun;
             if (earlier && r < earlier->runs.size() && earlier->runs[r]->size() == n &&
-                std::equal(items.begin() + first, items.begin() + first + n, earlier->runs[r]->begin())) {
+                std::equal(items.begin() + first, items.begin() + first + n, earlier->runs[r]->begin(), Same())) {
                 out.runs.push_back(earlier->runs[r]);
                 continue;
             }
             out.runs.push_back(
-                std::make_shared<const std::vector<item_t>>(items.begin() + first, items.begin() + first + n));
+                std::make_shared<const std::vector<Item>>(items.begin() + first, items.begin() + first + n));
         }
         return out;
     }
 };
+
+using fittingCopies_t = sharedRuns_s<std::shared_ptr<const moFabRouteFittingRef_c>>;
+struct sameNote_s {
+    bool operator()(const routePartNote_s& a, const routePartNote_s& b) const {
+        return a.key == b.key && a.serial == b.serial;
+    }
+};
+using partNotes_t = sharedRuns_s<routePartNote_s, sameNote_s>;
+// The junctions by point index.
+using junctionCopies_t = sharedRuns_s<std::pair<int, std::shared_ptr<const moJunction_c>>>;
 
 using propertyKey_t = std::pair<int, int>;
 using propertyItem_t = std::shared_ptr<const moBaseRouteProperty_c>;
@@ -189,10 +207,16 @@ private:
 }  // namespace
 
 struct skUndoObject::routeCopy_s {
-    sharedRuns_s<moFabRouteFittingRef_c> fittings;
+    fittingCopies_t fittings;
     bool hasMap = false;
-    std::shared_ptr<const std::map<int, moJunction_c>> junctions;
+    junctionCopies_t junctions;
     propertyCopies_c properties;
+    // The route's pipe and tube parts as they were: a rebuild since may
+    // have made parts for lines the undo takes away.
+    partNotes_t parts;
+    // The route's fixed-length records as they were: a step that splits a
+    // held segment may take its record away.
+    std::shared_ptr<const std::vector<rtFixedLengthData_c>> fixedLengths;
 
     // The copy of the route now, sharing the records `earlier` holds that
     // have not changed since. `changes`: the map's record of the entities
@@ -227,24 +251,21 @@ struct fittingKeyHash_s {
         return std::hash<const void*>()(k.comp) ^ (std::hash<int>()(k.type * 1000003 + k.index) << 1);
     }
 };
-// Whether `copy` is what clone() makes of the record now: its kind (a kind
-// with state of its own is copied anew each step), route and component,
-// and the fields clone() copies.
-bool isCloneOf(const moFabRouteFittingRef_c& copy, const moFabRouteFittingRef_c& f) {
-    if (f.GetRuntimeClass() != RUNTIME_CLASS(moFabRouteFittingRef_c) || copy.GetRuntimeClass() != f.GetRuntimeClass())
-        return false;
-    const sgEntHandle *h = f.getHandle(), *c = copy.getHandle();
-    return (h && c ? *h == *c : !h && !c) && f.getRoute() == copy.getRoute() &&
-           f.getComponent() == copy.getComponent() &&
-           f.usesSpecificConnectionPoint() == copy.usesSpecificConnectionPoint() &&
-           f.getCustomAngle() == copy.getCustomAngle() && f.getCustomFlag() == copy.getCustomFlag() &&
-           f.getUpdateKind() == copy.getUpdateKind() && f.getLibraryFile() == copy.getLibraryFile() &&
-           f.getChangedFileFlag() == copy.getChangedFileFlag();
-}
-
 fittingKey_s keyOf(const moFabRouteFittingRef_c& f) {
     const sgEntHandle* h = f.getHandle();
     return {f.getComponent(), h ? h->getType() : -1, h ? h->getIndex() : -1};
+}
+
+// The route's records are those kept: putting them back would only make
+// new records of the same (and callouts hold the ones there are).
+bool sameFixedLengths(const moFabricatedRoute_c& route, const std::vector<rtFixedLengthData_c>& kept) {
+    const std::vector<rtFixedLengthData_c*>& now = route.getFixedLengthData();
+    if (now.size() != kept.size()) return false;
+    for (size_t i = 0; i < kept.size(); ++i)
+        if (now[i]->getId() != kept[i].getId() || now[i]->getLength() != kept[i].getLength() ||
+            now[i]->getKind() != kept[i].getKind() || now[i]->getSegmentIds() != kept[i].getSegmentIds())
+            return false;
+    return true;
 }
 }  // namespace
 
@@ -254,7 +275,7 @@ std::shared_ptr<const skUndoObject::routeCopy_s> skUndoObject::routeCopy_s::of(
     // Fittings: the earlier copy at the same place, else the earlier copy of
     // the same component at the same entity, when it is what a clone would
     // be now.
-    std::vector<sharedRuns_s<moFabRouteFittingRef_c>::item_t> fittings;
+    std::vector<fittingCopies_t::item_t> fittings;
     // The earlier copies by component and entity, made at the first record
     // not found at its place.
     std::unordered_multimap<fittingKey_s, size_t, fittingKeyHash_s> earlierAt;
@@ -265,8 +286,8 @@ std::shared_ptr<const skUndoObject::routeCopy_s> skUndoObject::routeCopy_s::of(
         if (!o || !o->IsKindOf(RUNTIME_CLASS(moFabRouteFittingRef_c))) continue;
         const auto* f = static_cast<const moFabRouteFittingRef_c*>(o);
         const size_t at = fittings.size();
-        sharedRuns_s<moFabRouteFittingRef_c>::item_t kept;
-        if (earlier && at < earlier->fittings.count && isCloneOf(*earlier->fittings.at(at), *f))
+        fittingCopies_t::item_t kept;
+        if (earlier && at < earlier->fittings.count && f->isCloneNow(*earlier->fittings.at(at)))
             kept = earlier->fittings.at(at);
         else if (earlier) {
             if (!indexed)
@@ -275,19 +296,36 @@ std::shared_ptr<const skUndoObject::routeCopy_s> skUndoObject::routeCopy_s::of(
             indexed = true;
             auto [from, to] = earlierAt.equal_range(keyOf(*f));
             for (; from != to && !kept; ++from)
-                if (isCloneOf(*earlier->fittings.at(from->second), *f)) kept = earlier->fittings.at(from->second);
+                if (f->isCloneNow(*earlier->fittings.at(from->second))) kept = earlier->fittings.at(from->second);
         }
-        fittings.push_back(kept ? kept : sharedRuns_s<moFabRouteFittingRef_c>::item_t(f->clone()));
+        fittings.push_back(kept ? kept : fittingCopies_t::item_t(f->clone()));
     }
-    copy->fittings = sharedRuns_s<moFabRouteFittingRef_c>::of(fittings, earlier ? &earlier->fittings : nullptr);
+    copy->fittings = fittingCopies_t::of(fittings, earlier ? &earlier->fittings : nullptr);
 
     if (const moPropertySketchMap_c* map = route->getPropertySketchMap()) {
         copy->hasMap = true;
-        // Junctions are few (branch and splice points): copied whole, the
-        // earlier copy kept while the route has none.
-        if (map->junctionCount() == 0 && earlier && earlier->junctions && earlier->junctions->empty())
-            copy->junctions = earlier->junctions;
-        else copy->junctions = std::make_shared<const std::map<int, moJunction_c>>(map->copyJunctions());
+        // Junctions: the earlier copy of the junction at the same point when
+        // it is what a copy would be now.
+        std::vector<junctionCopies_t::item_t> junctions;
+        std::unordered_map<int, size_t> earlierJunctionAt;
+        for (const auto& [point, j] : map->junctionsByPoint()) {
+            if (!j) continue;
+            std::shared_ptr<const moJunction_c> kept;
+            const size_t at = junctions.size();
+            if (earlier && at < earlier->junctions.count && earlier->junctions.at(at).first == point &&
+                j->isCopyNow(*earlier->junctions.at(at).second))
+                kept = earlier->junctions.at(at).second;
+            else if (earlier) {
+                if (earlierJunctionAt.empty())
+                    for (size_t k = 0; k < earlier->junctions.count; ++k)
+                        earlierJunctionAt.emplace(earlier->junctions.at(k).first, k);
+                auto it = earlierJunctionAt.find(point);
+                if (it != earlierJunctionAt.end() && j->isCopyNow(*earlier->junctions.at(it->second).second))
+                    kept = earlier->junctions.at(it->second).second;
+            }
+            junctions.emplace_back(point, kept ? kept : std::make_shared<const moJunction_c>(*j));
+        }
+        copy->junctions = junctionCopies_t::of(junctions, earlier ? &earlier->junctions : nullptr);
         // Properties: those the record names when the earlier copy is what
         // the record counts from, else every one; a copy equal to the
         // earlier one is the earlier one.
@@ -313,30 +351,14 @@ std::shared_ptr<const skUndoObject::routeCopy_s> skUndoObject::routeCopy_s::of(
             copy->properties = propertyCopies_c().with(changed);
         }
     }
+    // Parts and fixed lengths change at a rebuild or a split, not at most
+    // steps: the earlier copies where they are the same.
+    copy->parts = partNotes_t::of(noteRouteParts(*route), earlier ? &earlier->parts : nullptr);
+    if (earlier && earlier->fixedLengths && sameFixedLengths(*route, *earlier->fixedLengths))
+        copy->fixedLengths = earlier->fixedLengths;
+    else copy->fixedLengths = std::make_shared<const std::vector<rtFixedLengthData_c>>(route->copyFixedLengthData());
     return copy;
 }
-
-struct skUndoObject::routeParts_s {
-    routePartNotes_t notes;
-};
-
-struct skUndoObject::fixedLengths_s {
-    std::vector<rtFixedLengthData_c> records;
-};
-
-namespace {
-// The route's records are those kept: putting them back would only make
-// new records of the same (and callouts hold the ones there are).
-bool sameFixedLengths(const moFabricatedRoute_c& route, const std::vector<rtFixedLengthData_c>& kept) {
-    const std::vector<rtFixedLengthData_c*>& now = route.getFixedLengthData();
-    if (now.size() != kept.size()) return false;
-    for (size_t i = 0; i < kept.size(); ++i)
-        if (now[i]->getId() != kept[i].getId() || now[i]->getLength() != kept[i].getLength() ||
-            now[i]->getKind() != kept[i].getKind() || now[i]->getSegmentIds() != kept[i].getSegmentIds())
-            return false;
-    return true;
-}
-}  // namespace
 
 skUndoObject::skUndoObject(uiModelDoc_c* doc, sgSketch* sketch, const CString& name, int, void*, int)
     : uiUndoObject_c(name), m_doc(doc), m_snapshot(sketch ? sketch->takeSnapshot() : nullptr) {
@@ -358,16 +380,12 @@ skUndoObject::skUndoObject(uiModelDoc_c* doc, sgSketch* sketch, const CString& n
         if (rtmoRibbonCableMgrBase_c* mgr =
                 r->getPropertySketchMap() ? r->getPropertySketchMap()->getRibbonCableMgr() : nullptr)
             m_ribbon = new ribbonCopy_s{mgr->frames(), mgr->marked()};
-        m_parts = new routeParts_s{noteRouteParts(*r)};
-        m_fixedLengths = new fixedLengths_s{r->copyFixedLengthData()};
     }
 }
 
 skUndoObject::~skUndoObject() {
     delete m_snapshot;
     delete m_ribbon;
-    delete m_parts;
-    delete m_fixedLengths;
 }
 
 void skUndoObject::holdCopyOfSketch() {
@@ -395,13 +413,17 @@ int skUndoObject::undo() {
             for (size_t i = 0; i < m_copy->fittings.count; ++i)
                 fittings.push_back(const_cast<moFabRouteFittingRef_c*>(m_copy->fittings.at(i).get()));
             r->replaceFittings(fittings);
-            if (m_parts) putRoutePartsBack(*r, m_parts->notes, m_doc ? m_doc->getModel() : nullptr);
-            if (m_fixedLengths && !sameFixedLengths(*r, m_fixedLengths->records))
-                r->restoreFixedLengthData(m_fixedLengths->records);
+            putRoutePartsBack(*r, m_copy->parts.all(), m_doc ? m_doc->getModel() : nullptr);
+            if (!sameFixedLengths(*r, *m_copy->fixedLengths)) r->restoreFixedLengthData(*m_copy->fixedLengths);
             const sgPointHandle was(m_snapshot->sketch(), m_routingPoint);
             r->setCurrentRoutingPointEnt(m_routingPoint >= 0 ? &was : nullptr);
             if (moPropertySketchMap_c* map = m_copy->hasMap ? r->getPropertySketchMap() : nullptr) {
-                map->restoreJunctions(*m_copy->junctions);
+                std::map<int, moJunction_c> junctions;
+                for (size_t i = 0; i < m_copy->junctions.count; ++i) {
+                    const auto& [point, j] = m_copy->junctions.at(i);
+                    junctions.emplace_hint(junctions.end(), point, *j);
+                }
+                map->restoreJunctions(junctions);
                 std::map<propertyKey_t, moBaseRouteProperty_c> properties;
                 m_copy->properties.forEach([&](const propertyKey_t& key, const moBaseRouteProperty_c& p) {
                     properties.emplace_hint(properties.end(), key, p);

@@ -13,10 +13,10 @@ class uiModelDoc_c;
 // which name points and lines of the sketch, its junctions, the route
 // properties of its entities and its current routing point, and puts them
 // back with it, the route's pipe and tube parts and its fixed-length
-// records as they were. Those
-// copies are shared: a step keeps the copies of the
-// step before it for the records its change left alone, so a long session
-// grows with what its steps changed, not with the route's size per step.
+// records as they were. Those copies are shared: a step keeps the copies of
+// the step before it for the records its change left alone, so a long
+// session grows with what its steps changed, not with the route's size per
+// step.
 class QMLAPI skUndoObject : public uiUndoObject_c {
     DECLARE_DYNAMIC(skUndoObject)
 public:
@@ -56,12 +56,4 @@ private:
     // The frames of a ribbon route as they were.
     struct ribbonCopy_s;
     ribbonCopy_s* m_ribbon = nullptr;
-    // The route's pipe and tube parts as they were: a rebuild since may
-    // have made parts for lines the undo takes away.
-    struct routeParts_s;
-    routeParts_s* m_parts = nullptr;
-    // The route's fixed-length records as they were: a step that splits a
-    // held segment may take its record away.
-    struct fixedLengths_s;
-    fixedLengths_s* m_fixedLengths = nullptr;
 };

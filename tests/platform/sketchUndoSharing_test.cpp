@@ -4,10 +4,15 @@
 // change fell (in a run of records another step shares, at a run's edge, in
 // a record added or taken away).
 #include "app/hostRouting.h"
+#include "log/utf8.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteFittingRef.h"
+#include "routing/moFabRouteInLineFittingRef.h"
+#include "routing/moFabRoutePipeRef.h"
 #include "routing/moFabricatedRoute.h"
+#include "routing/moJunction.h"
 #include "routing/moPropertySketchMap.h"
+#include "routing/rtFixedLengthData.h"
 #include "sketch/sgArcHandle.h"
 #include "sketch/sgSketch.h"
 #include "support/routeFixture.h"
@@ -189,4 +194,106 @@ TEST_F(sketchUndoSharingTest, EveryPathThatChangesAPropertyIsUndoneAndRedoneExac
     EXPECT_TRUE(now() == changedAnew);
     ASSERT_EQ(top()->getUndoStack()->pop(), 1);
     EXPECT_TRUE(now() == halfWay);
+}
+
+// An in-line fitting or a junction left alone is shared with the step
+// before; one changed in any field its copy holds is copied anew, or its
+// undo would put back an older copy. The route's parts and fixed lengths
+// are shared the same way, run by run, and must come back as each step
+// found them.
+TEST_F(sketchUndoSharingTest, InLineFittingsJunctionsPartsAndFixedLengthsComeBackAsEachStepFoundThem) {
+    std::vector<moFabRouteInLineFittingRef_c*> inLine;
+    for (int k = 0; k < 40; ++k) {
+        auto* f = new moFabRouteInLineFittingRef_c(route(), nullptr);
+        f->setHandle(sgPointHandle(sketch(), k), nullptr);
+        route()->addFitting(f);
+        inLine.push_back(f);
+    }
+    for (int i = 0; i < 40; ++i) {
+        const sgLineHandle l(sketch(), i);
+        route()->addPipe(new moFabRoutePipeRef_c(route(), nullptr, &l));
+    }
+    moPropertySketchMap_c* map = route()->getPropertySketchMap();
+    for (int k = 0; k < 40; ++k) map->insertPermanentJunction(k + 1, CString((L"J" + std::to_wstring(k)).c_str()));
+    auto describe = [&] {
+        std::string s = state();
+        suObArray& con = route()->getSkConArray();
+        for (int i = 0; i < con.GetSize(); ++i) {
+            const auto* f = dynamic_cast<const moFabRouteInLineFittingRef_c*>(con.GetAt(i));
+            if (!f) continue;
+            const sgPointHandle* cp = f->getCompPointHandle();
+            s += "in-line " + std::to_string(f->getHandle() ? f->getHandle()->getIndex() : -1) + " comp point " +
+                 std::to_string(cp ? cp->getIndex() : -1) + " driving " + std::to_string(f->isDriving()) +
+                 " in context " + std::to_string(f->isInContext()) + " props " +
+                 std::to_string(f->needsPropertyPass()) + " point line " + std::to_string(f->getPointLineIndex()) +
+                 " driven " + std::to_string(f->drivenStubCount()) + " wants " + std::to_string(f->wantsDrivenStubs()) +
+                 " alignment " + std::to_string(f->getAlignmentLine().getIndex()) + " stubs";
+            for (int line : f->getStubLines(nullptr))
+                s += " " + std::to_string(line) + (f->isDrivingStub(line) ? "d" : "");
+            s += "\n";
+        }
+        for (const auto& [point, j] : map->junctionsByPoint()) {
+            s += "junction " + std::to_string(point) + " " + toUtf8(j->name().str()) + " type " +
+                 std::to_string(j->getType()) + " splice " + std::to_string(j->isSplicePoint()) + " " +
+                 toUtf8(j->getSpliceCompName().str()) + " stub " + std::to_string(j->getSpliceStubLine()) + " jp " +
+                 toUtf8(j->getJPName().str()) + " bom " + std::to_string(j->getaddToBomFlag()) + " attached " +
+                 std::to_string(j->attachedPoints().size()) + " members";
+            for (const auto& m : j->getComponentList())
+                s += " " + std::to_string(m->getBranchPointHandle()->getIndex()) + "/" +
+                     std::to_string(m->getEntity().getIndex());
+            s += "\n";
+        }
+        for (const moFabRoutePipeRef_c* p : route()->getPipes())
+            s += "pipe " + std::to_string(p->getLineHandle() ? p->getLineHandle()->getIndex() : -1) + "\n";
+        for (const rtFixedLengthData_c* d : route()->getFixedLengthData())
+            s += "fixed " + std::to_string(d->getId()) + " " + std::to_string(d->getLength()) + "\n";
+        return s;
+    };
+    const sgLineHandle line5(sketch(), 5), line6(sketch(), 6);
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"moved to another point", [&] { inLine[3]->setHandle(sgPointHandle(sketch(), 50), nullptr); }},
+        {"component point", [&] { inLine[4]->setCompPointHandle(new sgPointHandle(sketch(), 4)); }},
+        {"made driving", [&] { inLine[33]->makeDriving(); }},
+        {"in context", [&] { inLine[34]->setInContext(1); }},
+        {"properties set", [&] { inLine[35]->setNeedsPropertyPass(0); }},
+        {"point line", [&] { inLine[36]->passSketchLine(line5); }},
+        {"stub", [&] { inLine[37]->attachStubLine(line6, nullptr); }},
+        {"driving stub", [&] { inLine[38]->setDrivingStub(line5, 0); }},
+        {"driven stub", [&] { inLine[39]->setDrivenStub(line6); }},
+        {"wants driven stubs", [&] { inLine[0]->setWantsDrivenStubs(1); }},
+        {"alignment line", [&] { inLine[1]->setAlignmentLine(line5); }},
+        {"custom angle", [&] { inLine[2]->setCustomAngle(0.75); }},
+        {"pipe added",
+         [&] {
+             const sgLineHandle l(sketch(), 45);
+             route()->addPipe(new moFabRoutePipeRef_c(route(), nullptr, &l));
+         }},
+        {"fixed length added",
+         [&] { route()->addFixedLengthData(new rtFixedLengthData_c(2.5, route()->unusedFixedLengthId(), 0)); }},
+        {"another fixed length",
+         [&] { route()->addFixedLengthData(new rtFixedLengthData_c(1.5, route()->unusedFixedLengthId(), 1)); }},
+        {"junction renamed", [&] { map->getJunction(3)->setName(L"J-renamed"); }},
+        {"junction made a splice", [&] { map->getJunction(33)->setSpliceComp(L"SP1", 7); }},
+        {"junction member", [&] { map->getJunction(34)->addMember(sgPointHandle(sketch(), 34), line6); }},
+        {"junction attached point", [&] { map->getJunction(35)->addAttachedPoint(mgPoint_c(1, 2, 3)); }},
+        {"junction out of the bill", [&] { map->getJunction(36)->setaddToBomFlag(0); }},
+        {"junction added", [&] { map->insertPermanentJunction(60, L"J-new"); }},
+        {"nothing", [] {}},
+    };
+    std::vector<std::string> before;
+    for (const auto& [name, change] : changes) {
+        before.push_back(describe());
+        top()->getUndoStack()->push(new skUndoObject(top(), sketch(), CString(L"Change"), 0, nullptr, 1));
+        change();
+        if (std::string(name) != "nothing") { ASSERT_NE(describe(), before.back()) << name << " changed nothing"; }
+    }
+    const std::string last = describe();
+    for (size_t k = changes.size(); k-- > 0;) {
+        ASSERT_EQ(top()->getUndoStack()->pop(), 1);
+        EXPECT_EQ(describe(), before[k]) << "undo of " << changes[k].first;
+    }
+    for (size_t k = 0; k < changes.size(); ++k) {
+        ASSERT_EQ(top()->getRedoList()->pop(), 1);
+        EXPECT_EQ(describe(), k + 1 < changes.size() ? before[k + 1] : last) << "redo of " << changes[k].first;
+    }
 }

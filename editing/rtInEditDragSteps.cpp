@@ -12,6 +12,7 @@
 #include "routing/RTGraph.h"
 #include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabricatedRoute.h"
+#include "routing/moPropertySketchMap.h"
 #include "routing/rtFittingDetachFromRoute.h"
 #include "routing/rtFittingMoveHelper.h"
 #include "routing/rtmoCanMoveFitting.h"
@@ -357,4 +358,102 @@ void showDetachedConnections(moFabricatedRoute_c* route, rtFittingDetachFromRout
     detacher->clearConnectioList();
     uiEnvironment_c::get()->m_guidelinesShown = 1;
 }
+
+void cutBoundedLinesAtStart(moFabricatedRoute_c* route, rtFittingDetachFromRoute_c* detacher, rtInEditDragData_s* edit,
+                            suObList& boundedLines, const sgEntHandle* start) {
+    detacher->setRouteSegmentsForMultipleSelection(edit->pathSegmentIds);
+    for (POSITION pos = boundedLines.GetHeadPosition(); pos;) {
+        auto* line = static_cast<sgEntHandle*>(boundedLines.GetNext(pos));
+        if (line->getType() != sgEntHandle::typeLine) continue;
+        moFabRouteCompFactory_c* f = rtFittingMoveHelper_c::findFittingForEntity(&edit->draggedFittings, *line);
+        std::unique_ptr<sgPointHandle> p(f ? f->getRoutePoint() : nullptr);
+        const sgPointHandle* at =
+            p ? p.get() : (start && start->isPoint() ? static_cast<const sgPointHandle*>(start) : nullptr);
+        delete detacher->getLineToSplit(&f, route, line, at, &edit->splitLines, &edit->detachedFittings, 0);
+        detacher->registerConstraints(*line);
+    }
+}
+
+namespace {
+// Whether the step slides the line along itself.
+bool slidesAlong(const sgEntHandle& line, const mgXform_c& x) {
+    sgSegmentHandle seg(line);
+    mgVector_c m = (seg.getStartPoint() * x) - seg.getStartPoint();
+    mgVector_c along = seg.getEndPoint() - seg.getStartPoint();
+    double a = m.isZero() || along.isZero() ? 0.0 : m.angleTo(along);
+    return a == 0 || std::fabs(a - 3.1415926535898) <= 1e-06;
+}
+
+// A second fitting's point: the lines there that are not on the dragged
+// path, not split off already and not aligned with the fitting are split.
+int splitAtSecond(moFabricatedRoute_c* route, rtFittingDetachFromRoute_c* detacher, const rtInEditDragData_s& edit,
+                  moFabRouteCompFactory_c* f, const sgPointHandle* p) {
+    int split = 0;
+    suDynamicArray<sgEntHandle> at;
+    p->getEntitiesUsingPoint(sgEntHandle::typeLine, 0, nullptr, &at);
+    moPropertySketchMap_c* map = route->getPropertySketchMap();
+    for (const sgEntHandle& e : at) {
+        if (e.isConstructionGeom()) continue;
+        unsigned id = map ? map->getSegmentID(&e) : 0;
+        if (std::find(edit.pathSegmentIds.begin(), edit.pathSegmentIds.end(), id) != edit.pathSegmentIds.end() ||
+            containsEntity(edit.splitLines, e) || rtFittingMoveHelper_c::isAlignedWithEntity(f, e, edit.dragXform))
+            continue;
+        split |= detacher->splitSegment(e, route, p, 1);
+    }
+    return split;
+}
+}  // namespace
+
+int cutBoundedLinesAtStep(moFabricatedRoute_c* route, rtFittingDetachFromRoute_c* detacher, rtInEditDragData_s* edit,
+                          suObList* boundedLines, moFabRouteCompFactory_c* dragged, moFabRouteCompFactory_c* second,
+                          bool turn) {
+    if (!dragged) return 0;
+    std::unique_ptr<sgPointHandle> start(dragged->getRoutePoint());
+    detacher->setRouteSegmentsForMultipleSelection(edit->pathSegmentIds);
+    suObList movable(10), scratchSplit(10), scratchDetached(10);
+    if (turn) {
+        std::vector<moFabRouteCompFactory_c*> list;
+        for (POSITION pos = edit->detachedFittings.GetHeadPosition(); pos;)
+            list.push_back(static_cast<moFabRouteCompFactory_c*>(edit->detachedFittings.GetNext(pos)));
+        for (moFabRouteCompFactory_c* f : {dragged, second})
+            if (f && std::find(list.begin(), list.end(), f) == list.end()) list.push_back(f);
+        for (moFabRouteCompFactory_c* f : list) movable.AddTail(f);
+        detacher->setMovableFittingList(list);
+    }
+    suObList* carried = turn ? &movable : &scratchDetached;
+    const mgXform_c& x = edit->dragXform;
+    int split = 0;
+    for (POSITION pos = boundedLines->GetHeadPosition(); pos;) {
+        auto* l = static_cast<sgEntHandle*>(boundedLines->GetNext(pos));
+        if (l->getType() != sgEntHandle::typeLine) continue;
+        moFabRouteCompFactory_c* f = rtFittingMoveHelper_c::findFittingForEntity(&edit->draggedFittings, *l);
+        std::unique_ptr<sgPointHandle> own(f ? f->getRoutePoint() : nullptr);
+        const sgPointHandle* p = own ? own.get() : start.get();
+        std::unique_ptr<sgEntHandle> s(detacher->getLineToSplit(&f, route, l, p, &scratchSplit, carried, 0));
+        if (!s || !s->isValid()) continue;
+        void* cp = nullptr;
+        std::unique_ptr<sgPointHandle> other;
+        if (*s != *l) {
+            f = rtFittingMoveHelper_c::findFittingForEntity(&edit->detachedFittings, *s);
+            if (f) {
+                other.reset(f->getRoutePoint());
+                p = other.get();
+                if (f->IsKindOf(RUNTIME_CLASS(moFabRouteInLineFittingRef_c)))
+                    cp = static_cast<moFabRouteInLineFittingRef_c*>(f)->getCPointOnEntity(s.get(), 0);
+            }
+        }
+        if (*s != *l && second) {
+            if (f == second && p) split |= splitAtSecond(route, detacher, *edit, f, p);
+            continue;
+        }
+        if (!turn && slidesAlong(*l, x)) continue;
+        if (cp && rtFittingMoveHelper_c::isAlignedWithEntity(f, *s, x)) continue;
+        if (detacher->splitSegment(*s, route, p, 1)) split = 1;
+        if (!turn) delete detacher->getLineToSplit(&f, route, l, p, &edit->splitLines, &scratchDetached, 0);
+    }
+    if (!turn && scratchDetached.IsEmpty()) boundedLines->deleteAll();
+    scratchSplit.deleteAll();
+    return split;
+}
+
 }  // namespace rtInEditDrag

@@ -75,6 +75,22 @@ void addUniqueLines(suObList* to, const suObList* lines);
 // curve is made again at once. The detacher's list is emptied.
 void showDetachedConnections(moFabricatedRoute_c* route, rtFittingDetachFromRoute_c* detacher, int recompute);
 
+// The start of a bounded drag: each bounded line at the dragged fitting's
+// route point (or at `start` where no dragged fitting holds the line) is
+// cut where the fitting must leave it, and its relations are kept for the
+// end of the drag.
+void cutBoundedLinesAtStart(moFabricatedRoute_c* route, rtFittingDetachFromRoute_c* detacher, rtInEditDragData_s* edit,
+                            suObList& boundedLines, const sgEntHandle* start);
+// One step of a bounded drag: the bounded lines the step would pull along
+// are split at the fittings they meet. A turn carries every detached
+// fitting and the two dragged ones with it; a slide carries only what the
+// detacher finds, leaves a line it runs along alone, and forgets the
+// bounded lines once nothing is detached any more. 1 when a segment was
+// split.
+int cutBoundedLinesAtStep(moFabricatedRoute_c* route, rtFittingDetachFromRoute_c* detacher, rtInEditDragData_s* edit,
+                          suObList* boundedLines, moFabRouteCompFactory_c* dragged, moFabRouteCompFactory_c* second,
+                          bool turn);
+
 // What one drag step must keep, read before it: where the route points of
 // the fittings that do not move with the drag are, and each line at the
 // dragged fitting's route point with its far end and direction.

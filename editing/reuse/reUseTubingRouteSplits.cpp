@@ -235,8 +235,11 @@ int reUseTubingRouteDragDropCmd_c::AddMinimalConstraintsAndSetDrivingState(suObA
         std::unique_ptr<sgPointHandle> p(f->getRoutePoint());
         if (!p || !p->isValid() || !f->getRoute()) continue;
         sgSketch* sk = p->getSketch();
+        // Every curve at the point, not lines alone: a re-used route's
+        // segments are splines by now, and one left out would keep holding
+        // the fitting, or hide that a curve runs on to another fitting.
         suDynamicArray<sgEntHandle> lines;
-        const int m = p->getEntitiesUsingPoint(sgEntHandle::typeLine, 1, nullptr, &lines);
+        const int m = p->getEntitiesUsingPoint(-1, 1, nullptr, &lines);
         bool bothEnds = false;
         for (const sgEntHandle& l : lines) {
             sk->markEntity(l, 1);

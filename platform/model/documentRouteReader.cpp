@@ -473,6 +473,34 @@ void tieOwnRouteParts(moModel_c* model, const std::vector<pinnedFitting_s>& pinn
     }
 }
 
+// A fitting of the assembly as its route sub-assembly names it: by a
+// reference anywhere below the assembly, or by the references from the
+// assembly down to it, joined by '/' (one instance of a skid among
+// several). A reference that has a '/' of its own is still found whole.
+moComponent_c* parentFittingNamed(const moModel_c* model, const CString& name) {
+    const std::wstring path = name.str();
+    if (path.find(L'/') != std::wstring::npos) {
+        const moModel_c* m = model;
+        moComponent_c* found = nullptr;
+        size_t from = 0;
+        for (int guard = 0; m && guard < 64; ++guard) {
+            const size_t to = path.find(L'/', from);
+            const CString link(path.substr(from, to == std::wstring::npos ? std::wstring::npos : to - from).c_str());
+            found = nullptr;
+            for (moComponent_c* c : m->getComponents())
+                if (c->name().CompareNoCase(link) == 0) {
+                    found = c;
+                    break;
+                }
+            if (!found || to == std::wstring::npos) break;
+            m = found->getModel(0);
+            from = to + 1;
+        }
+        if (found) return found;
+    }
+    return model->findComponentByName(name);
+}
+
 // Fittings of this assembly that its route sub-assemblies name.
 void tieParentFittings(moModel_c* model, docData_s& d) {
     for (moComponent_c* comp : model->getComponents()) {
@@ -481,7 +509,7 @@ void tieParentFittings(moModel_c* model, docData_s& d) {
         if (!r) continue;
         int kept = 0;
         for (const auto& ref : r->takeParentFittingRefs()) {
-            moComponent_c* fitting = model->findComponentByName(ref.component);
+            moComponent_c* fitting = parentFittingNamed(model, ref.component);
             const sgPointHandle at(r->getRouteSketch(), ref.point);
             if (!fitting || fitting == comp || !at.isValid()) {
                 const std::string lost = toUtf8(comp->name().str()) + ": fitting " + toUtf8(ref.component.str()) +

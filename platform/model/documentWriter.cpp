@@ -117,6 +117,25 @@ ordered_json placement(const mgXform_c& x) {
     return ordered_json{{"rotation", rows}, {"translation", triple(t.x(), t.y(), t.z())}};
 }
 
+// How the assembly that holds the route sub-assembly names a fitting of
+// its own: by its reference there, or, for a component further down (a
+// valve in a skid beside the route), by the references from that assembly
+// down to it, joined by '/'. Two instances of one skid hold components of
+// the same name: the reference alone would take the first on reopen.
+std::string parentFittingName(const moComponent_c* fitting, const moModel_c* owner) {
+    const moComponent_c* routeComp = owner ? owner->getOwnerComponent() : nullptr;
+    const moModel_c* above = routeComp ? routeComp->parent() : nullptr;
+    std::string path = utf8(fitting->name());
+    const moModel_c* m = fitting->parent();
+    for (int guard = 0; above && m && m != above && guard < 64; ++guard) {
+        const moComponent_c* holder = m->getOwnerComponent();
+        if (!holder) return utf8(fitting->name());
+        path = utf8(holder->name()) + "/" + path;
+        m = holder->parent();
+    }
+    return m == above ? path : utf8(fitting->name());
+}
+
 // The route's parts that are components of the route sub-assembly: pipes
 // on their lines, elbows at their arcs, couplings at stock-length points.
 ordered_json routeParts(moFabricatedRoute_c& route, const moModel_c* owner) {
@@ -171,7 +190,10 @@ ordered_json routeParts(moFabricatedRoute_c& route, const moModel_c* owner) {
             ordered_json e = {{"kind", "fitting"},
                               {"component", utf8(f->getComponent()->name())},
                               {"point", f->getHandle()->getIndex()}};
-            if (f->getComponent()->parent() != owner) e["inParent"] = true;
+            if (f->getComponent()->parent() != owner) {
+                e["component"] = parentFittingName(f->getComponent(), owner);
+                e["inParent"] = true;
+            }
             // A fitting of a part without a route point sits on its point by
             // the connection point that holds it (a pin of a connector): it
             // keeps that point, the plant's own as well as the route's.

@@ -1,6 +1,7 @@
 // A second flange joins a route and leaves it again, each as one undo step
 // that puts the sketch back exactly.
 #include "afx/suObList.h"
+#include "app/CAmApp.h"
 #include "editing/rtuRouteCpointsCmd.h"
 #include "model/moChainComponent.h"
 #include "model/moContextChainComponent.h"
@@ -314,6 +315,61 @@ TEST_F(elbowJoinTest, APartWithoutRoutePointsJoinsFromItsEnd) {
         EXPECT_EQ(f->isDriving(), c.driving);
         EXPECT_EQ(f->isInContext(), c.beside ? 1 : 0);
         EXPECT_EQ(f->getPointLineIndex(), c.driving ? -1 : stub.getIndex());
+        TearDown();
+    }
+}
+
+// A cap in one of two skids that stand beside the route assembly (a branch
+// of the plant beside the one being edited) joins on that skid's cap: its
+// fitting holds that very cap, placed in the route's context where that
+// skid puts it, and holds it again after the plant is saved and reopened.
+TEST_F(elbowJoinTest, ACapInOneOfTwoSkidsBesideTheRouteJoinsOnThatSkidsCap) {
+    const char kCapEnd[] = R"([{"name":"C1","position":[0,0,0],"direction":[1,0,0],"diameter":0.0603,"routeType":2}])";
+    const struct {
+        const char* skid;
+        mgPoint_c start;  // in the route assembly, which sits at x = 10
+    } cases[] = {{"SkidA", {2, 1, 0}}, {"SkidB", {5, -2, 0}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.skid);
+        SetUp();
+        writePartFile("cap.qmlprt", kCapEnd, "[]");
+        writeFile(L"C:\\plant\\skid.qmlasm",
+                  R"({"type":"assembly","components":[{"name":"Cap1","file":"cap.qmlprt"}]})");
+        openPlant({}, 0.3, 0.1, moRoutePiping,
+                  {{"SkidA", "skid.qmlasm", R"({"translation":[12,1,0]})"},
+                   {"SkidB", "skid.qmlasm", R"({"translation":[15,-2,0]})"}});
+        auto capIn = [](moModel_c* cabinet, const char* skid) -> moComponent_c* {
+            moComponent_c* s = cabinet ? cabinet->findComponentByName(CString(std::wstring(skid, skid + 5))) : nullptr;
+            return s && s->getModel(0) ? s->getModel(0)->findComponentByName(CString(L"Cap1")) : nullptr;
+        };
+        moComponent_c* cap = capIn(routeComp->parent(), c.skid);
+        ASSERT_TRUE(cap);
+        rtuRouteCpointsCmd_c cmd(top, cap, route, 1);
+        cmd.addConnectionPtsTobeUsedInRoute(cap->getModel(0)->getConnectionPoints().at(0), cap);
+        ASSERT_EQ(cmd.addCpointsToRouteAlongDirection(), 1);
+        ASSERT_EQ(route->getSkConArray().GetSize(), 1);
+        auto* f = dynamic_cast<moFabRouteInLineFittingRef_c*>(route->getSkConArray().GetAt(0));
+        ASSERT_TRUE(f);
+        EXPECT_EQ(f->getComponent(), cap);
+        EXPECT_EQ(f->isInContext(), 1);
+        EXPECT_EQ(f->isDriving(), 1);
+        std::unique_ptr<sgPointHandle> at(f->getSketchPoint());
+        ASSERT_TRUE(at);
+        EXPECT_TRUE(at->getPoint().isSame(c.start, 1e-12));
+
+        doc.reset();
+        ASSERT_EQ(top->save(), 1);
+        ASSERT_EQ(am_GetApp()->closeDocument(top), 1);
+        top = static_cast<uiAssemblyDoc_c*>(open(L"C:\\plant\\top.qmlasm"));
+        ASSERT_TRUE(top);
+        moComponent_c* cabinet = top->getModel()->getComponents().at(0);
+        moComponent_c* routeAgain = cabinet->getModel(0)->findComponentByName(CString(L"Route1"));
+        moFabricatedRoute_c* reopened =
+            routeAgain ? static_cast<moRouteAssembly_c*>(routeAgain->getModel(0))->getRoute() : nullptr;
+        ASSERT_TRUE(reopened);
+        ASSERT_EQ(reopened->getSkConArray().GetSize(), 1);
+        EXPECT_EQ(static_cast<moFabRouteFittingRef_c*>(reopened->getSkConArray().GetAt(0))->getComponent(),
+                  capIn(cabinet->getModel(0), c.skid));
         TearDown();
     }
 }

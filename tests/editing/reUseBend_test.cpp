@@ -870,6 +870,80 @@ TEST_F(reUseBendTest, ASingleSplitGivesTheNewPieceItsRouteProperty) {
     EXPECT_EQ(pieces, 1);
 }
 
+// A fitting set driving lets go of the relations that held its route: those
+// of every curve that meets its point, whatever its kind, and of the point;
+// a tube end where more than two curves meet frees their far ends too. Where
+// a curve runs on to another fitting, the two fittings hold it and nothing
+// is let go.
+TEST_F(reUseBendTest, ADrivingFittingLetsGoOfTheRelationsOfEveryCurveAtItsPoint) {
+    enum { none, pipe, tube };
+    const struct {
+        const char* what;
+        int end;
+        // Curves from the fitting's point: lines along +x, +y, -x, then a
+        // spline towards -y when set.
+        int lines;
+        bool spline;
+        bool farFitting;  // the first curve (the spline when there is one) ends at another fitting
+        bool curvesFreed, pointFreed, farEndsFreed;
+    } cases[] = {
+        {"a tube end where three lines meet", tube, 3, false, false, true, true, true},
+        {"a tube end where two lines meet", tube, 2, false, false, true, true, false},
+        {"a pipe end where three lines meet", pipe, 3, false, false, true, true, false},
+        {"no connection point where three lines meet", none, 3, false, false, true, true, false},
+        {"a tube end where two lines and a spline meet", tube, 2, true, false, true, true, true},
+        {"a line on to another fitting", tube, 2, false, true, false, false, false},
+        {"a spline on to another fitting", tube, 1, true, true, false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        reUseTubingRouteDragDropCmd_c cmd(top(), CString(L"C:\\plant\\Copy.qmlasm"), nullptr);
+        const int p = point(0, 4, 0);
+        const mgPoint_c cpAt(0, 0, 0);
+        moFabRouteInLineFittingRef_c* f = fittingAt(p, c.end == none ? nullptr : &cpAt);
+        if (c.end == tube) f->getConnectionPoint()->setRouteType(moRouteTubing);
+        std::vector<sgEntHandle> curves, farEnds;
+        const mgPoint_c lineEnds[] = {{1, 4, 0}, {0, 5, 0}, {-1, 4, 0}};
+        if (c.spline) {
+            const int q = point(0, 3, 0);
+            curves.emplace_back(sketch(), spline(p, point(0.1, 3.5, 0), q), sgEntHandle::typeSpline);
+            farEnds.emplace_back(sketch(), q, sgEntHandle::typePoint);
+        }
+        for (int i = 0; i < c.lines; ++i) {
+            const int q = point(lineEnds[i].x(), lineEnds[i].y(), lineEnds[i].z());
+            curves.emplace_back(sketch(), line(p, q), sgEntHandle::typeLine);
+            farEnds.emplace_back(sketch(), q, sgEntHandle::typePoint);
+        }
+        if (c.farFitting) fittingAt(farEnds.front().getIndex());
+        // Each curve and point is tied to an axis away from the route.
+        const sgEntHandle axis(sketch(), line(point(5, 0, 0), point(5, 1, 0), 1), sgEntHandle::typeLine);
+        const sgEntHandle at(sketch(), p, sgEntHandle::typePoint);
+        std::vector<sgEntHandle> tied = curves;
+        tied.push_back(at);
+        tied.insert(tied.end(), farEnds.begin(), farEnds.end());
+        for (const sgEntHandle& e : tied) ASSERT_GT(sketch()->addConstraint(sgConstraintCoincident, &e, &axis), 0);
+        auto stillTied = [&](const sgEntHandle& e) {
+            return sketch()->findConstraint(sgConstraintCoincident, &e, &axis) >= 0;
+        };
+
+        suObArray fittings;
+        fittings.Add(f);
+        EXPECT_EQ(cmd.AddMinimalConstraintsAndSetDrivingState(&fittings), 1);
+        EXPECT_EQ(f->isDriving(), 1);
+        EXPECT_EQ(f->getStateFlag(), 1);
+        EXPECT_EQ(f->stateUpdateCount(), 1);
+        EXPECT_EQ(f->minimalConstraintCount(), 1);
+        for (const sgEntHandle& e : curves) {
+            EXPECT_EQ(stillTied(e), !c.curvesFreed) << "curve " << e.getIndex() << " of kind " << e.getType();
+            EXPECT_EQ(sketch()->isMarked(e), 0);
+        }
+        EXPECT_EQ(stillTied(at), !c.pointFreed);
+        for (const sgEntHandle& e : farEnds) EXPECT_EQ(stillTied(e), !c.farEndsFreed) << "far end " << e.getIndex();
+        TearDown();
+    }
+}
+
 // The stubs at a fitting get their lengths as dimensions, whatever kind
 // of curve they are: a stub whose ends meet takes its curve's length, one
 // of no length at all gets none. A curve that runs between two fittings is

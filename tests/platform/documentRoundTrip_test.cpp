@@ -1231,6 +1231,58 @@ TEST_F(routeRoundTrip, AnUnresolvedFittingOfThePlantIsKeptAndARouteCopyCarriesNo
               CString(L"A"));
 }
 
+// A fitting in a skid beside the route, one of two instances of that skid,
+// comes back on the same instance's valve after a reopen, whichever it is,
+// and the plant saves the same bytes again.
+TEST_F(routeRoundTrip, AFittingInOneOfTwoSkidsBesideTheRouteKeepsItsSkidAfterAReopen) {
+    bool first = true;
+    for (const wchar_t* skid : {L"SkidA", L"SkidB"}) {
+        SCOPED_TRACE(skid);
+        if (!first) {
+            TearDown();
+            SetUp();
+        }
+        first = false;
+        writeFile(L"C:\\lib\\fitting.qmlprt", R"({"type":"part","title":"Fitting"})");
+        writeFile(L"C:\\plant\\skid.qmlasm",
+                  R"({"type":"assembly","components":[{"name":"Valve","file":"C:\\lib\\fitting.qmlprt"}]})");
+        writeFile(L"C:\\plant\\top.qmlasm",
+                  R"({"type":"assembly","components":[{"name":"Route1","file":"Route1.qmlasm"},
+            {"name":"SkidA","file":"skid.qmlasm"},{"name":"SkidB","file":"skid.qmlasm"}]})");
+        startHost();
+        auto valveOf = [](uiAssemblyDoc_c* top, const wchar_t* name) {
+            moComponent_c* holder = top->getModel()->findComponentByName(CString(name));
+            return holder && holder->getModel(0) ? holder->getModel(0)->findComponentByName(CString(L"Valve"))
+                                                 : nullptr;
+        };
+        uiAssemblyDoc_c* top = openTop();
+        moFabricatedRoute_c* route = routeOf(top);
+        ASSERT_TRUE(route);
+        moComponent_c* valve = valveOf(top, skid);
+        ASSERT_TRUE(valve);
+        ASSERT_NE(valveOf(top, L"SkidA"), valveOf(top, L"SkidB"));
+        sgSketch* sk = route->getRouteSketch();
+        const int p = sk->addNewPoint(mgPoint_c(1, 0, 0));
+        auto* f = new moFabRouteInLineFittingRef_c(route, valve);
+        f->setHandle(new sgPointHandle(sk, p));
+        f->setCompPointHandle(new sgPointHandle(sk, p));
+        route->addFitting(f);
+        ASSERT_EQ(top->save(), 1);
+        const std::string saved = bytesOf("/plant/Route1.qmlasm");
+        ASSERT_EQ(am_GetApp()->closeDocument(top), 1);
+
+        top = openTop();
+        route = routeOf(top);
+        ASSERT_TRUE(route);
+        ASSERT_EQ(route->getSkConArray().GetSize(), 1);
+        EXPECT_EQ(static_cast<moFabRouteFittingRef_c*>(route->getSkConArray().GetAt(0))->getComponent(),
+                  valveOf(top, skid));
+        ASSERT_EQ(top->save(), 1);
+        EXPECT_EQ(bytesOf("/plant/Route1.qmlasm"), saved);
+        ASSERT_EQ(am_GetApp()->closeDocument(top), 1);
+    }
+}
+
 // The route open on its own and in its plant: the plant edits the route and
 // saves first. The route document's copy is older than its file now, so its
 // save is refused with a message and the plant's newer file stays whole; a

@@ -255,10 +255,13 @@ void uiPcfWriter_c::writeFile() {
                     named = true;
                 }
                 // A fitting of the route whose record wrote nothing is
-                // missing from the file: the report says so.
+                // missing from the file: the report says so, and one
+                // moved off its run altogether refuses the file.
                 if (resolved && !m_ignored && writtenBytes() == before &&
-                    entry->IsKindOf(RUNTIME_CLASS(moFabRouteFittingRef_c)))
+                    entry->IsKindOf(RUNTIME_CLASS(moFabRouteFittingRef_c))) {
                     m_problems.push_back(ut_FormatString1(kMsgNotWritten, comp->name()));
+                    refuseWhenNoEndIsOnTheRoute(comp);
+                }
             }
             // Each coupling once: they belong to the route, not to a spool.
             if (s + 1 == spools.size())

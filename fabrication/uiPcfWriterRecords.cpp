@@ -79,6 +79,9 @@ constexpr int kMsgEndOffRoute = 20420;
 // The file refused because a part's end lies on no route line: "%1" is
 // the part and the end.
 constexpr int kMsgRefusedEndOffRoute = 20453;
+// The file refused because no end of a part of two or more lies on a
+// route line: "%1" is the part and where each of its ends is.
+constexpr int kMsgRefusedNoEndOnRoute = 20454;
 
 }  // namespace
 
@@ -451,18 +454,45 @@ int uiPcfWriter_c::writeTeeRecord(moComponent_c* comp, moFabRouteCompFactory_c*,
     return 1;
 }
 
-void uiPcfWriter_c::endOffRouteProblem(moComponent_c* comp, const moConnectionPoint_c* port) {
-    // Marked as handled: the problem says why, not that nothing was found.
-    m_ignored = 1;
+CString uiPcfWriter_c::endWhere(moComponent_c* comp, const moConnectionPoint_c* port) const {
     const mgPoint_c at = placed(port->getPoint(), comp);
     const double k = m_lengthUnit.unitsPerMetre();
     wchar_t where[96];
     std::swprintf(where, 96, L" (%.4f %.4f %.4f)", at.x() * k, at.y() * k, at.z() * k);
+    return CString(where);
+}
+
+void uiPcfWriter_c::endOffRouteProblem(moComponent_c* comp, const moConnectionPoint_c* port) {
+    // Marked as handled: the problem says why, not that nothing was found.
+    m_ignored = 1;
+    const CString where = endWhere(comp, port);
     // A two-port part written with one end, or left out with the pipe
     // running on past it, is a file no one can build from: the whole
     // file is refused, naming the first such end.
-    if (m_refusal.IsEmpty()) m_refusal = ut_FormatString1(kMsgRefusedEndOffRoute, comp->name() + CString(where));
-    m_problems.push_back(ut_FormatString1(kMsgEndOffRoute, comp->name() + CString(where)));
+    if (m_refusal.IsEmpty()) m_refusal = ut_FormatString1(kMsgRefusedEndOffRoute, comp->name() + where);
+    m_problems.push_back(ut_FormatString1(kMsgEndOffRoute, comp->name() + where));
+}
+
+int uiPcfWriter_c::refuseWhenNoEndIsOnTheRoute(moComponent_c* comp) {
+    // A part of two or more piping ends none of which lies on a route
+    // line (moved off its run) has no record, and its line runs on past
+    // where it stands: a fabricator would build the line without it. The
+    // file is refused, naming the part and each of its ends. A part of
+    // one end (a flange, a cap, an olet) off its line leaves that line's
+    // end open in the file, which a reader sees: it stays a problem of
+    // the report. So do parts whose ends are not of the piping kind.
+    ports_s p = listPorts(comp ? comp->getModel(0) : nullptr);
+    CString where;
+    int ends = 0;
+    for (moConnectionPoint_c* port : p.ports) {
+        if (port->getRouteType() != moRoutePiping) continue;
+        if (portLine(comp, port).isValid()) return 0;
+        ++ends;
+        where += endWhere(comp, port);
+    }
+    if (ends < 2) return 0;
+    if (m_refusal.IsEmpty()) m_refusal = ut_FormatString1(kMsgRefusedNoEndOnRoute, comp->name() + where);
+    return 1;
 }
 
 int uiPcfWriter_c::linePointNear(const mgPoint_c& p, double within, mgPoint_c* end) const {

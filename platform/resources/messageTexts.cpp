@@ -246,6 +246,10 @@ const messageText_s* messageTexts() {
          L"The piping component file is not written: an end of %1 lies on no route line, and the file would hold "
          L"the part with one end and a pipe running past it. Move the part onto its route line, or the line to "
          L"the part's end, and rebuild the route."},
+        {20454,
+         L"The piping component file is not written: no end of %1 lies on a route line, and the file would leave "
+         L"the part out while its line runs on past where it stands. Move the part onto its route line, and "
+         L"rebuild the route."},
         {18996, L"Piping Component File Problems"},
         // Route file dialogs: extensions, filters, titles and messages.
         {10616, L".qmlprt"},

@@ -6,6 +6,7 @@
 #include "support/runExample.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -168,12 +169,13 @@ TEST_F(refusedOutputs, APipingComponentFileIsRefusedWhileNoElbowFitsABend) {
     EXPECT_EQ(pcfFaults(text), std::vector<std::string>{});
 }
 
-// A route saved with a valve on its run, opened with the run's far end
-// drawn back inside the valve (as a plant edited elsewhere holds it): the
-// valve's far end lies on no route line. The file is refused with the
-// reason, naming the valve and where its end is, and status 6; the step
-// fails the script, and no file is left where the route's file would be
-// for a reader to take as written.
+// A route saved with a valve on its run, opened as a plant edited
+// elsewhere holds it: the run's far end drawn back inside the valve (the
+// valve's far end lies on no route line), or the valve moved 50 mm off
+// its run (none of its ends does). The file is refused with the reason,
+// naming the valve and where its ends are, and status 6; the step fails
+// the script, and no file is left where the route's file would be for a
+// reader to take as written.
 TEST_F(refusedOutputs, APartWithAnEndOffTheRouteRefusesTheFileAndLeavesNone) {
     const fs::path root = m_out / "root", src = QML_SOURCE_DIR;
     fs::create_directories(root / "plant");
@@ -197,33 +199,50 @@ TEST_F(refusedOutputs, APartWithAnEndOffTheRouteRefusesTheFileAndLeavesNone) {
     const std::string level = readWholeFile(saved / "made" / "Route1.pcf");
     ASSERT_EQ(recordsOf(level, "VALVE"), 1) << level;
     EXPECT_EQ(pcfFaults(level), std::vector<std::string>{});
-    for (const auto& f : fs::directory_iterator(saved))
-        if (f.is_regular_file())
-            fs::copy_file(f.path(), root / "plant" / f.path().filename(), fs::copy_options::overwrite_existing);
-    // The run's far end, 3 m along, drawn back to 2.1 m: short of the
-    // valve's far end at 2.1415 m.
-    std::string route = readWholeFile(root / "plant/Route1.qmlasm");
-    const size_t points = route.find("\"points\"");
-    const size_t end = route.find("1.0,\n          3.0\n", points);
-    ASSERT_NE(end, std::string::npos) << route;
-    ASSERT_LT(end, route.find("\"relations\"", points));
-    route.replace(end, 18, "1.0,\n          2.1\n");
-    std::ofstream(root / "plant/Route1.qmlasm", std::ios::binary) << route;
+    // The edit of the saved route: the text after `within` and before
+    // `until` changed from `from` to `to`.
+    struct edit_s {
+        const char* name;
+        const char *within, *until, *from, *to;
+        const char* reason;  // the refusal's start
+    };
+    const edit_s edits[] = {
+        // The run's far end, 3 m along, drawn back to 2.1 m: short of the
+        // valve's far end at 2.1415 m.
+        {"far-end-in-valve", "\"points\"", "\"relations\"", "1.0,\n          3.0\n", "1.0,\n          2.1\n",
+         "The piping component file is not written: an end of V1 (0.0000 1000.0000 2141.5000) lies on no route "
+         "line"},
+        // The valve 50 mm aside, both its ends off the run's line.
+        {"valve-off-run", "\"name\": \"V1\"", "\"name\"", "\"translation\": [\n          0.0,",
+         "\"translation\": [\n          0.05,",
+         "The piping component file is not written: no end of V1 (50.0000 1000.0000 1858.5000) (50.0000 1000.0000 "
+         "2141.5000) lies on a route line"},
+    };
+    for (const edit_s& e : edits) {
+        SCOPED_TRACE(e.name);
+        for (const auto& f : fs::directory_iterator(saved))
+            if (f.is_regular_file())
+                fs::copy_file(f.path(), root / "plant" / f.path().filename(), fs::copy_options::overwrite_existing);
+        std::string route = readWholeFile(root / "plant/Route1.qmlasm");
+        const size_t within = route.find(e.within);
+        const size_t at = route.find(e.from, within);
+        ASSERT_NE(at, std::string::npos) << route;
+        ASSERT_LT(at, route.find(e.until, within + 1));
+        route.replace(at, std::strlen(e.from), e.to);
+        std::ofstream(root / "plant/Route1.qmlasm", std::ios::binary) << route;
 
-    hostRun_s r = play("off", "edit-route Route1\npcf C:\\plant\\tank drain.pcf\n");
-    EXPECT_EQ(r.exitCode, 1) << r.err;
-    EXPECT_NE(r.err.find("line 5: piping component file not written, status 6"), std::string::npos) << r.err;
-    EXPECT_NE(r.out.find("\npcf refused: The piping component file is not written: an end of V1 (0.0000 1000.0000 "
-                         "2141.5000) lies on no route line"),
-              std::string::npos)
-        << r.out;
-    EXPECT_NE(r.out.find("\npcf status 6\n"), std::string::npos) << r.out;
-    EXPECT_EQ(r.out.find("pcf status 0"), std::string::npos) << r.out;
-    EXPECT_EQ(r.out.find("file written C:\\plant\\Route1.pcf"), std::string::npos) << r.out;
-    for (const fs::path& dir : {m_out / "out" / "off", root / "plant"}) {
-        if (!fs::exists(dir)) continue;
-        for (const auto& f : fs::recursive_directory_iterator(dir)) {
-            EXPECT_NE(f.path().extension(), ".pcf") << f.path().string() << " left behind";
+        hostRun_s r = play(e.name, "edit-route Route1\npcf C:\\plant\\tank drain.pcf\n");
+        EXPECT_EQ(r.exitCode, 1) << r.err;
+        EXPECT_NE(r.err.find("line 5: piping component file not written, status 6"), std::string::npos) << r.err;
+        EXPECT_NE(r.out.find(std::string("\npcf refused: ") + e.reason), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("\npcf status 6\n"), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("pcf status 0"), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("file written C:\\plant\\Route1.pcf"), std::string::npos) << r.out;
+        for (const fs::path& dir : {m_out / "out" / e.name, root / "plant"}) {
+            if (!fs::exists(dir)) continue;
+            for (const auto& f : fs::recursive_directory_iterator(dir)) {
+                EXPECT_NE(f.path().extension(), ".pcf") << f.path().string() << " left behind";
+            }
         }
     }
 }

@@ -409,6 +409,8 @@ TEST_F(pcfRecords, RecordsAreWholeOrFallBack) {
              // A valve's body holds the foot: the set-on record is written
              // up to its category, the report names the branch, and the
              // branch still gets its pipe record, not lost from the file.
+             // The valve stands on its run.
+             header({0.4, 0.6});
              int top = point(0.5, 0.5, 0), foot = point(0.5, 0, 0);
              int branch = line(top, foot);
              lineProperty(branch, 2, 0.0603, 0.1);
@@ -470,15 +472,16 @@ TEST_F(pcfRecords, APartWithAnEndOffTheRouteRefusesTheFile) {
         << hostLog_c::get().text();
 }
 
-// Every record kind of a part with two or more ends, one end on no route
-// line: the record is not written short of that end, nor left out while
-// the rest of the file is written with status 0. The file is refused,
-// naming the part whose end is off.
+// Every record kind of a part with two or more ends, one end or every end
+// on no route line: the record is not written short of that end, nor left
+// out while the rest of the file is written with status 0. The file is
+// refused, naming the part whose end is off.
 TEST_F(pcfRecords, EveryRecordKindWithAnEndOffTheRouteRefusesTheFile) {
     struct case_s {
         const char* name;
         std::function<void()> build;
-        const char* part;  // named by the refusal
+        const char* part;                 // named by the refusal
+        const char* which = "an end of";  // "no end of" when every end is off
     };
     // A branch line up from (0.5, 0.1, 0); the header leaves 0.4 .. 0.6 free.
     auto branchUp = [&] { lineProperty(line(point(0.5, 0.1, 0), point(0.5, 0.5, 0)), 2, 0.0889, 0.1); };
@@ -562,6 +565,32 @@ TEST_F(pcfRecords, EveryRecordKindWithAnEndOffTheRouteRefusesTheFile) {
              fitting(r);
          },
          "Reducer1"},
+        // Every end off: each record kind would leave the part out, its
+        // line running on past where it stands.
+        {"valve moved off its run",
+         [&] {
+             header({0.4, 0.6});
+             fitting(part(L"Valve1", {{{0.4, 0.05, 0}, {-1, 0, 0}}, {{0.6, 0.05, 0}, {1, 0, 0}}},
+                          {{L"IsogenSkey", L"VTFL"}, {L"IsogenBom", L"V"}}));
+         },
+         "Valve1 (400.0000 50.0000 0.0000) (600.0000 50.0000 0.0000)", "no end of"},
+        {"union moved off its run",
+         [&] {
+             header({0.48, 0.52});
+             fitting(part(L"Union1", {{{0.48, 0.05, 0}, {-1, 0, 0}}, {{0.52, 0.05, 0}, {1, 0, 0}}},
+                          {{L"IsogenSkey", L"UNSW"}, {L"IsogenBom", L"U"}}));
+         },
+         "Union1", "no end of"},
+        {"tee moved off its run",
+         [&] {
+             header({0.4, 0.6});
+             moComponent_c* tee =
+                 part(L"Tee1", {{{0.4, 0.05, 0}, {-1, 0, 0}}, {{0.6, 0.05, 0}, {1, 0, 0}}, {{0.5, 0.15, 0}, {0, 1, 0}}},
+                      {{L"IsogenSkey", L"TEBW"}, {L"IsogenBom", L"T"}});
+             tee->getModel(0)->addRoutePoint(new moRoutePoint_c(L"RoutePoint1", mgPoint_c(0.5, 0.05, 0)));
+             fitting(tee);
+         },
+         "Tee1", "no end of"},
     };
     for (const case_s& c : cases) {
         SCOPED_TRACE(c.name);
@@ -576,8 +605,9 @@ TEST_F(pcfRecords, EveryRecordKindWithAnEndOffTheRouteRefusesTheFile) {
         }
         std::string bytes;
         EXPECT_FALSE(readFileBytes(L"C:\\out\\route1.pcf", bytes)) << bytes;
-        EXPECT_EQ(logCount(std::string("pcf refused: The piping component file is not written: an end of ") + c.part),
-                  1)
+        EXPECT_EQ(
+            logCount(std::string("pcf refused: The piping component file is not written: ") + c.which + " " + c.part),
+            1)
             << hostLog_c::get().text();
     }
 }

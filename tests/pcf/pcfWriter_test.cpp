@@ -3,6 +3,7 @@
 #include "app/CAmApp.h"
 #include "app/uiEnvironment.h"
 #include "fabrication/uiPcfWriter.h"
+#include "log/hostLog.h"
 #include "model/moComponent.h"
 #include "model/moConfigurationMgr.h"
 #include "model/moConnectionPoint.h"
@@ -198,24 +199,34 @@ TEST_F(pcfWriter, ElbowWithoutBothPortsWritesNoHalfRecord) {
 }
 
 // A fitting of the route whose record writes nothing is not left out
-// silently: the problem report names it, and only it.
-TEST_F(pcfWriter, AFittingWithoutRecordIsNamedInTheProblems) {
+// silently. An elbow that lost a port is named in the problem report, the
+// rest of the file written; a valve moved off the route lines altogether
+// would leave its line running on without it: the file is refused
+// (status 6, none left), naming the valve and where its ends are, and the
+// report still names it.
+TEST_F(pcfWriter, AFittingWithoutRecordIsNamedAndOneOffTheRouteRefusesTheFile) {
     struct case_s {
         const char* name;
         const wchar_t* fitting;
         std::function<void()> spoil;
+        long status;
+        const char* refusal;  // the logged reason, or null when the file is written
     };
     const case_s cases[] = {
         {"elbow without its second port", L"Elbow1",
          [this] {
              routeAssembly()->findComponentByName(L"Elbow1")->getModel(0)->getConnectionPoints()[1]->setSuppressed(
                  true);
-         }},
+         },
+         0, nullptr},
         {"valve off the route lines", L"Valve9",
          [this] {
              fitting(part(L"Valve9", {{{5, 5, 5}, {-1, 0, 0}}, {{5.2, 5, 5}, {1, 0, 0}}},
                           {{L"IsogenSkey", L"VBBW"}, {L"IsogenBom", L"GATE-3"}}));
-         }},
+         },
+         uiPcfWriter_c::kStatusEndOffRoute,
+         "pcf refused: The piping component file is not written: no end of Valve9 (5000.0000 5000.0000 5000.0000) "
+         "(5200.0000 5000.0000 5000.0000) lies on a route line"},
     };
     for (const case_s& c : cases) {
         SCOPED_TRACE(c.name);
@@ -225,7 +236,11 @@ TEST_F(pcfWriter, AFittingWithoutRecordIsNamedInTheProblems) {
         c.spoil();
         long status = -1;
         uiPcfWriter_c writer(source(), L"C:\\out\\line1.pcf", L"Millimeters", &status);
-        EXPECT_EQ(status, 0);
+        EXPECT_EQ(status, c.status);
+        EXPECT_EQ(writer.fileNames().size(), c.refusal ? 0u : 1u);
+        std::string bytes;
+        EXPECT_EQ(readFileBytes(L"C:\\out\\route1.pcf", bytes), !c.refusal) << bytes;
+        if (c.refusal) { EXPECT_EQ(logCount(c.refusal), 1) << hostLog_c::get().text(); }
         ASSERT_EQ(writer.problems().size(), 1u);
         EXPECT_EQ(writer.problems().front(),
                   CString(c.fitting) +

@@ -347,6 +347,7 @@ TEST_F(splitMergeTest, RouteOnDropReachesTheClipTangentToBothLines) {
     EXPECT_LT(sp.getEndPoint().distance(mgPoint_c(1.49, 0.2, 0)), 1e-9);
     EXPECT_LT((sp.getDirectionAtEnd(0) - mgVector_c(1, 0, 0)).length(), 1e-9);
     EXPECT_LT((sp.getDirectionAtEnd(1) - mgVector_c(1, 0, 0)).length(), 1e-9);
+    EXPECT_EQ(sp.getNeedsManipulatorCheck(), 0);
     ASSERT_TRUE(route()->getCurrentRoutingPoint());
     EXPECT_LT(route()->getCurrentRoutingPoint()->getPoint().distance(mgPoint_c(1.51, 0.2, 0)), 1e-9);
     EXPECT_EQ(undoCount(), 1);
@@ -373,6 +374,7 @@ TEST_F(splitMergeTest, RouteOnDropWithALightweightSplineStillReachesTheClip) {
     ASSERT_EQ(sketch()->count(sgEntHandle::typeSpline), 1);
     sgSplineHandle sp = sketch()->splineBegin();
     EXPECT_EQ(sp.getIsLWSRoutingSpline(), 1);
+    EXPECT_EQ(sp.getNeedsManipulatorCheck(), 0);
     EXPECT_EQ(sp.getStartPoint().distance(mgPoint_c(1, 0, 0)), 0.0);
     EXPECT_LT(sp.getEndPoint().distance(mgPoint_c(1.49, 0.2, 0)), 1e-9);
     EXPECT_EQ(sp.isValid(), 1);

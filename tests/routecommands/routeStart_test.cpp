@@ -103,10 +103,16 @@ TEST_F(routeStart, StartRefusals) {
     uiAssemblyDoc_c* doc = openPlant({{"Pipe", moRoutePiping}});
     editInPlace(doc, "Pipe");
     routeAssembly(doc, "Pipe")->setRefusesRouteStart(1);
-    log().clear();
-    post(20626);
-    EXPECT_TRUE(logCount("message box 22616 style 0x30") > 0) << log().text();
-    EXPECT_FALSE(logged("page opened 14520 qmlRoutingDve with closure"));
+    // A start and a simple route alike.
+    for (int command : {20626, 25709}) {
+        SCOPED_TRACE(command);
+        log().clear();
+        post(command);
+        EXPECT_TRUE(logCount("message box 22616 style 0x30") > 0) << log().text();
+        EXPECT_FALSE(logged("page opened 14520 qmlRoutingDve with closure"));
+        EXPECT_FALSE(logged("page 54808"));
+        EXPECT_FALSE(logged("running commands aborted"));
+    }
 
     routeAssembly(doc, "Pipe")->setRefusesRouteStart(0);
     moConnectionPoint_c a, b;
@@ -337,6 +343,20 @@ TEST_F(routeStart, SimpleRouteClosureAndEscape) {
     EXPECT_TRUE(running->IsKindOf(RUNTIME_CLASS(rtuiCreateSimpleRouteCmd_c)));
     EXPECT_EQ(running->onEscape(), 1);
     EXPECT_EQ(uiCommandManager_c::get().getRunningCommand(), nullptr);
+
+    // A simple route asked for while another command runs ends that one
+    // first: one command runs afterwards, the new simple route.
+    answerPage(54808, pageAnswer_s::stay);
+    ASSERT_EQ((new rtuiCreateSimpleRouteCmd_c(doc))->run(), 1);
+    pump();
+    ASSERT_EQ(uiCommandManager_c::get().runningCommands().size(), 1u);
+    answerPage(54808, pageAnswer_s::stay);
+    post(25709);
+    ASSERT_EQ(uiCommandManager_c::get().runningCommands().size(), 1u) << log().text();
+    running = uiCommandManager_c::get().getRunningCommand();
+    EXPECT_TRUE(running->IsKindOf(RUNTIME_CLASS(rtuiCreateSimpleRouteCmd_c)));
+    EXPECT_EQ(running->onEscape(), 1);
+    EXPECT_TRUE(uiCommandManager_c::get().runningCommands().empty());
 }
 
 // Without an edit target the page opens with no name and no controller.

@@ -63,7 +63,6 @@ constexpr int kImportComponentsPage = 8221;
 constexpr int kStandardCableTubePage = 26755;
 constexpr unsigned kCmdElectricalAttributes = 17803;
 constexpr unsigned kCmdInsertConnector = 24720;
-constexpr int kSelRouteSegment = uoSelType_sketchSegment;
 constexpr int kSelSketchPoint = uoSelType_sketchPoint;
 constexpr int kSelComponent = uoSelType_component;
 constexpr int kSelConnectionPoint = uoSelType_connectionPoint;
@@ -321,7 +320,8 @@ void qmlRoutingUIMap_c::OnDeleteSplice() {
 void qmlRoutingUIMap_c::OnElectricalAttributes() {
     uiModelDoc_c* doc = activeDocument();
     if (!isAssembly(doc)) return;
-    if (isSelectionInRoute(70) || isSelectionInRoute(kSelRouteSegment) || isSelectionInRoute(24)) {
+    if (isSelectionInRoute(uoSelType_routePoint) || isSelectionInRoute(uoSelType_sketchSegment) ||
+        isSelectionInRoute(uoSelType_extSketchSegment)) {
         postCommand(kCmdElectricalAttributes);
         return;
     }

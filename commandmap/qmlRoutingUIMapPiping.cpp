@@ -56,7 +56,6 @@ constexpr int kElbowAnglesPage = 55009;
 constexpr int kUserKindDucting = 1000;
 constexpr int kCoveringKindDefault = 1020;
 constexpr int kAddFittingCmd = 20761;
-constexpr int kSelRouteSegment = 10;
 constexpr const wchar_t* kPages = L"qmlroutingdve";
 
 bool isAssembly(const uiModelDoc_c* doc) {
@@ -253,7 +252,7 @@ void qmlRoutingUIMap_c::OnRemovePipeSlope() {
     moFabricatedRoute_c* route = routeOfModel(model);
     if (route) {
         // In selection order: one command per segment runs oldest first.
-        std::vector<uoSelectedObj_c*> segs = sel->getSelectedObjects(kSelRouteSegment);
+        std::vector<uoSelectedObj_c*> segs = sel->getSelectedObjects(uoSelType_sketchSegment);
         std::reverse(segs.begin(), segs.end());
         // Each selected line, and per segment its own list (empty for a
         // segment that is no line).
@@ -337,7 +336,7 @@ void qmlRoutingUIMap_c::OnEditSpool() {
 void qmlRoutingUIMap_c::OnChngRouteDia() {
     uiModelDoc_c* doc = editingPrologue(0);
     if (!doc) return;
-    if (isSelectionInRoute(kSelRouteSegment)) {
+    if (isSelectionInRoute(uoSelType_sketchSegment)) {
         if (uiRouteFab_c* routeDoc = activeRouteDocument(doc, 0)) routeDoc->ModifyRouteDiameter(0);
     } else {
         selectFlags_s f;

@@ -163,10 +163,10 @@ void qmlRoutingUIMap_c::endRouteOnFly(std::vector<int> routeTypes, int pageRoute
 void qmlRoutingUIMap_c::editExistingRoute(int routeType) {
     uiModelDoc_c* doc = activeDocument();
     if (!doc) return;
-    // Anything picked in a route, a segment of its flattened sketch too,
-    // names the route to edit.
-    if (selectionInRoute({uoSelType_connectionPoint, uoSelType_component, uoSelType_sketchSegment,
-                          uoSelType_extSketchSegment, uoSelType_sketchPoint})) {
+    // Anything picked in a route, a segment or point of its flattened sketch
+    // too, names the route to edit.
+    if (selectionInRoute({uoSelType_routePoint, uoSelType_component, uoSelType_sketchSegment,
+                          uoSelType_extSketchSegment, uoSelType_sketchPoint, uoSelType_extSketchPoint})) {
         doc->OnMakeActiveFabRoute();
         return;
     }
@@ -176,7 +176,7 @@ void qmlRoutingUIMap_c::editExistingRoute(int routeType) {
 }
 
 void qmlRoutingUIMap_c::openRouteProperties(int routeType) {
-    int post = selectionInRoute({uoSelType_connectionPoint, uoSelType_component});
+    int post = selectionInRoute({uoSelType_routePoint, uoSelType_component});
     if (!post) {
         int type = routeType;
         post = !isEditingRouteExcept(&type) && isValidRouteSegmentSelection(nullptr);

@@ -189,6 +189,8 @@ int uiRouteFab_c::routeThroughRoutePoints(sgPointHandle* start, sgEntHandle* tar
         if (A.isValid()) spline.removeSplinePoint(A);
     }
     spline.reParameterise();
+    // Its shape is the routing's own: the host need not check its handles.
+    spline.setNeedsManipulatorCheck(0);
     if (A.isValid()) A.doDelete();
     if (B.isValid()) B.doDelete();
 

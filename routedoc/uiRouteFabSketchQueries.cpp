@@ -623,7 +623,7 @@ void uiRouteFab_c::iGetSegmentsAtSelectedComps(std::vector<unsigned>* ids, int* 
     uiSelectionMan_c* sel = top ? top->getSelectionMan() : nullptr;
     if (!sel) return;
     int comps = sel->countOfType(uoSelType_component);
-    int segs = sel->countOfType(uoSelType_sketchSegment) + sel->countOfType(120);
+    int segs = sel->countOfType(uoSelType_sketchSegment) + sel->countOfType(uoSelType_sketchContour);
     if (comps >= 3) {
         if (status) *status = 1;
         return;

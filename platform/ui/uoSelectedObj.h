@@ -27,6 +27,8 @@ enum uoSelType_e {
     uoSelType_routePartFolder = 227,  // a route-part feature folder (moRoutePartFtrFolder_c)
     uoSelType_tubeBody = 231,         // a tube body feature (moTubeBodyFeature_c)
     uoSelType_extSketchSegment = 24,  // a segment of another sketch (a flattened route's)
+    uoSelType_extSketchPoint = 25,    // a point of another sketch (a flattened route's)
+    uoSelType_routePoint = 70,        // a route point of a component (its object a moRoutePoint_c)
 };
 
 // One selected item: its selection type and the object it names (not owned).

@@ -126,6 +126,11 @@ TEST_F(startup, DocumentHandlersFollowOpenAndClose) {
     ASSERT_TRUE(a && p);
     EXPECT_EQ(a->comObject()->events().sinkCount(), 1);
     EXPECT_EQ(p->comObject()->events().sinkCount(), 1);
+    // A document made new, never opened from a file, gets its handler too.
+    uiModelDoc_c* made = am_GetApp()->newDocument(2, CString(L"new plant"));
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->comObject()->events().sinkCount(), 1);
+    am_GetApp()->closeDocument(made);
     am_GetApp()->closeDocument(a);
     am_GetApp()->closeDocument(p);
     EXPECT_TRUE(am_GetApp()->documents().empty());

@@ -87,6 +87,10 @@ TEST_F(routeErrorsTest, BendsNoLibraryElbowFitsAreErrorsNotGaps) {
         EXPECT_TRUE(components(L"90 degree").empty() && components(L"45 degree").empty());
         ASSERT_EQ(all().size(), 1u);
         EXPECT_TRUE(all()[0]->IsKindOf(RUNTIME_CLASS(DeleteElbowError)));
+        // A list handed in with items of its own gets the errors only.
+        std::vector<ADisplayError*> held(3, nullptr);
+        errors()->getAllErrors(&held);
+        EXPECT_EQ(held, all());
         ASSERT_NE(all()[0]->getCallout(), nullptr);
         EXPECT_TRUE(logged("callout shown Route Error: " + toUtf8(all()[0]->getMainErrorText().str())));
         // Reported again by the next rebuild: still one error, one callout.

@@ -7,6 +7,7 @@
 #include "model/moConfigurationMgr.h"
 #include "model/moConnectionPoint.h"
 #include "model/moPlaneRef.h"
+#include "model/moRoutePoint.h"
 #include "model/moRoutingSpoolFolder.h"
 #include "pagedata/pipeSlopeClosure.h"
 #include "pagedata/routePageIds.h"
@@ -32,6 +33,7 @@
 #include "ui/uoSketch.h"
 
 #include <cwchar>
+#include <memory>
 #include <string>
 
 // The fixture's long-running command is defined once for the whole program.
@@ -294,6 +296,30 @@ TEST_F(routeCommands, ElectricalCommandsHandOverToTheirPageOrHostCommand) {
     EXPECT_TRUE(logged("command posted 17803")) << log().text();
     EXPECT_EQ(logCount("page opened"), 0);
     doc->getSelectionMan()->clear(1, 1, 1, 0, 0, 1);
+    // A route point or a segment of the flattened route is a cable pick too;
+    // a component's connection point is not.
+    moRoutePoint_c rp(CString(L"RoutePoint1"), mgPoint_c(0, 0, 0));
+    moConnectionPoint_c cp;
+    std::unique_ptr<sgEntHandle> flat(line.clone());
+    const struct {
+        const char* what;
+        int selType;
+        CObject* object;
+        bool hostCommand;
+    } picks[] = {
+        {"route point", uoSelType_routePoint, &rp, true},
+        {"segment of the flattened route", uoSelType_extSketchSegment, flat.get(), true},
+        {"connection point", uoSelType_connectionPoint, &cp, false},
+    };
+    for (const auto& p : picks) {
+        SCOPED_TRACE(p.what);
+        doc->getSelectionMan()->submit(new uoSelectedObj_c(p.selType, p.object, doc->activeBrepView()), 1, 0);
+        log().clear();
+        answerPage(kPageSelectRoute, pageAnswer_s::cancel);
+        post(55477);
+        EXPECT_EQ(logged("command posted 17803"), p.hostCommand) << log().text();
+        doc->getSelectionMan()->clear(1, 1, 1, 0, 0, 1);
+    }
     log().clear();
     post(20574);
     EXPECT_EQ(logCount("page opened 14539"), 1) << log().text();

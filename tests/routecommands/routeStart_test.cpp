@@ -9,6 +9,7 @@
 #include "model/moComponent.h"
 #include "model/moConnectionPoint.h"
 #include "model/moModel.h"
+#include "model/moRoutePoint.h"
 #include "pagedata/createSimpleRouteClosure.h"
 #include "pagedata/routePageIds.h"
 #include "sketch/sgSketch.h"
@@ -102,10 +103,16 @@ TEST_F(routeStart, StartRefusals) {
     uiAssemblyDoc_c* doc = openPlant({{"Pipe", moRoutePiping}});
     editInPlace(doc, "Pipe");
     routeAssembly(doc, "Pipe")->setRefusesRouteStart(1);
-    log().clear();
-    post(20626);
-    EXPECT_TRUE(logCount("message box 22616 style 0x30") > 0) << log().text();
-    EXPECT_FALSE(logged("page opened 14520 qmlRoutingDve with closure"));
+    // A start and a simple route alike.
+    for (int command : {20626, 25709}) {
+        SCOPED_TRACE(command);
+        log().clear();
+        post(command);
+        EXPECT_TRUE(logCount("message box 22616 style 0x30") > 0) << log().text();
+        EXPECT_FALSE(logged("page opened 14520 qmlRoutingDve with closure"));
+        EXPECT_FALSE(logged("page 54808"));
+        EXPECT_FALSE(logged("running commands aborted"));
+    }
 
     routeAssembly(doc, "Pipe")->setRefusesRouteStart(0);
     moConnectionPoint_c a, b;
@@ -219,11 +226,34 @@ TEST_F(routeStart, EndOnTheFlyWhileEditingPutsTheRouteSketchInEdit) {
 // gets the select-route page instead.
 TEST_F(routeStart, PropertiesOfASelectionInARoute) {
     uiAssemblyDoc_c* doc = openPlant({{"Pipe", moRoutePiping}, {"Tube", moRouteTubing}});
-    auto* item = new uoSelectedObj_c(uoSelType_component, component(doc, "Pipe"), doc->activeBrepView());
-    item->setComponents(component(doc, "Pipe"), component(doc, "Pipe"));
-    doc->getSelectionMan()->submit(item, 1, 0);
-    post(20571);
-    EXPECT_TRUE(logged("view command 497")) << log().text();
+    moComponent_c* pipe = component(doc, "Pipe");
+    moRoutePoint_c rp(CString(L"RoutePoint1"), mgPoint_c(0, 0, 0));
+    moConnectionPoint_c cp;
+    // A route point or the route's component goes to the host's properties;
+    // a connection point alone is no route pick and gets the select-route
+    // page.
+    const struct {
+        const char* what;
+        int selType;
+        CObject* object;
+        bool hostProperties;
+    } cases[] = {
+        {"a route point of the route", uoSelType_routePoint, &rp, true},
+        {"the route's component", uoSelType_component, pipe, true},
+        {"a connection point of the route", uoSelType_connectionPoint, &cp, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        doc->getSelectionMan()->clear(1, 1, 1, 0, 0, 1);
+        auto* item = new uoSelectedObj_c(c.selType, c.object, doc->activeBrepView());
+        item->setComponents(pipe, pipe);
+        doc->getSelectionMan()->submit(item, 1, 0);
+        log().clear();
+        answerPage(kPageSelectRoute, pageAnswer_s::cancel);
+        post(20571);
+        EXPECT_EQ(logged("view command 497"), c.hostProperties) << log().text();
+        EXPECT_EQ(logged("page opened 9683 qmlroutingdve with closure"), !c.hostProperties) << log().text();
+    }
 
     doc->getSelectionMan()->clear(1, 1, 1, 0, 0, 1);
     editInPlace(doc, "Tube");
@@ -238,10 +268,10 @@ TEST_F(routeStart, PropertiesOfASelectionInARoute) {
     doc->getSelectionMan()->clear(1, 1, 1, 0, 0, 1);
 }
 
-// Edit existing route with something of a route picked (its connection
-// point, its component, a segment of its sketch or of its flattened sketch)
-// makes that route the edited one; a pick outside every route gets the
-// select-route page.
+// Edit existing route with something of a route picked (a route point, its
+// component, a segment or point of its sketch or of its flattened sketch)
+// makes that route the edited one; a connection point alone, or a pick
+// outside every route, gets the select-route page.
 TEST_F(routeStart, EditExistingTakesTheRouteOfThePick) {
     uiAssemblyDoc_c* doc = openPlant({{"Pipe", moRoutePiping}, {"Tube", moRouteTubing}});
     moComponent_c* pipe = component(doc, "Pipe");
@@ -250,8 +280,10 @@ TEST_F(routeStart, EditExistingTakesTheRouteOfThePick) {
     valve->setModel(valvePart);
     doc->getModel()->addComponent(valve);
     moConnectionPoint_c cp;
-    sgEntHandle seg(route(doc, "Pipe")->getRouteSketch(), 0, sgEntHandle::typeLine);
-    std::unique_ptr<sgEntHandle> picked(seg.clone());
+    moRoutePoint_c rp(CString(L"RoutePoint1"), mgPoint_c(0, 0, 0));
+    sgSketch* sk = route(doc, "Pipe")->getRouteSketch();
+    std::unique_ptr<sgEntHandle> segment(sgEntHandle(sk, 0, sgEntHandle::typeLine).clone());
+    std::unique_ptr<sgEntHandle> point(sgEntHandle(sk, 0, sgEntHandle::typePoint).clone());
     const struct {
         const char* what;
         int selType;
@@ -259,9 +291,13 @@ TEST_F(routeStart, EditExistingTakesTheRouteOfThePick) {
         moComponent_c* comp;
         bool made;
     } cases[] = {
-        {"a connection point of the route", uoSelType_connectionPoint, &cp, pipe, true},
+        {"a route point of the route", uoSelType_routePoint, &rp, pipe, true},
         {"the route's component", uoSelType_component, pipe, pipe, true},
-        {"a segment of the flattened route", uoSelType_extSketchSegment, picked.get(), pipe, true},
+        {"a segment of the route", uoSelType_sketchSegment, segment.get(), pipe, true},
+        {"a segment of the flattened route", uoSelType_extSketchSegment, segment.get(), pipe, true},
+        {"a point of the route", uoSelType_sketchPoint, point.get(), pipe, true},
+        {"a point of the flattened route", uoSelType_extSketchPoint, point.get(), pipe, true},
+        {"a connection point of the route", uoSelType_connectionPoint, &cp, pipe, false},
         {"a component of no route", uoSelType_component, valve, valve, false},
     };
     for (const auto& c : cases) {
@@ -307,6 +343,20 @@ TEST_F(routeStart, SimpleRouteClosureAndEscape) {
     EXPECT_TRUE(running->IsKindOf(RUNTIME_CLASS(rtuiCreateSimpleRouteCmd_c)));
     EXPECT_EQ(running->onEscape(), 1);
     EXPECT_EQ(uiCommandManager_c::get().getRunningCommand(), nullptr);
+
+    // A simple route asked for while another command runs ends that one
+    // first: one command runs afterwards, the new simple route.
+    answerPage(54808, pageAnswer_s::stay);
+    ASSERT_EQ((new rtuiCreateSimpleRouteCmd_c(doc))->run(), 1);
+    pump();
+    ASSERT_EQ(uiCommandManager_c::get().runningCommands().size(), 1u);
+    answerPage(54808, pageAnswer_s::stay);
+    post(25709);
+    ASSERT_EQ(uiCommandManager_c::get().runningCommands().size(), 1u) << log().text();
+    running = uiCommandManager_c::get().getRunningCommand();
+    EXPECT_TRUE(running->IsKindOf(RUNTIME_CLASS(rtuiCreateSimpleRouteCmd_c)));
+    EXPECT_EQ(running->onEscape(), 1);
+    EXPECT_TRUE(uiCommandManager_c::get().runningCommands().empty());
 }
 
 // Without an edit target the page opens with no name and no controller.

@@ -9,6 +9,7 @@
 #include "routing/moFabRouteSlopedPipeRef.h"
 #include "routing/moFabRouteTubeRef.h"
 #include "routing/moFabricatedRoute.h"
+#include "routing/moPipeSlopeMgr.h"
 #include "routing/moPropertySketchMap.h"
 #include "routing/rtmoFabRoutePenetratingPipe.h"
 #include "routing/rtmoFabRoutePenetratingSlopePipeRef.h"
@@ -331,10 +332,27 @@ TEST_F(penetrationTest, TubesAndSlopedPipesAreShortenedAtTheRunsOutside) {
         EXPECT_TRUE(logged("macro recorded 4 AddPipePenetration"));
         EXPECT_EQ(present(p), 1);
 
+        // The slope of a sloped line holds the penetration as a rebuild
+        // recorded it, so that the next rebuild makes the penetrating pipe
+        // again; a removal must take it from there too.
+        moPipeSlopeDetails_s* slope = nullptr;
+        if (sloped) {
+            if (!route()->getPipeSlopeMgr()) route()->setPipeSlopeMgr(new moPipeSlopeMgr_c);
+            route()->getPipeSlopeMgr()->setSlope(branch, 0.02);
+            const sgLineHandle l(sketch(), branch);
+            slope = route()->getPipeSlopeMgr()->getPipeSlopeDetails(&l, 0);
+            ASSERT_NE(slope, nullptr);
+            slope->penetration = std::make_unique<sgPointHandle>(sketch(), p);
+            slope->penetrated = &runComp;
+        }
         top()->getSelectionMan()->submit(new uoSelSketchPoint_c(sgPointHandle(sketch(), p)), 0, 0);
         doc->removePenetration();
         EXPECT_EQ(present(p), 0);
         EXPECT_NEAR(pathLength(now->centreLine()), 0.5, 1e-12);
+        if (slope) {
+            EXPECT_EQ(slope->penetration, nullptr);
+            EXPECT_EQ(slope->penetrated, nullptr);
+        }
         route()->removeSmartTubeRef(now);
         delete now;
     }

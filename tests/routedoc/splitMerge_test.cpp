@@ -3,6 +3,7 @@
 #include "app/uiEnvironment.h"
 #include "com/variant.h"
 #include "model/moComponent.h"
+#include "model/moConfigurationMgr.h"
 #include "model/moConnectionPoint.h"
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
@@ -30,6 +31,8 @@
 #include "ui/uoSelSketchPoint.h"
 #include "ui/uoSketch.h"
 
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -310,6 +313,78 @@ TEST_F(splitMergeTest, AFailedRouteOnDropLeavesNoUndoStep) {
     EXPECT_EQ(undoCount(), 0);
 }
 
+// A drop the route must not take is refused before anything is drawn: no
+// undo step, the sketch as it was, and the clip keeps its place in the bill
+// of materials. Once a route end is looked for, a clip that asks to be left
+// out of the bill is left out, even when no route segment is found there.
+TEST_F(splitMergeTest, RefusedDropsDrawNothingAndOnlyALookedForEndLeavesTheClipOutOfTheBill) {
+    moConfigurationMgr_c* configs = routeAssembly()->configurationMgr();
+    configs->addConfiguration(CString(L"Default"));
+    const int active = configs->getActiveIndex();
+    uiEnvironment_c::get()->setBOOL(prefRouteOnDrop, 1);
+    int clips = 0;
+    // A clip of one route point beside the line's end, asking to be left out.
+    auto clip = [&]() {
+        auto* part = new moModel_c(moModel_c::kindPart);
+        part->addRoutePoint(new moRoutePoint_c(L"RoutePoint1", mgPoint_c(0, 0, 0)));
+        part->setCustomProperty(CString(L"Exclude from BOM"), CString(L"Yes"));
+        auto* comp = new moComponent_c(CString(L"Clip-" + std::to_wstring(++clips)), L"C:\\parts\\clip.qmlprt");
+        comp->setModel(part);
+        comp->setTransform(mgXform_c::translation(mgVector_c(1.5, 0.2, 0)));
+        routeAssembly()->addComponent(comp);
+        return comp;
+    };
+    auto excluded = [&](const moComponent_c* comp) { return configs->isExcludedFromBOM(active, comp->name()); };
+
+    // An empty route sketch has nothing to route from.
+    editRouteSketch();
+    moComponent_c* first = clip();
+    EXPECT_EQ(doc->autoRouteOnDrop(nullptr, first), 0);
+    EXPECT_EQ(sketch()->isEmpty(), 1);
+    EXPECT_EQ(undoCount(), 0);
+    EXPECT_EQ(excluded(first), 0);
+
+    int a = point(0, 0, 0), b = point(1, 0, 0);
+    lineProperty(line(a, b), 1, 0.01, 0.05);
+    const int lone = point(3, 3, 0);
+    const sgPointHandle B(sketch(), b);
+    route()->setCurrentRoutingPointEnt(&B);
+    const std::string before = state();
+    const struct {
+        const char* what;
+        std::function<void(moComponent_c*)> setUp;
+        std::function<void()> putBack;
+        int start;  // -1: the route's own end
+        int excluded;
+    } cases[] = {
+        {"route on drop switched off", [](moComponent_c*) { uiEnvironment_c::get()->setBOOL(prefRouteOnDrop, 0); },
+         [] { uiEnvironment_c::get()->setBOOL(prefRouteOnDrop, 1); }, -1, 0},
+        {"a ribbon cable route", [&](moComponent_c*) { route()->setRouteSubType(moRouteSubTypeRibbon); },
+         [&] { route()->setRouteSubType(moRouteSubTypePlain); }, -1, 0},
+        {"a clip the route already holds",
+         [&](moComponent_c* c) { route()->addFitting(new moFabRouteInLineFittingRef_c(route(), c)); }, [] {}, -1, 0},
+        {"a start with no route segment", [](moComponent_c*) {}, [] {}, lone, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        moComponent_c* comp = clip();
+        c.setUp(comp);
+        sgPointHandle start(sketch(), c.start);
+        EXPECT_EQ(doc->autoRouteOnDrop(c.start < 0 ? nullptr : &start, comp), 0);
+        c.putBack();
+        EXPECT_EQ(state(), before);
+        EXPECT_EQ(undoCount(), 0);
+        EXPECT_EQ(excluded(comp), c.excluded);
+        EXPECT_EQ(route()->getCurrentRoutingPoint()->getIndex(), b);
+    }
+    // The same drop with nothing in the way is routed, and the clip left out.
+    moComponent_c* taken = clip();
+    EXPECT_EQ(doc->autoRouteOnDrop(nullptr, taken), 1);
+    EXPECT_EQ(sketch()->count(sgEntHandle::typeSpline), 1);
+    EXPECT_EQ(undoCount(), 1);
+    EXPECT_EQ(excluded(taken), 1);
+}
+
 // Routing through the clip's route points needs a sketch in edit to draw in.
 // Without one nothing is routed, so the drop answers 0 and rolls back what it
 // drew for the clip: no two-point line, no external points, no undo step.
@@ -347,6 +422,7 @@ TEST_F(splitMergeTest, RouteOnDropReachesTheClipTangentToBothLines) {
     EXPECT_LT(sp.getEndPoint().distance(mgPoint_c(1.49, 0.2, 0)), 1e-9);
     EXPECT_LT((sp.getDirectionAtEnd(0) - mgVector_c(1, 0, 0)).length(), 1e-9);
     EXPECT_LT((sp.getDirectionAtEnd(1) - mgVector_c(1, 0, 0)).length(), 1e-9);
+    EXPECT_EQ(sp.getNeedsManipulatorCheck(), 0);
     ASSERT_TRUE(route()->getCurrentRoutingPoint());
     EXPECT_LT(route()->getCurrentRoutingPoint()->getPoint().distance(mgPoint_c(1.51, 0.2, 0)), 1e-9);
     EXPECT_EQ(undoCount(), 1);
@@ -357,6 +433,69 @@ TEST_F(splitMergeTest, RouteOnDropReachesTheClipTangentToBothLines) {
     EXPECT_EQ(step->getName(), uiUndoObject_c::nameOfString(17880));
     top()->getUndoStack()->pop();
     EXPECT_EQ(sketch()->count(sgEntHandle::typeSpline), 0);
+}
+
+// The drop's spline leaves the start point along the one route segment that
+// ends there, line or spline, and is tied tangent to it. Where two route
+// lines meet at the start there is no one way on: no start tangency.
+TEST_F(splitMergeTest, RouteOnDropStartsAlongTheOneSegmentEndingAtTheStart) {
+    const int oneLine = line(point(0, 0, 0), point(1, 0, 0));
+    lineProperty(oneLine, 1, 0.01, 0.05);
+    const int corner = point(1, 1, 0);
+    lineProperty(line(point(0, 1, 0), corner), 1, 0.01, 0.05);
+    lineProperty(line(corner, point(1, 2, 0)), 1, 0.01, 0.05);
+    const int endOfSpline = point(1, -1, 0);
+    const int old = spline(point(0, -1, 0), point(0.5, -0.8, 0), endOfSpline);
+    route()->getPropertySketchMap()->setProperty(sgEntHandle::typeSpline, old, new moBaseRouteProperty_c());
+    const sgSplineHandle oldSpline(sketch(), old);
+    moComponent_c* comp = dropClipAcrossTheLine();
+    editRouteSketch();
+    const struct {
+        const char* what;
+        int start;
+        sgEntHandle along;  // none: no start tangency
+        mgVector_c direction;
+    } cases[] = {
+        {"the end of one line",
+         sgLineHandle(sgEntHandle(sketch(), oneLine, sgEntHandle::typeLine)).getEndPointHandle().getIndex(),
+         sgEntHandle(sketch(), oneLine, sgEntHandle::typeLine), mgVector_c(1, 0, 0)},
+        {"a corner of two lines", corner, sgEntHandle(), mgVector_c()},
+        {"the end of a spline", endOfSpline, oldSpline, oldSpline.getDirectionAtEnd(1)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int relations = sketch()->relationCount();
+        sgPointHandle start(sketch(), c.start);
+        ASSERT_EQ(doc->autoRouteOnDrop(&start, comp), 1);
+        sgSplineHandle made;
+        for (sgSplineHandle sp = sketch()->splineBegin(); sp != sketch()->splineEnd(); sketch()->nextHandle(sp))
+            if (sp.getIndex() != old) made = sp;
+        ASSERT_TRUE(made.isValid());
+        EXPECT_EQ(made.getStartPoint().distance(start.getPoint()), 0.0);
+        std::vector<sgEntHandle> tangentTo;
+        for (int i = relations; i < sketch()->relationCount(); ++i) {
+            const sgRelation_s* r = sketch()->getRelation(i);
+            if (r->deleted || r->kind != sgConstraintTangent || r->entCount != 2 || !r->uses(made)) continue;
+            tangentTo.push_back(r->ents[0].getIndex() == made.getIndex() && r->ents[0].getType() == made.getType()
+                                    ? r->ents[1]
+                                    : r->ents[0]);
+        }
+        // One tangency is always to the line through the clip's route points.
+        const size_t startTangencies = c.along.isValid() ? 1 : 0;
+        ASSERT_EQ(tangentTo.size(), 1 + startTangencies);
+        if (c.along.isValid()) {
+            EXPECT_EQ(std::count_if(tangentTo.begin(), tangentTo.end(),
+                                    [&](const sgEntHandle& e) {
+                                        return e.getType() == c.along.getType() && e.getIndex() == c.along.getIndex();
+                                    }),
+                      1);
+            EXPECT_LT((made.getDirectionAtEnd(0) - c.direction.normalised()).length(), 1e-9);
+        }
+        // The guide points that shaped the ends are gone.
+        for (sgPointHandle p = sketch()->pointBegin(); p != sketch()->pointEnd(); sketch()->nextHandle(p))
+            EXPECT_NE(p.getPointType(), 4) << p.getIndex();
+        ASSERT_TRUE(top()->getUndoStack()->pop());
+    }
 }
 
 // Where the host makes lightweight routing splines, the drop's spline keeps
@@ -373,6 +512,7 @@ TEST_F(splitMergeTest, RouteOnDropWithALightweightSplineStillReachesTheClip) {
     ASSERT_EQ(sketch()->count(sgEntHandle::typeSpline), 1);
     sgSplineHandle sp = sketch()->splineBegin();
     EXPECT_EQ(sp.getIsLWSRoutingSpline(), 1);
+    EXPECT_EQ(sp.getNeedsManipulatorCheck(), 0);
     EXPECT_EQ(sp.getStartPoint().distance(mgPoint_c(1, 0, 0)), 0.0);
     EXPECT_LT(sp.getEndPoint().distance(mgPoint_c(1.49, 0.2, 0)), 1e-9);
     EXPECT_EQ(sp.isValid(), 1);

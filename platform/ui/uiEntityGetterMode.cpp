@@ -115,7 +115,9 @@ void eachSketch(moModel_c* top, const std::function<void(const shownSketch_s&)>&
         };
         for (moProfileFeature_c* f : m->getProfileFeatures())
             if (f) once(f->getSketch(), f, f->getXform() * place);
-        if (moFabricatedRoute_c* route = routeOfModel(m)) once(route->getRouteSketch(), route->getRouteSketch(), place);
+        // A route's sketch and its further 3D sketches are their own features.
+        if (moFabricatedRoute_c* route = routeOfModel(m))
+            for (sgSketch* s : route->get3DProfileFeatures()) once(s, s, place);
     };
     ofModel(top, nullptr);
     eachComponent(top, [&](moComponent_c* c) { ofModel(c->getModel(0), c); });

@@ -7,6 +7,7 @@
 #include "autoroute/rtuiHandleClipCmd.h"
 #include "autoroute/rtuiRouteCompRats.h"
 #include "geom/mgXform.h"
+#include "model/mo3DProfileFeature.h"
 #include "model/moCompRefAxis.h"
 #include "model/moConnectionPoint.h"
 #include "model/moEdge.h"
@@ -230,8 +231,8 @@ TEST_F(conversionModePicks, AClickPicksEdgesFacesPlanesAndWholeSketchesOfAPart) 
 // from outside them, each with the component whose model has the sketch;
 // construction geometry of such a sketch is not shown, and the edited
 // sketch's own segments are sketch segments, never external ones. A whole
-// sketch is picked by any of its segments: of a part, of the top model, or
-// the one being edited. Asked for everything the command asks for, a
+// sketch is picked by any of its segments: of a part, of the top model, a
+// route's further 3D sketch, or the one being edited. Asked for everything the command asks for, a
 // segment goes before its whole sketch.
 TEST_F(conversionModePicks, AClickPicksSegmentsOfOtherSketchesAndEveryWholeSketch) {
     const std::vector<int> asked = mode->getSelectionTypes();
@@ -251,6 +252,9 @@ TEST_F(conversionModePicks, AClickPicksSegmentsOfOtherSketchesAndEveryWholeSketc
     const int topLine = addLine(topSketch->getSketch(), {0, 0.2, 0}, {0.05, 0.2, 0});
     top()->getModel()->addProfileFeature(topSketch);
     line(point(0, 0.3, 0), point(0.1, 0.3, 0));
+    auto* further = new mo3DProfileFeature_c();
+    const int furtherLine = further->addLine(further->addNewPointH({0, 0.4, 0}), further->addNewPointH({0.05, 0.4, 0}));
+    route()->add3DProfileFeature(further);
 
     const struct {
         const char* what;
@@ -267,6 +271,8 @@ TEST_F(conversionModePicks, AClickPicksSegmentsOfOtherSketchesAndEveryWholeSketc
          nullptr, body, uoSelType_extSketchSegment},
         {"segment of the top model's sketch", uoSelType_extSketchSegment, 20, 200, true, topSketch->getSketch(),
          topLine, nullptr, nullptr, uoSelType_extSketchSegment},
+        {"segment of the route's further 3D sketch", uoSelType_extSketchSegment, 20, 400, true, further, furtherLine,
+         nullptr, routeComponent(), uoSelType_extSketchSegment},
         {"construction line of a part's sketch", uoSelType_extSketchSegment, 320, 100, false, nullptr, -1, nullptr,
          nullptr, 0},
         {"the edited sketch's own line", uoSelType_extSketchSegment, 50, 300, false, nullptr, -1, nullptr, nullptr,
@@ -275,6 +281,8 @@ TEST_F(conversionModePicks, AClickPicksSegmentsOfOtherSketchesAndEveryWholeSketc
          uoSelType_extSketchSegment},
         {"whole sketch being edited", uoSelType_sketch, 50, 302, true, nullptr, -1, sketch(), routeComponent(),
          uoSelType_sketchSegment},
+        {"whole further 3D sketch of the route", uoSelType_sketch, 20, 402, true, nullptr, -1, further,
+         routeComponent(), uoSelType_extSketchSegment},
         {"construction line of a part's sketch, as a whole sketch", uoSelType_sketch, 320, 100, false, nullptr, -1,
          nullptr, nullptr, 0},
     };

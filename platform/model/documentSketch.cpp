@@ -122,6 +122,11 @@ json sketchToJson(const sgSketch& sk) {
                 if (e.tanCond) {
                     o["tangentCondition"] = e.tanCond;
                     o["tangents"] = json::array({triple(e.tan[0]), triple(e.tan[1])});
+                    // Written only where a tangent pulls other than
+                    // ordinarily, so that files of plain splines stay as
+                    // they were.
+                    if (e.tanWeight[0] != 1.0 || e.tanWeight[1] != 1.0)
+                        o["tangentWeights"] = json::array({e.tanWeight[0], e.tanWeight[1]});
                 }
             } else {
                 o["from"] = e.start;
@@ -238,6 +243,18 @@ bool sketchFromJson(const json& j, sgSketch* sk, std::string* why) {
                             double v[3];
                             if (!readTriple(w, "v", v, "spline tangent", why)) return false;
                             r.tan[k] = mgVector_c(v[0], v[1], v[2]);
+                        }
+                        if (e.contains("tangentWeights")) {
+                            const json& tw = e["tangentWeights"];
+                            if (!tw.is_array() || tw.size() != 2)
+                                return documentFail(why, kSection, "spline \"tangentWeights\" must be two numbers");
+                            for (int k = 0; k < 2; ++k) {
+                                const double w = tw[k].is_number() ? tw[k].get<double>() : 0.0;
+                                if (!std::isfinite(w) || !(w > 0))
+                                    return documentFail(why, kSection,
+                                                        "spline tangent weights must be numbers above 0");
+                                r.tanWeight[k] = w;
+                            }
                         }
                     }
                 } else {

@@ -4,6 +4,10 @@
 #include "sketch/gcCurve.h"
 #include "sketch/sgSplineHandle.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -23,6 +27,50 @@ std::vector<mgPoint_c> smoothed(const std::vector<mgPoint_c>& p) {
 bool bendsAbove(const gcCurve_w& c, double radius) {
     double r = 0;
     return !c.findMinRadius(&r) || r > radius;
+}
+
+// A spline of two points has no inner point to move; it is eased by how
+// strongly its ends pull along their tangents. The weights tried run from a
+// quarter to four times the present pull at each end, in steps of an
+// eighth of an octave; the candidates are those that hold, the least
+// change first.
+std::vector<gcCurve_w> easedByEndWeights(const gcCurve_w& curve, const mgVector_c& t0, const mgVector_c& t1,
+                                         double radius, size_t wanted) {
+    std::vector<gcCurve_w> out;
+    const std::vector<mgPoint_c>& pts = curve.getPoints();
+    const double chord = pts.front().distance(pts.back());
+    if (pts.size() != 2 || !(chord > 0)) return out;
+    // The present pull at each end, as a weight of the chord.
+    mgVector_c d0, d1;
+    curve.evaluate(0.0, &d0, nullptr);
+    curve.evaluate(1.0, &d1, nullptr);
+    const double base[2] = {d0.length() / chord, d1.length() / chord};
+    if (!(base[0] > 0) || !(base[1] > 0)) return out;
+    constexpr int kSteps = 16;
+    struct tried_s {
+        int a, b;
+        double change, bend;
+    };
+    std::vector<tried_s> holding;
+    for (int a = -kSteps; a <= kSteps; ++a)
+        for (int b = -kSteps; b <= kSteps; ++b) {
+            if (!a && !b) continue;
+            gcCurve_w c(pts, 3, t0, t1);
+            c.setTangentWeights(base[0] * std::exp2(a / 8.0), base[1] * std::exp2(b / 8.0));
+            double r = 0;
+            if (!c.findMinRadius(&r)) r = std::numeric_limits<double>::infinity();
+            if (r > radius) holding.push_back({a, b, static_cast<double>(std::abs(a) + std::abs(b)), r});
+        }
+    // The least change first; of equal change, the gentler bend.
+    std::sort(holding.begin(), holding.end(), [](const tried_s& x, const tried_s& y) {
+        return x.change != y.change ? x.change < y.change : x.bend > y.bend;
+    });
+    for (size_t i = 0; i < holding.size() && out.size() < wanted; ++i) {
+        gcCurve_w c(pts, 3, t0, t1);
+        c.setTangentWeights(base[0] * std::exp2(holding[i].a / 8.0), base[1] * std::exp2(holding[i].b / 8.0));
+        out.push_back(c);
+    }
+    return out;
 }
 }  // namespace
 
@@ -61,6 +109,7 @@ void rtmoBendRadiusCorrector_c::findCandidates(int index, const sgEntHandle& ent
     const mgVector_c t0 = curve->getDirectionAtEnd(0), t1 = curve->getDirectionAtEnd(1);
     std::vector<mgPoint_c> pts = curve->getPoints();
     int first = 0, found = 0;
+    for (const gcCurve_w& c : easedByEndWeights(*curve, t0, t1, radius, 3)) s.curves[found++] = new gcCurve_w(c);
     for (int step = 1; step <= kMaxSteps && found < 3 && pts.size() > 2; ++step) {
         pts = smoothed(pts);
         gcCurve_w c(pts, 3, t0, t1);

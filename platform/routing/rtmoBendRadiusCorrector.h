@@ -25,8 +25,9 @@ struct solution_s {
 // radius is not above its allowed radius is a problem; its candidates are
 // reshaped copies of it, ends and end tangents kept, whose smallest radius
 // is above the allowed one (the inner defining points drawn step by step
-// towards their neighbours). A spline that no such reshaping corrects has
-// no candidate and stays as it is. Lines and arcs are never problems.
+// towards their neighbours; a spline of two points by the weights of its
+// end tangents instead). A spline that no such reshaping corrects has no
+// candidate and stays as it is. Lines and arcs are never problems.
 class QMLAPI rtmoBendRadiusCorrector_c {
 public:
     // The entities are copied; radii hold one allowed radius per entity, in

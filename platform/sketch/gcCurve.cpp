@@ -20,7 +20,8 @@ std::vector<double> gcCurve_w::chordParams(const std::vector<mgPoint_c>& p) {
 }
 
 mgPoint_c gcCurve_w::evalHermite(const std::vector<mgPoint_c>& P, const std::vector<double>& u, int tanCond,
-                                 const mgVector_c tan[2], double t, mgVector_c* d1, mgVector_c* d2) {
+                                 const mgVector_c tan[2], double t, mgVector_c* d1, mgVector_c* d2,
+                                 const double weight[2]) {
     const size_t n = P.size();
     if (n == 0) return mgPoint_c();
     if (n == 1) {
@@ -38,7 +39,8 @@ mgPoint_c gcCurve_w::evalHermite(const std::vector<mgPoint_c>& P, const std::vec
             mgVector_c chord = P[b] - P[a];
             if (tanCond & (1 << w)) {
                 mgUnitVector_c d(tan[w]);
-                return du > 0 ? d * (chord.length() / du) : mgVector_c(d);
+                const double pull = weight ? weight[w] : 1.0;
+                return du > 0 ? d * (pull * chord.length() / du) : mgVector_c(d) * pull;
             }
             return du > 0 ? chord / du : chord;
         }
@@ -67,7 +69,7 @@ mgPoint_c gcCurve_w::evalHermite(const std::vector<mgPoint_c>& P, const std::vec
 }
 
 mgPoint_c gcCurve_w::evaluate(double t, mgVector_c* d1, mgVector_c* d2) const {
-    return evalHermite(m_points, m_params, m_tanCond, m_tan, t, d1, d2);
+    return evalHermite(m_points, m_params, m_tanCond, m_tan, t, d1, d2, m_weight);
 }
 
 mgVector_c gcCurve_w::getDirectionAtEnd(int atEnd) const {

@@ -16,6 +16,16 @@ public:
     gcCurve_w(const std::vector<mgPoint_c>& points, int tanCond, const mgVector_c& startTangent,
               const mgVector_c& endTangent);
 
+    // How strongly an imposed end tangent draws the curve along it: 1 the
+    // ordinary pull (the tangent's length is the chord's), more a wider
+    // sweep out of the end, less a tighter one. Only the direction of the
+    // tangent vector counts; its weight is this factor.
+    double getTangentWeight(int atEnd) const { return m_weight[atEnd ? 1 : 0]; }
+    void setTangentWeights(double startWeight, double endWeight) {
+        m_weight[0] = startWeight;
+        m_weight[1] = endWeight;
+    }
+
     const std::vector<mgPoint_c>& getPoints() const { return m_points; }
     int getTanCond() const { return m_tanCond; }
     const mgVector_c& getEndTangent(int atEnd) const { return m_tan[atEnd ? 1 : 0]; }
@@ -38,12 +48,15 @@ public:
     // The spline evaluation shared with the sketch: chord-length parameters
     // of the points, and the point (and derivatives) at t.
     static std::vector<double> chordParams(const std::vector<mgPoint_c>& p);
+    // The weights of the imposed end tangents (null: 1 each).
     static mgPoint_c evalHermite(const std::vector<mgPoint_c>& p, const std::vector<double>& u, int tanCond,
-                                 const mgVector_c tan[2], double t, mgVector_c* d1, mgVector_c* d2);
+                                 const mgVector_c tan[2], double t, mgVector_c* d1, mgVector_c* d2,
+                                 const double weight[2] = nullptr);
 
 private:
     std::vector<mgPoint_c> m_points;
     std::vector<double> m_params;
     int m_tanCond;
     mgVector_c m_tan[2];
+    double m_weight[2] = {1.0, 1.0};
 };

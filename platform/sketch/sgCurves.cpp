@@ -46,7 +46,7 @@ mgPoint_c impl::evalSegment(int type, const entRec_s& e, double t, mgVector_c* t
     // Spline: the kernel's curve through the defining points.
     std::vector<mgPoint_c> P(e.pts.size());
     for (size_t i = 0; i < P.size(); ++i) P[i] = points[e.pts[i]].pos;
-    return gcCurve_w::evalHermite(P, gcCurve_w::chordParams(P), e.tanCond, e.tan, t, tangent, nullptr);
+    return gcCurve_w::evalHermite(P, gcCurve_w::chordParams(P), e.tanCond, e.tan, t, tangent, nullptr, e.tanWeight);
 }
 
 double impl::segmentLength(int type, const entRec_s& e) const {

@@ -34,6 +34,8 @@ int sgUpdateSplineCurve(const sgSplineHandle& s) {
     kept.tanCond = e->tanCond;
     kept.tan[0] = e->tan[0];
     kept.tan[1] = e->tan[1];
+    kept.tanWeight[0] = e->tanWeight[0];
+    kept.tanWeight[1] = e->tanWeight[1];
     return 1;
 }
 
@@ -44,7 +46,9 @@ int sgIsSplineCurveCurrent(const sgSplineHandle& s) {
     auto it = kept.find(s.getIndex());
     if (it == kept.end() || it->second.tanCond != e->tanCond) return 0;
     for (int w = 0; w < 2; ++w)
-        if ((e->tanCond & (1 << w)) && !(it->second.tan[w] - e->tan[w]).isZero()) return 0;
+        if ((e->tanCond & (1 << w)) &&
+            (!(it->second.tan[w] - e->tan[w]).isZero() || it->second.tanWeight[w] != e->tanWeight[w]))
+            return 0;
     const std::vector<mgPoint_c> now = s.getPoints();
     if (now.size() != it->second.fit.size()) return 0;
     for (size_t k = 0; k < now.size(); ++k)

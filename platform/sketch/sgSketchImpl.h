@@ -118,11 +118,12 @@ struct sgSketch::impl_s {
         wrappers_t wrappers;
         int start = -1;
         int end = -1;
-        mgPoint_c centre;            // arcs; planes: their origin
-        mgVector_c normal;           // arcs, planes
-        sgInlineList_c<int, 4> pts;  // splines: defining points, start to end
-        mgVector_c tan[2];           // splines: imposed end tangents
-        int tanCond = 0;             // splines: 1 start, 2 end
+        mgPoint_c centre;                  // arcs; planes: their origin
+        mgVector_c normal;                 // arcs, planes
+        sgInlineList_c<int, 4> pts;        // splines: defining points, start to end
+        mgVector_c tan[2];                 // splines: imposed end tangents
+        int tanCond = 0;                   // splines: 1 start, 2 end
+        double tanWeight[2] = {1.0, 1.0};  // splines: the imposed tangents' weights (gcCurve_w)
         refs_t rels;
         refs_t dims;
     };
@@ -203,6 +204,7 @@ struct sgSketch::impl_s {
         std::vector<mgPoint_c> fit;
         mgVector_c tan[2];
         int tanCond = 0;
+        double tanWeight[2] = {1.0, 1.0};
     };
     std::unordered_map<int, keptCurve_s> keptCurves;
 

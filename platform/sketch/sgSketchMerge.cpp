@@ -52,6 +52,7 @@ int sgPointHandle::mergeSegmsBack(const sgEntHandle& a, const sgEntHandle& b) {
         merged.pts.insert(merged.pts.end(), tail.data() + 1, tail.data() + tail.size());
         const int w = reversed ? 0 : 1;
         merged.tan[1] = reversed ? rb.tan[0] * -1.0 : rb.tan[1];
+        merged.tanWeight[1] = rb.tanWeight[w];
         merged.tanCond = (merged.tanCond & 1) | ((rb.tanCond >> w) & 1 ? 2 : 0);
     }
     merged.end = far;

@@ -14,13 +14,13 @@ namespace {
 // The length of a spline through P with the given end tangents, sampled as
 // the sketch measures its splines, so that a reshaped spline measures what
 // it was reshaped to.
-double splineLength(const std::vector<mgPoint_c>& P, int tanCond, const mgVector_c tan[2]) {
+double splineLength(const std::vector<mgPoint_c>& P, int tanCond, const mgVector_c tan[2], const double weight[2]) {
     const std::vector<double> u = gcCurve_w::chordParams(P);
     const int steps = 64 * static_cast<int>(P.size());
     double len = 0;
-    mgPoint_c prev = gcCurve_w::evalHermite(P, u, tanCond, tan, 0.0, nullptr, nullptr);
+    mgPoint_c prev = gcCurve_w::evalHermite(P, u, tanCond, tan, 0.0, nullptr, nullptr, weight);
     for (int i = 1; i <= steps; ++i) {
-        mgPoint_c p = gcCurve_w::evalHermite(P, u, tanCond, tan, double(i) / steps, nullptr, nullptr);
+        mgPoint_c p = gcCurve_w::evalHermite(P, u, tanCond, tan, double(i) / steps, nullptr, nullptr, weight);
         len += p.distance(prev);
         prev = p;
     }
@@ -59,7 +59,7 @@ int sgSketch::setSplineLength(const sgSplineHandle& spline, double length) {
     // A spline whose ends meet has no chord to scale along: it holds the
     // length it has, and no other.
     if (chordLen < 1e-12)
-        return std::fabs(splineLength(P, e.tanCond, e.tan) - length) <= 1e-12 * (1.0 + length) ? 1 : 0;
+        return std::fabs(splineLength(P, e.tanCond, e.tan, e.tanWeight) - length) <= 1e-12 * (1.0 + length) ? 1 : 0;
     // A spline of two points can only change its length through a point
     // between them: one is added in its middle (only when the length is met).
     const bool addMiddle = P.size() == 2;
@@ -89,7 +89,7 @@ int sgSketch::setSplineLength(const sgSplineHandle& spline, double length) {
         for (size_t k = 1; k + 1 < Q.size(); ++k) Q[k] = base[k] + offset[k] * s;
         return Q;
     };
-    auto lengthAt = [&](double s) { return splineLength(shape(s), e.tanCond, e.tan); };
+    auto lengthAt = [&](double s) { return splineLength(shape(s), e.tanCond, e.tan, e.tanWeight); };
     double lo = 0.0, hi = straight ? 0.0 : 1.0;
     if (lengthAt(lo) > length + 1e-12) return 0;
     // Grow the bracket until the length is passed (bounded: a spline whose

@@ -71,6 +71,7 @@ int sgSketch::splitSegment(const sgEntHandle& seg, const mgPoint_c& position) {
         head.pts = first;
         head.tan[1] = mgVector_c();
         head.tanCond &= ~2;
+        head.tanWeight[1] = 1.0;
     }
     m->setEnt(type, index, head);
     addUses(first, index);
@@ -83,6 +84,7 @@ int sgSketch::splitSegment(const sgEntHandle& seg, const mgPoint_c& position) {
         tail.pts = second;
         tail.tan[0] = mgVector_c();
         tail.tanCond &= ~1;
+        tail.tanWeight[0] = 1.0;
     }
     const int added = m->appendEnt(type, tail);
     addUses(second, added);

@@ -28,6 +28,8 @@ int sgSketch::splitSegmentKeepingEnd(const sgEntHandle& seg, const mgPoint_c& po
         to.tan[0] = from.tan[0];
         to.tan[1] = from.tan[1];
         to.tanCond = from.tanCond;
+        to.tanWeight[0] = from.tanWeight[0];
+        to.tanWeight[1] = from.tanWeight[1];
         return to;
     };
     const impl::entRec_s endPiece = takeShape(head, tail), startPiece = takeShape(tail, head);

@@ -67,6 +67,7 @@ int sgSplineHandle::addTangencyCondition(const sgPointHandle& p, const mgVector_
     impl::entRec_s r = *e;
     r.tan[w] = tangent;
     r.tanCond |= 1 << w;
+    r.tanWeight[w] = 1.0;
     m_sketch->impl().setEnt(typeSpline, m_index, r);
     return 1;
 }
@@ -79,6 +80,7 @@ int sgSplineHandle::removeTangencyCondition(const sgPointHandle& p) {
     impl::entRec_s r = *e;
     r.tan[w] = mgVector_c();
     r.tanCond &= ~(1 << w);
+    r.tanWeight[w] = 1.0;
     m_sketch->impl().setEnt(typeSpline, m_index, r);
     return 1;
 }
@@ -143,7 +145,9 @@ double sgSplineHandle::getParameterOfPoint(const sgPointHandle& p) const {
 gcCurve_w* sgSplineHandle::getSplineCurve() const {
     const impl::entRec_s* e = rec(*this);
     if (!e) return nullptr;
-    return new gcCurve_w(getPoints(), e->tanCond, e->tan[0], e->tan[1]);
+    auto* curve = new gcCurve_w(getPoints(), e->tanCond, e->tan[0], e->tan[1]);
+    curve->setTangentWeights(e->tanWeight[0], e->tanWeight[1]);
+    return curve;
 }
 
 int sgSplineHandle::reshapeToCurve(const gcCurve_w& curve) {
@@ -164,6 +168,8 @@ int sgSplineHandle::reshapeToCurve(const gcCurve_w& curve) {
     r.tanCond = curve.getTanCond();
     r.tan[0] = curve.getEndTangent(0);
     r.tan[1] = curve.getEndTangent(1);
+    r.tanWeight[0] = curve.getTangentWeight(0);
+    r.tanWeight[1] = curve.getTangentWeight(1);
     m.setEnt(typeSpline, m_index, r);
     return 1;
 }

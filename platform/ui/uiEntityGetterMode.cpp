@@ -10,10 +10,13 @@
 #include "model/moProfileFeature.h"
 #include "model/moRefAxis.h"
 #include "model/moRefPlane.h"
+#include "model/moRouteAssembly.h"
+#include "routing/moFabricatedRoute.h"
 #include "sketch/sgSketch.h"
 #include "ui/uiBaseView.h"
 #include "ui/uiModelDoc.h"
 #include "ui/uiSelectionMan.h"
+#include "ui/uoSelExtSketchSegment.h"
 #include "ui/uoSelFace.h"
 #include "ui/uoSelSketch.h"
 #include "ui/uoSelSketchPoint.h"
@@ -26,6 +29,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_set>
 
 IMPLEMENT_DYNAMIC(uiEntityGetterMode_c, uiMode_c)
 
@@ -86,6 +90,37 @@ void eachComponent(const moModel_c* model, const std::function<void(moComponent_
         visit(c);
         eachComponent(c->getModel(0), visit, depth + 1);
     }
+}
+
+// A sketch the document shows: the object a pick of the whole sketch
+// names (a part's sketch feature, else the sketch itself: a 3D sketch or a
+// route's sketch is its own feature), where it is drawn, and the component
+// it lies in (null for the top model's own).
+struct shownSketch_s {
+    sgSketch* sketch;
+    CObject* feature;
+    mgXform_c place;
+    moComponent_c* comp;
+};
+
+// The sketches of the model and of the parts and sub-assemblies of its
+// components, each once.
+void eachSketch(moModel_c* top, const std::function<void(const shownSketch_s&)>& visit) {
+    std::unordered_set<const sgSketch*> seen;
+    auto ofModel = [&](const moModel_c* m, moComponent_c* c) {
+        if (!m) return;
+        const mgXform_c place = c ? c->getTotalTransform() : mgXform_c::identity();
+        auto once = [&](sgSketch* s, CObject* feature, const mgXform_c& at) {
+            if (s && seen.insert(s).second) visit({s, feature, at, c});
+        };
+        for (moProfileFeature_c* f : m->getProfileFeatures())
+            if (f) once(f->getSketch(), f, f->getXform() * place);
+        // A route's sketch and its further 3D sketches are their own features.
+        if (moFabricatedRoute_c* route = routeOfModel(m))
+            for (sgSketch* s : route->get3DProfileFeatures()) once(s, s, place);
+    };
+    ofModel(top, nullptr);
+    eachComponent(top, [&](moComponent_c* c) { ofModel(c->getModel(0), c); });
 }
 
 // Construction geometry a pick refuses: a construction line, or a point that
@@ -188,27 +223,48 @@ uoSelectedObj_c* uiEntityGetterMode_c::getEntityAt(uiBaseView_c* view, int x, in
                       });
         });
 
-    // A whole sketch of a component's part, picked by any of its segments.
-    if (wants(types, uoSelType_sketch))
-        eachComponent(doc->getModel(), [&](moComponent_c* c) {
-            moModel_c* m = c->getModel(0);
-            if (!m) return;
-            for (moProfileFeature_c* f : m->getProfileFeatures()) {
-                sgSketch* fs = f ? f->getSketch() : nullptr;
-                if (!fs) continue;
-                const mgXform_c place = f->getXform() * c->getTotalTransform();
-                auto segment = [&](const sgSegmentHandle& s) {
-                    offer(segmentDistance(view, click, s, place), [=] {
-                        auto* item = new uoSelectedObj_c(uoSelType_sketch, f, view);
+    // Segments of the sketches other than the one being edited, each picked
+    // from outside its sketch, and whole sketches (the one being edited
+    // too) by any of their segments. At equal distance the segment goes
+    // before its sketch.
+    const bool externalSegments = wants(types, uoSelType_extSketchSegment),
+               wholeSketches = wants(types, uoSelType_sketch);
+    if (externalSegments || wholeSketches) {
+        bool editedShown = false;
+        auto visit = [&](const shownSketch_s& shown) {
+            const bool isEdited = shown.sketch == sk;
+            editedShown = editedShown || isEdited;
+            sgSketch* const s = shown.sketch;
+            auto segment = [&](const sgSegmentHandle& seg) {
+                const double d = segmentDistance(view, click, seg, shown.place);
+                const sgEntHandle h = seg;
+                moComponent_c* const c = shown.comp;
+                // Construction geometry is shown only in its sketch's edit.
+                if (externalSegments && !isEdited && !h.isConstructionGeom())
+                    offer(d, [=]() -> uoSelectedObj_c* {
+                        uoSelectedObj_c* item = uoSelExtSketchSegment_c::create(h, view);
+                        if (item) item->setComponents(c);
+                        return item;
+                    });
+                if (wholeSketches && (isEdited || !h.isConstructionGeom()))
+                    offer(d, [=, feature = shown.feature] {
+                        auto* item = new uoSelectedObj_c(uoSelType_sketch, feature, view);
                         item->setComponents(c);
                         return item;
                     });
-                };
-                for (sgLineHandle l = fs->lineBegin(); l != fs->lineEnd(); fs->nextHandle(l)) segment(l);
-                for (sgArcHandle a = fs->arcBegin(); a != fs->arcEnd(); fs->nextHandle(a)) segment(a);
-                for (sgSplineHandle s = fs->splineBegin(); s != fs->splineEnd(); fs->nextHandle(s)) segment(s);
-            }
-        });
+            };
+            for (sgLineHandle l = s->lineBegin(); l != s->lineEnd(); s->nextHandle(l)) segment(l);
+            for (sgArcHandle a = s->arcBegin(); a != s->arcEnd(); s->nextHandle(a)) segment(a);
+            for (sgSplineHandle sp = s->splineBegin(); sp != s->splineEnd(); s->nextHandle(sp)) segment(sp);
+        };
+        eachSketch(doc->getModel(), visit);
+        // A sketch edited on its own, outside the document's tree.
+        if (sk && !editedShown)
+            visit(
+                {sk, sk,
+                 editing->getEditComponent() ? editing->getEditComponent()->getTotalTransform() : mgXform_c::identity(),
+                 editing->getEditComponent()});
+    }
     if (make) return make();
 
     // Faces and planes cover the screen where they lie: they are picked

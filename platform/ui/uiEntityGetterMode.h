@@ -17,18 +17,22 @@ public:
 
     explicit uiEntityGetterMode_c(uiBaseCommand_c* cmd = nullptr) : uiMode_c(cmd) {}
 
-    // The selection types a click looks for (uoSelType_e: sketch points,
-    // sketch segments, connection points, datum axes; a type no entity of
-    // the stand-in shows is asked for and finds nothing); by default
-    // segments and points.
+    // The selection types a click looks for (uoSelType_e and
+    // uoSelType_sketch; a type no entity of the stand-in shows is asked for
+    // and finds nothing); by default segments and points.
     void setSelectionTypes(const std::vector<int>& types) { m_types = types; }
     const std::vector<int>& getSelectionTypes() const { return m_types; }
 
     // The nearest entity of the types at the screen position of the view,
     // as a new selected object the caller owns, or null: sketch points and
-    // segments of the sketch being edited in the view's document, and
-    // connection points and reference axes of its components. At equal
-    // distance a point goes before a segment.
+    // segments of the sketch being edited in the view's document;
+    // connection points, reference axes and edges of its components;
+    // segments of every other sketch of the document (the top model's, its
+    // parts' and other routes'; construction geometry not shown) and whole
+    // sketches, the one being edited too, by any of their segments; and
+    // where nothing of these is near, the face or added plane under the
+    // click. At equal distance a point goes before a segment, and a segment
+    // before its whole sketch.
     static uoSelectedObj_c* getEntityAt(uiBaseView_c* view, int x, int y, const std::vector<int>& types);
 
     // Finishes a pick: the item goes into the selection of the view's

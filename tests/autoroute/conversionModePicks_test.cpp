@@ -7,6 +7,7 @@
 #include "autoroute/rtuiHandleClipCmd.h"
 #include "autoroute/rtuiRouteCompRats.h"
 #include "geom/mgXform.h"
+#include "model/mo3DProfileFeature.h"
 #include "model/moCompRefAxis.h"
 #include "model/moConnectionPoint.h"
 #include "model/moEdge.h"
@@ -23,6 +24,7 @@
 #include "ui/uiEntityGetterMode.h"
 #include "ui/uiModelFrame.h"
 #include "ui/uiSelectionMan.h"
+#include "ui/uoSelExtSketchSegment.h"
 #include "ui/uoSelFace.h"
 #include "ui/uoSelSketch.h"
 
@@ -188,11 +190,12 @@ TEST_F(conversionModePicks, AClickPicksEdgesFacesPlanesAndWholeSketchesOfAPart) 
         int type;
         int x, y;
         const CObject* object;
+        int asCommand;  // what the command's mode picks there
     } cases[] = {
-        {"edge", uoSelType_edge, 320, 52, edge.get()},
-        {"face", uoSelType_face, 305, 150, face.get()},
-        {"plane the part adds", uoSelType_datumPlane, 300, 330, plane},
-        {"whole sketch", uoSelType_sketch, 340, 448, sketchFeature},
+        {"edge", uoSelType_edge, 320, 52, edge.get(), uoSelType_edge},
+        {"face", uoSelType_face, 305, 150, face.get(), uoSelType_face},
+        {"plane the part adds", uoSelType_datumPlane, 300, 330, plane, uoSelType_datumPlane},
+        {"whole sketch", uoSelType_sketch, 340, 448, sketchFeature, uoSelType_extSketchSegment},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -209,12 +212,12 @@ TEST_F(conversionModePicks, AClickPicksEdgesFacesPlanesAndWholeSketchesOfAPart) 
         sel()->clear(1, 1, 1, 0, 0, 1);
         EXPECT_EQ(asking.onLButtonDown(view, c.x + 150, c.y), 0);
         // Asked for every kind the command's mode asks for, the click picks
-        // it too.
+        // it too; a sketch's line is then picked as the segment it is.
         uiEntityGetterMode_c asCommand;
         asCommand.setSelectionTypes(asked);
         EXPECT_EQ(asCommand.onLButtonDown(view, c.x, c.y), 1);
         ASSERT_EQ(sel()->getSelectionCount(), 1);
-        EXPECT_EQ(sel()->items()[0]->getSelType(), c.type);
+        EXPECT_EQ(sel()->items()[0]->getSelType(), c.asCommand);
     }
     // The standard planes every model starts with are not shown: a click
     // over the top's Front plane, away from everything, finds nothing.
@@ -222,6 +225,94 @@ TEST_F(conversionModePicks, AClickPicksEdgesFacesPlanesAndWholeSketchesOfAPart) 
     uiEntityGetterMode_c planes;
     planes.setSelectionTypes({uoSelType_datumPlane});
     EXPECT_EQ(planes.onLButtonDown(view, 0, 600), 0);
+}
+
+// Sketches other than the one being edited show their segments to a pick
+// from outside them, each with the component whose model has the sketch;
+// construction geometry of such a sketch is not shown, and the edited
+// sketch's own segments are sketch segments, never external ones. A whole
+// sketch is picked by any of its segments: of a part, of the top model, a
+// route's further 3D sketch, or the one being edited. Asked for everything the command asks for, a
+// segment goes before its whole sketch.
+TEST_F(conversionModePicks, AClickPicksSegmentsOfOtherSketchesAndEveryWholeSketch) {
+    const std::vector<int> asked = mode->getSelectionTypes();
+    auto addLine = [](sgSketch* s, const mgPoint_c& a, const mgPoint_c& b, int construction = 0) {
+        return s->addLine(s->addNewPointH(a, 1).getIndex(), s->addNewPointH(b, 1).getIndex(), construction);
+    };
+    auto* part = new moModel_c();
+    auto* partSketch = new moProfileFeature_c(L"Sketch1");
+    const int partLine = addLine(partSketch->getSketch(), {0, 0.05, 0}, {0.05, 0.05, 0});
+    addLine(partSketch->getSketch(), {0, 0.1, 0}, {0.05, 0.1, 0}, 1);
+    part->addProfileFeature(partSketch);
+    auto* body = new moComponent_c(CString(L"Body1"), CString(L"C:\\plant\\body.qmlprt"));
+    body->setModel(part);
+    body->setTransform(mgXform_c::translation(mgVector_c(0.3, 0, 0)));
+    top()->getModel()->addComponent(body);
+    auto* topSketch = new moProfileFeature_c(L"Layout1");
+    const int topLine = addLine(topSketch->getSketch(), {0, 0.2, 0}, {0.05, 0.2, 0});
+    top()->getModel()->addProfileFeature(topSketch);
+    line(point(0, 0.3, 0), point(0.1, 0.3, 0));
+    auto* further = new mo3DProfileFeature_c();
+    const int furtherLine = further->addLine(further->addNewPointH({0, 0.4, 0}), further->addNewPointH({0.05, 0.4, 0}));
+    route()->add3DProfileFeature(further);
+
+    const struct {
+        const char* what;
+        int type;  // asked for alone
+        int x, y;
+        bool found;
+        const sgSketch* sketch;  // of the external segment, or null
+        int index;               // the external segment's index
+        const CObject* object;   // the whole sketch's object
+        moComponent_c* comp;
+        int typeAsCommand;  // what the command's types find there (0: nothing)
+    } cases[] = {
+        {"segment of a part's sketch", uoSelType_extSketchSegment, 320, 50, true, partSketch->getSketch(), partLine,
+         nullptr, body, uoSelType_extSketchSegment},
+        {"segment of the top model's sketch", uoSelType_extSketchSegment, 20, 200, true, topSketch->getSketch(),
+         topLine, nullptr, nullptr, uoSelType_extSketchSegment},
+        {"segment of the route's further 3D sketch", uoSelType_extSketchSegment, 20, 400, true, further, furtherLine,
+         nullptr, routeComponent(), uoSelType_extSketchSegment},
+        {"construction line of a part's sketch", uoSelType_extSketchSegment, 320, 100, false, nullptr, -1, nullptr,
+         nullptr, 0},
+        {"the edited sketch's own line", uoSelType_extSketchSegment, 50, 300, false, nullptr, -1, nullptr, nullptr,
+         uoSelType_sketchSegment},
+        {"whole sketch of the top model", uoSelType_sketch, 20, 202, true, nullptr, -1, topSketch, nullptr,
+         uoSelType_extSketchSegment},
+        {"whole sketch being edited", uoSelType_sketch, 50, 302, true, nullptr, -1, sketch(), routeComponent(),
+         uoSelType_sketchSegment},
+        {"whole further 3D sketch of the route", uoSelType_sketch, 20, 402, true, nullptr, -1, further,
+         routeComponent(), uoSelType_extSketchSegment},
+        {"construction line of a part's sketch, as a whole sketch", uoSelType_sketch, 320, 100, false, nullptr, -1,
+         nullptr, nullptr, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<uoSelectedObj_c> item(uiEntityGetterMode_c::getEntityAt(view, c.x, c.y, {c.type}));
+        ASSERT_EQ(item != nullptr, c.found);
+        if (item) {
+            EXPECT_EQ(item->getSelType(), c.type);
+            EXPECT_EQ(item->getLocaleComponent(), c.comp);
+            if (c.type == uoSelType_extSketchSegment) {
+                ASSERT_TRUE(item->IsKindOf(RUNTIME_CLASS(uoSelExtSketchSegment_c)));
+                const sgEntHandle& seg = static_cast<uoSelExtSketchSegment_c*>(item.get())->getSegment();
+                EXPECT_EQ(seg.getSketch(), c.sketch);
+                EXPECT_EQ(seg.getIndex(), c.index);
+                EXPECT_EQ(seg.getType(), sgEntHandle::typeLine);
+            } else {
+                EXPECT_EQ(item->getObject(), c.object);
+            }
+        }
+        std::unique_ptr<uoSelectedObj_c> asCommand(uiEntityGetterMode_c::getEntityAt(view, c.x, c.y, asked));
+        EXPECT_EQ(asCommand ? asCommand->getSelType() : 0, c.typeAsCommand);
+    }
+    // A click taken by the command's mode puts the external segment into
+    // the selection.
+    sel()->clear(1, 1, 1, 0, 0, 1);
+    uiEntityGetterMode_c asking;
+    asking.setSelectionTypes({uoSelType_extSketchSegment});
+    EXPECT_EQ(asking.onLButtonDown(view, 320, 50), 1);
+    EXPECT_EQ(sel()->countOfType(uoSelType_extSketchSegment), 1);
 }
 
 // A left click accepts what is on offer: the command stops waiting, the

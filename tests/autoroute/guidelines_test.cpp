@@ -8,6 +8,7 @@
 #include "autoroute/rtuiFromToGuidelines.h"
 #include "autoroute/rtuiPnIDGuidelines.h"
 #include "autoroute/rtuiRouteCompRatsData.h"
+#include "log/hostLog.h"
 #include "model/moCompRefAxis.h"
 #include "model/moComponent.h"
 #include "model/moConnectionPoint.h"
@@ -19,6 +20,7 @@
 #include "routing/moJunction.h"
 #include "routing/moPropertySketchMap.h"
 #include "routing/pipeLineData.h"
+#include "sketch/gcCurve.h"
 #include "sketch/sgConstraintType.h"
 #include "sketch/sgRelation.h"
 #include "sketch/sgSplineHandle.h"
@@ -35,6 +37,7 @@
 #include <cmath>
 #include <set>
 #include <type_traits>
+#include <utility>
 
 static_assert(std::has_virtual_destructor_v<rtuiRouteCompRats_c>, "two kinds are deleted through the base");
 
@@ -948,6 +951,75 @@ TEST_F(bundleTest, AJoinPassesOverAGuidelineItJoinedAlreadyAndNeedsARouteDocumen
         if (!c.routeDoc) { EXPECT_EQ(state(), before); }
         startAfresh();
     }
+}
+
+// A join makes its splines with the route document's property dialog
+// suppressed and its update mode on, and gives both back before the new
+// splines go to the bend-radius correction. A spline the join makes with
+// only its two ends, hooked tighter than the route bends, comes out at the
+// route's allowed radius: its ends pull along their tangents as the
+// correction sets them.
+TEST_F(bundleTest, AJoinMakesItsSplinesQuietlyAndEasesATightOne) {
+    struct probeDoc_c : uiRouteFab_c {
+        using uiRouteFab_c::uiRouteFab_c;
+        int getRoutePropertiesForLine(sgLineHandle* line, double* v1, double* v2, double* v3, double* v4, double* v5,
+                                      double* v6, double* v7, int* index, CString* spec, CString* value,
+                                      double* v10) override {
+            during.push_back(
+                {getMoFabricatedRoute()->getSuppressPropertyDialog(), getMoFabricatedRoute()->getUpdateMode()});
+            return uiRouteFab_c::getRoutePropertiesForLine(line, v1, v2, v3, v4, v5, v6, v7, index, spec, value, v10);
+        }
+        int correctMinBendRadiusFaultsForGivenEntities(suObList* entities, std::vector<double>* radii) override {
+            atCorrection = {getMoFabricatedRoute()->getSuppressPropertyDialog(),
+                            getMoFabricatedRoute()->getUpdateMode()};
+            for (POSITION pos = entities ? entities->GetHeadPosition() : nullptr; pos;)
+                if (CObject* o = entities->GetNext(pos); o && o->IsKindOf(RUNTIME_CLASS(sgEntHandle)))
+                    corrected.push_back(*static_cast<sgEntHandle*>(o));
+            return uiRouteFab_c::correctMinBendRadiusFaultsForGivenEntities(entities, radii);
+        }
+        std::vector<std::pair<int, int>> during;
+        std::pair<int, int> atCorrection{-1, -1};
+        std::vector<sgEntHandle> corrected;
+    };
+    build(tiedNone);
+    // The bundle ends 12 cm beside and above the a[0] stub: the join leaves
+    // it along the bundle and turns a quarter into the stub, tighter than
+    // the route's 10 cm, unless its ends pull harder.
+    const int picked = point(0.12, 0.12, 0);
+    bundleLine(picked, point(0.4, 0.12, 0));
+    probeDoc_c probe(route(), top());
+    std::unique_ptr<rtuiRouteCompRats_c> joining(
+        rtuiRouteCompRats_c::getRouteCompRats(top(), &probe, nullptr, &options));
+    auto all = guidelines();
+    suObList list;
+    listOf({all.begin(), all.begin() + 1}, list);
+    sgEntHandle p = pt(picked);
+    hostLog_c::get().clear();
+    EXPECT_EQ(joining->joinToBundle(list, &p, pt(picked).getPoint()), 1);
+    list.deleteAll();
+    ASSERT_FALSE(probe.during.empty());
+    for (const auto& [suppressed, updating] : probe.during) {
+        EXPECT_EQ(suppressed, 1);
+        EXPECT_EQ(updating, 1);
+    }
+    EXPECT_EQ(probe.atCorrection, (std::pair<int, int>{0, 0}));
+    EXPECT_EQ(route()->getSuppressPropertyDialog(), 0);
+    EXPECT_EQ(route()->getUpdateMode(), 0);
+
+    const auto made = routeSplines();
+    ASSERT_EQ(made.size(), 1u);
+    const sgSplineHandle& s = made.front();
+    ASSERT_EQ(probe.corrected.size(), 1u);
+    EXPECT_EQ(probe.corrected.front().getIndex(), s.getIndex());
+    EXPECT_EQ(s.getPoints().size(), 2u);
+    const std::string id = std::to_string(s.getIndex());
+    EXPECT_EQ(logCount("bend radius no solution " + id), 0);
+    EXPECT_EQ(logCount("bend radius corrected " + id), 1) << "the join's spline was tight";
+    std::unique_ptr<gcCurve_w> curve(s.getSplineCurve());
+    double r = 0;
+    ASSERT_EQ(curve->findMinRadius(&r), 1);
+    EXPECT_GT(r, route()->allowedBendRadius(&s, 0));
+    expectTangentToLines(made);
 }
 
 TEST_F(bundleTest, JoinFreeNearEndAndJoinedAlready) {

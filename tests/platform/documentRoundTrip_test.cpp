@@ -21,6 +21,7 @@
 #include "routing/moJunction.h"
 #include "routing/moPropertySketchMap.h"
 #include "routing/rtmoFabRoutePenetratingPipe.h"
+#include "sketch/gcCurve.h"
 #include "sketch/sgEntHandle.h"
 #include "sketch/sgKeptState.h"
 #include "sketch/sgLineHandle.h"
@@ -279,6 +280,66 @@ TEST_F(routeRoundTrip, ASplineKeepsItsKindAndAPointItsDescriptionAfterAReopen) {
     EXPECT_EQ(std::wstring(sgGetDescription(sgPointHandle(sk, described))), L"OLet_ConstructionLine");
     ASSERT_EQ(top->save(), 1);
     EXPECT_EQ(bytesOf("/plant/Route1.qmlasm"), saved);
+}
+
+// A spline eased by how strongly its ends pull keeps that shape after a
+// reopen; a plain spline writes no pull, and a pull that is no number above
+// 0 is refused with its reason.
+TEST_F(routeRoundTrip, AnEasedSplineKeepsHowItsEndsPullAfterAReopen) {
+    startHost();
+    uiAssemblyDoc_c* top = openTop();
+    moFabricatedRoute_c* route = routeOf(top);
+    ASSERT_TRUE(route && route->getRouteSketch());
+    sgSketch* sk = route->getRouteSketch();
+    const int from = sk->addNewPointH(mgPoint_c(0, 0, 0)).getIndex(),
+              to = sk->addNewPointH(mgPoint_c(1, 0, 0)).getIndex();
+    sgSplineHandle s(sk, sk->addSpline({from, to}));
+    ASSERT_EQ(s.addTangencyCondition(sgPointHandle(sk, from), mgVector_c(0, 1, 0)), 1);
+    ASSERT_EQ(s.addTangencyCondition(sgPointHandle(sk, to), mgVector_c(0, -1, 0)), 1);
+    ASSERT_EQ(top->save(), 1);
+    EXPECT_EQ(bytesOf("/plant/Route1.qmlasm").find("tangentWeights"), std::string::npos);
+    std::unique_ptr<gcCurve_w> eased(s.getSplineCurve());
+    eased->setTangentWeights(1.5, 0.75);
+    ASSERT_EQ(s.reshapeToCurve(*eased), 1);
+    const mgPoint_c middle = s.evaluate(0.5);
+    ASSERT_EQ(top->save(), 1);
+    const std::string saved = bytesOf("/plant/Route1.qmlasm");
+    ASSERT_EQ(am_GetApp()->closeDocument(top), 1);
+    top = openTop();
+    route = routeOf(top);
+    ASSERT_TRUE(route && route->getRouteSketch());
+    const sgSplineHandle again(route->getRouteSketch(), s.getIndex());
+    std::unique_ptr<gcCurve_w> read(again.getSplineCurve());
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->getTangentWeight(0), 1.5);
+    EXPECT_EQ(read->getTangentWeight(1), 0.75);
+    EXPECT_LT(again.evaluate(0.5).distance(middle), 1e-12);
+    ASSERT_EQ(top->save(), 1);
+    EXPECT_EQ(bytesOf("/plant/Route1.qmlasm"), saved);
+    ASSERT_EQ(am_GetApp()->closeDocument(top), 1);
+
+    const nlohmann::json good = nlohmann::json::parse(saved);
+    for (const char* pull : {"[0, 1]", "[1]", "[-2, 1]", R"(["1", 1])"}) {
+        SCOPED_TRACE(pull);
+        nlohmann::json j = good;
+        int replaced = 0;
+        std::function<void(nlohmann::json&)> walk = [&](nlohmann::json& n) {
+            if (n.is_object() && n.contains("tangentWeights")) {
+                n["tangentWeights"] = nlohmann::json::parse(pull);
+                ++replaced;
+            }
+            if (n.is_structured())
+                for (auto& child : n) walk(child);
+        };
+        walk(j);
+        ASSERT_EQ(replaced, 1);
+        writeFile(L"C:\\plant\\Route1.qmlasm", j.dump());
+        docData_s d;
+        std::string why;
+        EXPECT_FALSE(loadDocumentFile(L"C:\\plant\\Route1.qmlasm", &d, &why, 0));
+        delete d.model;
+        EXPECT_NE(why.find("tangent"), std::string::npos) << why;
+    }
 }
 
 // A ribbon cable's conductor count is kept with the route's property: the

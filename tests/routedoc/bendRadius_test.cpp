@@ -2,6 +2,7 @@
 #include "app/messageBox.h"
 #include "app/uiEnvironment.h"
 #include "editing/rtuiRepairRouteCmd.h"
+#include "log/hostLog.h"
 #include "model/moComponent.h"
 #include "model/moModel.h"
 #include "pagedata/routePageIds.h"
@@ -96,6 +97,57 @@ TEST_F(bendRadiusTest, ASplineNoReshapingCorrectsIsLeftAsItWas) {
     EXPECT_EQ(logCount("bend radius no solution " + std::to_string(hopeless.getIndex())), 1);
     EXPECT_EQ(logCount("bend radius corrected"), 1);
     EXPECT_TRUE(logged("bend radius corrected " + std::to_string(other.getIndex())));
+}
+
+// A spline of only its two ends, as a join makes, has no inner point to
+// move: it is eased by how strongly its ends pull along their tangents. Its
+// ends and their directions stay; a radius no pull reaches leaves it as it
+// was, reported.
+TEST_F(bendRadiusTest, ATwoPointSplineIsEasedByItsEndPulls) {
+    const struct {
+        const char* what;
+        double allowedTimes;  // of its smallest radius; 0: a kilometre
+        bool corrected;
+    } cases[] = {
+        {"half as large again", 1.5, true},
+        {"twice as large", 2.0, true},
+        {"a kilometre", 0.0, false},
+    };
+    double y = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        hostLog_c::get().clear();
+        // Leaving across its chord and coming back across it: a tight hook.
+        const int from = point(0, y, 0), to = point(0.2, y, 0);
+        y += 1;
+        sgSplineHandle s(sketch(), sketch()->addSpline({from, to}, 0));
+        ASSERT_TRUE(s.isValid());
+        ASSERT_EQ(s.addTangencyCondition(sgPointHandle(sketch(), from), mgVector_c(0, 1, 0)), 1);
+        ASSERT_EQ(s.addTangencyCondition(sgPointHandle(sketch(), to), mgVector_c(0, -1, 0)), 1);
+        const double before = minRadius(s);
+        std::unique_ptr<gcCurve_w> was(s.getSplineCurve());
+        std::vector<double> radii = {c.allowedTimes > 0 ? before * c.allowedTimes : 1000.0};
+        EXPECT_EQ(correct({s}, &radii), 0);
+        std::unique_ptr<gcCurve_w> now(s.getSplineCurve());
+        ASSERT_EQ(s.getPoints().size(), 2u);
+        for (int end : {0, 1}) {
+            EXPECT_LT(was->evaluate(end).distance(now->evaluate(end)), 1e-12);
+            EXPECT_LT((was->getDirectionAtEnd(end) - now->getDirectionAtEnd(end)).length(), 1e-9);
+        }
+        const std::string id = std::to_string(s.getIndex());
+        if (c.corrected) {
+            EXPECT_GT(minRadius(s), radii[0]);
+            EXPECT_TRUE(logged("bend radius corrected " + id));
+        } else {
+            EXPECT_DOUBLE_EQ(minRadius(s), before);
+            EXPECT_EQ(now->getTangentWeight(0), 1.0);
+            EXPECT_EQ(now->getTangentWeight(1), 1.0);
+            EXPECT_EQ(logCount("bend radius no solution " + id), 1);
+        }
+        // The sketch draws and measures the eased shape, not the old one.
+        mgPoint_c mid = s.evaluate(0.5);
+        EXPECT_LT(mid.distance(now->evaluate(0.5)), 1e-12);
+    }
 }
 
 TEST_F(bendRadiusTest, TooFewGivenRadiiCorrectNothing) {

@@ -1,11 +1,13 @@
 #pragma once
 // Helpers of the sketch tests: a text dump of a whole sketch (every slot,
 // flag, use, relation and dimension) so that two states compare exactly.
+#include "sketch/gcCurve.h"
 #include "sketch/sgDimension.h"
 #include "sketch/sgRelation.h"
 #include "sketch/sgSketch.h"
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 inline std::string dumpSketch(const sgSketch& sk) {
@@ -58,6 +60,13 @@ inline std::string dumpSketch(const sgSketch& sk) {
                 std::snprintf(buf, sizeof buf, " tan %d (%.17g %.17g %.17g) (%.17g %.17g %.17g)", sp.getTanCond(),
                               t0.x(), t0.y(), t0.z(), t1.x(), t1.y(), t1.z());
                 s += buf;
+                // How strongly the ends pull, where other than ordinarily.
+                std::unique_ptr<gcCurve_w> curve(sp.getSplineCurve());
+                if (curve && (curve->getTangentWeight(0) != 1.0 || curve->getTangentWeight(1) != 1.0)) {
+                    std::snprintf(buf, sizeof buf, " pull %.17g %.17g", curve->getTangentWeight(0),
+                                  curve->getTangentWeight(1));
+                    s += buf;
+                }
             }
             s += "\n";
         }

@@ -27,6 +27,7 @@ enum uoSelType_e {
     uoSelType_routePartFolder = 227,  // a route-part feature folder (moRoutePartFtrFolder_c)
     uoSelType_tubeBody = 231,         // a tube body feature (moTubeBodyFeature_c)
     uoSelType_extSketchSegment = 24,  // a segment of another sketch (a flattened route's)
+    uoSelType_sketchPickOther = 158,  // a further sketch pick a split may start from (the stand-in makes none)
 };
 
 // One selected item: its selection type and the object it names (not owned).

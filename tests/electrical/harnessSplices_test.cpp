@@ -639,6 +639,36 @@ TEST_F(standardCableTest, TwoLostRecordsGoInOneUpkeep) {
     EXPECT_TRUE(route()->getFixedLengthData().empty());
 }
 
+// The upkeep keeps a cable's record while its segment is fixed; one whose
+// property was let go, fixed flag and length both cleared, goes with its
+// callout. The callouts that stay read their segment's length again.
+TEST_F(standardCableTest, TheUpkeepKeepsARecordWhileItsSegmentStaysFixed) {
+    const struct {
+        const char* what;
+        int fixedOn;
+        double fixedLength;
+        bool kept;
+    } rows[] = {{"still fixed", 1, 0.6, true},
+                {"unfixed, its length kept", 0, 0.6, true},
+                {"fixed flag on, no length", 1, 0.0, true},
+                {"let go", 0, 0.0, false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        cable.m_length = 0.6;
+        ASSERT_EQ(doc->updateAddedCableProps(&seg), 1);
+        ASSERT_EQ(route()->getFixedLengthData().size(), 1u);
+        ASSERT_EQ(callouts().size(), 1u);
+        callouts().front()->setValue(CString(L"stale"));
+        prop->setFixedLength(row.fixedLength, row.fixedOn);
+        doc->updateFixedLengthManipulators();
+        EXPECT_EQ(route()->getFixedLengthData().size(), row.kept ? 1u : 0u);
+        EXPECT_EQ(callouts().size(), row.kept ? 1u : 0u);
+        if (row.kept) { EXPECT_NE(callouts().front()->getValue(), CString(L"stale")); }
+        doc->removeFixedLength(prop, -1, 1);
+        ASSERT_TRUE(route()->getFixedLengthData().empty());
+    }
+}
+
 TEST_F(standardCableTest, CalloutsHiddenAndShown) {
     cable.m_length = 0.6;
     ASSERT_EQ(doc->updateAddedCableProps(&seg), 1);

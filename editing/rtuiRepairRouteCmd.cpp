@@ -201,7 +201,7 @@ int rtuiRepairRouteCmd_c::iRun() {
     frame->showPage(page);
     hostLogLine("page shown " + std::to_string(rtuiRepairRouteMessageDve_c::kTemplate) + " " +
                 toUtf8(page->getDefaultTitle().str()));
-    page->registerSheetButtons();
+    page->registerSheetButtons(page->getSheetButtonManager());
     m_pageShown = 1;
     return 1;
 }

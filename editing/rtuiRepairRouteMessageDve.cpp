@@ -8,6 +8,7 @@
 #include "ui/uiCommandManager.h"
 #include "ui/uiModelDoc.h"
 
+#include <cstring>
 #include <string>
 
 namespace {
@@ -16,6 +17,10 @@ rtuiRepairRouteCmd_c* runningRepair() {
     uiBaseCommand_c* c = uiCommandManager_c::get().getRunningCommand();
     return c && c->IsKindOf(RUNTIME_CLASS(rtuiRepairRouteCmd_c)) ? static_cast<rtuiRepairRouteCmd_c*>(c) : nullptr;
 }
+
+// The command that picks sketch segments for the page; known by its
+// run-time class name only.
+constexpr const char* kSegmentGetterClass = "uiRouteSkSegmentGetter_c";
 }  // namespace
 
 rtuiRepairRouteMessageDve_c::rtuiRepairRouteMessageDve_c(uiModelDoc_c* doc, int messageId, int, int,
@@ -31,7 +36,10 @@ rtuiRepairRouteMessageDve_c::rtuiRepairRouteMessageDve_c(uiModelDoc_c* doc, int 
     };
 }
 
-rtuiRepairRouteMessageDve_c::~rtuiRepairRouteMessageDve_c() = default;
+rtuiRepairRouteMessageDve_c::~rtuiRepairRouteMessageDve_c() {
+    uiBaseCommand_c* c = uiCommandManager_c::get().getRunningCommand();
+    if (c && std::strcmp(c->GetRuntimeClass()->m_lpszClassName, kSegmentGetterClass) == 0) c->abort();
+}
 
 CString rtuiRepairRouteMessageDve_c::getDefaultTitle() const {
     const std::wstring text = ut_LoadString(kCmdRepairSelectedSegments).str();
@@ -39,9 +47,12 @@ CString rtuiRepairRouteMessageDve_c::getDefaultTitle() const {
     return CString(nl == std::wstring::npos ? text.c_str() : text.substr(nl + 1).c_str());
 }
 
-void rtuiRepairRouteMessageDve_c::registerSheetButtons() {
+void rtuiRepairRouteMessageDve_c::registerSheetButtons(uiDveSheetButtonManager_c& manager) {
+    for (int kind : kSheetButtonKinds) manager.addButton(kind, nullptr, 0);
     rtuiRepairRouteCmd_c* cmd = runningRepair();
     m_stepping = cmd && cmd->getTotalCandidates() >= 2 ? 1 : 0;
+    enableSheetButton(kBackButton, m_stepping);
+    enableSheetButton(kNextButton, m_stepping);
     hostLogLine("page " + std::to_string(kTemplate) + " next and back enabled " + std::to_string(m_stepping));
 }
 

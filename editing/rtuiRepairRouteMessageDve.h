@@ -6,8 +6,9 @@ class rtuiRepairRouteCmd_c;
 
 // The message page of the repair command (template 2617): Next (5725) and
 // Back (5726) step through the candidates of the running repair command,
-// OK applies them. Next and Back are enabled only when there are at least
-// two candidates in all. Logged as "page 2617 next and back enabled 1|0".
+// OK applies them. Deleting the page aborts a running segment getter: it
+// picks for this page and has nothing to pick for once the page is gone. Next and Back are enabled only when there are
+// at least two candidates in all. Logged as "page 2617 next and back enabled 1|0".
 class QMLAPI rtuiRepairRouteMessageDve_c : public uiDvePage_c {
 public:
     static constexpr int kTemplate = kPageRepairMessage;
@@ -22,9 +23,11 @@ public:
     int getTemplateID() const { return kTemplate; }
     CString getDefaultTitle() const;
     int getMessageId() const { return m_messageId; }
-    // Adds the page's buttons and enables Next and Back as the running
-    // repair command's candidates allow.
-    void registerSheetButtons();
+    // The sheet's button kinds the page adds, in this order.
+    static constexpr int kSheetButtonKinds[] = {1, 9, 8, 0};
+    // Adds the page's buttons to the sheet's manager and enables Next and
+    // Back as the running repair command's candidates allow.
+    void registerSheetButtons(uiDveSheetButtonManager_c& manager);
     int areNextAndBackEnabled() const { return m_stepping; }
     // The running repair command's next and previous candidate; 1.
     int doOnNext();

@@ -116,10 +116,14 @@ uiUndoObject_c* rtuiSpliceCmd_c::createUndoObject(const CString& name) {
 int rtuiSpliceCmd_c::iRun() {
     initSkSelect(1, 1, 1);
     uiSelectionMan_c* sel = getDocument() ? getDocument()->getSelectionMan() : nullptr;
-    // The pick is the segment selected last, whatever was selected after it.
-    std::vector<uoSelectedObj_c*> segments;
-    if (sel) segments = sel->getSelectedObjects(uoSelType_sketchSegment);
-    uoSelectedObj_c* last = segments.empty() ? nullptr : segments.back();
+    // The pick is the sketch item selected last; a point selected after a
+    // segment is the pick, and a point is nothing to split.
+    uoSelectedObj_c* last = nullptr;
+    if (sel)
+        for (auto it = sel->items().rbegin(); it != sel->items().rend() && !last; ++it)
+            if (const int t = (*it)->getSelType();
+                t == uoSelType_sketchSegment || t == uoSelType_sketchPoint || t == uoSelType_sketchPickOther)
+                last = *it;
     if (!getSketch() || !getSketch()->getSketch()) return 0;
     setSketchFilterFn(getDocument(), &rtuiSpliceCmd_c::sketchFilter, this);
     if (last && last->isSketchItem())

@@ -23,6 +23,8 @@ namespace {
 // Lengths closer than this are the same (a cable exactly as long as its
 // segment fits it).
 constexpr double kFixedLengthTol = 1e-7;
+// How much longer than its segment a cable may be before the user is told.
+constexpr double kCableSlack = 1.0;
 }  // namespace
 
 // The selected segments and contours of the route hold a fixed length: the
@@ -117,6 +119,9 @@ int uiRouteFab_c::fitStandardCable(const sgEntHandle* ent) {
         ui_MessageBoxId(cable->m_kind == 1 ? kMsgCableTooShort : kMsgWireTooShort, MB_ICONEXCLAMATION);
         return 0;
     }
+    // A cable longer than its segment is taken, but far longer the segment
+    // grows by much: the user is told, the cable stays.
+    if (cable->m_length > actual + kCableSlack) ui_MessageBoxId(kMsgCableMuchLonger, MB_ICONEXCLAMATION);
     // The record names the segment by the number its property keeps, as
     // the record's properties are looked up by; a segment without one gets
     // its number in the route, unless another segment's property holds

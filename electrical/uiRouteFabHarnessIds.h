@@ -19,6 +19,9 @@ constexpr int kStrDrivingOnUndo = 58220;
 // any other kind.
 constexpr int kMsgCableTooShort = 20068;
 constexpr int kMsgWireTooShort = 19829;
+// A standard cable taken on a segment much shorter than the cable: the
+// segment is lengthened to it, which the user may not have meant.
+constexpr int kMsgCableMuchLonger = 19830;
 
 // Point type of a spline's defining point.
 constexpr int kSplinePointType = 4;

@@ -414,6 +414,7 @@ const messageText_s* messageTexts() {
         {58220, L"Fitting Driving\nMake fitting driving"},
         {20068, L"The cable is shorter than the route segment."},
         {19829, L"The wire is shorter than the route segment."},
+        {19830, L"The cable is much longer than the route segment. The segment is lengthened to the cable."},
         // Dragging fittings: rotation and translation refused.
         {12684, L"The fitting cannot be rotated: it is mated."},
         {12685, L"The fitting cannot be rotated."},

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <map>
+#include <vector>
 
 class CObject;
 class dlgClosure_c;
@@ -17,6 +18,18 @@ constexpr UINT WM_PAGE_ACTION = 0x8002;  // wParam: the page's own action id
 // Command ids of a page's buttons.
 constexpr unsigned PAGE_IDOK = 1;
 constexpr unsigned PAGE_IDCANCEL = 2;
+
+// The buttons a page adds to its property sheet, by the host's button kind,
+// in the order added. The text and the int are the host's; the stand-in
+// keeps only the kinds.
+class QMLAPI uiDveSheetButtonManager_c {
+public:
+    void addButton(int kind, const wchar_t*, int) { m_kinds.push_back(kind); }
+    const std::vector<int>& getButtonKinds() const { return m_kinds; }
+
+private:
+    std::vector<int> m_kinds;
+};
 
 // A property page shown in the property-page area of a document's frame,
 // built by dlgLoader_c from the page library. The page holds its closure
@@ -123,6 +136,8 @@ public:
         auto it = m_buttons.find(id);
         return it == m_buttons.end() ? 1 : it->second;
     }
+    // The sheet's button manager the page registers its buttons with.
+    uiDveSheetButtonManager_c& getSheetButtonManager() { return m_sheetButtons; }
     // The page's message state as a command sets it (the second int is
     // the host's); the same state setMessageString keeps.
     void setMessage(int state, int) { m_messageState = state; }
@@ -162,6 +177,7 @@ private:
     int m_moveStepPending = 0;
     int m_movesApplied = 0;
     std::map<unsigned, int> m_buttons;
+    uiDveSheetButtonManager_c m_sheetButtons;
     uiModelDoc_c* m_dataDoc = nullptr;
     int m_dataUpdates = 0;
     int m_closeHeld = 0;

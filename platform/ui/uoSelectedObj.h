@@ -29,6 +29,7 @@ enum uoSelType_e {
     uoSelType_extSketchSegment = 24,  // a segment of another sketch (a flattened route's)
     uoSelType_extSketchPoint = 25,    // a point of another sketch (a flattened route's)
     uoSelType_routePoint = 70,        // a route point of a component (its object a moRoutePoint_c)
+    uoSelType_sketchPickOther = 158,  // a further sketch pick a split may start from (the stand-in makes none)
 };
 
 // One selected item: its selection type and the object it names (not owned).

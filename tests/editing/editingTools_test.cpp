@@ -8,6 +8,7 @@
 #include "editing/rtuAlignWithSketchDlg.h"
 #include "editing/rtuiChangeRouteCmd.h"
 #include "editing/rtuiRepairRouteCmd.h"
+#include "editing/rtuiRepairRouteMessageDve.h"
 #include "editing/rtuiRouteFabFittingAdderCmd.h"
 #include "editing/uiRouteFabRealignCmd.h"
 #include "editing/uiRouteFabRealignMode.h"
@@ -627,6 +628,9 @@ TEST_F(editingToolsTest, RepairUnderTwoCandidatesDisablesNextAndBack) {
         EXPECT_EQ(logCount("page 2617 next and back enabled " + std::to_string(row.enabled)), shown + 1);
         uiDvePage_c* page = top()->activeBrepView()->GetParentFrame()->getActiveDVEDialog();
         ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->getSheetButtonManager().getButtonKinds(), (std::vector<int>{1, 9, 8, 0}));
+        EXPECT_EQ(page->isSheetButtonEnabled(5725), row.enabled);
+        EXPECT_EQ(page->isSheetButtonEnabled(5726), row.enabled);
         SendMessageW(page, WM_COMMAND, 5725, 0);
         SendMessageW(page, WM_COMMAND, 5726, 0);
         EXPECT_EQ(logCount("repair current"), steps + (row.enabled ? 2 : 0));
@@ -635,6 +639,40 @@ TEST_F(editingToolsTest, RepairUnderTwoCandidatesDisablesNextAndBack) {
         EXPECT_EQ(logCount("page closed 2617 cancel"), closed + 1);
     }
     top()->setSketchInProgress(nullptr);
+}
+
+namespace {
+// Commands known to the repair page only by their run-time class name.
+class uiRouteSkSegmentGetter_c : public uiBaseCommand_c {
+    DECLARE_DYNAMIC(uiRouteSkSegmentGetter_c)
+public:
+    using uiBaseCommand_c::uiBaseCommand_c;
+};
+IMPLEMENT_DYNAMIC(uiRouteSkSegmentGetter_c, uiBaseCommand_c)
+class otherPickerCmd_c : public uiBaseCommand_c {
+    DECLARE_DYNAMIC(otherPickerCmd_c)
+public:
+    using uiBaseCommand_c::uiBaseCommand_c;
+};
+IMPLEMENT_DYNAMIC(otherPickerCmd_c, uiBaseCommand_c)
+}  // namespace
+
+// The segment getter picks for the repair page: deleting the page ends it,
+// while a running command of any other kind goes on.
+TEST_F(editingToolsTest, DeletingTheRepairPageEndsOnlyARunningSegmentGetter) {
+    const struct {
+        const char* what;
+        bool getter;
+    } rows[] = {{"segment getter", true}, {"another command", false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        uiBaseCommand_c* cmd = row.getter ? static_cast<uiBaseCommand_c*>(new uiRouteSkSegmentGetter_c(top()))
+                                          : new otherPickerCmd_c(top());
+        ASSERT_EQ(cmd->run(), 1);
+        delete new rtuiRepairRouteMessageDve_c(top(), 20338, 0, 0, nullptr, 1);
+        EXPECT_EQ(uiCommandManager_c::get().getRunningCommand(), row.getter ? nullptr : cmd);
+        if (!row.getter) cmd->abort();
+    }
 }
 
 // With the wire data page up the repair works through it: its Next and Back

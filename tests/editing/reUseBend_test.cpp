@@ -32,6 +32,7 @@
 #include "support/routeInvariants.h"
 #include "ui/uiModelDoc.h"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
@@ -681,6 +682,58 @@ TEST_F(reUseBendTest, FixedLengthRecordsMatchWithin1e8) {
         }
 }
 
+// A segment of one line is never left fixed: it keeps the length found but
+// not the flag or record, and without the repositioning's leave only an
+// electrical one takes that length. An edge without length takes its
+// record's.
+TEST_F(reUseBendTest, OneLineSegmentsEndUnfixedAndAnEdgeWithoutLengthTakesItsRecords) {
+    const struct {
+        const char* what;
+        int allow;
+        int routeType;  // -1: the route's own
+        double length;  // of each line
+        int lines;
+        int held;
+        double fixedLength;
+        int fixedOn, record;
+    } cases[] = {{"one line", 1, -1, 1.2, 1, -1, 1.2, 0, -1},
+                 {"one electrical line", 1, moRouteElectrical, 1.2, 1, -1, 1.2, 0, -1},
+                 {"one line, not allowed", 0, -1, 1.2, 1, -1, 0.75, 0, -1},
+                 {"one electrical line, not allowed", 0, moRouteElectrical, 1.2, 1, -1, 1.2, 0, -1},
+                 {"two lines without length", 1, -1, 0.0, 2, 9, 4.0, 1, 9}};
+    for (int allow : {0, 1}) {
+        SCOPED_TRACE(allow);
+        SetUp();
+        route()->addFixedLengthData(new rtFixedLengthData_c(4.0, 9, 0));
+        std::vector<std::pair<size_t, moBaseRouteProperty_c*>> props;
+        for (size_t k = 0; k < std::size(cases); ++k) {
+            const auto& c = cases[k];
+            if (c.allow != allow) continue;
+            const double y = 2.0 * static_cast<double>(k);
+            int from = point(0, y, 0);
+            for (int i = 0; i < c.lines; ++i) {
+                const int to = point(c.length * (i + 1), y, 0);
+                moBaseRouteProperty_c* p = lineProperty(line(from, to), 31 + static_cast<int>(k), 0.05, 0.1);
+                if (c.routeType >= 0) p->setRouteType(c.routeType);
+                p->setFixedLengthRecordId(c.held);
+                p->setFixedLength(0.75, 1);
+                if (i == 0) props.emplace_back(k, p);
+                from = to;
+            }
+        }
+        reUseRouteAssemblyWrapperCmd_c w(top(), route());
+        w.setAllowSettingFixedLengths(allow);
+        w.repositionJunctionPointsAndAddTangents(route());
+        for (const auto& [k, p] : props) {
+            SCOPED_TRACE(cases[k].what);
+            EXPECT_NEAR(p->fixedLength(), cases[k].fixedLength, 1e-12);
+            EXPECT_EQ(p->isFixedLengthOn(), cases[k].fixedOn);
+            EXPECT_EQ(p->fixedLengthRecordId(), cases[k].record);
+        }
+        TearDown();
+    }
+}
+
 // Tube routes are split at their fittings: an edge of three lines is never
 // split and records its lines with a fitting at one end; a stub whose free
 // end no other entity uses is recorded, not split; one whose free end
@@ -1004,6 +1057,38 @@ TEST_F(reUseBendTest, StubsAtAFittingGetTheirLengthsAndACurveBetweenFittingsIsLe
             EXPECT_TRUE(onStub.empty());
         }
         if (ownDim >= 0) { EXPECT_EQ(sketch()->getDisplayDim(ownDim)->driving, c.relaxed ? 0 : 1); }
+        TearDown();
+    }
+}
+
+// A stub held parallel or collinear to another line is dimensioned by its
+// span to that line as well as by its own length.
+TEST_F(reUseBendTest, ARelatedStubIsHeldByItsSpanToTheRelatedLineAndItsLength) {
+    const struct {
+        const char* what;
+        int relation;
+        std::vector<double> dims;
+    } cases[] = {{"parallel", sgConstraintParallel, {0.3, 2.0}}, {"collinear", sgConstraintCollinear, {0.3, 2.0}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        top()->setEditTargetModel(routeAssembly());
+        reUseRouteAssemblyWrapperCmd_c w(top(), route());
+        reUseTubingRouteDragDropCmd_c cmd(top(), CString(L"C:\\plant\\Copy.qmlasm"), nullptr);
+        cmd.setInvokingCommand(&w);
+        const int p = point(1, 2, 0);
+        fittingAt(p);
+        const sgEntHandle stub(sketch(), line(p, point(1.3, 2, 0)), sgEntHandle::typeLine);
+        const sgEntHandle related(sketch(), line(point(3, 2, 0), point(3.4, 2, 0)), sgEntHandle::typeLine);
+        ASSERT_EQ(sketch()->addConstraint(c.relation, &stub, &related), 1);
+        const int dimsBefore = sketch()->displayDimCount();
+        EXPECT_EQ(cmd.AddSplitsAndAddDimensionsForRouteSegments(route()), 0);
+        std::vector<double> made;
+        for (int i = dimsBefore; i < sketch()->displayDimCount(); ++i)
+            if (const sgDimension_s* d = sketch()->getDisplayDim(i); d && !d->deleted) made.push_back(d->value);
+        std::sort(made.begin(), made.end());
+        ASSERT_EQ(made.size(), c.dims.size()) << ::testing::PrintToString(made);
+        for (size_t i = 0; i < made.size(); ++i) EXPECT_NEAR(made[i], c.dims[i], 1e-12) << i;
         TearDown();
     }
 }

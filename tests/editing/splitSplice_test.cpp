@@ -33,6 +33,7 @@
 #include "ui/uiSelectionMan.h"
 #include "ui/uiUndoStack.h"
 #include "ui/uoCalloutManipulator.h"
+#include "ui/uoSelSketchPoint.h"
 #include "ui/uoSelSketchSegment.h"
 #include "ui/uoSelectedObj.h"
 #include "ui/uoSketch.h"
@@ -342,35 +343,52 @@ TEST_F(splitSpliceTest, ASplicePlacedFromThePageFillsItsSlotAndRefreshesGuidelin
     messageQueue_c::get().clear();
 }
 
-// A segment selected before the command starts is its pick (also when
-// something else was selected after it), shown by a preview line; the
-// selection is then cleared. A pick farther than four
-// times the tolerance from that segment splits nothing and places nothing.
+// A segment selected before the command starts is its pick, shown by a
+// preview line, also when something that is no sketch item was selected
+// after it; a sketch point selected after it is the pick instead, and a
+// point is nothing to split. The selection is then cleared. A pick farther
+// than four times the tolerance from that segment splits nothing and places
+// nothing.
 TEST_F(splitSpliceTest, APreselectedSegmentIsThePickAndAFarPickDoesNothing) {
     int a = point(0, 0, 0), b = point(1, 0, 0);
     const sgEntHandle segment(sketch(), line(a, b), sgEntHandle::typeLine);
     lineProperty(segment.getIndex(), 1, 0.01, 0.05);
-    top()->getSelectionMan()->submit(new uoSelSketchSegment_c(segment), 1, 0);
-    // A component selected after it does not take its place.
     moComponent_c* comp = top()->getModel()->getComponents()[0];
-    top()->getSelectionMan()->submit(new uoSelectedObj_c(uoSelType_component, comp), 1, 0);
-    moJunction_c* slot = nullptr;
-    auto* cmd = new rtuiSpliceCmd_c(top(), L"", &slot);
-    cmd->setSpliceCompPath(L"C:\\parts\\closed end.qmlprt");
-    ASSERT_EQ(cmd->run(), 1);
-    ASSERT_NE(cmd->getPickedEntity(), nullptr);
-    EXPECT_TRUE(*cmd->getPickedEntity() == segment);
-    EXPECT_EQ(logCount("preview line"), 1);
-    EXPECT_EQ(top()->getSelectionMan()->getSelectionCount(), 0);
-    const std::string before = state();
-    // The tolerance is half of five pixels: 2.5 mm; four times it is 10 mm.
-    EXPECT_EQ(cmd->onStartDrag(view.get(), mgPoint_c(0.4, 0.011, 0)), 0);
-    EXPECT_EQ(state(), before);
-    EXPECT_EQ(cmd->getEntityChanged(), 0);
-    EXPECT_EQ(slot, nullptr);
-    EXPECT_EQ(undoCount(), 0);
-    EXPECT_EQ(logCount("message box"), 0);
-    EXPECT_EQ(uiCommandManager_c::get().getRunningCommand(), cmd);
+    const struct {
+        const char* what;
+        bool pointAfter;  // else a component after the segment
+    } rows[] = {{"a component after it", false}, {"a sketch point after it", true}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        top()->getSelectionMan()->submit(new uoSelSketchSegment_c(segment), 1, 0);
+        if (row.pointAfter) top()->getSelectionMan()->submit(new uoSelSketchPoint_c(sgPointHandle(sketch(), b)), 1, 0);
+        else top()->getSelectionMan()->submit(new uoSelectedObj_c(uoSelType_component, comp), 1, 0);
+        moJunction_c* slot = nullptr;
+        const int previews = logCount("preview line");
+        auto* cmd = new rtuiSpliceCmd_c(top(), L"", &slot);
+        cmd->setSpliceCompPath(L"C:\\parts\\closed end.qmlprt");
+        ASSERT_EQ(cmd->run(), 1);
+        EXPECT_EQ(top()->getSelectionMan()->getSelectionCount(), 0);
+        if (row.pointAfter) {
+            EXPECT_EQ(cmd->getPickedEntity(), nullptr);
+            EXPECT_EQ(logCount("preview line"), previews);
+            cmd->abort();
+            continue;
+        }
+        ASSERT_NE(cmd->getPickedEntity(), nullptr);
+        EXPECT_TRUE(*cmd->getPickedEntity() == segment);
+        EXPECT_EQ(logCount("preview line"), previews + 1);
+        const std::string before = state();
+        // The tolerance is half of five pixels: 2.5 mm; four times it is 10 mm.
+        EXPECT_EQ(cmd->onStartDrag(view.get(), mgPoint_c(0.4, 0.011, 0)), 0);
+        EXPECT_EQ(state(), before);
+        EXPECT_EQ(cmd->getEntityChanged(), 0);
+        EXPECT_EQ(slot, nullptr);
+        EXPECT_EQ(undoCount(), 0);
+        EXPECT_EQ(logCount("message box"), 0);
+        EXPECT_EQ(uiCommandManager_c::get().getRunningCommand(), cmd);
+        cmd->abort();
+    }
 }
 
 // A splice at a point two segments already share splits nothing: the

@@ -522,26 +522,31 @@ protected:
 
 // A cable shorter than its segment is refused before anything is written:
 // the segment keeps the fixed length and diameter set before, and gets no
-// cable; a longer one is taken with its length and diameter.
+// cable; a longer one is taken with its length and diameter, and one longer
+// than the segment by more than a metre is taken with a warning.
 TEST_F(standardCableTest, ARefusedCableLeavesTheSegmentsPropertyAsItWas) {
     struct case_s {
         int kind;
         double length;
         int accepted;
-        const char* message;
+        const char* message;  // the one box shown, if any
     };
     prop->setRouteType(moRouteElectrical);
-    for (const case_s& c :
-         {case_s{1, 0.5, 0, "message box 20068"}, case_s{2, 0.5, 0, "message box 19829"}, case_s{2, 0.6, 1, nullptr}}) {
+    for (const case_s& c : {case_s{1, 0.5, 0, "message box 20068"}, case_s{2, 0.5, 0, "message box 19829"},
+                            case_s{2, 0.6, 1, nullptr}, case_s{2, 2.0, 1, "message box 19830"}}) {
+        SCOPED_TRACE(c.length);
         cable.m_kind = c.kind;
         cable.m_length = c.length;
         // Set before: a fixed length in force and a diameter of its own.
         prop->setFixedLength(0.8, 1);
         prop->setValue(moBaseRouteProperty_c::valDiameter, 0.0021);
         prop->setDiameterOwn(1);
+        const int boxes = logCount("message box");
+        const int shown = c.message ? logCount(c.message) : 0;
         EXPECT_EQ(doc->updateAddedCableProps(&seg), c.accepted);
+        EXPECT_EQ(logCount("message box"), boxes + (c.message ? 1 : 0));
+        if (c.message) { EXPECT_EQ(logCount(c.message), shown + 1); }
         if (!c.accepted) {
-            EXPECT_EQ(logCount(c.message), 1);
             EXPECT_EQ(prop->fixedLength(), 0.8);
             EXPECT_EQ(prop->isFixedLengthOn(), 1);
             EXPECT_EQ(prop->diameter(), 0.0021);
@@ -554,7 +559,7 @@ TEST_F(standardCableTest, ARefusedCableLeavesTheSegmentsPropertyAsItWas) {
         EXPECT_EQ(prop->fixedLength(), c.length);
         EXPECT_EQ(prop->diameter(), 0.0016);
         EXPECT_EQ(prop->isFixedLengthOn(), 1);
-        EXPECT_NEAR(seg.getLength(), 0.6, 1e-9);
+        EXPECT_NEAR(seg.getLength(), c.length, 1e-9);
         ASSERT_EQ(route()->getFixedLengthData().size(), 1u);
         EXPECT_EQ(route()->getStandardCableData(), CString(L"ISO6722-T 0.5"));
         EXPECT_FALSE(callouts().empty());
@@ -632,6 +637,36 @@ TEST_F(standardCableTest, TwoLostRecordsGoInOneUpkeep) {
     route()->addFixedLengthData(b);
     doc->updateFixedLengthManipulators();
     EXPECT_TRUE(route()->getFixedLengthData().empty());
+}
+
+// The upkeep keeps a cable's record while its segment is fixed; one whose
+// property was let go, fixed flag and length both cleared, goes with its
+// callout. The callouts that stay read their segment's length again.
+TEST_F(standardCableTest, TheUpkeepKeepsARecordWhileItsSegmentStaysFixed) {
+    const struct {
+        const char* what;
+        int fixedOn;
+        double fixedLength;
+        bool kept;
+    } rows[] = {{"still fixed", 1, 0.6, true},
+                {"unfixed, its length kept", 0, 0.6, true},
+                {"fixed flag on, no length", 1, 0.0, true},
+                {"let go", 0, 0.0, false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        cable.m_length = 0.6;
+        ASSERT_EQ(doc->updateAddedCableProps(&seg), 1);
+        ASSERT_EQ(route()->getFixedLengthData().size(), 1u);
+        ASSERT_EQ(callouts().size(), 1u);
+        callouts().front()->setValue(CString(L"stale"));
+        prop->setFixedLength(row.fixedLength, row.fixedOn);
+        doc->updateFixedLengthManipulators();
+        EXPECT_EQ(route()->getFixedLengthData().size(), row.kept ? 1u : 0u);
+        EXPECT_EQ(callouts().size(), row.kept ? 1u : 0u);
+        if (row.kept) { EXPECT_NE(callouts().front()->getValue(), CString(L"stale")); }
+        doc->removeFixedLength(prop, -1, 1);
+        ASSERT_TRUE(route()->getFixedLengthData().empty());
+    }
 }
 
 TEST_F(standardCableTest, CalloutsHiddenAndShown) {

@@ -274,6 +274,21 @@ TEST_F(spoolRun, ARefusedFolderRequestFilesNothingAndDoneAnswersZero) {
     EXPECT_EQ(logCount("component F0 filed in folder"), 0);
 }
 
+// Segments of a route without a property map cannot be filed: done answers
+// 0 and the tree still hears of the spool once more after its folder.
+TEST_F(spoolRun, SegmentsOfARouteWithoutItsPropertyMapFailTheSpool) {
+    const CString config = routeAssembly()->getCurrentConfiguration();
+    const std::string c = "[" + toUtf8(config.str()) + "]";
+    moBaseRouteProperty_c loose;
+    route()->setPropertySketchMap(nullptr);
+    auto cmd = command({&loose}, comps({L"F0"}), {});
+    cmd->setSpoolName(L"P-1");
+    EXPECT_EQ(cmd->done(), 0);
+    EXPECT_EQ(logCount("tree " + c + " items P-1"), 2);
+    ASSERT_NE(spoolFolder(L"P-1"), nullptr);
+    EXPECT_TRUE(spoolFolder(L"P-1")->getSegments().empty());
+}
+
 TEST_F(spoolRun, AnExistingFolderOfTheNameInAnyCaseTakesTheComponents) {
     auto* shop = new moFtrFolder_c(L"Shop");
     topModel()->addFeatureFolder(shop);

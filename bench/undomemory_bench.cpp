@@ -191,9 +191,7 @@ BENCHMARK(BM_drawLineByLineCollectingRecords)->Arg(200)->Arg(2000)->Iterations(1
 BENCHMARK(BM_drawThenUndoAndRedoAll)->Arg(200)->Arg(2000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The target: the peak memory per line at 2,000 lines at most 1.5 times that
-// at 200. BM_drawThenUndoAndRedoAll misses it still: each undone step's redo
-// holds a whole copy of the sketch as the undo left it, so the session's
-// peak grows with the square of its lines.
+// at 200.
 int main(int argc, char** argv) {
     return benchRatio::runWithCounterBound(argc, argv, "peak_bytes_per_line", 1.5, "bytes per line");
 }

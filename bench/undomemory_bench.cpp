@@ -4,7 +4,10 @@
 // of the whole route). The route is drawn bare, and drawn again carrying
 // what a route collects as it grows between its sketch steps: a pipe record
 // on every line, an in-line fitting at every tenth corner, a junction at
-// every twenty-fifth and a fixed-length record every fiftieth line.
+// every twenty-fifth and a fixed-length record every fiftieth line. The
+// bare route is drawn a third time and its whole session then undone and
+// made again: each undone step goes to the redo list, which must keep what
+// that step changed, not the route as the undo left it.
 #include "bench/benchHost.h"
 #include "bench/benchRatio.h"
 #include "model/moRouteAssembly.h"
@@ -146,6 +149,35 @@ void drawLineByLine(benchmark::State& state, bool withRecords) {
     state.counters["lines"] = lines;
 }
 
+// The bare route drawn, every step undone and every step made again; the
+// peak is that of the whole session.
+void BM_drawThenUndoAndRedoAll(benchmark::State& state) {
+    const int lines = static_cast<int>(state.range(0));
+    uiAssemblyDoc_c* top = host().top;
+    double perLine = 0.0;
+    for (auto _ : state) {
+        moFabricatedRoute_c* route = freshRoute(lines >= 1000 ? 1 : 0);
+        const long long before = g_live.load();
+        g_peak = before;
+        for (int n = 0; n < lines; ++n) drawLine(top, route, n);
+        sgSketch* sk = route->getRouteSketch();
+        for (int n = 0; n < lines; ++n) top->getUndoStack()->pop();
+        const bool allUndone = sk->count(sgEntHandle::typeLine) == 0 && top->getRedoList()->size() == lines;
+        for (int n = 0; n < lines; ++n) top->getRedoList()->pop();
+        const bool allRedone = sk->count(sgEntHandle::typeLine) == lines && top->getRedoList()->size() == 0 &&
+                               static_cast<int>(route->getPropertySketchMap()->propertiesByEntity().size()) == lines;
+        perLine = static_cast<double>(g_peak.load() - before) / lines;
+        state.PauseTiming();
+        if (!allUndone) state.SkipWithError("undoing every step did not take every line away");
+        else if (!allRedone) state.SkipWithError("redoing every step did not bring every line and property back");
+        top->getUndoStack()->clear();
+        top->getRedoList()->clear();
+        state.ResumeTiming();
+    }
+    state.counters["peak_bytes_per_line"] = perLine;
+    state.counters["lines"] = lines;
+}
+
 void BM_drawLineByLine(benchmark::State& state) {
     drawLineByLine(state, false);
 }
@@ -156,6 +188,7 @@ void BM_drawLineByLineCollectingRecords(benchmark::State& state) {
 
 BENCHMARK(BM_drawLineByLine)->Arg(200)->Arg(2000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_drawLineByLineCollectingRecords)->Arg(200)->Arg(2000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_drawThenUndoAndRedoAll)->Arg(200)->Arg(2000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The target: the peak memory per line at 2,000 lines at most 1.5 times that
 // at 200.

@@ -108,6 +108,7 @@ void impl::setPoint(int i, pointRec_s r) {
     if (cur.alive && moved) gridRemove(i, cur.pos);
     if (cur.alive) indexWrappers(sPoint, i, cur.wrappers, false);
     alive[0] += r.alive - cur.alive;
+    touch(sPoint, static_cast<size_t>(i));
     if (journaling() && needsRecord(sPoint, i)) {
         journal.push_back(entry_s{sPoint, eFull, i});
         oldPoints.push_back(std::move(cur));
@@ -120,6 +121,7 @@ void impl::setPoint(int i, pointRec_s r) {
 int impl::appendPoint(const pointRec_s& r) {
     int i = static_cast<int>(points.size());
     if (journaling()) recordAppended(sPoint, i);
+    touch(sPoint, static_cast<size_t>(i));
     points.push_back(r);
     alive[0] += r.alive;
     if (r.alive) gridAdd(i, r.pos);
@@ -133,6 +135,7 @@ void impl::setEnt(int type, int i, entRec_s r) {
     entRec_s& cur = ents[type][i];
     if (cur.alive) indexWrappers(type, i, cur.wrappers, false);
     alive[type] += r.alive - cur.alive;
+    touch(type, static_cast<size_t>(i));
     if (journaling() && needsRecord(type, i)) {
         journal.push_back(entry_s{static_cast<uint8_t>(type), eFull, i});
         oldEnts.push_back(std::move(cur));
@@ -144,6 +147,7 @@ void impl::setEnt(int type, int i, entRec_s r) {
 int impl::appendEnt(int type, const entRec_s& r) {
     int i = static_cast<int>(ents[type].size());
     if (journaling()) recordAppended(type, i);
+    touch(type, static_cast<size_t>(i));
     ents[type].push_back(r);
     alive[type] += r.alive;
     if (r.alive) indexWrappers(type, i, r.wrappers, true);
@@ -156,6 +160,7 @@ void impl::setRelation(int i, const sgRelation_s& r) {
         journal.push_back(entry_s{sRelation, eFull, i});
         oldRelations.push_back(relations[i]);
     }
+    touch(sRelation, static_cast<size_t>(i));
     relations[i] = r;
     ++arraysChanged;
 }
@@ -163,6 +168,7 @@ void impl::setRelation(int i, const sgRelation_s& r) {
 int impl::appendRelation(const sgRelation_s& r) {
     int i = static_cast<int>(relations.size());
     if (journaling()) recordAppended(sRelation, i);
+    touch(sRelation, static_cast<size_t>(i));
     relations.push_back(r);
     ++arraysChanged;
     return i;
@@ -174,6 +180,7 @@ void impl::setDim(int i, const sgDimension_s& r) {
         journal.push_back(entry_s{sDim, eFull, i});
         oldDims.push_back(dims[i]);
     }
+    touch(sDim, static_cast<size_t>(i));
     // A new value is the solver's to take; a dimension deleted, put back
     // or moved to other entities changes what it was built with.
     bool moved = dims[i].deleted != r.deleted || dims[i].entCount != r.entCount;
@@ -186,6 +193,7 @@ void impl::setDim(int i, const sgDimension_s& r) {
 int impl::appendDim(const sgDimension_s& r) {
     int i = static_cast<int>(dims.size());
     if (journaling()) recordAppended(sDim, i);
+    touch(sDim, static_cast<size_t>(i));
     dims.push_back(r);
     ++arraysChanged;
     // A distance between two entities stands on the host's distance value
@@ -272,6 +280,7 @@ void impl::addUse(int point, const use_s& u) {
                "a point's uses are those of a point in the store");
     auto& uses = points[point].uses;
     if (journaling()) recordEdit(sPoint, point, eUseAdded, static_cast<int>(uses.size()), u);
+    touch(sPoint, static_cast<size_t>(point));
     uses.push_back(u);
 }
 
@@ -281,6 +290,7 @@ void impl::removeUse(int point, const use_s& u) {
     auto f = std::find(uses.begin(), uses.end(), u);
     if (f == uses.end()) return;
     if (journaling()) recordEdit(sPoint, point, eUseRemoved, static_cast<int>(f - uses.begin()), u);
+    touch(sPoint, static_cast<size_t>(point));
     uses.erase(f);
 }
 
@@ -292,6 +302,7 @@ void impl::editRefs(const sgEntHandle& h, int value, bool add, bool relations) {
     else if (entOf(h)) v = relations ? &ents[h.getType()][h.getIndex()].rels : &ents[h.getType()][h.getIndex()].dims;
     if (!v) return;
     const int store = h.getType() == sgEntHandle::typePoint ? sPoint : h.getType();
+    touch(store, static_cast<size_t>(h.getIndex()));
     auto note = [&](bool added, int pos) {
         const entryKind_e kind = relations ? (added ? eRelAdded : eRelRemoved) : (added ? eDimAdded : eDimRemoved);
         if (journaling()) recordEdit(store, h.getIndex(), kind, pos, use_s{0, value, 0});
@@ -462,6 +473,7 @@ template <class List, class T> void undoListEdit(List& v, bool added, size_t pos
 }  // namespace
 
 void impl::undoEdit(const entry_s& e) {
+    touch(e.store, static_cast<size_t>(e.index));
     const size_t pos = static_cast<size_t>(e.pos);
     const bool added = e.kind == eUseAdded || e.kind == eRelAdded || e.kind == eDimAdded;
     if (e.kind == eUseAdded || e.kind == eUseRemoved) {
@@ -486,18 +498,22 @@ void impl::rollBack(size_t position) {
             // entry before it gives it its record).
             switch (e.store) {
             case sPoint:
+                touch(sPoint, points.size());
                 points.push_back(std::move(oldPoints.back()));
                 oldPoints.pop_back();
                 break;
             case sRelation:
+                touch(sRelation, relations.size());
                 relations.push_back(oldRelations.back());
                 oldRelations.pop_back();
                 break;
             case sDim:
+                touch(sDim, dims.size());
                 dims.push_back(std::move(oldDims.back()));
                 oldDims.pop_back();
                 break;
             default:
+                touch(e.store, ents[e.store].size());
                 ents[e.store].push_back(std::move(oldEnts.back()));
                 oldEnts.pop_back();
                 break;
@@ -515,6 +531,7 @@ void impl::rollBack(size_t position) {
                 if (cur.alive) gridRemove(static_cast<int>(points.size()) - 1, cur.pos);
                 if (cur.alive) indexWrappers(sPoint, static_cast<int>(points.size()) - 1, cur.wrappers, false);
                 alive[0] -= cur.alive;
+                touch(sPoint, points.size() - 1);
                 points.pop_back();
             } else {
                 setPoint(e.index, std::move(oldPoints.back()));
@@ -530,6 +547,7 @@ void impl::rollBack(size_t position) {
                 if (last.alive)
                     indexWrappers(e.store, static_cast<int>(ents[e.store].size()) - 1, last.wrappers, false);
                 alive[e.store] -= last.alive;
+                touch(e.store, ents[e.store].size() - 1);
                 ents[e.store].pop_back();
             } else {
                 setEnt(e.store, e.index, std::move(oldEnts.back()));
@@ -538,16 +556,20 @@ void impl::rollBack(size_t position) {
             break;
         case sRelation:
             if (e.kind == eAppended) {
+                touch(sRelation, relations.size() - 1);
                 relations.pop_back();
             } else {
+                touch(sRelation, static_cast<size_t>(e.index));
                 relations[e.index] = oldRelations.back();
                 oldRelations.pop_back();
             }
             break;
         case sDim:
             if (e.kind == eAppended) {
+                touch(sDim, dims.size() - 1);
                 dims.pop_back();
             } else {
+                touch(sDim, static_cast<size_t>(e.index));
                 dims[e.index] = std::move(oldDims.back());
                 oldDims.pop_back();
             }
@@ -618,46 +640,117 @@ void impl::trimJournal() {
     }
 }
 
+void impl::touch(int store, size_t index) {
+    ++changeCount;
+    std::vector<uint64_t>& slots = slotStamps[store];
+    if (index >= slots.size()) slots.resize(index + 1, 0);
+    slots[index] = changeCount;
+    std::vector<uint64_t>& runs = runStamps[store];
+    if (index / kRun >= runs.size()) runs.resize(index / kRun + 1, 0);
+    runs[index / kRun] = changeCount;
+}
+
+namespace {
+// The runs of `live` for a copy made now: the copy's run a run is known to
+// equal (no change stamped it since), a new one where none is.
+template <class Rec> sgSharedRuns_s<Rec> runsOf(const std::vector<Rec>& live, const std::vector<uint64_t>& runStamps,
+                                                std::vector<sgSketch::impl_s::runSource_s>& sources) {
+    constexpr size_t kRun = sgSketch::impl_s::kRun;
+    sgSharedRuns_s<Rec> out;
+    out.count = live.size();
+    const size_t n = (live.size() + kRun - 1) / kRun;
+    out.runs.reserve(n);
+    sources.resize(n);
+    for (size_t r = 0; r < n; ++r) {
+        const uint64_t stamped = r < runStamps.size() ? runStamps[r] : 0;
+        sgSketch::impl_s::runSource_s& source = sources[r];
+        std::shared_ptr<const void> known = source.at == stamped ? source.run.lock() : nullptr;
+        if (!known) {
+            const auto from = live.begin() + static_cast<std::ptrdiff_t>(r * kRun);
+            const auto to = live.begin() + static_cast<std::ptrdiff_t>(std::min(live.size(), (r + 1) * kRun));
+            known = std::make_shared<const std::vector<Rec>>(from, to);
+            source = {known, stamped};
+        }
+        out.runs.push_back(std::static_pointer_cast<const std::vector<Rec>>(known));
+    }
+    return out;
+}
+
+// Whether run r of the sketch is known to be the copy's run r.
+template <class Rec> bool runIsCopys(const sgSharedRuns_s<Rec>& copy, size_t r, const std::vector<uint64_t>& runStamps,
+                                     const std::vector<sgSketch::impl_s::runSource_s>& sources) {
+    if (r >= copy.runs.size() || r >= sources.size()) return false;
+    const uint64_t stamped = r < runStamps.size() ? runStamps[r] : 0;
+    return sources[r].at == stamped && sources[r].run.lock() == copy.runs[r];
+}
+
+// After the sketch took a copy's records: each of its runs is the copy's.
+template <class Rec> void runsAreCopys(const sgSharedRuns_s<Rec>& copy, const std::vector<uint64_t>& runStamps,
+                                       std::vector<sgSketch::impl_s::runSource_s>& sources) {
+    sources.assign(copy.runs.size(), {});
+    for (size_t r = 0; r < copy.runs.size(); ++r) sources[r] = {copy.runs[r], r < runStamps.size() ? runStamps[r] : 0};
+}
+}  // namespace
+
 sgSketchStateCopy_s* impl::copyState() const {
     auto* c = new sgSketchStateCopy_s;
-    c->points = points;
-    for (int t = 0; t < 9; ++t) c->ents[t] = ents[t];
-    c->relations = relations;
-    c->dims = dims;
+    c->madeAt = changeCount;
+    c->points = runsOf(points, runStamps[sPoint], runSources[sPoint]);
+    // The other stores' numbers name no entity store (and have stamps of
+    // their own).
+    for (int t : kEntStores) c->ents[t] = runsOf(ents[t], runStamps[t], runSources[t]);
+    c->relations = runsOf(relations, runStamps[sRelation], runSources[sRelation]);
+    c->dims = runsOf(dims, runStamps[sDim], runSources[sDim]);
     c->solveStatus = solveStatus;
     return c;
 }
 
 void impl::applyState(const sgSketchStateCopy_s& c) {
-    // Slots the copy does not have are emptied (slots are never taken off
-    // the end but by a roll back); the others take the copy's records.
+    // A run known to be the copy's, and a slot no change stamped since the
+    // copy was made, hold the copy's records already. Slots the copy does
+    // not have are emptied (slots are never taken off the end but by a roll
+    // back); the others take the copy's records.
+    const auto changed = [&](int store, size_t i, const auto& copy) {
+        return i >= copy.size() ||
+               (stampOf(store, i) > c.madeAt && !runIsCopys(copy, i / kRun, runStamps[store], runSources[store]));
+    };
     for (size_t i = 0; i < points.size(); ++i)
-        setPoint(static_cast<int>(i), i < c.points.size() ? c.points[i] : pointRec_s());
+        if (changed(sPoint, i, c.points))
+            setPoint(static_cast<int>(i), i < c.points.size() ? c.points[i] : pointRec_s());
     for (size_t i = points.size(); i < c.points.size(); ++i) appendPoint(c.points[i]);
     for (int t = 0; t < 9; ++t) {
         for (size_t i = 0; i < ents[t].size(); ++i)
-            setEnt(t, static_cast<int>(i), i < c.ents[t].size() ? c.ents[t][i] : entRec_s());
+            if (changed(t, i, c.ents[t]))
+                setEnt(t, static_cast<int>(i), i < c.ents[t].size() ? c.ents[t][i] : entRec_s());
         for (size_t i = ents[t].size(); i < c.ents[t].size(); ++i) appendEnt(t, c.ents[t][i]);
     }
     sgRelation_s noRelation;
     noRelation.deleted = 1;
     for (size_t i = 0; i < relations.size(); ++i)
-        setRelation(static_cast<int>(i), i < c.relations.size() ? c.relations[i] : noRelation);
+        if (changed(sRelation, i, c.relations))
+            setRelation(static_cast<int>(i), i < c.relations.size() ? c.relations[i] : noRelation);
     for (size_t i = relations.size(); i < c.relations.size(); ++i) appendRelation(c.relations[i]);
     sgDimension_s noDim;
     noDim.deleted = 1;
-    for (size_t i = 0; i < dims.size(); ++i) setDim(static_cast<int>(i), i < c.dims.size() ? c.dims[i] : noDim);
+    for (size_t i = 0; i < dims.size(); ++i)
+        if (changed(sDim, i, c.dims)) setDim(static_cast<int>(i), i < c.dims.size() ? c.dims[i] : noDim);
     for (size_t i = dims.size(); i < c.dims.size(); ++i) appendDim(c.dims[i]);
     if (solveStatus != c.solveStatus) setStatus(c.solveStatus);
     // Slots past the copy's ends, emptied above, come off: the sketch has
     // the copy's slots, so what names entities by index counts the same.
-    removeSlotsPast(c.points.size(), c.ents, c.relations.size(), c.dims.size());
+    size_t entCounts[9];
+    for (int t = 0; t < 9; ++t) entCounts[t] = c.ents[t].size();
+    removeSlotsPast(c.points.size(), entCounts, c.relations.size(), c.dims.size());
+    runsAreCopys(c.points, runStamps[sPoint], runSources[sPoint]);
+    for (int t : kEntStores) runsAreCopys(c.ents[t], runStamps[t], runSources[t]);
+    runsAreCopys(c.relations, runStamps[sRelation], runSources[sRelation]);
+    runsAreCopys(c.dims, runStamps[sDim], runSources[sDim]);
     newEpoch();
 }
 
-void impl::removeSlotsPast(size_t nPoints, const std::vector<entRec_s> (&copyEnts)[9], size_t nRelations,
-                           size_t nDims) {
+void impl::removeSlotsPast(size_t nPoints, const size_t (&nEnts)[9], size_t nRelations, size_t nDims) {
     auto record = [&](int store, size_t index) {
+        touch(store, index);
         if (journaling()) journal.push_back(entry_s{static_cast<uint8_t>(store), eRemoved, static_cast<int>(index)});
     };
     while (dims.size() > nDims) {
@@ -673,7 +766,7 @@ void impl::removeSlotsPast(size_t nPoints, const std::vector<entRec_s> (&copyEnt
         ++arraysChanged;
     }
     for (int t = 8; t >= 0; --t)
-        while (ents[t].size() > copyEnts[t].size()) {
+        while (ents[t].size() > nEnts[t]) {
             record(t, ents[t].size() - 1);
             if (journaling()) oldEnts.push_back(std::move(ents[t].back()));
             ents[t].pop_back();

@@ -297,14 +297,38 @@ struct sgSketch::impl_s {
     std::vector<uint32_t> recorded[9];  // per store: the epoch a slot's set was last journalled in
     void rollBack(size_t position);
     void trimJournal();
-    // Whole copies of the records (held-copy snapshots), and putting one
-    // back through the setters above, so the journal's snapshots stay right.
+    // Copies of the records (held-copy snapshots), and putting one back
+    // through the setters above, so the journal's snapshots stay right. A
+    // copy keeps its records in runs of kRun slots; a run no change touched
+    // since a copy made or put it back is that copy's run, shared. A copy
+    // put back writes only the runs it does not share with the sketch, and
+    // there only the slots changed since it was made. So a redo list holding
+    // one copy per undone step grows with what the steps changed, not with
+    // the sketch per step.
+    static constexpr size_t kRun = 32;
+    static constexpr int kEntStores[] = {sLine, sArc, sSpline, sPlane};
     sgSketchStateCopy_s* copyState() const;
     void applyState(const sgSketchStateCopy_s& copy);
     // Takes off the (emptied) slots past the given counts, last first,
     // journalled so a roll back puts them back.
-    void removeSlotsPast(size_t points, const std::vector<entRec_s> (&ents)[9], size_t relations, size_t dims);
+    void removeSlotsPast(size_t points, const size_t (&ents)[9], size_t relations, size_t dims);
     std::vector<sgSketchSnapshot_c*> copies;
+    // Every change to a slot (set, appended, taken off, rolled back) stamps
+    // it and its run with a count that only grows.
+    uint64_t changeCount = 0;
+    std::vector<uint64_t> slotStamps[9], runStamps[9];
+    void touch(int store, size_t index);
+    // Per store and run: the copy's run the sketch's run was equal to when
+    // its stamp was `at` (so while the stamp is still `at`).
+    struct runSource_s {
+        std::weak_ptr<const void> run;
+        uint64_t at = 0;
+    };
+    mutable std::vector<runSource_s> runSources[9];
+    // The count of the last change to a slot (0: none since it was made).
+    uint64_t stampOf(int store, size_t index) const {
+        return index < slotStamps[store].size() ? slotStamps[store][index] : 0;
+    }
 
     // ---- external entities by component (sgSketchComponents.cpp) -----------
     // The live entities whose reference wrappers name a component, as
@@ -325,11 +349,22 @@ struct sgSketch::impl_s {
     int dragMeets = -1;
 };
 
-// The records of a sketch as they were, for a held-copy snapshot.
+// The records of one store as they were, in runs of kRun slots that copies
+// of the same sketch share while the runs are unchanged.
+template <class Rec> struct sgSharedRuns_s {
+    std::vector<std::shared_ptr<const std::vector<Rec>>> runs;
+    size_t count = 0;
+    size_t size() const { return count; }
+    const Rec& operator[](size_t i) const { return (*runs[i / sgSketch::impl_s::kRun])[i % sgSketch::impl_s::kRun]; }
+};
+
+// The records of a sketch as they were, for a held-copy snapshot; `madeAt`
+// is the sketch's change count when the copy was made.
 struct sgSketchStateCopy_s {
-    std::vector<sgSketch::impl_s::pointRec_s> points;
-    std::vector<sgSketch::impl_s::entRec_s> ents[9];
-    std::vector<sgRelation_s> relations;
-    std::vector<sgDimension_s> dims;
+    uint64_t madeAt = 0;
+    sgSharedRuns_s<sgSketch::impl_s::pointRec_s> points;
+    sgSharedRuns_s<sgSketch::impl_s::entRec_s> ents[9];
+    sgSharedRuns_s<sgRelation_s> relations;
+    sgSharedRuns_s<sgDimension_s> dims;
     int solveStatus = 0;
 };

@@ -397,6 +397,7 @@ void skUndoObject::holdCopyOfSketch() {
 uiUndoObject_c* skUndoObject::makeCounterpart() {
     auto* c = new skUndoObject(m_doc, getSketch(), getName(), 0, nullptr, 1);
     c->holdCopyOfSketch();
+    c->m_putBackBy = m_copy;
     return c;
 }
 

@@ -50,6 +50,10 @@ private:
     // entities an undo took away, and their redo needs them back.
     struct routeCopy_s;
     std::shared_ptr<const routeCopy_s> m_copy;
+    // A counterpart keeps the copy its step puts back: the route is that
+    // copy once the step is undone, and the next step's copy counts its
+    // changes from it and shares the rest (the step itself is freed).
+    std::shared_ptr<const routeCopy_s> m_putBackBy;
     // The route's current routing point as it was (-1: none); it names a
     // sketch point, whose index a later point may take once undone.
     int m_routingPoint = -1;

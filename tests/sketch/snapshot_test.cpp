@@ -182,3 +182,53 @@ TEST(sketchSnapshot, RestoreKeepsTheOrderOfUsesAndRelations) {
     sk.getConstraints(h, &relsAfter);
     EXPECT_EQ(relsAfter, relsBefore);
 }
+
+// A session as the undo list plays it: a snapshot before each step;
+// undoing a step first holds a copy of the sketch (what its redo puts
+// back), redoing one first holds a copy too (what the undo after it puts
+// back). The copies share what the steps between them left alone, and the
+// sketch is changed between the undo and the redo by no step at all: every
+// copy still puts back exactly its own state.
+TEST(sketchSnapshot, HeldCopiesOfAnUndoneSessionPutEachStateBackExactly) {
+    sgSketch sk;
+    buildChain(sk, 100);
+    const std::vector<void (*)(sgSketch&)> steps = {
+        [](sgSketch& s) {
+            sgPointHandle(&s, 3).set({0.3, 0.9, 0.2});
+        },
+        [](sgSketch& s) { permanentLine(s, 100, permanentPoint(s, 11, 0, 0)); },
+        [](sgSketch& s) { editEverything(s); },
+        [](sgSketch& s) { sgLineHandle(&s, 70).setColor(5); },
+        [](sgSketch& s) { sgLineHandle(&s, 50).doDelete(); },
+    };
+    std::vector<std::string> states{dumpSketch(sk)};
+    std::vector<std::unique_ptr<sgSketchSnapshot_c>> undos;
+    for (auto change : steps) {
+        undos.emplace_back(sk.takeSnapshot());
+        change(sk);
+        states.push_back(dumpSketch(sk));
+    }
+    std::vector<std::unique_ptr<sgSketchSnapshot_c>> redos;
+    for (size_t k = steps.size(); k-- > 0;) {
+        redos.emplace_back(sgSketchSnapshot_c::holdingCopy(&sk));
+        ASSERT_EQ(undos.back()->restore(), 1);
+        undos.pop_back();
+        EXPECT_EQ(dumpSketch(sk), states[k]) << "undoing step " << k;
+    }
+    // Changed by no step: the first redo puts this back as well.
+    sgPointHandle(&sk, 3).set({1, 1, 1});
+    sgLineHandle(&sk, 90).setColor(7);
+    // ... and the undo after it puts back the sketch as the redo found it.
+    states[0] = dumpSketch(sk);
+    for (size_t k = 1; k <= steps.size(); ++k) {
+        undos.emplace_back(sgSketchSnapshot_c::holdingCopy(&sk));
+        ASSERT_EQ(redos.back()->restore(), 1);
+        redos.pop_back();
+        EXPECT_EQ(dumpSketch(sk), states[k]) << "redoing step " << k;
+    }
+    for (size_t k = steps.size(); k-- > 0;) {
+        ASSERT_EQ(undos.back()->restore(), 1);
+        undos.pop_back();
+        EXPECT_EQ(dumpSketch(sk), states[k]) << "undoing step " << k << " again";
+    }
+}

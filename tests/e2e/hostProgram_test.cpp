@@ -203,7 +203,7 @@ TEST_F(e2eTest, ACopyThatWouldLoseAComponentIsRefused) {
     write("plant/top.qmlasm", R"({"type":"assembly","components":[{"name":"Pump","file":"pump.qmlprt"}]})");
     fs::path script = write("copy.script", "open C:\\plant\\top.qmlasm\nsave C:\\plant\\copy.qmlasm\nquit\n");
     fs::path out = m_tmp / "out";
-    runResult_s r = run({script.string(), "--root", (m_tmp / "root").string(), "--out", out.string()});
+    runResult_s r = run({script.string(), "--root", (m_tmp / "root").string(), "--out", out.string(), "--check"});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.err.find("document not saved: it refers to documents never written and not open: "
                          "C:\\plant\\pump.qmlprt"),

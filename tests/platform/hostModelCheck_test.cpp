@@ -241,6 +241,20 @@ TEST_F(hostModelCheckTest, EachBrokenInvariantFailsTheStep) {
              route()->addPipe(pipeOn(l, -0.2, 0.5));
          },
          "Pipe1 runs past its route line 0"},
+        {"a pipe covers its line from end to end",
+         [this] {
+             const sgLineHandle l(sketch(), zLine());
+             route()->addPipe(pipeOn(l, 0.0, 0.5));
+         },
+         "Pipe1 ends 0.5 m along line 0 (a 1 m line) at no fitting, line end or other pipe"},
+        {"a pipe reaches the fitting at its line's end",
+         [this] {
+             const int a = point(0, 0, 0), b = point(0, 0, 1);
+             const sgLineHandle l(sketch(), line(a, b));
+             fittingAt(b, mgPoint_c(0, 0, 0.9));
+             route()->addPipe(pipeOn(l, 0.0, 0.8));
+         },
+         "Pipe1 ends 0.8 m along line 0 (a 1 m line) at no fitting"},
         {"no two pipes on one stretch of a line",
          [this] {
              const sgLineHandle l(sketch(), zLine());

@@ -5,10 +5,12 @@
 #include "model/moComponent.h"
 #include "model/moConnectionPoint.h"
 #include "model/moModel.h"
+#include "model/moRoutePoint.h"
 #include "routing/ABaseError.h"
 #include "routing/baseRouteErrorManager.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteFittingRef.h"
+#include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabRoutePipeRef.h"
 #include "routing/moFabRouteTubeRef.h"
 #include "routing/moFabricatedRoute.h"
@@ -488,8 +490,9 @@ bool onRoute(const mgPoint_c& x, const std::vector<sgEntHandle>& segments, const
 }
 
 // A fitting sits on its route: its connection points on the route's lines
-// or points. (Its route point need not be one of the sketch's: an elbow's is
-// the corner its bend's tangents meet at.)
+// or points, and an in-line fitting in the run (route segments on both sides
+// of the sketch point the route holds it at) with its route point there. (An elbow's route point need not be
+// one of the sketch's: it is the corner its bend's tangents meet at.)
 std::string fittingsOnRoute(moFabricatedRoute_c* route, const std::vector<sgEntHandle>& segments,
                             const pointIndex_c& points) {
     suObArray& fittings = route->getSkConArray();
@@ -506,6 +509,23 @@ std::string fittingsOnRoute(moFabricatedRoute_c* route, const std::vector<sgEntH
                 return fitting + "'s connection point " + toUtf8(cp->getName().str()) + " at " +
                        fmt("(%.9g %.9g %.9g)", x.x(), x.y(), x.z()) + " is not on the route";
         }
+        if (!f->IsKindOf(RUNTIME_CLASS(moFabRouteInLineFittingRef_c)) || part->getRoutePoints().empty()) continue;
+        // Only a fitting in the run: one at a line's end (a flange's weld
+        // end, an olet's branch start) has its route point on its face or
+        // on its header's axis.
+        const std::unique_ptr<sgPointHandle> at(static_cast<moFabRouteInLineFittingRef_c*>(f)->getSketchPoint());
+        if (!at || !at->isValid() || usableAt(*at->getSketch(), at->getIndex()).size() < 2) continue;
+        bool there = false;
+        mgPoint_c rpAt;
+        for (const moRoutePoint_c* rp : part->getRoutePoints()) {
+            if (!rp) continue;
+            rpAt = c->getTransform().transform(rp->getPoint());
+            there = there || rpAt.isSame(at->getPoint(), kPlaceTol);
+        }
+        if (!there)
+            return fitting + "'s route point" + fmt(" at (%.9g %.9g %.9g)", rpAt.x(), rpAt.y(), rpAt.z()) +
+                   " is not at its sketch point " + std::to_string(at->getIndex()) +
+                   fmt(" (%.9g %.9g %.9g)", at->getPoint().x(), at->getPoint().y(), at->getPoint().z());
     }
     return "";
 }

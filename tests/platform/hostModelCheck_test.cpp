@@ -9,6 +9,7 @@
 #include "model/moConnectionPoint.h"
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
+#include "model/moRoutePoint.h"
 #include "resources/stringTable.h"
 #include "routing/ABaseError.h"
 #include "routing/baseRouteErrorManager.h"
@@ -323,6 +324,17 @@ TEST_F(hostModelCheckTest, EachBrokenInvariantFailsTheStep) {
              fittingAt(b, mgPoint_c(1.1, 0, 0));
          },
          "Fitting-1's connection point CP1 at (1.1 0 0) is not on the route"},
+        {"an in-line fitting's route point at its sketch point",
+         [this] {
+             // A valve in the run, between two lines.
+             const int a = point(0, 0, 0), b = point(1, 0, 0);
+             line(a, b);
+             line(b, point(2, 0, 0));
+             fittingAt(b, mgPoint_c(0.9, 0, 0));
+             moModel_c* part = routeAssembly()->getComponents().back()->getModel(0);
+             part->addRoutePoint(new moRoutePoint_c(CString(L"RP1"), mgPoint_c(0.95, 0, 0)));
+         },
+         "Fitting-1's route point at (0.95 0 0) is not at its sketch point 1 (1 0 0)"},
         {"undo gives the model before the step",
          [this] {
              xLine(0, 1);

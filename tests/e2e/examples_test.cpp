@@ -480,8 +480,9 @@ TEST_F(e2eTest, ASlopeRemovedOrUndoneLeavesOnePipePerLine) {
 }
 
 // A re-used copy edited and rebuilt cuts its pipes in part files of its own,
-// named after the copy: the rebuild writes none of the source route's part
-// files, and the saved copy names its own.
+// named after the copy: the rebuild and the save after it write none of the
+// source route's part files, and the saved copy names its own. The plant's
+// first save writes each of Route1's part files once at most.
 TEST_F(e2eTest, AReUsedCopyOwnsItsPipeParts) {
     const fs::path out = m_tmp / "copy";
     const fs::path script =
@@ -496,6 +497,17 @@ TEST_F(e2eTest, AReUsedCopyOwnsItsPipeParts) {
     EXPECT_EQ(copyEdit.find("file written C:\\examples\\flange-auto-route\\plant\\2inSch40"), std::string::npos)
         << copyEdit;
     EXPECT_NE(copyEdit.find("file written C:\\examples\\reuse-route\\PipeRun-A-2inSch40"), std::string::npos);
+    const std::string written = "file written C:\\examples\\flange-auto-route\\plant\\2inSch40_1-Route1.qmlprt\n";
+    auto count = [&](const std::string& text) {
+        int n = 0;
+        for (size_t at = text.find(written); at != std::string::npos; at = text.find(written, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count(r.out.substr(dropped)), 0);
+    const size_t built = r.out.find("route rebuilt\n");
+    const size_t saved = r.out.find("document saved C:\\examples\\flange-auto-route\\plant\\flange pair.qmlasm");
+    ASSERT_LT(built, saved);
+    EXPECT_LE(count(r.out.substr(built, saved - built)), 1);
     const nlohmann::json copy = nlohmann::json::parse(
         readAll(out / "reused-copy-owns-its-pipe-parts" / "examples" / "reuse-route" / "PipeRun-A.qmlasm"));
     int pipes = 0;

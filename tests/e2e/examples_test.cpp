@@ -290,8 +290,11 @@ TEST_P(exampleScriptTest, SavedDocumentsOpenAndSaveTheSame) {
         const fs::path script = m_tmp / "scripts" / name / (what + ".script");
         fs::create_directories(script.parent_path());
         std::ofstream(script, std::ios::binary) << "start\n" << body << "quit\n";
-        runResult_s again =
-            run({script.string(), "--root", root.string(), "--out", (m_tmp / what).string(), "--check"});
+        // An example with a known breach has it in its saved documents too.
+        std::vector<std::string> args = {script.string(), "--root", root.string(), "--out", (m_tmp / what).string()};
+        if (!knownBreaches().count(s.parent_path().filename().string() + "/" + s.filename().string()))
+            args.push_back("--check");
+        runResult_s again = run(args);
         EXPECT_EQ(again.exitCode, 0) << what << ": " << again.err << lastLines(again.out, 20);
         // Every component of every saved document is read again: the parts
         // the routes made are where their documents name them.

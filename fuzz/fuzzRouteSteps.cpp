@@ -10,6 +10,7 @@
 //                for the plant (the seeds are the example scripts so)
 //   then steps   one byte picks the verb, the bytes after it its arguments;
 //                at most kMaxSteps steps are played
+#include "app/hostModelCheck.h"
 #include "app/hostScript.h"
 #include "app/qmlHost.h"
 #include "app/uiEnvironment.h"
@@ -29,6 +30,7 @@
 #include <fstream>
 #include <limits>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -326,6 +328,11 @@ bool isKnownBreach(const std::string& error, const std::string& script) {
 // there rather than build on it.
 bool g_stopped = false;
 
+// The input's one check: the steps play through it one after another, so
+// what a route wrote in one step is known when another writes the same
+// file steps later.
+std::unique_ptr<hostModelCheck_c> g_check;
+
 // Plays a few script lines as one step under the checks. Answers whether
 // the host took it; a step the reader refuses (a number out of range) is
 // not played at all.
@@ -341,6 +348,7 @@ bool play(const std::string& script, bool checked = true) {
     // The check mode: after the step every invariant of the model, its undo
     // and redo, and the plant saved and opened again.
     s.setCheck(checked);
+    if (checked) s.setModelCheck(g_check.get());
     bool ok = s.play(&error) != 0;
     if (echo && checked) std::fprintf(stderr, "-- %s\n%s", ok ? "played" : error.c_str(), script.c_str());
     const bool known = !ok && checked && isCheckBreach(error) && isKnownBreach(error, script);
@@ -645,6 +653,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     mfcutAdvancedMessageBox_c::clearStoredAnswers();
     g_stopped = false;
     g_played = played_s();
+    g_check = std::make_unique<hostModelCheck_c>();
+    // The plants and parts the input reads: a run leaves them as it found
+    // them (the rest of the source tree is no host's to write, and a person
+    // may edit it while the fuzzer runs).
+    const std::string inputs[] = {w.root + "/examples", w.root + "/library"};
+    hostModelCheck_c::fileTree_t inputsBefore[2];
+    for (int i = 0; i < 2; ++i) inputsBefore[i] = hostModelCheck_c::filesOutside(inputs[i], w.out);
     seedGuids(20000000);
     hostOptions_s options;
     options.root = w.root;
@@ -681,7 +696,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             play(step(b, m));
         }
     }
+    g_check.reset();
     qmlHost_c::get().shutdown();
+    // The end of the run's checks, as a checked run of the host makes them.
+    if (!g_stopped) {
+        for (int i = 0; i < 2; ++i)
+            if (const std::string outside =
+                    hostModelCheck_c::changedOutside(inputsBefore[i], hostModelCheck_c::filesOutside(inputs[i], w.out));
+                !outside.empty())
+                finding("the input's steps", "invariant: " + outside);
+        if (const std::string empty = hostModelCheck_c::emptyDocument(); !empty.empty())
+            finding("the input's steps", "invariant: document " + empty + " is 0 bytes at the end of the input");
+    }
     hostLog_c::get().clear();
     return 0;
 }

@@ -312,24 +312,47 @@ bool segmentLive(moFabricatedRoute_c* route, const sgSketch* sk, unsigned id) {
     }
     return false;
 }
+
+// A fixed-length error stands for a length the segment is held to: one of
+// its entries still holds it, switched on.
+bool segmentFixed(moFabricatedRoute_c* route, unsigned id) {
+    moPropertySketchMap_c* map = route->getPropertySketchMap();
+    if (!map) return false;
+    for (const auto& [key, p] : map->propertiesByEntity())
+        if (p && p->routeSegmentId() == id && p->isFixedLengthOn() && p->fixedLength() > 0) return true;
+    return false;
+}
+
+// Stub and reducer errors are about the fitting at their point: the point
+// outlives a fitting taken off it.
+bool fittingAt(moFabricatedRoute_c* route, const sgSketch* sk, unsigned id) {
+    const sgPointHandle at(sk, static_cast<int>(id));
+    return at.isValid() && route->findFitting(&at, 0) != nullptr;
+}
 }  // namespace
 
 CString rtErrorManager::missingCause(const ABaseError* e) const {
     const sgSketch* sk = route() ? route()->getRouteSketch() : nullptr;
     if (!sk || !e) return CString();
     auto holds = [e](const std::vector<ADisplayError*>& v) { return std::find(v.begin(), v.end(), e) != v.end(); };
-    for (const auto& [id, v] : m_segments)
-        if (holds(v))
-            return segmentLive(route(), sk, id) ? CString() : CString(L"route segment " + std::to_wstring(id));
+    const int kind = static_cast<const ADisplayError*>(e)->mainTextId();
+    for (const auto& [id, v] : m_segments) {
+        if (!holds(v)) continue;
+        if (!segmentLive(route(), sk, id)) return CString(L"route segment " + std::to_wstring(id));
+        if (kind == fixedLengthRouteError::kMainText && !segmentFixed(route(), id))
+            return CString(L"fixed length of route segment " + std::to_wstring(id));
+        return CString();
+    }
     for (const auto& [id, v] : m_points) {
         if (!holds(v)) continue;
-        const int kind = static_cast<const ADisplayError*>(e)->mainTextId();
-        const bool byPoint = kind == StubsWrongDirectionError::kMainText || kind == PenetrationError::kMainText ||
-                             kind == RotateAReducerError::kMainText;
+        const bool byFitting = kind == StubsWrongDirectionError::kMainText || kind == RotateAReducerError::kMainText;
+        const bool byPoint = byFitting || kind == PenetrationError::kMainText;
         const bool byEntity = kind == RemovedXYZConstraintsError::kMainText;
         // A bend that waits for its elbow, or a tube's bend too tight for it,
         // stands at its arc, or at a sharp corner's point.
-        if (byPoint) return pointLive(sk, id) ? CString() : CString(L"point " + std::to_wstring(id));
+        if (byPoint && !pointLive(sk, id)) return CString(L"point " + std::to_wstring(id));
+        if (byFitting && !fittingAt(route(), sk, id)) return CString(L"fitting at point " + std::to_wstring(id));
+        if (byPoint) return CString();
         if (byEntity) return entityLive(sk, id) ? CString() : entityName(id);
         return pointLive(sk, id) || entityLive(sk, id) ? CString() : CString(L"point or " + entityName(id).str());
     }

@@ -5,10 +5,12 @@
 #include "model/moComponent.h"
 #include "model/moConnectionPoint.h"
 #include "model/moModel.h"
+#include "model/moRoutePoint.h"
 #include "routing/ABaseError.h"
 #include "routing/baseRouteErrorManager.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteFittingRef.h"
+#include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabRoutePipeRef.h"
 #include "routing/moFabRouteTubeRef.h"
 #include "routing/moFabricatedRoute.h"
@@ -32,8 +34,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <limits>
 #include <map>
+#include <memory>
 #include <set>
 #include <unordered_map>
 
@@ -486,8 +490,9 @@ bool onRoute(const mgPoint_c& x, const std::vector<sgEntHandle>& segments, const
 }
 
 // A fitting sits on its route: its connection points on the route's lines
-// or points. (Its route point need not be one of the sketch's: an elbow's is
-// the corner its bend's tangents meet at.)
+// or points, and an in-line fitting in the run (route segments on both sides
+// of the sketch point the route holds it at) with its route point there. (An elbow's route point need not be
+// one of the sketch's: it is the corner its bend's tangents meet at.)
 std::string fittingsOnRoute(moFabricatedRoute_c* route, const std::vector<sgEntHandle>& segments,
                             const pointIndex_c& points) {
     suObArray& fittings = route->getSkConArray();
@@ -504,6 +509,23 @@ std::string fittingsOnRoute(moFabricatedRoute_c* route, const std::vector<sgEntH
                 return fitting + "'s connection point " + toUtf8(cp->getName().str()) + " at " +
                        fmt("(%.9g %.9g %.9g)", x.x(), x.y(), x.z()) + " is not on the route";
         }
+        if (!f->IsKindOf(RUNTIME_CLASS(moFabRouteInLineFittingRef_c)) || part->getRoutePoints().empty()) continue;
+        // Only a fitting in the run: one at a line's end (a flange's weld
+        // end, an olet's branch start) has its route point on its face or
+        // on its header's axis.
+        const std::unique_ptr<sgPointHandle> at(static_cast<moFabRouteInLineFittingRef_c*>(f)->getSketchPoint());
+        if (!at || !at->isValid() || usableAt(*at->getSketch(), at->getIndex()).size() < 2) continue;
+        bool there = false;
+        mgPoint_c rpAt;
+        for (const moRoutePoint_c* rp : part->getRoutePoints()) {
+            if (!rp) continue;
+            rpAt = c->getTransform().transform(rp->getPoint());
+            there = there || rpAt.isSame(at->getPoint(), kPlaceTol);
+        }
+        if (!there)
+            return fitting + "'s route point" + fmt(" at (%.9g %.9g %.9g)", rpAt.x(), rpAt.y(), rpAt.z()) +
+                   " is not at its sketch point " + std::to_string(at->getIndex()) +
+                   fmt(" (%.9g %.9g %.9g)", at->getPoint().x(), at->getPoint().y(), at->getPoint().z());
     }
     return "";
 }
@@ -621,6 +643,82 @@ std::string tubesOnRoute(moFabricatedRoute_c* route, bool placed,
     return "";
 }
 
+// A pipe covers its line's run. Each of its ends stops at an end of its
+// line, at a connection point of another component of the route (a
+// fitting's port, an elbow's end, a coupling that breaks the run) or
+// against another pipe of the line: short of that stop by no more than the
+// weld gap kept at the line's ends, and for a pipe that penetrates its
+// header by what the header's outside takes too. A pipe cut short of every
+// stop leaves a stretch of its line without a pipe.
+// (The fittings a route starts and ends at are the plant's, outside the
+// route's assembly: every component's ports count, in the route's frame.)
+std::string pipesCoverTheirLines(moFabricatedRoute_c* route, moComponent_c* routeComponent, moModel_c* plant) {
+    std::set<const moComponent_c*> pipeParts;
+    for (moFabRoutePipeRef_c* pipe : route->getPipes())
+        if (pipe) pipeParts.insert(pipe->getComponent());
+    for (moFabRouteTubeRef_c* tube : route->getTubes())
+        if (tube) pipeParts.insert(tube->getComponent());
+    std::vector<mgPoint_c> ports;
+    const mgXform_c toRoute = routeComponent->getTotalTransform().inverse();
+    std::function<void(moModel_c*, int)> collect = [&](moModel_c* assembly, int depth) {
+        if (!assembly || depth > 16) return;
+        for (moComponent_c* c : assembly->getComponents()) {
+            moModel_c* model = c && !pipeParts.count(c) ? c->getModel(0) : nullptr;
+            if (!model) continue;
+            const mgXform_c x = c->getTotalTransform();
+            for (const moConnectionPoint_c* cp : model->getConnectionPoints())
+                if (cp) ports.push_back(toRoute.transform(x.transform(cp->getPoint())));
+            collect(model, depth + 1);
+        }
+    };
+    collect(plant, 0);
+    struct placedPipe_s {
+        moFabRoutePipeRef_c* pipe;
+        double from, to;
+    };
+    std::map<int, std::vector<placedPipe_s>> onLine;
+    for (moFabRoutePipeRef_c* pipe : route->getPipes()) {
+        moComponent_c* c = pipe ? pipe->getComponent() : nullptr;
+        const sgLineHandle* line = pipe ? pipe->getLineHandle() : nullptr;
+        if (!c || !line || !line->isValid() || line->isDeleted() || !(pipe->getLength() > 0.0)) continue;
+        placedPipe_s p{pipe, 0, 0};
+        span(sgSegmentHandle(*line), c->getTransform().transform(mgPoint_c(0, 0, 0)),
+             c->getTransform().transform(mgPoint_c(0, 0, pipe->getLength())), &p.from, &p.to);
+        onLine[line->getIndex()].push_back(p);
+    }
+    for (const auto& [index, pipes] : onLine) {
+        const sgLineHandle& line = *pipes.front().pipe->getLineHandle();
+        const sgSegmentHandle l(line);
+        const mgPoint_c start = l.getStartPoint();
+        const double length = mgVector_c(l.getEndPoint() - start).length();
+        std::vector<double> stops = {0.0, length};
+        for (const mgPoint_c& x : ports)
+            if (l.isPointOnEnt(x, kPlaceTol)) {
+                double u, v;
+                span(l, x, x, &u, &v);
+                stops.push_back(u);
+            }
+        for (const placedPipe_s& p : pipes) {
+            const sgPointHandle ends[2] = {line.getStartPointHandle(), line.getEndPointHandle()};
+            double slack = kPlaceTol;
+            for (const sgPointHandle& e : ends)
+                slack = std::max(slack, kPlaceTol + p.pipe->getWeldGapTakeAt(e) + p.pipe->getPenetrationTakeAt(e));
+            for (const double end : {p.from, p.to}) {
+                bool stopped = false;
+                for (const double u : stops) stopped = stopped || std::fabs(end - u) <= slack;
+                for (const placedPipe_s& other : pipes)
+                    if (other.pipe != p.pipe)
+                        stopped = stopped || std::fabs(end - other.from) <= slack || std::fabs(end - other.to) <= slack;
+                if (stopped) continue;
+                return toUtf8(p.pipe->getComponent()->name().str()) + " ends " + fmt("%g m", end) + " along " +
+                       name(line) + fmt(" (a %g m line) at no fitting, line end or other pipe: it leaves", length) +
+                       " a stretch of its route line without a pipe";
+            }
+        }
+    }
+    return "";
+}
+
 }  // namespace
 
 std::string checkRouteModel(moModel_c* assembly, bool placed) {
@@ -677,6 +775,7 @@ std::string checkRouteModel(moModel_c* assembly, bool placed) {
             }
             if (broke(sharesStretch(taken, *line, p))) return;
         }
+        if (placed && broke(pipesCoverTheirLines(route, comp, assembly))) return;
         if (broke(tubesOnRoute(route, placed, taken))) return;
         if (placed && broke(fittingsOnRoute(route, segments, points))) return;
     });

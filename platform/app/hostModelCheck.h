@@ -11,7 +11,7 @@
 // checks what must always hold, and answers the first breach.
 //   - the undo check (hostUndoCheck_c): a change leaves one undo step;
 //   - the route model (checkRouteModel): relations hold, every pipe on a
-//     live line of its own, no two on one stretch;
+//     live line of its own and covering its run, no two on one stretch;
 //   - undo and redo: undoing the step gives what a save would have written
 //     before it, redoing what it wrote after;
 //   - a rebuild straight after a rebuild changes nothing;

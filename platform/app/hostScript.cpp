@@ -673,8 +673,9 @@ int hostScript_c::play(std::string* error) {
         messageQueue_c::get().pumpAll();
     }
     hostUndoCheck_c check;
-    std::unique_ptr<hostModelCheck_c> model;
-    if (m_check) model = std::make_unique<hostModelCheck_c>();
+    std::unique_ptr<hostModelCheck_c> ownCheck;
+    if (m_check && !m_sharedCheck) ownCheck = std::make_unique<hostModelCheck_c>();
+    hostModelCheck_c* const model = m_check ? (m_sharedCheck ? m_sharedCheck : ownCheck.get()) : nullptr;
     auto invariant = [&](int line, const std::string& why) { return scriptLineFail(error, line, "invariant: " + why); };
     // The check goes on past a step it fails, so one run tells every such
     // step (each on the error stream: the event log is the model's, and a

@@ -160,6 +160,8 @@ struct hostScriptStep_s {
     std::string verbText;                   // the line's verb as written ("route-op split")
 };
 
+class hostModelCheck_c;
+
 class QMLAPI hostScript_c {
 public:
     static constexpr size_t maxScriptBytes = 4u << 20;
@@ -186,6 +188,10 @@ public:
     // it); the first breach ends the run with "line N: invariant: ...".
     // At the end the plant is saved and opened again in a copy of the host.
     void setCheck(bool on) { m_check = on; }
+    // Check mode with a check the caller keeps across scripts played one
+    // after another (what one wrote is still known to the next); null: the
+    // play makes its own.
+    void setModelCheck(hostModelCheck_c* check) { m_sharedCheck = check; }
     // The form of every failure of a script: "line N: reason".
     static std::string lineError(int line, const std::string& why);
 
@@ -196,4 +202,5 @@ private:
     bool m_hasStart = false;
     bool m_checkUndo = false;
     bool m_check = false;
+    hostModelCheck_c* m_sharedCheck = nullptr;
 };

@@ -115,8 +115,8 @@ pcf C:\examples\pipe-penetration\plant\after.pcf
 expect-log pcf status 0
 quit
 )";
-    hostRun_s r =
-        runRoutehost({script.string(), "--root", QML_SOURCE_DIR, "--out", (out / "run").string()}, out / "run");
+    hostRun_s r = runRoutehost({script.string(), "--root", QML_SOURCE_DIR, "--out", (out / "run").string(), "--check"},
+                               out / "run");
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const std::string before = readWholeFile(out / "run" / "reopened" / "Outputs" / "Header1.pcf");
     const std::string after =

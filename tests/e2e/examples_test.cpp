@@ -290,7 +290,11 @@ TEST_P(exampleScriptTest, SavedDocumentsOpenAndSaveTheSame) {
         const fs::path script = m_tmp / "scripts" / name / (what + ".script");
         fs::create_directories(script.parent_path());
         std::ofstream(script, std::ios::binary) << "start\n" << body << "quit\n";
-        runResult_s again = run({script.string(), "--root", root.string(), "--out", (m_tmp / what).string()});
+        // An example with a known breach has it in its saved documents too.
+        std::vector<std::string> args = {script.string(), "--root", root.string(), "--out", (m_tmp / what).string()};
+        if (!knownBreaches().count(s.parent_path().filename().string() + "/" + s.filename().string()))
+            args.push_back("--check");
+        runResult_s again = run(args);
         EXPECT_EQ(again.exitCode, 0) << what << ": " << again.err << lastLines(again.out, 20);
         // Every component of every saved document is read again: the parts
         // the routes made are where their documents name them.
@@ -479,8 +483,9 @@ TEST_F(e2eTest, ASlopeRemovedOrUndoneLeavesOnePipePerLine) {
 }
 
 // A re-used copy edited and rebuilt cuts its pipes in part files of its own,
-// named after the copy: the rebuild writes none of the source route's part
-// files, and the saved copy names its own.
+// named after the copy: the rebuild and the save after it write none of the
+// source route's part files, and the saved copy names its own. The plant's
+// first save writes each of Route1's part files once at most.
 TEST_F(e2eTest, AReUsedCopyOwnsItsPipeParts) {
     const fs::path out = m_tmp / "copy";
     const fs::path script =
@@ -495,6 +500,17 @@ TEST_F(e2eTest, AReUsedCopyOwnsItsPipeParts) {
     EXPECT_EQ(copyEdit.find("file written C:\\examples\\flange-auto-route\\plant\\2inSch40"), std::string::npos)
         << copyEdit;
     EXPECT_NE(copyEdit.find("file written C:\\examples\\reuse-route\\PipeRun-A-2inSch40"), std::string::npos);
+    const std::string written = "file written C:\\examples\\flange-auto-route\\plant\\2inSch40_1-Route1.qmlprt\n";
+    auto count = [&](const std::string& text) {
+        int n = 0;
+        for (size_t at = text.find(written); at != std::string::npos; at = text.find(written, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count(r.out.substr(dropped)), 0);
+    const size_t built = r.out.find("route rebuilt\n");
+    const size_t saved = r.out.find("document saved C:\\examples\\flange-auto-route\\plant\\flange pair.qmlasm");
+    ASSERT_LT(built, saved);
+    EXPECT_LE(count(r.out.substr(built, saved - built)), 1);
     const nlohmann::json copy = nlohmann::json::parse(
         readAll(out / "reused-copy-owns-its-pipe-parts" / "examples" / "reuse-route" / "PipeRun-A.qmlasm"));
     int pipes = 0;

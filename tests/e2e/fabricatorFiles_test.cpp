@@ -29,7 +29,7 @@ protected:
     hostRun_s run(const std::string& lines) {
         const fs::path script = m_out / "run.script";
         std::ofstream(script) << lines;
-        return runRoutehost({script.string(), "--root", QML_SOURCE_DIR, "--out", (m_out / "out").string()},
+        return runRoutehost({script.string(), "--root", QML_SOURCE_DIR, "--out", (m_out / "out").string(), "--check"},
                             (m_out / "run.log").string());
     }
     fs::path plant() const { return m_out / "out" / "run" / "examples" / "drain-slope" / "plant"; }

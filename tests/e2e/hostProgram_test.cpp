@@ -60,6 +60,33 @@ TEST_F(e2eTest, FailingScriptsStopWithLineAndReason) {
     }
 }
 
+// A checked run stops at its first breach with the line that broke it and
+// exit 1; nothing after that line runs. A plant whose save is refused
+// breaks the save-and-reopen check, at its checkpoint or at the end of the
+// run (the quit line, or the last line when there is none).
+TEST_F(e2eTest, ACheckedRunStopsAtItsFirstBreach) {
+    write("docs/good.qmlprt", R"({"type":"part"})");
+    write("docs/plant.qmlasm", R"({"type":"assembly","components":[{"name":"P-1","file":"good.qmlprt"}]})");
+    const std::string head = "start\nopen C:\\docs\\plant.qmlasm\nrefuse-save C:\\docs\\plant.qmlasm\n";
+    const std::string breach = "invariant: the plant was not saved: document not saved";
+    struct case_s {
+        std::string tail;
+        int line;
+        bool goodOpened;  // the run got to the line that opens good.qmlprt
+    } const cases[] = {
+        {"check-roundtrip\nopen C:\\docs\\good.qmlprt\nquit\n", 4, false},
+        {"open C:\\docs\\good.qmlprt\nquit\n", 5, true},
+        {"open C:\\docs\\good.qmlprt\n", 4, true},
+    };
+    for (const case_s& c : cases) {
+        SCOPED_TRACE(c.tail);
+        runResult_s r = runScript(head + c.tail);
+        EXPECT_EQ(r.exitCode, 1) << r.err;
+        EXPECT_EQ(r.err, "routehost: line " + std::to_string(c.line) + ": " + breach + "\n");
+        EXPECT_EQ(hasLine(r.out, "document opened C:\\docs\\good.qmlprt"), c.goodOpened) << r.out;
+    }
+}
+
 // A route whose own sketch is suppressed, saved with a further profile
 // feature: edit-route takes up that profile and edits the route in it. The
 // route is saved with the profile it took up: a step that undo gives back
@@ -203,7 +230,7 @@ TEST_F(e2eTest, ACopyThatWouldLoseAComponentIsRefused) {
     write("plant/top.qmlasm", R"({"type":"assembly","components":[{"name":"Pump","file":"pump.qmlprt"}]})");
     fs::path script = write("copy.script", "open C:\\plant\\top.qmlasm\nsave C:\\plant\\copy.qmlasm\nquit\n");
     fs::path out = m_tmp / "out";
-    runResult_s r = run({script.string(), "--root", (m_tmp / "root").string(), "--out", out.string()});
+    runResult_s r = run({script.string(), "--root", (m_tmp / "root").string(), "--out", out.string(), "--check"});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.err.find("document not saved: it refers to documents never written and not open: "
                          "C:\\plant\\pump.qmlprt"),

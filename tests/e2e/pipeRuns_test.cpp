@@ -330,7 +330,7 @@ undo
 sketch Route1 entities
 quit
 )");
-    runResult_s r = run({script.string(), "--root", QML_SOURCE_DIR, "--out", (m_tmp / "out").string()});
+    runResult_s r = run({script.string(), "--root", QML_SOURCE_DIR, "--out", (m_tmp / "out").string(), "--check"});
     ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 40);
     // 14.876 m of pipe between the flanges' points and the 50 mm extra.
     expectInOrder(

@@ -9,6 +9,7 @@
 #include "model/moConnectionPoint.h"
 #include "model/moModel.h"
 #include "model/moRouteAssembly.h"
+#include "model/moRoutePoint.h"
 #include "resources/stringTable.h"
 #include "routing/ABaseError.h"
 #include "routing/baseRouteErrorManager.h"
@@ -241,6 +242,20 @@ TEST_F(hostModelCheckTest, EachBrokenInvariantFailsTheStep) {
              route()->addPipe(pipeOn(l, -0.2, 0.5));
          },
          "Pipe1 runs past its route line 0"},
+        {"a pipe covers its line from end to end",
+         [this] {
+             const sgLineHandle l(sketch(), zLine());
+             route()->addPipe(pipeOn(l, 0.0, 0.5));
+         },
+         "Pipe1 ends 0.5 m along line 0 (a 1 m line) at no fitting, line end or other pipe"},
+        {"a pipe reaches the fitting at its line's end",
+         [this] {
+             const int a = point(0, 0, 0), b = point(0, 0, 1);
+             const sgLineHandle l(sketch(), line(a, b));
+             fittingAt(b, mgPoint_c(0, 0, 0.9));
+             route()->addPipe(pipeOn(l, 0.0, 0.8));
+         },
+         "Pipe1 ends 0.8 m along line 0 (a 1 m line) at no fitting"},
         {"no two pipes on one stretch of a line",
          [this] {
              const sgLineHandle l(sketch(), zLine());
@@ -309,6 +324,17 @@ TEST_F(hostModelCheckTest, EachBrokenInvariantFailsTheStep) {
              fittingAt(b, mgPoint_c(1.1, 0, 0));
          },
          "Fitting-1's connection point CP1 at (1.1 0 0) is not on the route"},
+        {"an in-line fitting's route point at its sketch point",
+         [this] {
+             // A valve in the run, between two lines.
+             const int a = point(0, 0, 0), b = point(1, 0, 0);
+             line(a, b);
+             line(b, point(2, 0, 0));
+             fittingAt(b, mgPoint_c(0.9, 0, 0));
+             moModel_c* part = routeAssembly()->getComponents().back()->getModel(0);
+             part->addRoutePoint(new moRoutePoint_c(CString(L"RP1"), mgPoint_c(0.95, 0, 0)));
+         },
+         "Fitting-1's route point at (0.95 0 0) is not at its sketch point 1 (1 0 0)"},
         {"undo gives the model before the step",
          [this] {
              xLine(0, 1);

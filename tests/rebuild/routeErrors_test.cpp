@@ -888,22 +888,34 @@ TEST_F(routeErrorsTest, AnElbowClearsOnlyElbowErrorsAtItsId) {
 
 // The check mode's error check asks the manager what each error names: an
 // error whose point, line or segment the route no longer has is a breach,
-// whatever kind of id its map keeps it by.
+// whatever kind of id its map keeps it by; so is a stub or reducer error
+// whose fitting went while its point stayed, and a fixed-length error on a
+// segment no longer held to a length.
 TEST_F(routeErrorsTest, TheErrorCheckFindsAnErrorWhoseCauseTheRouteNoLongerHas) {
     enum names_e { aPoint, aLine, aSegment };
+    enum loses_e { theFarLine, theFitting, theFixedLength };
     struct case_s {
         const char* what;
         void (rtErrorManager::*add)(unsigned, const mgPoint_c&);
         names_e names;
+        loses_e loses;
         const char* gone;
     } const cases[] = {
-        {"a stub's point", &rtErrorManager::addStubsWrongDirectionError, aPoint, "names its point "},
-        {"a reducer's point", &rtErrorManager::addRotateAReducerError, aPoint, "names its point "},
-        {"a sharp corner", &rtErrorManager::addDeleteElbowError, aPoint, "names its point or "},
-        {"a tube's sharp corner", &rtErrorManager::addMinBendRadiusArcError, aPoint, "names its point or "},
-        {"a line without its axis relation", &rtErrorManager::addRemovedXYZConstraintsError, aLine, "names its line "},
-        {"a fixed length", &rtErrorManager::addFixedLengthRouteError, aSegment, "names its route segment "},
-        {"a too-short leg", &rtErrorManager::addSegmentDeleteElbowError, aSegment, "names its route segment "},
+        {"a stub's point", &rtErrorManager::addStubsWrongDirectionError, aPoint, theFarLine, "names its point "},
+        {"a reducer's point", &rtErrorManager::addRotateAReducerError, aPoint, theFarLine, "names its point "},
+        {"a sharp corner", &rtErrorManager::addDeleteElbowError, aPoint, theFarLine, "names its point or "},
+        {"a tube's sharp corner", &rtErrorManager::addMinBendRadiusArcError, aPoint, theFarLine, "names its point or "},
+        {"a line without its axis relation", &rtErrorManager::addRemovedXYZConstraintsError, aLine, theFarLine,
+         "names its line "},
+        {"a fixed length", &rtErrorManager::addFixedLengthRouteError, aSegment, theFarLine, "names its route segment "},
+        {"a too-short leg", &rtErrorManager::addSegmentDeleteElbowError, aSegment, theFarLine,
+         "names its route segment "},
+        {"a stub's fitting removed, its point kept", &rtErrorManager::addStubsWrongDirectionError, aPoint, theFitting,
+         "names its fitting at point "},
+        {"a reducer's fitting removed, its point kept", &rtErrorManager::addRotateAReducerError, aPoint, theFitting,
+         "names its fitting at point "},
+        {"a fixed length cleared, its segment kept", &rtErrorManager::addFixedLengthRouteError, aSegment,
+         theFixedLength, "names its fixed length of route segment "},
     };
     for (const case_s& c : cases) {
         SCOPED_TRACE(c.what);
@@ -913,14 +925,22 @@ TEST_F(routeErrorsTest, TheErrorCheckFindsAnErrorWhoseCauseTheRouteNoLongerHas) 
         const int a = point(0, 0, 0), b = point(1, 0, 0), c2 = point(1, 1, 0);
         const sgLineHandle kept(sketch(), line(a, b)), lost(sketch(), line(b, c2));
         const unsigned id = c.names == aPoint ? static_cast<unsigned>(c2) : sketchEntityId(lost);
-        // The far line is a segment of its own, held to a fixed length.
-        lineProperty(lost.getIndex(), sketchEntityId(lost), 0.0603, kBend)->setFixedLength(1.0, 1);
+        // The far line is a segment of its own, held to a fixed length, and
+        // its free end holds a fitting.
+        moBaseRouteProperty_c* far = lineProperty(lost.getIndex(), sketchEntityId(lost), 0.0603, kBend);
+        far->setFixedLength(1.0, 1);
+        moFabRouteInLineFittingRef_c* fitting = inLineFitting(c2, L"C:\\plant\\flange.qmlprt");
         (errors()->*c.add)(id, mgPoint_c(1, 0.5, 0));
         ASSERT_EQ(all().size(), 1u);
         EXPECT_EQ(checkRouteErrors(top()), "");
-        // The far line goes, and its free end with it; the error stays.
-        ASSERT_TRUE(sketch()->deleteEntity(lost));
-        ASSERT_TRUE(sketch()->deleteEntity(sgPointHandle(sketch(), c2)));
+        // The error stays whatever its cause loses.
+        if (c.loses == theFarLine) {
+            ASSERT_TRUE(sketch()->deleteEntity(lost));
+            ASSERT_TRUE(sketch()->deleteEntity(sgPointHandle(sketch(), c2)));
+        }
+        if (c.loses == theFixedLength) far->setFixedLength(0.0, 0);
+        ASSERT_TRUE(route()->removeFitting(fitting));
+        moFabRouteCompFactory_c::Release(fitting);
         const std::string got = checkRouteErrors(top());
         EXPECT_NE(got.find(c.gone), std::string::npos) << got;
         EXPECT_NE(got.find("which the route no longer has"), std::string::npos) << got;

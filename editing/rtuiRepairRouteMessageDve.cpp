@@ -47,6 +47,13 @@ CString rtuiRepairRouteMessageDve_c::getDefaultTitle() const {
     return CString(nl == std::wstring::npos ? text.c_str() : text.substr(nl + 1).c_str());
 }
 
+namespace {
+// The sheet's button kinds the page adds, in this order. Kept out of the
+// class: an inline static member is a unique symbol, and the loader never
+// unloads a library that defines one, so a failed load could not be undone.
+constexpr int kSheetButtonKinds[] = {1, 9, 8, 0};
+}  // namespace
+
 void rtuiRepairRouteMessageDve_c::registerSheetButtons(uiDveSheetButtonManager_c& manager) {
     for (int kind : kSheetButtonKinds) manager.addButton(kind, nullptr, 0);
     rtuiRepairRouteCmd_c* cmd = runningRepair();

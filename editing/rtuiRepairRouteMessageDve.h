@@ -23,8 +23,6 @@ public:
     int getTemplateID() const { return kTemplate; }
     CString getDefaultTitle() const;
     int getMessageId() const { return m_messageId; }
-    // The sheet's button kinds the page adds, in this order.
-    static constexpr int kSheetButtonKinds[] = {1, 9, 8, 0};
     // Adds the page's buttons to the sheet's manager and enables Next and
     // Back as the running repair command's candidates allow.
     void registerSheetButtons(uiDveSheetButtonManager_c& manager);

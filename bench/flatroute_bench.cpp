@@ -80,7 +80,7 @@ void updateFlattenedRoute(benchmark::State& state) {
 }
 }  // namespace
 
-BENCHMARK(updateFlattenedRoute)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(updateFlattenedRoute)->Arg(100)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 // The target: the time per segment at the largest size at most 1.5 times that
 // at the smallest, each size's median of runs interleaved with the other's.

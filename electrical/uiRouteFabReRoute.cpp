@@ -22,6 +22,9 @@
 #include "ui/uoSketch.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -119,28 +122,81 @@ void repointSpliceMembers(moPropertySketchMap_c* map, const sgPointHandle& far, 
     }
 }
 
+}  // namespace
+
+// The permanent external lines of the route sketch (the clips' own
+// geometry brought in) by the cell of each end point: one walk of the
+// sketch's lines per unhook, so that each clip line looks only at the
+// lines that end where it was. External lines are the components'
+// geometry, which neither the solve nor the unhook moves; a line that
+// went or changed is checked again where it is used.
+class uiRouteFab_c::externalLineEnds_c {
+public:
+    explicit externalLineEnds_c(sgSketch* sk) {
+        if (!sk) return;
+        for (sgEntHandle h = sk->lineBegin(); h != sk->lineEnd(); sk->nextHandle(h)) {
+            const sgLineHandle l(h);
+            if (!l.isValid() || l.isNotPermanent() || !l.isExternal()) continue;
+            for (const mgPoint_c& at : {l.getStartPointHandle().getPoint(), l.getEndPointHandle().getPoint()})
+                for (const cell_t& c : cellsNear(at)) m_byCell[c].push_back(l.getIndex());
+        }
+    }
+    // Indexes of the lines with an end within tol of at (and perhaps some
+    // further off, which the caller's own test passes over).
+    void linesNear(const mgPoint_c& at, std::set<int>* out) const {
+        for (const cell_t& c : cellsNear(at)) {
+            auto it = m_byCell.find(c);
+            if (it != m_byCell.end()) out->insert(it->second.begin(), it->second.end());
+        }
+    }
+
+private:
+    using cell_t = std::array<long long, 3>;
+    // Cells far wider than the tolerance of one point on another: two such
+    // points share at least one of the cells each is filed under.
+    static constexpr double kCell = 1e-6;
+    // A coordinate no cell can hold (not finite, or beyond the reach of a
+    // cell number) files under one cell of its own, so nothing is lost.
+    static constexpr double kReach = 1e15;
+    static std::vector<cell_t> cellsNear(const mgPoint_c& p) {
+        const double xyz[3] = {p.x(), p.y(), p.z()};
+        long long lo[3], hi[3];
+        for (int k = 0; k < 3; ++k) {
+            const double a = (xyz[k] - kSamePointTol) / kCell, b = (xyz[k] + kSamePointTol) / kCell;
+            if (!(std::fabs(a) < kReach && std::fabs(b) < kReach)) return {cell_t{kFar, kFar, kFar}};
+            lo[k] = static_cast<long long>(std::floor(a));
+            hi[k] = static_cast<long long>(std::floor(b));
+        }
+        std::vector<cell_t> cells;
+        for (long long x = lo[0]; x <= hi[0]; ++x)
+            for (long long y = lo[1]; y <= hi[1]; ++y)
+                for (long long z = lo[2]; z <= hi[2]; ++z) cells.push_back({x, y, z});
+        return cells;
+    }
+    static constexpr long long kFar = std::numeric_limits<long long>::max();
+    std::map<cell_t, std::vector<int>> m_byCell;
+};
+
+namespace {
 // The spline leaves the anchor: the permanent external lines that start or
 // end there (the clip's own geometry brought into the sketch, which may
 // have a point of its own on the anchor) take the anchor as their end, so
 // that the point stays where the clip was.
-void handExternalLinesTo(sgSketch* sk, sgPointHandle& anchor) {
+void handExternalLinesTo(sgSketch* sk, sgPointHandle& anchor, const uiRouteFab_c::externalLineEnds_c& ends) {
     const mgPoint_c at = anchor.getPoint();
     auto onAnchor = [&](const sgPointHandle& p) {
         return p.getIndex() == anchor.getIndex() || p.getPoint().distance(at) <= kSamePointTol;
     };
-    // Only lines that use a point on the anchor can qualify: they are found
-    // through the points there, not by a walk of every line of the sketch,
-    // and visited in the sketch's own order of lines.
-    std::vector<int> near;
-    sk->pointsNear(at, kSamePointTol, &near);
-    near.push_back(anchor.getIndex());
+    // Only lines with an end on the anchor can qualify: they come from the
+    // unhook's index of external line ends and the anchor's own users, not
+    // from a walk of every line of the sketch, and are visited in the
+    // sketch's own order of lines.
     std::set<int> lines;
-    for (int i : near) {
-        suDynamicArray<sgEntHandle> users;
-        sgPointHandle(sk, i).getAttachedEnts(0, 0, &users);
-        for (const sgEntHandle& u : users)
-            if (u.getType() == sgEntHandle::typeLine) lines.insert(u.getIndex());
-    }
+    ends.linesNear(at, &lines);
+    suDynamicArray<sgEntHandle> users;
+    anchor.getAttachedEnts(0, 0, &users);
+    for (const sgEntHandle& u : users)
+        if (u.getType() == sgEntHandle::typeLine) lines.insert(u.getIndex());
     std::vector<int> left;
     for (int index : lines) {
         sgLineHandle l(sk, index);
@@ -168,7 +224,8 @@ void handExternalLinesTo(sgSketch* sk, sgPointHandle& anchor) {
 // The rest of one clip line's re-routing with its neighbours A (at the
 // line's start) and B (at its end), or as the mated fitting chose them.
 void reRouteClipLineWith(uiRouteFab_c* doc, const sgLineHandle& L, std::optional<sgEntHandle> A,
-                         std::optional<sgEntHandle> B, bool chosen, bool straighten) {
+                         std::optional<sgEntHandle> B, bool chosen, bool straighten,
+                         const uiRouteFab_c::externalLineEnds_c& ends) {
     moFabricatedRoute_c* route = doc->getMoFabricatedRoute();
     moPropertySketchMap_c* map = route ? route->getPropertySketchMap() : nullptr;
     if (!route || !L.isValid()) return;
@@ -256,7 +313,7 @@ void reRouteClipLineWith(uiRouteFab_c* doc, const sgLineHandle& L, std::optional
     }
     a.replaceEndPoint(anchor.getIndex(), far.getIndex(), 1);
     repointSpliceMembers(map, far, toDelete, a);
-    handExternalLinesTo(sk, anchor);
+    handExternalLinesTo(sk, anchor, ends);
     if (!tangent.isZero()) a.addTangencyCondition(far, tangent);
     a.reParameterise();
     a.updateSplineCurve(1);
@@ -363,6 +420,7 @@ int uiRouteFab_c::reRouteOnRemoveClipFromRoute(int sketchEdit, int presetAnswer,
         groups.push_back(g);
     }
 
+    const externalLineEnds_c ends(sk);
     for (size_t k = 0; k < groups.size(); ++k) {
         const group_s& g = groups[k];
         int startId = -1, endId = -1;
@@ -376,7 +434,7 @@ int uiRouteFab_c::reRouteOnRemoveClipFromRoute(int sketchEdit, int presetAnswer,
             for (const sgEntHandle& l : g.lines) handles.push_back(const_cast<sgEntHandle*>(&l));
             getWireBundleIds(handles, wirePointOfPoint, &startId, &endId);
         }
-        for (const sgEntHandle& l : g.lines) reRouteClipLine(l, yes && !g.bundle, mated);
+        for (const sgEntHandle& l : g.lines) reRouteClipLine(l, yes && !g.bundle, mated, ends);
         if (g.bundle && dw && yes) dw->postProcessDiscreteWireDataForUnhookFromClip(startId, endId);
     }
     (void)map;
@@ -386,8 +444,8 @@ int uiRouteFab_c::reRouteOnRemoveClipFromRoute(int sketchEdit, int presetAnswer,
     return 1;
 }
 
-void uiRouteFab_c::reRouteClipLine(const sgEntHandle& lineEnt, bool straighten,
-                                   moFabRouteMatedInlineFittingRef* mated) {
+void uiRouteFab_c::reRouteClipLine(const sgEntHandle& lineEnt, bool straighten, moFabRouteMatedInlineFittingRef* mated,
+                                   const externalLineEnds_c& ends) {
     moFabricatedRoute_c* route = getMoFabricatedRoute();
     sgLineHandle L(lineEnt);
     if (!route || !L.isValid()) return;
@@ -399,7 +457,7 @@ void uiRouteFab_c::reRouteClipLine(const sgEntHandle& lineEnt, bool straighten,
     // Without a segment beyond the line the fitting has nothing to choose
     // from: the line is bridged as without it, not left in the route.
     if (!mated || atEnd.empty()) {
-        reRouteClipLineWith(this, L, A, B, false, straighten);
+        reRouteClipLineWith(this, L, A, B, false, straighten, ends);
         return;
     }
     // The mated fitting picks the segments it keeps, once for each candidate
@@ -414,6 +472,6 @@ void uiRouteFab_c::reRouteClipLine(const sgEntHandle& lineEnt, bool straighten,
             a = first ? std::optional<sgEntHandle>(*first) : std::nullopt;
             b = second ? std::optional<sgEntHandle>(*second) : std::nullopt;
         }
-        reRouteClipLineWith(this, L, a, b, chose, straighten);
+        reRouteClipLineWith(this, L, a, b, chose, straighten, ends);
     }
 }

@@ -691,9 +691,13 @@ public:
     // Inserts a point (type 4) into the spline at its end-side parameter;
     // 1 when one was inserted.
     static int insertPointAtSplineEnd(const sgSplineHandle& spline, bool atStart, const mgPoint_c& where);
+    // The external line ends of the sketch an unhook looks up; built once
+    // per unhook (electrical/uiRouteFabReRoute.cpp).
+    class externalLineEnds_c;
     // One clip line of the re-routing: the spline at it closes the gap,
     // keeping its shape or straightened.
-    void reRouteClipLine(const sgEntHandle& line, bool straighten, moFabRouteMatedInlineFittingRef* mated);
+    void reRouteClipLine(const sgEntHandle& line, bool straighten, moFabRouteMatedInlineFittingRef* mated,
+                         const externalLineEnds_c& ends);
     // The standard cable being added fitted to the entity's segment: 1
     // accepted or nothing to do, 0 refused (nothing changed).
     int fitStandardCable(const sgEntHandle* ent);

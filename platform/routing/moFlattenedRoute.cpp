@@ -113,13 +113,16 @@ void moFlattenedRoute_c::addRouteSegmentToEditedRouteSegmentList(unsigned id) {
 }
 
 void moFlattenedRoute_c::addSmartTubeRef(moFabRouteTubeRef_c* tube) {
-    if (tube) m_tubeRefs.push_back(tube);
+    // The faces' map holds every tube of the list from its adding on: a
+    // look-up there answers whether a tube is held without a walk of the
+    // list. A tube held already is not listed twice (it would be freed
+    // twice).
+    if (tube && m_tubeFaces.try_emplace(tube).second) m_tubeRefs.push_back(tube);
 }
 
 int moFlattenedRoute_c::deleteSmartTubeRef(moFabRouteTubeRef_c* tube) {
-    auto it = std::find(m_tubeRefs.begin(), m_tubeRefs.end(), tube);
-    if (it == m_tubeRefs.end()) return 0;
-    m_tubeRefs.erase(it);
+    if (!m_tubeFaces.count(tube)) return 0;
+    m_tubeRefs.erase(std::find(m_tubeRefs.begin(), m_tubeRefs.end(), tube));
     // Its body's faces are let go with it (their holders keep them).
     m_tubeFaces.erase(tube);
     // Its body goes from the tube part unless another tube keeps the name.
@@ -184,7 +187,8 @@ moFabRouteTubeRef_c* moFlattenedRoute_c::getTube(const std::pair<int, int>& enti
 
 const std::vector<std::shared_ptr<moFace_c>>& moFlattenedRoute_c::getTubeBodyFaces(const moFabRouteTubeRef_c* tube) {
     static const std::vector<std::shared_ptr<moFace_c>> none;
-    if (!tube || std::find(m_tubeRefs.begin(), m_tubeRefs.end(), tube) == m_tubeRefs.end()) return none;
+    auto held = m_tubeFaces.find(tube);
+    if (held == m_tubeFaces.end()) return none;
     std::vector<std::pair<mgPoint_c, mgPoint_c>> runs;
     for (const sgEntHandle& e : tube->getTubeSegments())
         if (e.isSegment() && e.isValid()) {
@@ -192,7 +196,7 @@ const std::vector<std::shared_ptr<moFace_c>>& moFlattenedRoute_c::getTubeBodyFac
             const sgSegmentHandle s(e);
             runs.emplace_back(s.evaluate(0.0), s.evaluate(1.0));
         }
-    std::vector<std::shared_ptr<moFace_c>>& faces = m_tubeFaces[tube];
+    std::vector<std::shared_ptr<moFace_c>>& faces = held->second;
     const size_t count = runs.empty() ? 0 : runs.size() + 2;
     while (faces.size() < count) faces.push_back(std::make_shared<moFace_c>());
     faces.resize(count);

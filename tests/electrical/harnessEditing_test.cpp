@@ -474,6 +474,42 @@ TEST_F(reRouteTest, TheClampsOwnPointStaysWhileSomethingElseHoldsIt) {
     }
 }
 
+// A clamp's line whose end lies within the tolerance of the spline's
+// point takes that point wherever the two sit, a hair to either side of
+// any boundary the unhook files ends under; one further off keeps its own.
+TEST_F(reRouteTest, AClampLineEndingWithinTheToleranceOfTheAnchorTakesIt) {
+    struct case_s {
+        const char* what;
+        double x, y;  // the anchor; the clamp's line starts at x + dx
+        double dx;
+        bool takes;
+    };
+    const case_s cases[] = {
+        {"on the anchor", 0.0, 2.0, 0.0, true},
+        {"a hair below a round coordinate", 0.0, 3.0, -4e-10, true},
+        {"a hair above it", -1e-6, 4.0, 4e-10, true},
+        {"beyond the tolerance", 0.0, 5.0, 1e-8, false},
+    };
+    int n = 10;
+    for (const case_s& c : cases) {
+        SCOPED_TRACE(c.what);
+        moComponent_c* other = nullptr;
+        const int axis = clamp(L"Clamp" + std::to_wstring(++n), mgPoint_c(c.x + c.dx, c.y, 0),
+                               mgPoint_c(c.x + 0.02, c.y, 0), &other);
+        const int own = sgLineHandle(sketch(), axis).getStartPointHandle().getIndex();
+        const int s = point(c.x, c.y, 0), e = point(c.x + 0.02, c.y, 0);
+        spline3(mgPoint_c(c.x - 0.1, c.y + 0.05, 0), mgPoint_c(c.x - 0.05, c.y + 0.01, 0), s);
+        const int l = clipLine(s, e, axis);
+        spline3(mgPoint_c(c.x + 0.12, c.y + 0.05, 0), mgPoint_c(c.x + 0.07, c.y + 0.01, 0), e);
+        route()->clearClipConstrainedEntList();
+        route()->addClipConstrainedEnt(new sgLineHandle(sketch(), l));
+        doc->reRouteOnRemoveClipFromRoute(0, 0, 1, nullptr);
+        const int start = sgLineHandle(sketch(), axis).getStartPointHandle().getIndex();
+        EXPECT_EQ(start == own, !c.takes);
+        EXPECT_EQ(sgPointHandle(sketch(), own).isValid(), !c.takes) << "the own point goes only when handed over";
+    }
+}
+
 TEST_F(reRouteTest, AMatedFittingThatChoosesKeepsTheSplineAtTheLinesEnd) {
     // Left to the caller, the spline at the line's start bridges the gap;
     // chosen by the fitting, the one at its end does. Either way the two

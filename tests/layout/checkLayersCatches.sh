@@ -52,6 +52,9 @@ expect_caught "product code calls a stand-in cache" electrical/standin.cpp \
 expect_caught "product code holds the map's segment graph" electrical/standin.cpp \
     'void h(moPropertySketchMap_c* m) { moPropertySketchMap_c::segmentGraphHold_c hold(m); }' \
     "product code calls the stand-in's own segmentGraphHold_c"
+expect_caught "product code asks the sketch's point grid" electrical/standin.cpp \
+    'void n(sgSketch* s, std::vector<int>* near) { s->pointsNear(mgPoint_c(), 1e-9, near); }' \
+    "product code calls the stand-in's own pointsNear"
 expect_caught "product code drives routehost's player" commandmap/standin.cpp \
     'void g() { hostScript_c player; }' "product code calls the stand-in's own hostScript_c"
 expect_caught "a library keeps thread-local storage" fabrication/buffer.cpp \

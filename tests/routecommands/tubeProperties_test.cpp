@@ -150,6 +150,11 @@ TEST_F(tubeBodies, RouteTubesFileTheirBodies) {
     flatTube->setRouteSegmentId(4);
     ASSERT_EQ(flatTube->regenerate(), 1);
     flat.addSmartTubeRef(flatTube);
+    // Handed over again it is still held once (the route frees it once),
+    // and its body's faces are there to hang notes on.
+    flat.addSmartTubeRef(flatTube);
+    EXPECT_EQ(flat.getSmartTubeRefs().size(), 1u);
+    EXPECT_EQ(flat.getTubeBodyFaces(flatTube).size(), 3u);
     moTubeBodyFeature_c* flatBody = flatPart->getModel(1)->findTubeBodyFeature(CString(L"Tube4"));
     ASSERT_NE(flatBody, nullptr);
     flatBody->getTubePropertiesInfo(&info);

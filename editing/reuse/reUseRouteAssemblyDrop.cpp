@@ -25,6 +25,7 @@
 #include "routing/moFabRoutePipeRef.h"
 #include "routing/moFabRouteTubeRef.h"
 #include "routing/moFabricatedRoute.h"
+#include "routing/moLocalPartFile.h"
 #include "routing/moPropertySketchMap.h"
 #include "routing/moRouteCompUtils.h"
 #include "ui/uiBaseView.h"
@@ -350,7 +351,7 @@ int reUseRouteDragDropCmd_c::saveTubeParts(moFabricatedRoute_c* route, moModel_c
 // source's are: each part file of its pipes is saved beside the copy under
 // the copy's name, and its pipes name the new file, so a rebuild of the copy
 // never writes the source's files. Pipes that shared a file (equal pieces)
-// share its copy.
+// share its copy while they are still equal on the copy's lines.
 int reUseRouteDragDropCmd_c::savePipeParts(moFabricatedRoute_c* route, moModel_c* droppedModel, const CString& folder,
                                            const CString& name) {
     std::map<std::wstring, CString> copied;  // source part file (no case) -> its copy
@@ -361,12 +362,18 @@ int reUseRouteDragDropCmd_c::savePipeParts(moFabricatedRoute_c* route, moModel_c
         moModel_c* model = part ? part->getModel(0) : nullptr;
         if (!model || model->isVirtualComp() || am_IsReferenceCopy(part)) continue;
         const CString was = pipe->getPathName().IsEmpty() ? part->file() : pipe->getPathName();
-        const std::wstring key = lowerW(winFiles_c::get().absolute(was.str()));
+        // The copy stands where the source's fittings are not: its pipe is
+        // fitted to its own line, and its part file holds that length.
+        int changed = 0;
+        pipe->update(nullptr, &changed, 0, 0, 0, 0);
+        const CString length = moLocalPartFile_c::lengthText(pipe->getLength());
+        const std::wstring key = lowerW(winFiles_c::get().absolute(was.str())) + L"|" + length.str();
         auto it = copied.find(key);
         if (it == copied.end()) {
             const std::wstring stem = folder.str() + L"\\" + name.str() + L"-" + suFullPath_c(was).getName().str();
             std::wstring file = stem + L".qmlprt";
             for (int n = 2; paths.count(lowerW(file)); ++n) file = stem + L"_" + std::to_wstring(n) + L".qmlprt";
+            if (pipe->getLength() > 0.0) moLocalPartFile_c::setModelLength(model, length);
             if (!uiModelDoc_c::DoSave(model, CString(file))) continue;
             paths.insert(lowerW(file));
             it = copied.emplace(key, CString(file)).first;

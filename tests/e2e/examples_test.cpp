@@ -482,9 +482,10 @@ TEST_F(e2eTest, ASlopeRemovedOrUndoneLeavesOnePipePerLine) {
     EXPECT_EQ(pipeComponents, static_cast<int>(named.size()));
 }
 
-// A re-used copy edited and rebuilt cuts its pipes in part files of its own,
-// named after the copy: the rebuild and the save after it write none of the
-// source route's part files, and the saved copy names its own. The plant's
+// A re-used copy cuts its pipes in part files of its own, named after the
+// copy: the drop fits them to the copy's lines there, and neither the drop,
+// the rebuild of the edited copy nor the save after it writes any of the
+// source route's part files; the saved copy names its own. The plant's
 // first save writes each of Route1's part files once at most.
 TEST_F(e2eTest, AReUsedCopyOwnsItsPipeParts) {
     const fs::path out = m_tmp / "copy";
@@ -492,11 +493,13 @@ TEST_F(e2eTest, AReUsedCopyOwnsItsPipeParts) {
         fs::path(QML_SOURCE_DIR) / "tests" / "e2e" / "regressions" / "reused-copy-owns-its-pipe-parts.script";
     runResult_s r = runRoutehost({script.string(), "--root", QML_SOURCE_DIR, "--out", out.string()}, m_tmp / "log");
     ASSERT_EQ(r.exitCode, 0) << r.err << lastLines(r.out, 30);
+    const size_t copying = r.out.find("drag entered PipeRun-A-1");
     const size_t dropped = r.out.find("page 21774 drop done word 0");
     const size_t rebuilt = r.out.find("route sketch PipeRun-A-1 entities");
+    ASSERT_NE(copying, std::string::npos);
     ASSERT_NE(dropped, std::string::npos);
     ASSERT_NE(rebuilt, std::string::npos);
-    const std::string copyEdit = r.out.substr(dropped, rebuilt - dropped);
+    const std::string copyEdit = r.out.substr(copying, rebuilt - copying);
     EXPECT_EQ(copyEdit.find("file written C:\\examples\\flange-auto-route\\plant\\2inSch40"), std::string::npos)
         << copyEdit;
     EXPECT_NE(copyEdit.find("file written C:\\examples\\reuse-route\\PipeRun-A-2inSch40"), std::string::npos);

@@ -1,4 +1,5 @@
 #include "model/documentFixedLengths.h"
+#include "model/documentLimits.h"
 #include "model/documentRead.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabricatedRoute.h"
@@ -13,8 +14,8 @@
 #include <vector>
 
 namespace {
-constexpr size_t kMaxRecords = 10000;
-constexpr size_t kMaxSegments = 10000;
+constexpr size_t kMaxRecords = kMaxDocumentFixedLengthRecords;
+constexpr size_t kMaxSegments = kMaxDocumentFixedLengthSegments;
 
 bool goodLength(const nlohmann::json& v) {
     return v.is_number() && std::isfinite(v.get<double>()) && v.get<double>() >= 0.0 &&

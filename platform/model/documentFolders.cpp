@@ -1,6 +1,7 @@
-#include "model/documentFolders.h"
 #include "afx/CString.h"
 #include "log/hostLog.h"
+#include "model/documentFolders.h"
+#include "model/documentLimits.h"
 #include "model/documentRead.h"
 #include "model/moComponent.h"
 #include "model/moFtrFolder.h"
@@ -24,8 +25,8 @@ using nlohmann::ordered_json;
 
 namespace {
 
-constexpr size_t kMaxFolders = 5000;
-constexpr size_t kMaxMembers = 20000;
+constexpr size_t kMaxFolders = kMaxDocumentFolders;
+constexpr size_t kMaxMembers = kMaxDocumentFolderMembers;
 
 // The components of the model's tree, its own first, then level by level.
 std::vector<moComponent_c*> treeComponents(const moModel_c& model) {

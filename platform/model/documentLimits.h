@@ -21,3 +21,24 @@ constexpr double kMaxDocumentCoordinate = 1e6;
 // Any other number a document holds (a factor, an angle, a diameter): past
 // this size it is a fault of the file, not a value.
 constexpr double kMaxDocumentNumber = 1e9;
+
+// Lists a document holds, each bounded so that a damaged file cannot make
+// the reader allocate without end. A plant's route has many thousands of
+// segments, not millions.
+// Fixed-length records of a route, and the segments one record names.
+constexpr std::size_t kMaxDocumentFixedLengthRecords = 10000;
+constexpr std::size_t kMaxDocumentFixedLengthSegments = 10000;
+// Entity slots of one sketch.
+constexpr std::size_t kMaxDocumentSketchSlots = 200000;
+// Feature folders of one model, and the members of one folder.
+constexpr std::size_t kMaxDocumentFolders = 5000;
+constexpr std::size_t kMaxDocumentFolderMembers = 20000;
+// Mates of one assembly, and the depth of the component path a mate names.
+constexpr std::size_t kMaxDocumentMates = 20000;
+constexpr std::size_t kMaxDocumentMatePath = 16;
+// Connectors of a route's electrical data.
+constexpr std::size_t kMaxDocumentConnectors = 10000;
+// Entries of a route's slope data.
+constexpr std::size_t kMaxDocumentSlopeEntries = 100000;
+// Items of one list of a flattened route.
+constexpr std::size_t kMaxDocumentFlatItems = 1000000;

@@ -1,5 +1,6 @@
-#include "model/documentMates.h"
 #include "log/hostLog.h"
+#include "model/documentLimits.h"
+#include "model/documentMates.h"
 #include "model/documentRead.h"
 #include "model/moComponent.h"
 #include "model/moMateNGeoms.h"
@@ -14,8 +15,8 @@ using nlohmann::json;
 using nlohmann::ordered_json;
 
 namespace {
-constexpr size_t kMaxMates = 20000;
-constexpr size_t kMaxPath = 16;
+constexpr size_t kMaxMates = kMaxDocumentMates;
+constexpr size_t kMaxPath = kMaxDocumentMatePath;
 constexpr size_t kMaxName = kMaxDocumentName;
 constexpr int kMaxType = moMateTypeAngle;
 

@@ -1,5 +1,6 @@
-#include "model/documentSketch.h"
+#include "model/documentLimits.h"
 #include "model/documentRead.h"
+#include "model/documentSketch.h"
 #include "sketch/sgSketchImpl.h"
 
 #include <cmath>
@@ -10,8 +11,7 @@ using nlohmann::json;
 using impl = sgSketch::impl_s;
 
 namespace {
-// A route of a plant: many thousands of segments, not millions.
-constexpr size_t kMaxSlots = 200000;
+constexpr size_t kMaxSlots = kMaxDocumentSketchSlots;
 constexpr double kMaxCoordinate = kMaxDocumentCoordinate;
 constexpr int kKnownFlags = impl::fConstruction | impl::fExternal | impl::fPermanent | impl::fTempRats | impl::fContour;
 // A spline also keeps its kind (light-weight routing, or of the older kind)

@@ -1,6 +1,7 @@
-#include "routing/electricalDocumentData.h"
 #include "app/suFullPath.h"
+#include "model/documentLimits.h"
 #include "model/documentRead.h"
+#include "routing/electricalDocumentData.h"
 #include "routing/fromToListStream.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabricatedRoute.h"
@@ -12,7 +13,7 @@
 #include <nlohmann/json.hpp>
 
 namespace {
-constexpr size_t kMaxConnectors = 10000;
+constexpr size_t kMaxConnectors = kMaxDocumentConnectors;
 constexpr size_t kMaxName = kMaxDocumentName;
 }  // namespace
 

@@ -1,11 +1,12 @@
-#include "routing/flattenedRouteDocumentData.h"
 #include "afx/CString.h"
+#include "model/documentLimits.h"
 #include "model/documentRead.h"
 #include "model/documentSketch.h"
 #include "model/moComponent.h"
 #include "model/moFace.h"
 #include "model/moModel.h"
 #include "routing/flatRouteMap.h"
+#include "routing/flattenedRouteDocumentData.h"
 #include "routing/moBaseRouteProperty.h"
 #include "routing/moFabRouteInLineFittingRef.h"
 #include "routing/moFabRouteTubeRef.h"
@@ -34,7 +35,7 @@ constexpr const char* kKey = "flattenedRoute";
 constexpr const char* kOthersKey = "otherFlattenedRoutes";
 constexpr size_t kMaxText = kMaxDocumentName;
 // Lengths and places are metres.
-constexpr size_t kMaxItems = 1000000;
+constexpr size_t kMaxItems = kMaxDocumentFlatItems;
 
 // The section this reader's refusals name.
 constexpr std::string_view kSection = "flattened route";

@@ -1,11 +1,12 @@
-#include "routing/pipeSlopeDocumentData.h"
 #include "afx/CString.h"
+#include "model/documentLimits.h"
 #include "model/documentRead.h"
 #include "model/moCompSketchEntHandle.h"
 #include "model/moPlaneRef.h"
 #include "model/moVisualProperties.h"
 #include "routing/moFabricatedRoute.h"
 #include "routing/moPipeSlopeMgr.h"
+#include "routing/pipeSlopeDocumentData.h"
 #include "routing/xformJson.h"
 #include "sketch/sgSketch.h"
 
@@ -16,7 +17,7 @@ using nlohmann::json;
 using nlohmann::ordered_json;
 
 namespace {
-constexpr size_t kMaxEntries = 100000;
+constexpr size_t kMaxEntries = kMaxDocumentSlopeEntries;
 constexpr size_t kMaxText = kMaxDocumentName;
 constexpr double kMaxValue = kMaxDocumentNumber;
 

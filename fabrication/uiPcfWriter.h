@@ -186,8 +186,8 @@ private:
     // " (x y z)": where a part's end is, in the file's frame and unit.
     CString endWhere(moComponent_c* comp, const moConnectionPoint_c* port) const;
     // For a part that wrote no record: refuses the file when the part has
-    // two or more piping ends and none lies on a route line; 1 when it did.
-    int refuseWhenNoEndIsOnTheRoute(moComponent_c* comp);
+    // two or more piping ends and none lies on a route line.
+    void refuseWhenNoEndIsOnTheRoute(moComponent_c* comp);
     // The point of a route line (sketch frame) nearest p within the
     // distance: 1 with it, 0 when no line is that near.
     int linePointNear(const mgPoint_c& p, double within, mgPoint_c* end) const;

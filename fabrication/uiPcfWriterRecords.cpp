@@ -473,7 +473,7 @@ void uiPcfWriter_c::endOffRouteProblem(moComponent_c* comp, const moConnectionPo
     m_problems.push_back(ut_FormatString1(kMsgEndOffRoute, comp->name() + where));
 }
 
-int uiPcfWriter_c::refuseWhenNoEndIsOnTheRoute(moComponent_c* comp) {
+void uiPcfWriter_c::refuseWhenNoEndIsOnTheRoute(moComponent_c* comp) {
     // A part of two or more piping ends none of which lies on a route
     // line (moved off its run) has no record, and its line runs on past
     // where it stands: a fabricator would build the line without it. The
@@ -486,13 +486,11 @@ int uiPcfWriter_c::refuseWhenNoEndIsOnTheRoute(moComponent_c* comp) {
     int ends = 0;
     for (moConnectionPoint_c* port : p.ports) {
         if (port->getRouteType() != moRoutePiping) continue;
-        if (portLine(comp, port).isValid()) return 0;
+        if (portLine(comp, port).isValid()) return;
         ++ends;
         where += endWhere(comp, port);
     }
-    if (ends < 2) return 0;
-    if (m_refusal.IsEmpty()) m_refusal = ut_FormatString1(kMsgRefusedNoEndOnRoute, comp->name() + where);
-    return 1;
+    if (ends >= 2 && m_refusal.IsEmpty()) m_refusal = ut_FormatString1(kMsgRefusedNoEndOnRoute, comp->name() + where);
 }
 
 int uiPcfWriter_c::linePointNear(const mgPoint_c& p, double within, mgPoint_c* end) const {
